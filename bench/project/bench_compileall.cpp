@@ -257,6 +257,9 @@ BENCHMARK(BM_CompileAllReadFirst)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+// 100,000 rungs imported, RelWithDebInfo, medians of three runs (load about 15): Compile
+// All's peak above the imported program 331 MB before, 75 MB once the grid laid out from
+// the same lines keeps its rows (575 and 316 MB above the empty project); 60 s and 18 s.
 BENCHMARK(BM_CompileAllLargeImport)
     ->Arg(10000)
     ->Arg(100000)

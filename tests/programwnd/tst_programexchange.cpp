@@ -3,7 +3,14 @@
 // export shows its progress, and Cancel leaves the project and the file as they were.
 #include "../shell/shellfixture.h"
 
+#include "actionedit.h"
 #include "actionfile.h"
+#include "actionladdertool.h"
+#include "actionplc.h"
+#include "actiongroups.h"
+#include "insdialogs.h"
+#include "instructionbaseclass.h"
+#include "instructiondefinition.h"
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "outputdock.h"
@@ -25,6 +32,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QShortcutEvent>
 #include <QStandardItem>
 #include <QTest>
 #include <QTimer>
@@ -90,6 +98,80 @@ class TestProgramExchange : public QObject
             body += QStringLiteral("LD X%1\nOUT Y%1\n").arg(i % 8).toLatin1();
         return "AllProgram\nProgram Title\nMAIN\nModeType:0\nrowCount:1\nNetwork Stl Start\n" +
                body + "Program Stl End\n";
+    }
+
+    // What MAIN's grid shows, a line per row: kind, network, note, visibility and each
+    // cell's element and layout.
+    QStringList layoutOfMain()
+    {
+        QStringList out;
+        for (const ladderRow *row : mainProgram()->getTableView()->getNetworkData()->rows()) {
+            QString line = QStringLiteral("%1 %2 %3 %4 |")
+                               .arg(row->kind())
+                               .arg(row->networkNumber())
+                               .arg(row->note())
+                               .arg(row->isVisible());
+            for (int c = 0; c < ladderRow::kColumns; ++c) {
+                const ladderCell *cell = row->cell(c);
+                const instructionBaseClass *e = cell->element();
+                line += QStringLiteral(" %1,%2,%3,%4")
+                            .arg(cell->width())
+                            .arg(cell->height())
+                            .arg(cell->links())
+                            .arg(cell->isCovered());
+                if (e)
+                    line += QStringLiteral(",%1:%2")
+                                .arg(e->typeCode())
+                                .arg(e->operands().join(QLatin1Char(' ')));
+            }
+            out << line;
+        }
+        return out;
+    }
+    // X5 typed with Ctrl+1 over the first contact of network 1, and Edit > Undo.
+    void typeContact(bool undo)
+    {
+        programTableView *view = mainProgram()->getTableView();
+        const int row = view->getNetworkData()->headerRowOf(1) + 1;
+        const ladderCell *cell = view->getNetworkData()->cellAt(row, 1);
+        QVERIFY(cell && cell->element());
+        const QStringList was = cell->element()->operands();
+        view->selectCell(row, 1);
+        QCOMPARE(view->currentDataRow(), row);
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([](QDialog *d) {
+            auto *dlg = qobject_cast<addTouchSpotDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->setText(QStringLiteral("X5"));
+            return dlg->acceptLine() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        QAction *contact = window().actionLadder()->action(actionLadderTool::NormalOpen);
+        QVERIFY(contact->isEnabled());
+        QShortcutEvent press(contact->shortcut(), 0);
+        QCoreApplication::sendEvent(contact, &press);
+        QCOMPARE(ui.shown().size(), 1);
+        cell = view->getNetworkData()->cellAt(row, 1);
+        QVERIFY(cell && cell->element());
+        QCOMPARE(cell->element()->operands(), QStringList{"X5"});
+        if (undo) {
+            TV_TRIGGER(window().actionEdit()->undoAction);
+            cell = view->getNetworkData()->cellAt(row, 1);
+            QVERIFY(cell && cell->element());
+            QCOMPARE(cell->element()->operands(), was);
+        }
+    }
+    // PLC > Compile All; MAIN's step list and count.
+    void compileAll(QStringList &stl, int &steps)
+    {
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::No);
+        TV_TRIGGER(window().actionPlc()->compileAllAction);
+        QVERIFY2(window().outputDock()->messages().contains(QStringLiteral("Compile succeed .")),
+                 qPrintable(window().outputDock()->messages().join(QLatin1Char('|'))));
+        stl.clear();
+        steps = 0;
+        mainProgram()->getStlList(stl, steps);
     }
 
 private slots:
@@ -229,6 +311,75 @@ private slots:
             QVERIFY2(messages.contains(kept), qPrintable(messages.join(QLatin1Char('|'))));
         // Kept as list, the ladder still holds the program it had.
         QCOMPARE(mainLines(), lines);
+    }
+
+    // A grid laid out from lines and not changed since keeps its rows through Compile All
+    // when the lines come back the same; any change since (one undone too) lays it out
+    // again. Either way the position stays, and the grid, the step list and the count are
+    // those a new layout from the lines gives.
+    void compileAllKeepsTheLayoutOfItsLines_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("kept");
+        const QByteArray plain("LD X0\nAND M1\nLD X1\nAND M2\nORB\nOUT Y0\nLD X2\nOUT Y1\n"
+                               "LD X3\nOR X4\nANI M5\nOUT Y2\n");
+        const QByteArray noted("//first\nLD X0\nOUT Y0\n//second\nLD X1\nOR X2\nOUT Y1\n"
+                               "//third\nLD X3\nAND X4\nOUT Y3\n");
+        QTest::newRow("imported, no notes") << plain << "none" << true;
+        QTest::newRow("imported, notes") << noted << "none" << true;
+        QTest::newRow("typed") << noted << "typed" << false;
+        QTest::newRow("typed and undone") << plain << "typed and undone" << false;
+        QTest::newRow("notes, typed and undone") << noted << "typed and undone" << false;
+        QTest::newRow("typed, compiled twice") << noted << "typed, compiled" << true;
+    }
+    void compileAllKeepsTheLayoutOfItsLines()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, change);
+        QFETCH(bool, kept);
+        const QString path = writeFile(
+            QStringLiteral("lines.pgm"),
+            "AllProgram\nProgram Title\nMAIN\nModeType:0\nrowCount:1\nNetwork Stl Start\n" + body +
+                "Program Stl End\n");
+        QVERIFY(!path.isEmpty());
+        {
+            tvtest::ScriptedInteraction ui;
+            chooseOnProgramBlock(ui, QStringLiteral("Import"), path);
+            QCOMPARE(window().outputDock()->messages(), QStringList{"Import succeed ."});
+        }
+        programTableView *view = mainProgram()->getTableView();
+        QStringList stl;
+        int steps = 0;
+        if (change.startsWith(QLatin1String("typed"))) {
+            typeContact(change == QLatin1String("typed and undone"));
+            if (change == QLatin1String("typed, compiled"))
+                compileAll(stl, steps);
+        }
+        const int row = view->getNetworkData()->headerRowOf(1) + 1;
+        view->selectCell(row, 2);
+        const QList<ladderRow *> before = view->getNetworkData()->rows();
+        const QStringList layout = layoutOfMain();
+        compileAll(stl, steps);
+        QCOMPARE(view->getNetworkData()->rows() == before, kept);
+        const QStringList compiled = layoutOfMain();
+        if (kept)
+            QCOMPARE(compiled, layout);
+        QCOMPARE(view->currentDataRow(), row);
+        QCOMPARE(view->currentDataColumn(), 2);
+        QVERIFY(steps > 0);
+
+        // Laid out anew from its lines after a change undone: the same grid, list and
+        // count.
+        const QList<ladderRow *> shown = view->getNetworkData()->rows();
+        typeContact(true);
+        QStringList again;
+        int againSteps = 0;
+        compileAll(again, againSteps);
+        QVERIFY(view->getNetworkData()->rows() != shown);
+        QCOMPARE(layoutOfMain(), compiled);
+        QCOMPARE(again, stl);
+        QCOMPARE(againSteps, steps);
     }
 
     // Cancel pressed while the programs are loaded, once the first of three is in: the

@@ -665,7 +665,9 @@ bool programWnd::switchCodeMode(int mode)
             listEditor()->clearConvertedRows();
             return false;
         }
-        ladderFromConverted();
+        const quint64 fingerprint = programTableView::layoutFingerprint(lines);
+        if (ladderFromConverted())
+            m_tableView->noteLaidOutFrom(fingerprint);
         showLadder();
     } else if (mode == CODE_IL) {
         listEditor()->clear();
@@ -806,9 +808,12 @@ QString programWnd::importProgram(int modeType, const QString &comment, QStringL
         // The ladder is built from the lines themselves: a large program is never held
         // as the editor's document of its text beside the ladder it becomes.
         bool converted = false;
+        quint64 fingerprint = 0;
         {
             QStringList collected;
             converted = listEditor()->buildStlListFrom(lines, collected);
+            if (converted)
+                fingerprint = programTableView::layoutFingerprint(collected);
         }
         // Cancel pressed while the lines converted: the program stays as it was.
         if (!tv::GuiWorkProgress::stepRunning()) {
@@ -822,6 +827,7 @@ QString programWnd::importProgram(int modeType, const QString &comment, QStringL
             listEditor()->clear();
             if (!ladderFromConverted(true))
                 return QString();
+            m_tableView->noteLaidOutFrom(fingerprint);
             m_refusedReplaced = m_keepRefusedFile;
             showLadder();
             m_tableView->setComment(comment);

@@ -59,6 +59,8 @@ programTableView::programTableView(WScrollBar *bar, const QString &title, QWidge
         connect(m_bar, &QScrollBar::valueChanged, this, &programTableView::onScroll);
     connect(m_undoStack, &QUndoStack::canRedoChanged, this, &programTableView::onCanRedoSlot);
     connect(m_undoStack, &QUndoStack::canUndoChanged, this, &programTableView::onCanUndoSlot);
+    // A command that announces no change (a network note) still moves the stack.
+    connect(m_undoStack, &QUndoStack::indexChanged, this, [this] { gridChanged(); });
 
     m_monitorTimer = new QTimer(this);
     m_monitorTimer->setSingleShot(true);
@@ -528,6 +530,7 @@ int programTableView::elementSteps(const instructionBaseClass *e)
 
 void programTableView::networkChanged(int row)
 {
+    gridChanged();
     const int count = m_data->rowCount();
     int first = 0, tail = 0;
     if (row >= 0 && row < count) {

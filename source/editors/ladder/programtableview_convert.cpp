@@ -303,7 +303,7 @@ bool layOutFromLines(const QStringList &lines, const QList<ladderRow *> &old,
             back.setCollectLineUses(false);
             QStringList errors;
             QList<ladderRow *> made;
-            if (back.listToNetworks(lines.mid(starts.at(k), to - starts.at(k)), errors, &step) &&
+            if (back.listToNetworks(lines, starts.at(k), to, errors, &step) &&
                 appendNetworkRows(blocks, k, made) == 1) {
                 rows << made;
                 for (int r = first; r < last; ++r)
@@ -404,8 +404,78 @@ bool programTableView::buildFromStl(QList<ladderBlock *> *networks, bool keepPos
     return true;
 }
 
+quint64 programTableView::layoutFingerprint(const QStringList &lines)
+{
+    // FNV-1a over the lines, each closed by a mark no line holds.
+    quint64 h = 14695981039346656037ULL;
+    const auto add = [&h](const QString &line) {
+        for (const QChar c : line) {
+            h = (h ^ c.unicode()) * 1099511628211ULL;
+        }
+        h = (h ^ 0x10000U) * 1099511628211ULL;
+    };
+    // A note line the layout reads as an empty note, as the conversion writes it.
+    const QString emptyNote = QStringLiteral("//") + QObject::tr("Network Note");
+    int first = 0;
+    int end = lines.size();
+    // Lines before the first note line make network 1 with an empty note.
+    if (end > 0 && !lines.at(0).startsWith(QLatin1String("//")))
+        add(emptyNote);
+    // Empty networks at the end, up to the fifteen the grid pads to, lay out as the
+    // padding does: left out when the lines hold no more than fifteen networks.
+    int notes = 0;
+    for (const QString &line : lines)
+        if (line.startsWith(QLatin1String("//")))
+            ++notes;
+    if (notes + (end > 0 && !lines.at(0).startsWith(QLatin1String("//")) ? 1 : 0) <= 15)
+        while (end > first && lines.at(end - 1) == emptyNote)
+            --end;
+    for (int i = first; i < end; ++i)
+        add(lines.at(i));
+    return h;
+}
+
+void programTableView::noteLaidOutFrom(quint64 fingerprint)
+{
+    m_layoutSource.fingerprint = fingerprint;
+    m_layoutSource.changes = m_gridChanges;
+    m_layoutSource.rowsVersion = m_data->rowsVersion();
+    m_layoutSource.valid = true;
+}
+
+bool programTableView::isLaidOutFrom(quint64 fingerprint) const
+{
+    return m_layoutSource.valid && m_layoutSource.fingerprint == fingerprint &&
+           m_layoutSource.changes == m_gridChanges &&
+           m_layoutSource.rowsVersion == m_data->rowsVersion();
+}
+
 bool programTableView::rebuildFromLines(const QStringList &lines, bool feedUses)
 {
+    const quint64 fingerprint = layoutFingerprint(lines);
+    if (isLaidOutFrom(fingerprint)) {
+        // The layout from these lines is the grid as it is: the rows stay, the position
+        // is the one a rebuild keeps.
+        if (feedUses && crossReferenceWanted()) {
+            ladderNetwork uses;
+            uses.collectCells(m_data->rows());
+            feedCrossReference(windowTitle(), uses.cellUses());
+        }
+        if (m_currentRow >= 0) {
+            // A cell off the page shown stays unselected at the program's start.
+            const int row = m_currentRow, column = m_currentColumn;
+            m_currentRow = 1;
+            m_currentColumn = 1;
+            selectCell(row, column);
+        } else {
+            if (m_bar)
+                m_bar->setValue(0);
+            refreshRows();
+            m_currentRow = 1;
+            m_currentColumn = 1;
+        }
+        return true;
+    }
     const KeptPosition kept = startRebuild(true);
     QList<ladderRow *> rows;
     int networks = 0;
@@ -413,6 +483,9 @@ bool programTableView::rebuildFromLines(const QStringList &lines, bool feedUses)
     const bool rebuilt = layOutFromLines(lines, m_data->rows(), rows, networks, laidOut);
     if (laidOut)
         finishRebuild(rows, networks, kept, false, feedUses);
+    if (rebuilt)
+        noteLaidOutFrom(fingerprint);
+    return rebuilt;
     return rebuilt;
 }
 

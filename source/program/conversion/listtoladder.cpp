@@ -144,11 +144,14 @@ bool listConverter<Grid>::isBox(const instructionBaseClass *e)
 }
 
 template <class Grid>
-void listConverter<Grid>::convertLines()
+void listConverter<Grid>::convertLines(int first, int end)
 {
     // Compiled once: a pattern made per line costs more than the conversion itself.
     static const QRegularExpression blankPattern(QStringLiteral("\\s"));
-    for (const QString &text : qAsConst(m_lines)) {
+    first = qBound(0, first, m_lines.size());
+    end = end < 0 ? m_lines.size() : qBound(first, end, m_lines.size());
+    for (int i = first; i < end; ++i) {
+        const QString &text = m_lines.at(i);
         // A program of many rungs without network lines converts here in one go.
         if (!m_mayStop) {
             tv::GuiWorkProgress::keepResponsive();
@@ -864,6 +867,13 @@ listToLadder::listToLadder(const QStringList &lines, int startStep, bool sfcMode
     : listConverter(lines, startStep, sfcMode, mayStop)
 {
     convertLines();
+}
+
+listToLadder::listToLadder(const QStringList &lines, int first, int end, int startStep,
+                           bool mayStop)
+    : listConverter(lines, startStep, false, mayStop)
+{
+    convertLines(first, end);
 }
 
 void listToLadder::clearFirstColumnVerLine()

@@ -309,12 +309,13 @@ void ladderNetwork::appendEmptyBlock(int number, const QString &note)
     m_blocks->append(b);
 }
 
-bool ladderNetwork::convertPending(QStringList &pending, int number, const QString &note, int &step,
-                                   QStringList &errors)
+bool ladderNetwork::convertPending(const QStringList &lines, int first, int end, int number,
+                                   const QString &note, int &step, QStringList &errors)
 {
     // Cancel stops the conversion of a large import: the networks go, the caller sees
-    // false without an error.
-    listToLadder converter(pending, step, false, true);
+    // false without an error. The network's lines are read where they are: a copy of a
+    // network of many rungs would be millions of entries.
+    listToLadder converter(lines, first, end, step, true);
     const auto fail = [this, &converter] {
         converter.freeBlocks();
         clearNetworks();
@@ -338,65 +339,57 @@ bool ladderNetwork::convertPending(QStringList &pending, int number, const QStri
         m_blocks->append(b);
     }
     result->clear();
-    // The lines go a piece at a time: the converter holds the last reference to them.
-    pending.clear();
-    converter.releaseLines();
     step = converter.nextStep();
     return true;
 }
 
-namespace {
-
-// How many lines of lines, from the first, belong to the network that begins there: up to
-// and with its END, or up to the next note line.
-int networkLength(const QStringList &lines, int first)
+bool ladderNetwork::listToNetworks(const QStringList &lines, QStringList &errors, int *startStep)
 {
-    int i = first;
-    for (; i < lines.size(); ++i) {
-        if ((i & 1023) == 0)
-            tv::GuiWorkProgress::keepResponsive();
-        const QString &line = lines.at(i);
-        if (line.startsWith(QLatin1String("//")))
-            break;
-        if (line == QLatin1String("END"))
-            return i - first + 1;
-    }
-    return i - first;
+    return listToNetworks(lines, 0, lines.size(), errors, startStep);
 }
 
-} // namespace
-
-bool ladderNetwork::listToNetworks(const QStringList &lines, QStringList &errors, int *startStep)
+bool ladderNetwork::listToNetworks(const QStringList &lines, int first, int end,
+                                   QStringList &errors, int *startStep)
 {
     if (!m_blocks)
         return false;
     m_blocks->clear();
-    QStringList pending;
+    // The lines of the network being read: from pendingFirst up to before pendingEnd.
+    int pendingFirst = 0, pendingEnd = 0;
     QString note;
     int number = 0;
     int local = startStep ? *startStep : 0;
     int &step = startStep ? *startStep : local;
-    for (int i = 0; i < lines.size(); ++i) {
+    first = qBound(0, first, lines.size());
+    end = qBound(first, end, lines.size());
+    for (int i = first; i < end; ++i) {
         tv::GuiWorkProgress::keepResponsive(); // a large import shows its progress
         const QString &line = lines.at(i);
         if (m_collectLineUses)
-            addLineUses(i, line);
-        const bool lastLine = i == lines.size() - 1;
+            addLineUses(i - first, line);
+        const bool lastLine = i == end - 1;
         if (!line.startsWith(QLatin1String("//"))) {
-            if (pending.isEmpty())
-                pending.reserve(networkLength(lines, i));
-            pending << line;
+            if (pendingEnd == pendingFirst)
+                pendingFirst = pendingEnd = i;
+            ++pendingEnd;
             if (number == 0)
                 number = 1;
-            if ((line == QLatin1String("END") || lastLine) &&
-                !convertPending(pending, number, note, step, errors))
-                return false;
+            if (line == QLatin1String("END") || lastLine) {
+                const int from = pendingFirst;
+                pendingFirst = pendingEnd;
+                if (!convertPending(lines, from, pendingEnd, number, note, step, errors))
+                    return false;
+            }
             continue;
         }
-        if (pending.isEmpty())
+        if (pendingEnd == pendingFirst) {
             appendEmptyBlock(number, note);
-        else if (!convertPending(pending, number, note, step, errors))
-            return false;
+        } else {
+            const int from = pendingFirst;
+            pendingFirst = pendingEnd;
+            if (!convertPending(lines, from, pendingEnd, number, note, step, errors))
+                return false;
+        }
         ++number;
         note = line.mid(2).simplified();
         if (note == QObject::tr("Network Note"))

@@ -110,6 +110,7 @@ public:
     // The program changed: cached step counts are recounted on the next position.
     void programChanged()
     {
+        gridChanged();
         m_stepCacheValid = false;
         m_stepsDirtyFirst = 0;
         m_stepsCleanTail = 0;
@@ -194,7 +195,19 @@ public:
     // network at a time where the lines hold one per header row. False when the lines
     // did not convert back (the networks from there on keep their rows). feedUses false
     // leaves the cross-reference alone (it has the uses of this layout already).
+    // When the grid is what laying it out from these lines gives (see isLaidOutFrom), its
+    // rows stay and only the position is settled as a rebuild would.
     bool rebuildFromLines(const QStringList &lines, bool feedUses = true);
+    // What identifies lines for the layout they give: lines that differ only in the
+    // notes the layout adds itself (the first network's, the empty networks up to the
+    // fifteen every program shows) give the same.
+    static quint64 layoutFingerprint(const QStringList &lines);
+    // The grid was just laid out from lines of this fingerprint. Any change to the grid
+    // after it forgets them.
+    void noteLaidOutFrom(quint64 fingerprint);
+    // Nothing changed since the grid was laid out from lines of this fingerprint: the
+    // layout from them is the grid as it is.
+    bool isLaidOutFrom(quint64 fingerprint) const;
     // Wraps converted lines into the program's export block.
     void exportNetworkText(QStringList &lines) const;
     void replaceOperand(const QString &oldText, const QString &newText);
@@ -255,6 +268,13 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
+    // Every change to the grid passes here (the step caches' announcements, the undo
+    // stack's moves): what the grid was laid out from no longer holds.
+    void gridChanged()
+    {
+        ++m_gridChanges;
+        m_layoutSource.valid = false;
+    }
     struct KeptPosition
     {
         int row = -1, column = 1, scroll = 0, rowCount = 0, network = -1, header = -1;
@@ -300,6 +320,16 @@ private:
     QPoint dialogPosition(int viewRow, int column) const;
 
     ladderData *m_data = nullptr;
+    // The lines the grid was last laid out from, and the grid's state then.
+    struct LayoutSource
+    {
+        quint64 fingerprint = 0;
+        quint64 changes = 0;
+        quint64 rowsVersion = 0;
+        bool valid = false;
+    };
+    LayoutSource m_layoutSource;
+    quint64 m_gridChanges = 0;
     ProgramTableViewModel *m_model = nullptr;
     WScrollBar *m_bar = nullptr;
     int m_lastScroll = 0;

@@ -94,7 +94,8 @@ public:
 
 protected:
     listConverter(const QStringList &lines, int startStep, bool sfcMode, bool mayStop = false);
-    void convertLines();
+    // The lines from first up to before end.
+    void convertLines(int first = 0, int end = -1);
     bool convertInstruction(const QString &m, const QString &o);
 
     Block *newBlock(const QString &m, const QString &o);
@@ -146,6 +147,8 @@ class listToLadder : public listConverter<ladderGridKind>
 public:
     // With mayStop the running work's Cancel stops the conversion between two lines.
     listToLadder(const QStringList &lines, int startStep, bool sfcMode, bool mayStop = false);
+    // The lines from first up to before end, of a list the caller holds.
+    listToLadder(const QStringList &lines, int first, int end, int startStep, bool mayStop);
     // Clears the links at the rail column; the caller then owns the blocks.
     std::vector<ladderBlock *> *result();
     int nextStep() const { return m_stepNumber; }

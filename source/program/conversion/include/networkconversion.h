@@ -60,6 +60,9 @@ public:
     // lines' step addresses start, and is left where they end (for lines converted a
     // network at a time).
     bool listToNetworks(const QStringList &lines, QStringList &errors, int *step = nullptr);
+    // The same for the lines from first up to before end, where the caller holds more.
+    bool listToNetworks(const QStringList &lines, int first, int end, QStringList &errors,
+                        int *step = nullptr);
     // Off: listToNetworks and takeLines keep no line uses, and networksToList no cell
     // uses (a caller that drops them spares one entry per operand of a program, which for
     // a large program is more than its text; collectCells still collects).
@@ -75,8 +78,9 @@ private:
     bool convertBlock(int first, const QList<ladderRow *> &block);
     void addElementUses(int row, int column, const instructionBaseClass *element);
     void addLineUses(int i, const QString &line);
-    bool convertPending(QStringList &pending, int number, const QString &note, int &step,
-                        QStringList &errors);
+    // The lines from first up to before end become the network's blocks.
+    bool convertPending(const QStringList &lines, int first, int end, int number,
+                        const QString &note, int &step, QStringList &errors);
     void appendEmptyBlock(int number, const QString &note);
 
     // Makes the lines from first on share one copy of each text met before.
