@@ -156,6 +156,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QStandardItem>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -752,6 +753,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program's start gives it: every sub-window takes it as its menu icon, where
+    // without it each would load the style's 64 x 64 picture of its own (16 KB).
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app.ico")));
     registerProgramWindow();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
