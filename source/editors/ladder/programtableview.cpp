@@ -37,7 +37,7 @@ programTableView::programTableView(WScrollBar *bar, const QString &title, QWidge
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(false);
     // The look comes with the first show (showEvent): a style sheet gives the view a style
-    // of its own and each of its sixteen widgets rules of their own, about half of what
+    // of its own and each of its nineteen widgets rules of their own, about half of what
     // the view holds, and a project keeps a view for every program read, shown or not.
     horizontalHeader()->hide();
     verticalHeader()->hide();
