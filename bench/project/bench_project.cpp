@@ -156,6 +156,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QStandardItem>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -741,6 +742,43 @@ BENCHMARK(BM_SaveWindowsOpen)
 // Here a program's widgets hold the most (its sub-window, ladder view and the polish of
 // the main window's style sheet: about 150 KB a program against 7 KB of grid); in the
 // import the grid (a 32-byte element, 16 a packed cell, 48 a row: 2.3 KB a rung).
+//
+// The windows of unshown programs have no parent, so the main window's style sheet never
+// reached them: the sheet was the ladder view's own. Then, same case, RelWithDebInfo,
+// medians of three:
+//
+//   step                                                  heap_MB   held_MB
+//   before                                                  156.5     155.2
+//   the ladder view takes its style sheet when shown         104.6     101.4
+//   the bench gives the application its icon, as the
+//     program's start does (each sub-window loaded a
+//     64 x 64 picture of its own without it)                  88.3      85.2
+//   a sub-window makes its title-bar menu when presented      79.1      75.9
+//
+// What a read program window holds after (heap in use, malloc's headers included, 200 of
+// each made and polished beside the open project):
+//
+//   part                                                  before     after
+//   sub-window (QMdiSubWindow: layout, palette, font;
+//     the application has its icon)                       17.1 KB    7.4 KB
+//     of which the title-bar menu and its eight actions    9.7 KB      -
+//   ladder view                                          110.6 KB   55.8 KB
+//     of which its style sheet (a style for the view,
+//       rules for each of its nineteen widgets)             54.8 KB     -
+//     QTableView itself: the table and its two hidden
+//       headers, three scroll areas of a viewport and
+//       two scroll bars each, their models and signals     32.3 KB   32.3 KB
+//     the editor's own: empty grid, model, delegate,
+//       undo stack, timers, 33 column sections            23.5 KB   23.5 KB
+//   splitter, ladder pane and its scroll bar                2.3 KB    2.3 KB
+//   grid of one network of ten filled lines                 6.2 KB    6.2 KB
+//
+// The rest, about 8 KB a program, is the project's (tree item, index entries). The bound
+// of three times the files, 22 KB a program, is not reachable while every read program
+// keeps its window: the QTableView and the sub-window alone hold 39.7 KB, 5.4 times the
+// program's 7.3 KB of file, before any state of the ladder editor. Only a grid held apart
+// from its view, the view made when shown, would come near it (grid, sub-window and the
+// project's share: about 21 KB).
 BENCHMARK(BM_ProjectEveryProgramRead)
     ->Args({1000, 1})
     ->Iterations(1)
@@ -752,6 +790,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program's start gives it: every sub-window takes it as its menu icon, where
+    // without it each would load the style's 64 x 64 picture of its own (16 KB).
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app.ico")));
     registerProgramWindow();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -10,6 +10,7 @@
 #include "mainwindow.h"
 #include "outputdock.h"
 #include "middlewin.h"
+#include "programtableview.h"
 #include "programtextedit.h"
 #include "programwnd.h"
 #include "programwndmanage.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QListWidget>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -101,31 +103,44 @@ private slots:
         TV_TRIGGER(w.actionFile()->closeAction());
     }
 
-    // A project opens a window for each program: their title-bar menus show the same
-    // icons, held once for all of them rather than loaded again for each.
-    void programWindowsShareTheirMenuIcons()
+    // A project opens a window for each program: the windows nobody showed hold no
+    // title-bar menu (nor copies of its icons); one opened has its tab menu, and Ctrl+F4
+    // closes it as the title-bar menu's Close did.
+    void programWindowsMakeTheirMenuWhenShown()
     {
         MainWindow &w = m_shell->window();
         const QString path = m_shell->home().path("projects/Three.tvp");
         QVERIFY(shelltest::makeProject(
             path, QString(), QStringLiteral("0"),
             {QStringLiteral("MAIN"), QStringLiteral("SUB1"), QStringLiteral("SUB2")}));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         QVERIFY(m_shell->openThroughFileMenu(path));
-        QList<QList<qint64>> keys;
-        for (const char *name : {"MAIN", "SUB1", "SUB2"}) {
-            MdiWindowBase *wnd = w.middleWin()->findWnd(WND_PROGRAM, QString::fromLatin1(name));
+        MiddleWin &area = *w.middleWin();
+        for (const char *name : {"SUB1", "SUB2"}) {
+            MdiWindowBase *wnd = area.findWnd(WND_PROGRAM, QString::fromLatin1(name));
             QVERIFY2(wnd, name);
-            QList<qint64> own;
-            for (const QAction *a : wnd->actions())
-                if (!a->icon().isNull()) {
-                    QVERIFY2(!a->icon().pixmap(16, 16).isNull(), name);
-                    own << a->icon().cacheKey();
-                }
-            QVERIFY2(own.size() >= 4, name); // Restore, Minimize, Maximize, Close
-            keys << own;
+            QVERIFY2(!wnd->systemMenu(), name);
+            QVERIFY2(wnd->actions().isEmpty(), name);
         }
-        QCOMPARE(keys.at(1), keys.at(0));
-        QCOMPARE(keys.at(2), keys.at(0));
+        area.showWindow(WND_PROGRAM, QStringLiteral("SUB1"), 0);
+        QCoreApplication::processEvents();
+        auto *sub1 = qobject_cast<programWnd *>(area.findWnd(WND_PROGRAM, QStringLiteral("SUB1")));
+        QVERIFY(sub1 && area.subWindowList().contains(sub1));
+        QVERIFY(sub1->systemMenu());
+        QStringList entries;
+        for (const QAction *a : sub1->systemMenu()->actions())
+            if (!a->isSeparator())
+                entries << a->text();
+        QCOMPARE(entries, (QStringList{"Close this tab", "Close right tabs", "Close left tabs",
+                                       "Close other tabs", "Close all tabs"}));
+        QVERIFY(!area.findWnd(WND_PROGRAM, QStringLiteral("SUB2"))->systemMenu());
+
+        sub1->getTableView()->setFocus();
+        TV_TRY_VERIFY(sub1->getTableView()->hasFocus());
+        QTest::keyClick(sub1->getTableView(), Qt::Key_F4, Qt::ControlModifier);
+        TV_TRY_VERIFY(!area.subWindowList().contains(sub1));
+        QVERIFY(area.findWnd(WND_PROGRAM, QStringLiteral("SUB1")));
         TV_TRIGGER(w.actionFile()->closeAction());
     }
 

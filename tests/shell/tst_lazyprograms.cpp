@@ -11,6 +11,7 @@
 #include "newfilenamedlg.h"
 #include "outputdock.h"
 #include "programtableview.h"
+#include "programtableviewmodel.h"
 #include "programwnd.h"
 #include "programwndmanage.h"
 #include "projecttreedock.h"
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QStandardItem>
@@ -265,6 +267,45 @@ private slots:
         QCOMPARE(unread(), (QStringList{"SUB1", "SUB2", "SUB3"}));
         QCOMPARE(body("SUB2"), edited);
         QCOMPARE(body("SUB1"), lazy::linesOf(1));
+    }
+
+    void ladderViewTakesItsLookWhenShown_data()
+    {
+        QTest::addColumn<bool>("compiledFirst");
+        QTest::newRow("read as it is shown") << false;
+        QTest::newRow("read by Compile All, shown later") << true;
+    }
+    // A program opened from the tree shows its ladder with the frame line above only, in
+    // #828790, and the clicked cell in light blue: also when Compile All had read it while
+    // it was hidden.
+    void ladderViewTakesItsLookWhenShown()
+    {
+        QFETCH(bool, compiledFirst);
+        QVERIFY(reopen());
+        QVERIFY(program("SUB1")->isPending());
+        if (compiledFirst) {
+            QVERIFY(compileAll().join('\n').contains(QString::fromLatin1(lazy::lastOutput(1))));
+            QVERIFY(!program("SUB1")->isPending());
+            QVERIFY(!program("SUB1")->isVisible());
+        }
+        window().resize(1280, 800);
+        openFromTree("SUB1");
+        programTableView *view = program("SUB1")->getTableView();
+        QVERIFY(view->isVisible());
+        const QModelIndex cell = view->tableModel()->index(view->viewRowOfDataRow(1), 5);
+        QVERIFY(view->viewport()->rect().contains(view->visualRect(cell)));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        QCOMPARE(view->currentDataColumn(), 5);
+        const QRect rect = view->visualRect(cell);
+        const QImage picture = view->grab().toImage();
+        const auto colourAt = [&](const QPoint &p) { return QColor(picture.pixel(p)); };
+        QCOMPARE(colourAt({view->width() / 2, 0}).name(), QStringLiteral("#828790"));
+        QVERIFY(colourAt({0, view->height() / 2}).name() != QStringLiteral("#828790"));
+        // The selected cell's fill, a light blue (the style's own selection colour is a
+        // saturated blue).
+        const QColor fill = colourAt(view->viewport()->mapTo(view, rect.topLeft() + QPoint(4, 4)));
+        QVERIFY2(fill.red() >= 220 && fill.green() >= 235 && fill.blue() >= 245,
+                 qPrintable(fill.name()));
     }
 
     // Export and Compile All of programs never shown give what they give once every

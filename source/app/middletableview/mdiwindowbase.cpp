@@ -3,58 +3,19 @@
 #include "wndkindprovider.h"
 #include "userinteraction.h"
 
-#include <QAction>
-#include <QIcon>
 #include <QMessageBox>
-#include <QPointer>
-#include <QStyle>
 #include <QCloseEvent>
 #include <QMdiArea>
-
-namespace {
-
-// The icons of the window's own actions (the system menu's Restore, Minimize, Maximize
-// and Close), as the first window of a style made them. Every sub-window loads its own
-// copies of their images; a project opens a window per program, so the later windows
-// take the first one's instead.
-void shareActionIcons(QWidget *window)
-{
-    struct Shared
-    {
-        QPointer<QStyle> style;
-        QStringList texts;
-        QList<QIcon> icons;
-    };
-    // Never freed: its icons must not outlive the application object.
-    static auto *const shared = new Shared;
-    const QList<QAction *> actions = window->actions();
-    QStringList texts;
-    for (const QAction *a : actions)
-        texts << a->text();
-    if (shared->style != window->style() || shared->texts != texts) {
-        shared->style = window->style();
-        shared->texts = texts;
-        shared->icons.clear();
-        for (const QAction *a : actions)
-            shared->icons << a->icon();
-        return;
-    }
-    for (int i = 0; i < actions.size(); ++i) {
-        QAction *a = actions.at(i);
-        const QIcon &icon = shared->icons.at(i);
-        if (!a->icon().isNull() && !icon.isNull() && a->icon().cacheKey() != icon.cacheKey())
-            a->setIcon(icon);
-    }
-}
-
-} // namespace
 
 MdiWindowBase::MdiWindowBase(const QString &name, QWidget *parent)
     : QMdiSubWindow(parent)
     , m_wndName(name)
 {
     setWindowTitle(name);
-    shareActionIcons(this);
+    // The title-bar menu (eight actions with their icons, about a tenth of a read program
+    // window) is made when the window is first presented, as the tab's menu: a project
+    // keeps a window for every program, shown or not.
+    setSystemMenu(nullptr);
 }
 
 void MdiWindowBase::setWndName(const QString &name)

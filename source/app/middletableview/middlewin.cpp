@@ -12,6 +12,7 @@
 #include "treekinds.h"
 #include "userinteraction.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -177,6 +178,11 @@ void MiddleWin::setupTabMenu(QMdiSubWindow *w)
     if (!menu) {
         menu = new QMenu(w);
         w->setSystemMenu(menu);
+        // Ctrl+F4 closes the window, as the Close of the title-bar menu it was made without.
+        auto *close = new QAction(menu);
+        close->setShortcuts(QKeySequence::Close);
+        connect(close, &QAction::triggered, w, &QWidget::close);
+        w->addAction(close);
     }
     menu->clear();
     auto add = [&](const QString &text, void (MiddleWin::*slot)()) {

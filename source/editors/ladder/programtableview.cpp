@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QUndoStack>
@@ -35,10 +36,9 @@ programTableView::programTableView(WScrollBar *bar, const QString &title, QWidge
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(false);
-    setStyleSheet(QStringLiteral(
-        "QTableView{border: 1px solid #828790;border-left: transparent;"
-        "border-right: transparent;border-bottom: transparent;"
-        "selection-background-color:rgb(230,245,255);background-color:rgb(255,255,255);}"));
+    // The look comes with the first show (showEvent): a style sheet gives the view a style
+    // of its own and each of its nineteen widgets rules of their own, about half of what
+    // the view holds, and a project keeps a view for every program read, shown or not.
     horizontalHeader()->hide();
     verticalHeader()->hide();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -771,6 +771,16 @@ void programTableView::applyDisplaySettings(int &width, int &height, QString &re
     }
     m_delegate->setFonts(registerFont, registerSize, noteFont, noteSize);
     viewport()->update();
+}
+
+void programTableView::showEvent(QShowEvent *event)
+{
+    if (styleSheet().isEmpty())
+        setStyleSheet(QStringLiteral(
+            "QTableView{border: 1px solid #828790;border-left: transparent;"
+            "border-right: transparent;border-bottom: transparent;"
+            "selection-background-color:rgb(230,245,255);background-color:rgb(255,255,255);}"));
+    QTableView::showEvent(event);
 }
 
 void programTableView::resizeEvent(QResizeEvent *event)
