@@ -271,20 +271,20 @@ private slots:
 
     void ladderViewTakesItsLookWhenShown_data()
     {
-        QTest::addColumn<bool>("compiledFirst");
+        QTest::addColumn<bool>("readFirst");
         QTest::newRow("read as it is shown") << false;
-        QTest::newRow("read by Compile All, shown later") << true;
+        QTest::newRow("read by Export, shown later") << true;
     }
     // A program opened from the tree shows its ladder with the frame line above only, in
-    // #828790, and the clicked cell in light blue: also when Compile All had read it while
-    // it was hidden.
+    // #828790, and the clicked cell in light blue: also when an export of every program
+    // had read it while it was hidden.
     void ladderViewTakesItsLookWhenShown()
     {
-        QFETCH(bool, compiledFirst);
+        QFETCH(bool, readFirst);
         QVERIFY(reopen());
         QVERIFY(program("SUB1")->isPending());
-        if (compiledFirst) {
-            QVERIFY(compileAll().join('\n').contains(QString::fromLatin1(lazy::lastOutput(1))));
+        if (readFirst) {
+            QVERIFY(!exportAll("look.pgm").isEmpty());
             QVERIFY(!program("SUB1")->isPending());
             QVERIFY(!program("SUB1")->isVisible());
         }
