@@ -90,14 +90,19 @@ class TestProgramExchange : public QObject
             return QString();
         return path;
     }
+    // An export file of MAIN holding these instruction lines.
+    static QByteArray exportOfMain(const QByteArray &body)
+    {
+        return "AllProgram\nProgram Title\nMAIN\nModeType:0\nrowCount:1\nNetwork Stl Start\n" +
+               body + "Program Stl End\n";
+    }
     // An export file of MAIN with rungs rungs, each "LD Xn" and "OUT Yn".
     static QByteArray exportFile(int rungs)
     {
         QByteArray body;
         for (int i = 0; i < rungs; ++i)
             body += QStringLiteral("LD X%1\nOUT Y%1\n").arg(i % 8).toLatin1();
-        return "AllProgram\nProgram Title\nMAIN\nModeType:0\nrowCount:1\nNetwork Stl Start\n" +
-               body + "Program Stl End\n";
+        return exportOfMain(body);
     }
 
     // What MAIN's grid shows, a line per row: kind, network, note, visibility and each
@@ -297,10 +302,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QStringList, lines);
         QFETCH(QString, kept);
-        const QString path = writeFile(
-            QStringLiteral("forms.pgm"),
-            "AllProgram\nProgram Title\nMAIN\nModeType:0\nrowCount:1\nNetwork Stl Start\n" + body +
-                "Program Stl End\n");
+        const QString path = writeFile(QStringLiteral("forms.pgm"), exportOfMain(body));
         QVERIFY(!path.isEmpty());
         tvtest::ScriptedInteraction ui;
         chooseOnProgramBlock(ui, QStringLiteral("Import"), path);
@@ -338,10 +340,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, change);
         QFETCH(bool, kept);
-        const QString path = writeFile(
-            QStringLiteral("lines.pgm"),
-            "AllProgram\nProgram Title\nMAIN\nModeType:0\nrowCount:1\nNetwork Stl Start\n" + body +
-                "Program Stl End\n");
+        const QString path = writeFile(QStringLiteral("lines.pgm"), exportOfMain(body));
         QVERIFY(!path.isEmpty());
         {
             tvtest::ScriptedInteraction ui;
