@@ -363,8 +363,20 @@ QString instructionBaseClass::getOperandText() const
 
 QString instructionBaseClass::makeILText(const QString &head) const
 {
-    const QString ops = getOperandText();
-    return ops.isEmpty() ? head : head + QLatin1Char(' ') + ops;
+    // As the head, a blank and the joined operands, built in one piece.
+    if (m_operands.isEmpty() || (m_operands.size() == 1 && m_operands.first().isEmpty()))
+        return head;
+    int size = head.size();
+    for (const QString &op : m_operands)
+        size += 1 + op.size();
+    QString text;
+    text.reserve(size);
+    text += head;
+    for (const QString &op : m_operands) {
+        text += QLatin1Char(' ');
+        text += op;
+    }
+    return text;
 }
 
 QString instructionBaseClass::blockText(int code)

@@ -195,6 +195,13 @@ private slots:
         QTest::newRow("MOV") << "RZ50"
                              << "MOV" << QStringList{"D0", "D1"}
                              << QStringList({"MOV D0 D1", "MOV D0 D1", "MOV D0 D1", "MOV D0 D1"});
+        // An operand left empty adds no blank after the instruction; two still part.
+        QTest::newRow("operand left empty")
+            << "RZ30"
+            << "SET" << QStringList{""} << QStringList({"SET", "SET", "SET", "SET"});
+        QTest::newRow("operands left empty")
+            << "RZ50"
+            << "MOV" << QStringList{"", ""} << QStringList({"MOV  ", "MOV  ", "MOV  ", "MOV  "});
         QTest::newRow("INV without operands")
             << "RZ30"
             << "INV" << QStringList() << QStringList({"INV", "INV", "INV", "INV"});

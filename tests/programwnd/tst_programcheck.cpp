@@ -312,6 +312,27 @@ private slots:
         ins->deleteElement(e);
     }
 
+    // A program counts the steps of its lines, each line of an instruction by its own
+    // operand however often the instruction comes.
+    void programStepsAreThoseOfItsLines()
+    {
+        programWnd::setProgramOrder([] { return false; }, [](const QString &) { return false; });
+        auto w = listProgram(QStringLiteral("MAIN"),
+                             QStringLiteral("LD X0\nLD M3584\nANB\nOUT Y0\nLD X1\nPLF M3584\n"
+                                            "LD X2\nPLF M100\nLD M100\nOUT Y1"));
+        QVERIFY(w);
+        QVERIFY(w->checkProgram());
+        int expected = 0;
+        for (const QString &line : w->stlList())
+            expected += programWnd::stepsOfLine(line);
+        // Some lines count more than one step, and not alike for the same instruction.
+        QVERIFY(expected > w->stlList().size());
+        QStringList out;
+        int steps = 0;
+        w->getStlList(out, steps);
+        QCOMPARE(steps, expected);
+    }
+
     void compileWritesTheLibraryEntry()
     {
         auto w = listProgram(QStringLiteral("SBR_1"), QStringLiteral("LD X0\nOUT Y0"));

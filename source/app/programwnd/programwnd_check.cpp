@@ -15,6 +15,8 @@
 #include "project.h"
 #include "waitprogress.h"
 
+#include <QHash>
+#include <QVector>
 #include <QPointer>
 
 namespace {
@@ -350,30 +352,58 @@ void programWnd::reportStepCount(const QStringList &lines, const QString &title)
         g_outputDock->appendToLastLine(tr("(%1 Step)").arg(m_stepCount));
 }
 
-int programWnd::stepsOfLine(const QString &line)
+namespace {
+
+// Definitions by a line's first word, looked up once per count: the table does not change
+// while a program is counted, nor do the lines the words point into.
+using DefinitionsByWord = QHash<QStringRef, const instructionDefinition *>;
+
+int stepsWith(const QString &line, DefinitionsByWord *known)
 {
-    const QStringList words = line.split(QLatin1Char(' '));
+    const QVector<QStringRef> words = line.splitRef(QLatin1Char(' '));
     insModule *ins = insModule::instance();
-    const instructionDefinition *d = ins ? ins->definitionByName(words.at(0)) : nullptr;
+    const instructionDefinition *d = nullptr;
+    if (ins) {
+        if (known) {
+            auto it = known->constFind(words.at(0));
+            if (it == known->constEnd())
+                it = known->insert(words.at(0), ins->definitionByName(words.at(0).toString()));
+            d = it.value();
+        } else {
+            d = ins->definitionByName(words.at(0).toString());
+        }
+    }
     if (!d)
         return 0;
     // Basic instructions take their steps from the operand's device and number.
     int steps = 0;
     if (d->typeCode() <= 24 && d->operandCount() > 0)
-        return words.size() >= 2 &&
-                       instructionBaseClass::lookupInsType(words.at(1), steps, d->mnemonic())
+        return words.size() >= 2 && instructionBaseClass::lookupInsType(words.at(1).toString(),
+                                                                        steps, d->mnemonic())
                    ? steps
                    : d->stepCount();
     if (d->typeCode() == 25)
-        return words.size() >= 3 &&
-                       instructionBaseClass::lookupInsType(words.at(2), steps, d->mnemonic())
+        return words.size() >= 3 && instructionBaseClass::lookupInsType(words.at(2).toString(),
+                                                                        steps, d->mnemonic())
                    ? steps
                    : d->stepCount();
     switch (d->typeCode()) {
-    case 106: return words.size() >= 2 && numberAfter(words.at(1), QLatin1Char('P')) > 255 ? 2 : 1;
-    case 113: return words.size() >= 2 && numberAfter(words.at(1), QLatin1Char('S')) > 1021 ? 2 : 1;
+    case 106:
+        return words.size() >= 2 && numberAfter(words.at(1).toString(), QLatin1Char('P')) > 255 ? 2
+                                                                                                : 1;
+    case 113:
+        return words.size() >= 2 && numberAfter(words.at(1).toString(), QLatin1Char('S')) > 1021
+                   ? 2
+                   : 1;
     default: return d->stepCount();
     }
+}
+
+} // namespace
+
+int programWnd::stepsOfLine(const QString &line)
+{
+    return stepsWith(line, nullptr);
 }
 
 int programWnd::closingSteps() const
@@ -387,8 +417,9 @@ int programWnd::closingSteps() const
 int programWnd::countSteps() const
 {
     int total = 0;
+    DefinitionsByWord known;
     for (const QString &line : m_stlList)
-        total += stepsOfLine(line);
+        total += stepsWith(line, &known);
     return total;
 }
 

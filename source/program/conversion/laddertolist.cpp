@@ -426,6 +426,8 @@ void ladderToList::addPath(gridNode *s, gridNode *t)
 void ladderToList::makePaths()
 {
     indexNodes();
+    // Most nodes start one path.
+    m_paths.reserve(m_paths.size() + m_nodes.size());
     // Paths are added while walking; index by position since the list is stable.
     for (size_t i = 0; i < m_nodes.size(); ++i) {
         gridNode *s = m_nodes[i].get();
