@@ -423,15 +423,20 @@ quint64 programTableView::layoutFingerprint(const QStringList &lines)
         add(emptyNote);
     // Empty networks at the end, up to the fifteen the grid pads to, lay out as the
     // padding does: left out when the lines hold no more than fifteen networks.
+    // An import's millions of lines pass here: the work stays responsive.
     int notes = 0;
-    for (const QString &line : lines)
+    for (const QString &line : lines) {
+        tv::GuiWorkProgress::keepResponsive();
         if (line.startsWith(QLatin1String("//")))
             ++notes;
+    }
     if (notes + (end > 0 && !lines.at(0).startsWith(QLatin1String("//")) ? 1 : 0) <= 15)
         while (end > first && lines.at(end - 1) == emptyNote)
             --end;
-    for (int i = first; i < end; ++i)
+    for (int i = first; i < end; ++i) {
+        tv::GuiWorkProgress::keepResponsive();
         add(lines.at(i));
+    }
     return h;
 }
 
