@@ -17,6 +17,7 @@ void excelReader::clear()
 {
     qDeleteAll(m_definitions);
     m_definitions.clear();
+    m_byName.clear();
     qDeleteAll(m_groups);
     m_groups.clear();
 }
@@ -118,6 +119,9 @@ void excelReader::readWorkbook(const QString &path, bool rz50Layout)
             else
                 def->parseDefinitionRow(cells, items.join(QLatin1Char('&')));
             m_definitions.append(def);
+            const QString key = def->mnemonic().toCaseFolded();
+            if (!m_byName.contains(key))
+                m_byName.insert(key, def);
             const int groupId = cells.at(0).toInt();
             for (instructionGroup *g : qAsConst(m_groups)) {
                 if (g->id() == groupId) {

@@ -68,11 +68,7 @@ instructionDefinition *insModule::definitionByOpcode(int opcode) const
 
 instructionDefinition *insModule::definitionByName(const QString &mnemonic) const
 {
-    for (instructionDefinition *d : m_reader->definitions()) {
-        if (d->mnemonic().compare(mnemonic, Qt::CaseInsensitive) == 0)
-            return d;
-    }
-    return nullptr;
+    return m_reader->definitionByName(mnemonic);
 }
 
 void insModule::appendGroups(QList<instructionGroup *> &out) const

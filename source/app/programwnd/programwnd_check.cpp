@@ -15,7 +15,6 @@
 #include "project.h"
 #include "waitprogress.h"
 
-#include <QHash>
 #include <QVector>
 #include <QPointer>
 
@@ -352,27 +351,11 @@ void programWnd::reportStepCount(const QStringList &lines, const QString &title)
         g_outputDock->appendToLastLine(tr("(%1 Step)").arg(m_stepCount));
 }
 
-namespace {
-
-// Definitions by a line's first word, looked up once per count: the table does not change
-// while a program is counted, nor do the lines the words point into.
-using DefinitionsByWord = QHash<QStringRef, const instructionDefinition *>;
-
-int stepsWith(const QString &line, DefinitionsByWord *known)
+int programWnd::stepsOfLine(const QString &line)
 {
     const QVector<QStringRef> words = line.splitRef(QLatin1Char(' '));
     insModule *ins = insModule::instance();
-    const instructionDefinition *d = nullptr;
-    if (ins) {
-        if (known) {
-            auto it = known->constFind(words.at(0));
-            if (it == known->constEnd())
-                it = known->insert(words.at(0), ins->definitionByName(words.at(0).toString()));
-            d = it.value();
-        } else {
-            d = ins->definitionByName(words.at(0).toString());
-        }
-    }
+    const instructionDefinition *d = ins ? ins->definitionByName(words.at(0).toString()) : nullptr;
     if (!d)
         return 0;
     // Basic instructions take their steps from the operand's device and number.
@@ -399,13 +382,6 @@ int stepsWith(const QString &line, DefinitionsByWord *known)
     }
 }
 
-} // namespace
-
-int programWnd::stepsOfLine(const QString &line)
-{
-    return stepsWith(line, nullptr);
-}
-
 int programWnd::closingSteps() const
 {
     if ((m_programType != MainProgram && m_programType != ExtensionProgram) || !isLastOfItsKind())
@@ -417,9 +393,8 @@ int programWnd::closingSteps() const
 int programWnd::countSteps() const
 {
     int total = 0;
-    DefinitionsByWord known;
     for (const QString &line : m_stlList)
-        total += stepsWith(line, &known);
+        total += stepsOfLine(line);
     return total;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -26,6 +27,11 @@ public:
 
     const QList<instructionGroup *> &groups() const { return m_groups; }
     const QList<instructionDefinition *> &definitions() const { return m_definitions; }
+    // The first definition of this mnemonic, any case; null when there is none.
+    instructionDefinition *definitionByName(const QString &mnemonic) const
+    {
+        return m_byName.value(mnemonic.toCaseFolded(), nullptr);
+    }
     // Why the last load left the catalogue empty (no workbook for the model, damaged
     // workbook); empty after a successful load.
     QString lastError() const { return m_lastError; }
@@ -35,5 +41,7 @@ private:
 
     QList<instructionGroup *> m_groups;           // owned
     QList<instructionDefinition *> m_definitions; // owned
+    // Every compile looks mnemonics up per line: indexed as the definitions are read.
+    QHash<QString, instructionDefinition *> m_byName;
     QString m_lastError;
 };
