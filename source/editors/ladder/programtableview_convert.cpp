@@ -416,24 +416,24 @@ quint64 programTableView::layoutFingerprint(const QStringList &lines)
     };
     // A note line the layout reads as an empty note, as the conversion writes it.
     const QString emptyNote = QStringLiteral("//") + QObject::tr("Network Note");
-    int first = 0;
-    int end = lines.size();
     // Lines before the first note line make network 1 with an empty note.
-    if (end > 0 && !lines.at(0).startsWith(QLatin1String("//")))
+    const bool noteAdded = !lines.isEmpty() && !lines.first().startsWith(QLatin1String("//"));
+    if (noteAdded)
         add(emptyNote);
     // Empty networks at the end, up to the fifteen the grid pads to, lay out as the
     // padding does: left out when the lines hold no more than fifteen networks.
     // An import's millions of lines pass here: the work stays responsive.
-    int notes = 0;
+    int notes = noteAdded ? 1 : 0;
     for (const QString &line : lines) {
         tv::GuiWorkProgress::keepResponsive();
         if (line.startsWith(QLatin1String("//")))
             ++notes;
     }
-    if (notes + (end > 0 && !lines.at(0).startsWith(QLatin1String("//")) ? 1 : 0) <= 15)
-        while (end > first && lines.at(end - 1) == emptyNote)
+    int end = lines.size();
+    if (notes <= 15)
+        while (end > 0 && lines.at(end - 1) == emptyNote)
             --end;
-    for (int i = first; i < end; ++i) {
+    for (int i = 0; i < end; ++i) {
         tv::GuiWorkProgress::keepResponsive();
         add(lines.at(i));
     }
