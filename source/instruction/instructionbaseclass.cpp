@@ -361,22 +361,30 @@ QString instructionBaseClass::getOperandText() const
     return m_operands.join(QLatin1Char(' '));
 }
 
-QString instructionBaseClass::makeILText(const QString &head) const
+namespace {
+// As the head, a blank and the joined operands, built in one piece.
+template <class Head>
+QString joinedILText(const Head &head, const QStringList &operands)
 {
-    // As the head, a blank and the joined operands, built in one piece.
-    if (m_operands.isEmpty() || (m_operands.size() == 1 && m_operands.first().isEmpty()))
-        return head;
+    if (operands.isEmpty() || (operands.size() == 1 && operands.first().isEmpty()))
+        return QString(head);
     int size = head.size();
-    for (const QString &op : m_operands)
+    for (const QString &op : operands)
         size += 1 + op.size();
     QString text;
     text.reserve(size);
     text += head;
-    for (const QString &op : m_operands) {
+    for (const QString &op : operands) {
         text += QLatin1Char(' ');
         text += op;
     }
     return text;
+}
+} // namespace
+
+QString instructionBaseClass::makeILText(const QString &head) const
+{
+    return joinedILText(head, m_operands);
 }
 
 QString instructionBaseClass::blockText(int code)
@@ -389,7 +397,7 @@ QString instructionBaseClass::relationText(int link, const char *load, const cha
                                            const char *parallel) const
 {
     const char *head = link == 0 ? series : link == 1 ? parallel : load;
-    return makeILText(QString::fromLatin1(head));
+    return joinedILText(QLatin1String(head), m_operands);
 }
 
 QString instructionBaseClass::symbolILText(int link) const

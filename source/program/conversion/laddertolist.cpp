@@ -23,39 +23,6 @@ bool isOutputElement(const instructionBaseClass *e)
 }
 } // namespace
 
-struct gridNode
-{
-    int number = 0;
-    int row = 0;
-    int index = 0;
-    cellEntry *entry = nullptr;
-    int incoming = 0;
-    int outgoing = 0;
-    bool junction = false;
-    instructionBaseClass *element() const { return junction ? nullptr : entry->element; }
-};
-
-struct logicNode
-{
-    int kind = Leaf;
-    instructionBaseClass *element = nullptr;
-    logicNode *left = nullptr;
-    logicNode *right = nullptr;
-    int row = 0;
-    // What the parallel check found below this node (see elementsOf), valid while the
-    // converter's tree edit count is still summaryEdits.
-    int summaryEdits = -1;
-    bool otherElement = false;
-    instructionBaseClass *lastElement = nullptr;
-};
-
-struct nodePath
-{
-    gridNode *start = nullptr;
-    gridNode *end = nullptr;
-    logicNode *tree = nullptr;
-};
-
 namespace {
 logicNode *leftmost(logicNode *n)
 {
@@ -143,8 +110,7 @@ void ladderToList::addMessage(const QString &text)
 
 logicNode *ladderToList::newNode(int kind, logicNode *left, logicNode *right, int row)
 {
-    m_logic.push_back(std::make_unique<logicNode>());
-    logicNode *n = m_logic.back().get();
+    logicNode *n = &m_logic.emplace_back();
     n->kind = kind;
     n->left = left;
     n->right = right;
@@ -221,12 +187,17 @@ void ladderToList::makeNodes()
                 break;
         }
     }
+    // Most cells make at most one node.
+    size_t cells = 1;
+    for (const auto &row : m_rows)
+        cells += size_t(row.size());
+    m_nodes.reserve(cells);
     int number = 1;
     if (counted > 0) {
-        auto rail = std::make_unique<gridNode>();
-        rail->number = number++;
-        rail->junction = true;
-        m_nodes.push_back(std::move(rail));
+        gridNode rail;
+        rail.number = number++;
+        rail.junction = true;
+        m_nodes.push_back(rail);
     } else {
         int fr = 0, fk = 0;
         bool found = false;
@@ -245,70 +216,73 @@ void ladderToList::makeNodes()
             if (!e)
                 continue;
             if (e->linkDown && !e->linkUp && !(r == 0 && k == 0)) {
-                auto n = std::make_unique<gridNode>();
-                n->number = number++;
-                n->row = r;
-                n->index = k;
-                n->entry = e;
-                n->junction = true;
-                m_nodes.push_back(std::move(n));
+                gridNode n;
+                n.number = number++;
+                n.row = r;
+                n.index = k;
+                n.entry = e;
+                n.junction = true;
+                m_nodes.push_back(n);
             }
             if (e->element && e->element->typeCode() != 0) {
-                auto n = std::make_unique<gridNode>();
-                n->number = number++;
-                n->row = r;
-                n->index = k;
-                n->entry = e;
-                m_nodes.push_back(std::move(n));
+                gridNode n;
+                n.number = number++;
+                n.row = r;
+                n.index = k;
+                n.entry = e;
+                m_nodes.push_back(n);
             }
         }
     }
 }
-
-namespace {
-qint64 positionKey(int r, int k)
-{
-    return (static_cast<qint64>(r) << 32) | static_cast<quint32>(k);
-}
-
-gridNode *lookup(const std::unordered_map<qint64, gridNode *> &map, int r, int k)
-{
-    const auto it = map.find(positionKey(r, k));
-    return it == map.end() ? nullptr : it->second;
-}
-} // namespace
 
 void ladderToList::indexNodes()
 {
-    // In the order of the node list: where two nodes share a position the first one
-    // answers nodeAt, as a scan of the list would.
-    for (const auto &n : m_nodes) {
-        const qint64 key = positionKey(n->row, n->index);
-        m_firstNodeAt.emplace(key, n.get());
-        if (n->junction) {
-            if (m_junctionAt.emplace(key, n.get()).second)
-                m_junctionRows[n->index].push_back(n->row);
-        } else {
-            m_elementAt.emplace(key, n.get());
-        }
+    m_rowStart.assign(size_t(m_rows.size()) + 1, int(m_nodes.size()));
+    for (int i = int(m_nodes.size()) - 1; i >= 0; --i)
+        m_rowStart[size_t(m_nodes[size_t(i)].row)] = i;
+    for (size_t r = m_rowStart.size() - 1; r-- > 0;)
+        m_rowStart[r] = std::min(m_rowStart[r], m_rowStart[r + 1]);
+    for (const gridNode &n : m_nodes) {
+        if (!n.junction)
+            continue;
+        if (size_t(n.index) >= m_junctionRows.size())
+            m_junctionRows.resize(size_t(n.index) + 1);
+        std::vector<int> &rows = m_junctionRows[size_t(n.index)];
+        // Rows come in rising order; one junction a position.
+        if (rows.empty() || rows.back() != n.row)
+            rows.push_back(n.row);
     }
-    for (auto &column : m_junctionRows)
-        std::sort(column.second.begin(), column.second.end());
+}
+
+template <class Want>
+gridNode *ladderToList::findAt(int r, int k, Want want) const
+{
+    if (r < 0 || size_t(r) + 1 >= m_rowStart.size())
+        return nullptr;
+    const auto begin = m_nodes.begin() + m_rowStart[size_t(r)];
+    const auto end = m_nodes.begin() + m_rowStart[size_t(r) + 1];
+    auto it = std::lower_bound(begin, end, k,
+                               [](const gridNode &n, int column) { return n.index < column; });
+    for (; it != end && it->index == k; ++it)
+        if (want(*it))
+            return const_cast<gridNode *>(&*it);
+    return nullptr;
 }
 
 gridNode *ladderToList::nodeAt(int r, int k) const
 {
-    return lookup(m_firstNodeAt, r, k);
+    return findAt(r, k, [](const gridNode &) { return true; });
 }
 
 gridNode *ladderToList::junctionAt(int r, int k) const
 {
-    return lookup(m_junctionAt, r, k);
+    return findAt(r, k, [](const gridNode &n) { return n.junction; });
 }
 
 gridNode *ladderToList::elementNodeAt(int r, int k) const
 {
-    return lookup(m_elementAt, r, k);
+    return findAt(r, k, [](const gridNode &n) { return !n.junction; });
 }
 
 gridNode *ladderToList::nextNodeRight(const gridNode *s) const
@@ -349,10 +323,9 @@ gridNode *ladderToList::junctionAbove(const gridNode *s) const
     if (column < 0)
         return nullptr;
     // The nearest junction of that column above the row.
-    const auto rows = m_junctionRows.find(column);
-    if (rows == m_junctionRows.end())
+    if (size_t(column) >= m_junctionRows.size())
         return nullptr;
-    const std::vector<int> &at = rows->second;
+    const std::vector<int> &at = m_junctionRows[size_t(column)];
     const auto above = std::lower_bound(at.begin(), at.end(), s->row);
     if (above == at.begin())
         return nullptr;
@@ -430,7 +403,7 @@ void ladderToList::makePaths()
     m_paths.reserve(m_paths.size() + m_nodes.size());
     // Paths are added while walking; index by position since the list is stable.
     for (size_t i = 0; i < m_nodes.size(); ++i) {
-        gridNode *s = m_nodes[i].get();
+        gridNode *s = &m_nodes[i];
         if (gridNode *t = nextNodeRight(s)) {
             addPath(s, t);
         } else if (gridNode *up = junctionAbove(s)) {
@@ -741,24 +714,26 @@ void ladderToList::flatten()
 void ladderToList::tidyFlatList()
 {
     // Elements in the middle of a line stand in two paths; keep one of each.
+    // One pass that keeps what stays, in order: removing in place would move the rest
+    // of a large network's list for every element dropped.
     const instructionBaseClass *lastLeaf = nullptr;
     bool flag = false;
-    for (int i = 0; i < m_flat.size();) {
+    int kept = 0;
+    for (int i = 0; i < m_flat.size(); ++i) {
         logicNode *n = m_flat.at(i);
         if (n->kind == Leaf) {
             if (lastLeaf && n->element == lastLeaf) {
-                m_flat.removeAt(i);
                 flag = true;
                 continue;
             }
             lastLeaf = n->element;
         } else if (flag) {
-            m_flat.removeAt(i);
             flag = false;
             continue;
         }
-        ++i;
+        m_flat[kept++] = n;
     }
+    m_flat.erase(m_flat.begin() + kept, m_flat.end());
     for (int j = 0; j < m_flat.size(); ++j) {
         if (m_flat.at(j)->kind != Leaf || !isOutputElement(m_flat.at(j)->element))
             continue;
@@ -782,9 +757,9 @@ void ladderToList::tidyFlatList()
     }
     if (!m_flat.isEmpty() && isStackKind(m_flat.first()->kind)) {
         int r = 0, k = 0;
-        if (m_nodes.size() > 1 && m_nodes[1]->junction) {
-            r = m_nodes[1]->row;
-            k = m_nodes[1]->index;
+        if (m_nodes.size() > 1 && m_nodes[1].junction) {
+            r = m_nodes[1].row;
+            k = m_nodes[1].index;
         }
         addMessage(posText(r, k) + QLatin1Char(' ') + QObject::tr("Ladder diagram switch failure"));
     }
@@ -792,7 +767,7 @@ void ladderToList::tidyFlatList()
 
 // ---- step 7 ----
 
-void ladderToList::emitRaw(QList<QPair<QString, logicNode *>> &out)
+void ladderToList::emitRaw(std::vector<std::pair<QString, logicNode *>> &out)
 {
     if (m_paths.size() != 1)
         return;
@@ -837,16 +812,16 @@ void ladderToList::emitRaw(QList<QPair<QString, logicNode *>> &out)
             text = instructionBaseClass::blockText(cur->kind);
         }
         if (!text.isEmpty())
-            out << qMakePair(text, cur->kind == Leaf ? cur : nullptr);
+            out.emplace_back(std::move(text), cur->kind == Leaf ? cur : nullptr);
     }
 }
 
 void ladderToList::emitLines(QStringList &out, bool keepSpacing)
 {
-    QList<QPair<QString, logicNode *>> raw;
+    std::vector<std::pair<QString, logicNode *>> raw;
     emitRaw(raw);
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
-    for (const auto &item : qAsConst(raw)) {
+    for (const auto &item : raw) {
         QString line = item.first;
         if (!keepSpacing) {
             if (line.contains(QLatin1Char('"')))
@@ -860,10 +835,10 @@ void ladderToList::emitLines(QStringList &out, bool keepSpacing)
 
 void codeAreaToList::emitLines(QStringList &out)
 {
-    QList<QPair<QString, logicNode *>> raw;
+    std::vector<std::pair<QString, logicNode *>> raw;
     emitRaw(raw);
     static const QRegularExpression aroundComma(QStringLiteral("\\s*,\\s*"));
-    for (const auto &item : qAsConst(raw)) {
+    for (const auto &item : raw) {
         QString line = item.first;
         if (line.contains(QLatin1Char('"'))) {
             tabifyLine(line);

@@ -7,6 +7,7 @@
 #include "waitprogress.h"
 
 #include <QObject>
+#include <deque>
 
 int crossRefDeviceCount(int t, int p, bool last)
 {
@@ -92,23 +93,19 @@ bool lastLineIsStl(const QStringList &lines)
     return !lines.isEmpty() && lines.last().startsWith(QLatin1String("STL"));
 }
 
+// The entries of one block live in its pool, freed together with it.
+using entryPool = std::deque<cellEntry>;
+
 template <class Cell>
-cellEntry *entryFor(const Cell *cell)
+cellEntry *entryFor(const Cell *cell, entryPool &pool)
 {
     if (!cell || (!cell->element() && !cell->links()))
         return nullptr;
-    cellEntry *e = new cellEntry;
-    e->element = cell->element();
-    e->linkDown = (cell->links() & 2) != 0;
-    e->linkUp = (cell->links() & 1) != 0;
-    return e;
-}
-
-void freeMatrix(cellMatrix &matrix)
-{
-    for (auto &row : matrix)
-        qDeleteAll(row);
-    matrix.clear();
+    cellEntry &e = pool.emplace_back();
+    e.element = cell->element();
+    e.linkDown = (cell->links() & 2) != 0;
+    e.linkUp = (cell->links() & 1) != 0;
+    return &e;
 }
 
 } // namespace
@@ -173,6 +170,7 @@ bool ladderNetwork::convertBlock(int first, const QList<ladderRow *> &block)
     bool header = false;
     int firstRow = first;
     cellMatrix matrix;
+    entryPool pool;
     QList<instructionBaseClass *> madeLines;
     bool any = false;
     for (int b = 0; b < block.size(); ++b) {
@@ -185,9 +183,10 @@ bool ladderNetwork::convertBlock(int first, const QList<ladderRow *> &block)
             continue;
         }
         QList<cellEntry *> entries;
+        entries.reserve(ladderRow::kColumns);
         for (int c = 1; c < ladderRow::kColumns;) {
             const ladderCell *cell = row->cell(c);
-            cellEntry *e = entryFor(cell);
+            cellEntry *e = entryFor(cell, pool);
             entries << e;
             c += qMax(1, cell->width());
             if (!e)
@@ -205,9 +204,9 @@ bool ladderNetwork::convertBlock(int first, const QList<ladderRow *> &block)
                 for (int k = 1; k < w; ++k) {
                     instructionBaseClass *l = ins->createElementByType(0, QStringList());
                     madeLines << l;
-                    cellEntry *le = new cellEntry;
-                    le->element = l;
-                    entries << le;
+                    cellEntry &le = pool.emplace_back();
+                    le.element = l;
+                    entries << &le;
                 }
             }
         }
@@ -215,7 +214,6 @@ bool ladderNetwork::convertBlock(int first, const QList<ladderRow *> &block)
         ++b; // the line's lower row
     }
     if (!any) {
-        freeMatrix(matrix);
         if (header)
             m_resultLines << QStringLiteral("//") + note;
         return true;
@@ -223,7 +221,6 @@ bool ladderNetwork::convertBlock(int first, const QList<ladderRow *> &block)
     ladderToList converter(firstRow, matrix, lastLineIsStl(m_resultLines));
     for (instructionBaseClass *l : qAsConst(madeLines))
         ins->deleteElement(l);
-    freeMatrix(matrix);
     QStringList messages;
     if (!converter.takeMessages(messages)) {
         m_errorLines << messages;
@@ -460,22 +457,21 @@ bool codeAreaGrid::networkToList(const QList<codeAreaCells *> &rows)
 bool codeAreaGrid::convertBlock(int first, const QList<codeAreaCells *> &block)
 {
     cellMatrix matrix;
+    entryPool pool;
     bool any = false;
     for (const codeAreaCells *row : block) {
         QList<cellEntry *> entries;
+        entries.reserve(codeAreaRow::kColumns);
         for (int c = 0; c < codeAreaRow::kColumns; ++c) {
-            cellEntry *e = entryFor(codeAreaRow::cellAt(*row, c));
+            cellEntry *e = entryFor(codeAreaRow::cellAt(*row, c), pool);
             any = any || e;
             entries << e;
         }
         matrix << entries;
     }
-    if (!any) {
-        freeMatrix(matrix);
+    if (!any)
         return true;
-    }
     codeAreaToList converter(first, matrix, lastLineIsStl(m_resultLines));
-    freeMatrix(matrix);
     QStringList messages;
     if (!converter.takeMessages(messages)) {
         m_errorLines << messages;

@@ -440,6 +440,12 @@ void ladderRow::setCoveredRange(int first, int last, bool covered)
     last = std::min(kColumns - 1, last);
     if (first > last)
         return;
+    // Every read lays its rows out again: a row already so needs no unpacking.
+    bool same = true;
+    for (int c = first; c <= last && same; ++c)
+        same = cell(c)->isCovered() == covered;
+    if (same)
+        return;
     changeLayout([first, last, covered](ladderCell *cells) {
         for (int c = first; c <= last; ++c)
             cells[c].setCovered(covered);

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
-#include <memory>
-#include <unordered_map>
+#include <deque>
+#include <utility>
 #include <vector>
 
 class instructionBaseClass;
@@ -20,9 +19,39 @@ struct cellEntry
 
 using cellMatrix = QList<QList<cellEntry *>>;
 
-struct gridNode;
-struct logicNode;
-struct nodePath;
+// A node of the logic tree; its kind is set by the converter that makes it.
+struct logicNode
+{
+    int kind = 0;
+    instructionBaseClass *element = nullptr;
+    logicNode *left = nullptr;
+    logicNode *right = nullptr;
+    int row = 0;
+    // What the parallel check found below this node, valid while the converter's tree
+    // edit count is still summaryEdits.
+    int summaryEdits = -1;
+    bool otherElement = false;
+    instructionBaseClass *lastElement = nullptr;
+};
+
+struct gridNode
+{
+    int number = 0;
+    int row = 0;
+    int index = 0;
+    cellEntry *entry = nullptr;
+    int incoming = 0;
+    int outgoing = 0;
+    bool junction = false;
+    instructionBaseClass *element() const { return junction ? nullptr : entry->element; }
+};
+
+struct nodePath
+{
+    gridNode *start = nullptr;
+    gridNode *end = nullptr;
+    logicNode *tree = nullptr;
+};
 
 // Turns one group of ladder lines joined by vertical links into instruction-list lines:
 // the circuit becomes a graph of nodes, the graph is reduced by series and parallel
@@ -45,7 +74,7 @@ protected:
     // variant 2 (code areas): rows are printed one by one and columns from 0.
     ladderToList(int firstRow, const cellMatrix &rows, bool afterStl, bool codeArea);
     // The lines in postfix order with the leaves they came from (null for block lines).
-    void emitRaw(QList<QPair<QString, logicNode *>> &out);
+    void emitRaw(std::vector<std::pair<QString, logicNode *>> &out);
 
 private:
     void run();
@@ -66,6 +95,9 @@ private:
     gridNode *junctionAbove(const gridNode *s) const;
     void followLink(gridNode *j);
     void indexNodes();
+    // The first node of row r at column k that passes want, in the order of the node list.
+    template <class Want>
+    gridNode *findAt(int r, int k, Want want) const;
     gridNode *nodeAt(int r, int k) const;
     gridNode *junctionAt(int r, int k) const;
     gridNode *elementNodeAt(int r, int k) const;
@@ -89,16 +121,15 @@ private:
     const cellMatrix &m_rows;
     bool m_afterStl;
     bool m_codeArea;
-    std::vector<std::unique_ptr<gridNode>> m_nodes;
-    // The nodes by grid position (a junction and an element may share one), and the
-    // rows of the junctions of each column in rising order: lookups that a large
-    // network would otherwise pay for with a scan of every node.
-    std::unordered_map<qint64, gridNode *> m_firstNodeAt;
-    std::unordered_map<qint64, gridNode *> m_junctionAt;
-    std::unordered_map<qint64, gridNode *> m_elementAt;
-    std::unordered_map<int, std::vector<int>> m_junctionRows;
+    // Made row by row and column by column, so each row's nodes lie together in
+    // column order: a position is found by a search within its row, and the rows of
+    // the junctions of each column are kept in rising order. Nothing points into the
+    // list before it is complete.
+    std::vector<gridNode> m_nodes;
+    std::vector<int> m_rowStart; // first node of each row; one more entry than rows
+    std::vector<std::vector<int>> m_junctionRows;
     std::vector<nodePath> m_paths;
-    std::vector<std::unique_ptr<logicNode>> m_logic; // every tree node, freed together
+    std::deque<logicNode> m_logic; // every tree node, freed together, never moved
     QList<logicNode *> m_flat;
     int m_treeEdits = 0; // trees changed in place by the output merge
     QStringList m_messages;
