@@ -42,6 +42,14 @@
 //   peak                         105 MB      26 MB
 //   every program read first     5.7 s (3.7) 5.7 s (3.9)
 //
+// Then the step counts read each line's words and operand in place (no folded mnemonic,
+// no word list, no pair of new strings for the type rows; bench_stepcount has the count
+// alone). 100 x 100, medians of three, before and after alternating (load average 2 to 3):
+//
+//                                before          after
+//   Compile All                  3.24 s, 3.20 s  3.03 s, 2.90 s
+//   ratio                        2.79, 2.93      2.60, 2.42
+//
 // BM_CompileAllReadFirst is the same compile with every program read into its window
 // beforehand (not timed): the work of a project whose programs were all shown.
 //

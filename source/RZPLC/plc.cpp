@@ -112,13 +112,13 @@ void specificPLC::loadConfigWorkbook()
     m_instructionTypeRows.clear();
     for (int i = 0; i < m_instructionTypes.size(); ++i) {
         const InstructionTypeEntry &e = m_instructionTypes.at(i);
-        m_instructionTypeRows[qMakePair(e.mnemonic, e.device)].append(i);
+        m_instructionTypeRows[qMakePair(QStringView(e.mnemonic), QStringView(e.device))].append(i);
     }
     if (m_machineCode)
         g_machineCodeMaker->setConfigTables(m_machineCode, &helper);
 }
 
-bool specificPLC::instructionKindOf(const QString &mnemonic, const QString &device, qint64 n,
+bool specificPLC::instructionKindOf(QStringView mnemonic, QStringView device, qint64 n,
                                     int &kind) const
 {
     const auto rows = m_instructionTypeRows.constFind(qMakePair(mnemonic, device));

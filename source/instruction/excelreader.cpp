@@ -18,6 +18,8 @@ void excelReader::clear()
     qDeleteAll(m_definitions);
     m_definitions.clear();
     m_byName.clear();
+    m_byText.clear();
+    m_texts.clear();
     qDeleteAll(m_groups);
     m_groups.clear();
 }
@@ -119,9 +121,14 @@ void excelReader::readWorkbook(const QString &path, bool rz50Layout)
             else
                 def->parseDefinitionRow(cells, items.join(QLatin1Char('&')));
             m_definitions.append(def);
-            const QString key = def->mnemonic().toCaseFolded();
+            const QString text = def->mnemonic();
+            const QString key = text.toCaseFolded();
             if (!m_byName.contains(key))
                 m_byName.insert(key, def);
+            if (!m_byText.contains(text)) {
+                m_texts.append(text);
+                m_byText.insert(m_texts.constLast(), m_byName.value(key));
+            }
             const int groupId = cells.at(0).toInt();
             for (instructionGroup *g : qAsConst(m_groups)) {
                 if (g->id() == groupId) {

@@ -71,6 +71,11 @@ instructionDefinition *insModule::definitionByName(const QString &mnemonic) cons
     return m_reader->definitionByName(mnemonic);
 }
 
+instructionDefinition *insModule::definitionByName(QStringView mnemonic) const
+{
+    return m_reader->definitionByName(mnemonic);
+}
+
 void insModule::appendGroups(QList<instructionGroup *> &out) const
 {
     out.append(m_reader->groups());

@@ -771,8 +771,10 @@ bool instructionBaseClass::checkDeviceOperand(QString &text, int kindMask)
     return true;
 }
 
-bool instructionBaseClass::lookupInsType(const QString &operand, int &insType,
-                                         const QString &mnemonic)
+namespace {
+
+// Any operand text, read as QString::toLongLong reads numbers.
+bool lookupInsTypeOfText(const QString &operand, int &insType, const QString &mnemonic)
 {
     const bool twoLetters =
         operand.startsWith(QLatin1String("SM")) || operand.startsWith(QLatin1String("SD"));
@@ -812,6 +814,86 @@ bool instructionBaseClass::lookupInsType(const QString &operand, int &insType,
     if (!plc)
         return false;
     return plc->instructionKindOf(mnemonic, letters, n, insType);
+}
+
+// A number of 1 to 18 ASCII digits, which QString::toLongLong(base 10) reads as the same
+// value; false for anything else (signs, spaces, other digits, overflow), which the
+// caller leaves to toLongLong itself.
+bool plainDecimal(QStringView s, qint64 &n)
+{
+    if (s.isEmpty() || s.size() > 18)
+        return false;
+    qint64 v = 0;
+    for (const QChar c : s) {
+        const ushort u = c.unicode();
+        if (u < '0' || u > '9')
+            return false;
+        v = v * 10 + (u - '0');
+    }
+    n = v;
+    return true;
+}
+
+bool asciiHexDigit(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+}
+
+} // namespace
+
+bool instructionBaseClass::lookupInsType(const QString &operand, int &insType,
+                                         const QString &mnemonic)
+{
+    return lookupInsType(QStringView(operand), insType, mnemonic);
+}
+
+// Every line counted asks this: the usual operand (letters, digits, maybe an index or a
+// bit) is read in place; anything else goes the general way, which has the last word.
+bool instructionBaseClass::lookupInsType(QStringView operand, int &insType, const QString &mnemonic)
+{
+    const bool twoLetters =
+        operand.startsWith(QLatin1String("SM")) || operand.startsWith(QLatin1String("SD"));
+    const qsizetype lead = qMin<qsizetype>(twoLetters ? 2 : 1, operand.size());
+    QChar letters[5];
+    qsizetype count = 0;
+    for (; count < lead; ++count)
+        letters[count] = operand.at(count);
+    QStringView rest = operand.mid(lead);
+    qsizetype index = rest.indexOf(QLatin1Char('V'));
+    if (index >= 0) {
+        letters[count++] = QLatin1Char('V');
+    } else {
+        index = rest.indexOf(QLatin1Char('Z'));
+        if (index >= 0)
+            letters[count++] = QLatin1Char('Z');
+    }
+    if (index >= 0)
+        rest = rest.left(index);
+    qint64 n = 0;
+    if (!plainDecimal(rest, n)) {
+        const QStringView device(letters, count);
+        const qsizetype len = rest.size();
+        if (!(device == QLatin1String("D") || device == QLatin1String("SD")) || len < 3 ||
+            rest.at(len - 2) != QLatin1Char('.') || !plainDecimal(rest.left(len - 2), n) ||
+            !asciiHexDigit(rest.at(len - 1)))
+            return lookupInsTypeOfText(operand.toString(), insType, mnemonic);
+        letters[count++] = QLatin1Char('x');
+        letters[count++] = QLatin1Char('y');
+    }
+    const QStringView device(letters, count);
+    if (mnemonic == QLatin1String("MC") && device == QLatin1String("M") && n > 3583) {
+        insType = 4;
+        return true;
+    }
+    if (mnemonic == QLatin1String("OUT") && device == QLatin1String("C") && n > 199) {
+        insType = 5;
+        return true;
+    }
+    const specificPLC *plc = specificPLC::instance();
+    if (!plc)
+        return false;
+    return plc->instructionKindOf(mnemonic, device, n, insType);
 }
 
 int instructionBaseClass::stepCount() const

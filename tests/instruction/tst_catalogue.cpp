@@ -390,7 +390,7 @@ private slots:
             mnemonics << d->mnemonic();
         QCOMPARE(mnemonics,
                  (QStringList{"", "LD", "LDI", "LDP", "OUT", "PLS", "MC", "CALL", "LBL", "CJ",
-                              "NOP", "MOV", "DMOV", "LD=", "BADOP", "LDX", "MANY"}));
+                              "NOP", "MOV", "DMOV", "LD=", "BADOP", "LDX", "MANY", "Mov"}));
         for (const instructionDefinition *d : reader.definitions())
             QVERIFY(d->englishName() != "English name");
 
@@ -401,7 +401,7 @@ private slots:
         QCOMPARE(group0.last()->mnemonic(), QString("NOP"));
         QCOMPARE(group0.last()->groupId(), 0);
         QCOMPARE(reader.groups().at(1)->definitions().size(), 3);
-        QCOMPARE(reader.groups().at(2)->definitions().size(), 5);
+        QCOMPARE(reader.groups().at(2)->definitions().size(), 6);
         const instructionDefinition *cmp = reader.definitions().at(13);
         QCOMPARE(cmp->groupId(), 2);
         for (const instructionGroup *g : reader.groups())
@@ -526,6 +526,14 @@ private slots:
 
         QCOMPARE(m->definitionByName("mov")->typeCode(), 600);
         QCOMPARE(m->definitionByName("Ld=")->typeCode(), 200);
+        // A later row spelling a mnemonic otherwise is no name of its own: the first wins,
+        // asked in any spelling, its own too.
+        QCOMPARE(m->definitionByName("Mov")->typeCode(), 600);
+        QCOMPARE(m->definitionByName(QStringView(u"Mov"))->typeCode(), 600);
+        QCOMPARE(m->definitionByName(QStringView(u"MOV"))->typeCode(), 600);
+        QCOMPARE(m->definitionByName(QStringView(u"ld="))->typeCode(), 200);
+        QVERIFY(!m->definitionByName(QStringView(u"MOVX")));
+        QVERIFY(m->definitionByType(653));
         QCOMPARE(m->definitionByName("")->typeCode(), 0); // the horizontal line
         QVERIFY(!m->definitionByName("MOVX"));
         QCOMPARE(m->definitionByType(107)->mnemonic(), QString("CJ"));

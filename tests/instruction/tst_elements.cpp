@@ -544,6 +544,97 @@ private slots:
         ElementGuard ld(ins()->createElementByType(1, {"X0"}));
         QCOMPARE(ld->stepCount(), plain);
     }
+
+    // The operand is read as text to number conversion reads it: signs, spaces and
+    // leading zeros are numbers, anything else after the letters is no operand. Kinds
+    // are those of RZ30's instruction type table.
+    void instructionTypeOfOperand_data()
+    {
+        QTest::addColumn<QString>("operand");
+        QTest::addColumn<QString>("mnemonic");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<int>("kind");
+        const auto row = [](const char *name, const QString &operand, const char *mnemonic,
+                            bool found, int kind) {
+            QTest::newRow(name) << operand << QString::fromLatin1(mnemonic) << found << kind;
+        };
+        row("X0", "X0", "LD", true, 1);
+        row("M1536", "M1536", "LD", true, 2);
+        row("M3584", "M3584", "LD", true, 3);
+        row("leading zeros", "M0010", "LD", true, 1);
+        row("plus sign", "M+1536", "LD", true, 2);
+        row("minus sign", "M-1", "LD", false, 0);
+        row("space before the number", "M 1536", "LD", true, 2);
+        row("tab before the number", "M\t3584", "LD", true, 3);
+        row("space after the number", "M1536 ", "LD", true, 2);
+        row("space inside the number", "M15 36", "LD", false, 0);
+        row("trailing letter", "X10A", "LD", false, 0);
+        row("hex number", "M0x10", "LD", false, 0);
+        row("wide digits", QString::fromUtf16(u"M\uFF11\uFF10"), "LD", false, 0);
+        row("lower-case device", "x0", "LD", false, 0);
+        row("letter alone", "X", "LD", false, 0);
+        row("empty", "", "LD", false, 0);
+        row("beyond 64 bits", "M99999999999999999999", "LD", false, 0);
+        row("largest 64-bit number", "M9223372036854775807", "LD", false, 0);
+        row("K constant", "K5", "LD", false, 0);
+        row("V index", "M10V1", "LD", true, 3);
+        row("Z index", "M10Z3", "LD", true, 3);
+        row("index letter alone", "Y7Z", "LD", true, 3);
+        row("index kind 0", "X0V1", "LDP", true, 0);
+        row("unindexed LDP", "X0", "LDP", true, 2);
+        row("V before Z", "M10Z1V2", "LD", false, 0);
+        row("V register", "V3", "LD", true, 1);
+        row("Z register", "Z5", "LD", true, 1);
+        row("V after V", "VV", "LD", false, 0);
+        row("bit of D", "D100.5", "LD", true, 3);
+        row("bit of D lower-case hex", "D100.a", "LD", true, 3);
+        row("bit of D not hex", "D100.G", "LD", false, 0);
+        row("point without bit", "D10.", "LD", false, 0);
+        row("one digit and no hex", "D1.G", "LD", false, 0);
+        row("bit without word", "D.5", "LD", false, 0);
+        row("two characters after the point", "D10.5x", "LD", false, 0);
+        row("bit with signed word", "D+10.F", "LD", true, 3);
+        row("bit with space before the point", "D10 .5", "LD", true, 3);
+        row("bit of an indexed D", "D10V1.5", "LD", false, 0);
+        row("bit of M", "M10.5", "LD", false, 0);
+        row("SD", "SD8000", "LD", true, 1);
+        row("bit of SD", "SD8000.F", "LD", true, 3);
+        row("SD below its range", "SD10", "LD", false, 0);
+        row("SM", "SM8256", "LD", true, 2);
+        row("SM alone", "SM", "LD", false, 0);
+        row("lower-case SM", "sm8000", "LD", false, 0);
+        row("S", "S10", "LD", true, 1);
+        row("MC from M3584", "M3584", "MC", true, 4);
+        row("MC below M3584", "M3583", "MC", false, 0);
+        row("MC lower-case device", "m3584", "MC", false, 0);
+        row("OUT M3584", "M3584", "OUT", true, 3);
+        row("OUT from C200", "C200", "OUT", true, 5);
+        row("OUT C200 signed", "C+200", "OUT", true, 5);
+        row("OUT below C200", "C199", "OUT", true, 3);
+        row("LD C200", "C200", "LD", true, 1);
+        row("no such instruction", "M10", "NOSUCH", false, 0);
+    }
+    void instructionTypeOfOperand()
+    {
+        QFETCH(QString, operand);
+        QFETCH(QString, mnemonic);
+        QFETCH(bool, found);
+        QFETCH(int, kind);
+        QVERIFY2(use("RZ30"), "shipped workbooks not built in");
+        int t = -1;
+        QCOMPARE(instructionBaseClass::lookupInsType(operand, t, mnemonic), found);
+        if (found)
+            QCOMPARE(t, kind);
+        else
+            QCOMPARE(t, -1);
+        // A word of a longer line reads alike: nothing beyond it counts.
+        const QString line = QStringLiteral("<") + operand + QStringLiteral("7.Z>");
+        int inLine = -1;
+        QCOMPARE(instructionBaseClass::lookupInsType(QStringView(line).mid(1, operand.size()),
+                                                     inLine, mnemonic),
+                 found);
+        QCOMPARE(inLine, t);
+    }
 };
 
 TV_TEST_CLASS(TestElements)

@@ -291,6 +291,51 @@ private slots:
         QCOMPARE(programWnd::stepsOfLine(QStringLiteral("NOSUCH X0")), 0);
     }
 
+    // Lines split at single spaces: any case of the mnemonic, empty words and odd operands
+    // count as the operand's device and number say, else as the catalogue says.
+    void stepsOfOddLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("steps"); // -1: the catalogue's count of the first word
+        QTest::newRow("plain") << "LD M1536" << 2;
+        QTest::newRow("lower-case mnemonic") << "ld M1536" << 2;
+        QTest::newRow("mixed-case mnemonic") << "Ld M3584" << 3;
+        QTest::newRow("two spaces") << "LD  M1536" << -1;
+        QTest::newRow("trailing space") << "LD M1536 " << 2;
+        QTest::newRow("tab in the operand") << "LD M\t1536" << 2;
+        QTest::newRow("no operand") << "LD" << -1;
+        QTest::newRow("trailing letter") << "LD M1536A" << -1;
+        QTest::newRow("bit of D") << "LD D100.5" << 3;
+        QTest::newRow("bad bit of D") << "LD D100.G" << -1;
+        QTest::newRow("indexed") << "LD M10V1" << 3;
+        QTest::newRow("MC rule") << "MC N0 M3584" << 4;
+        QTest::newRow("MC without device") << "MC N0" << -1;
+        QTest::newRow("OUT rule") << "OUT C200 K5" << 5;
+        QTest::newRow("OUT rule signed") << "OUT C+200 K5" << 5;
+        QTest::newRow("pointer signed") << "LBL P+256" << 2;
+        QTest::newRow("pointer leading zero") << "LBL P0256" << 2;
+        QTest::newRow("pointer with letter") << "LBL P256x" << 1;
+        QTest::newRow("pointer beyond int") << "LBL P99999999999" << 1;
+        QTest::newRow("pointer letter alone") << "LBL P" << 1;
+        QTest::newRow("pointer split") << "LBL P 256" << 1;
+        QTest::newRow("state") << "STL S1022" << 2;
+        QTest::newRow("state with space before") << "STL S\t1022" << 2;
+        QTest::newRow("empty line") << "" << -1;
+        QTest::newRow("unknown") << "NOSUCH M1536" << 0;
+    }
+    void stepsOfOddLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, steps);
+        if (steps < 0) {
+            const instructionDefinition *d =
+                insModule::instance()->definitionByName(line.section(QLatin1Char(' '), 0, 0));
+            QVERIFY(d);
+            steps = d->stepCount();
+        }
+        QCOMPARE(programWnd::stepsOfLine(line), steps);
+    }
+
     // A step-list line counts as many steps as the element of the same instruction.
     void lineStepsAgreeWithElements_data()
     {

@@ -343,8 +343,7 @@ public:
     const InstructionTypeTable &instructionTypeTable() const { return m_instructionTypes; }
     // The kind of the first row of that table for the mnemonic and device whose range
     // holds n; false when none does. Every element's step count asks it.
-    bool instructionKindOf(const QString &mnemonic, const QString &device, qint64 n,
-                           int &kind) const;
+    bool instructionKindOf(QStringView mnemonic, QStringView device, qint64 n, int &kind) const;
     void setModel(const QString &model, const QString &uid) override;
 
     // Reads the configuration workbook of the current model and replaces every table.
@@ -403,8 +402,9 @@ private:
     std::vector<std::unique_ptr<SoftComponentArea>> m_softComponentAreas;
     machineCode *m_machineCode = nullptr;
     InstructionTypeTable m_instructionTypes; // shares the generator's list
-    // Rows of m_instructionTypes by mnemonic and device, in table order.
-    QHash<QPair<QString, QString>, QVector<int>> m_instructionTypeRows;
+    // Rows of m_instructionTypes by mnemonic and device, in table order. The keys view
+    // the texts of m_instructionTypes, so a lookup needs no text of its own.
+    QHash<QPair<QStringView, QStringView>, QVector<int>> m_instructionTypeRows;
     QStringList m_protocolTable;
     bool m_configLoaded = false;
     QString m_configError;

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
 class instructionDefinition;
 class instructionGroup;
@@ -30,7 +32,14 @@ public:
     // The first definition of this mnemonic, any case; null when there is none.
     instructionDefinition *definitionByName(const QString &mnemonic) const
     {
-        return m_byName.value(mnemonic.toCaseFolded(), nullptr);
+        return definitionByName(QStringView(mnemonic));
+    }
+    instructionDefinition *definitionByName(QStringView mnemonic) const
+    {
+        // Lines nearly always spell a mnemonic as the workbook does: no folded copy then.
+        if (instructionDefinition *d = m_byText.value(mnemonic, nullptr))
+            return d;
+        return m_byName.value(mnemonic.toString().toCaseFolded(), nullptr);
     }
     // Why the last load left the catalogue empty (no workbook for the model, damaged
     // workbook); empty after a successful load.
@@ -43,5 +52,9 @@ private:
     QList<instructionDefinition *> m_definitions; // owned
     // Every compile looks mnemonics up per line: indexed as the definitions are read.
     QHash<QString, instructionDefinition *> m_byName;
+    // The same answers by the mnemonics' own text: each stored spelling maps to what
+    // m_byName gives for it. The keys view m_texts, which keeps their characters alive.
+    QHash<QStringView, instructionDefinition *> m_byText;
+    QStringList m_texts;
     QString m_lastError;
 };

@@ -29,6 +29,7 @@ public:
     instructionDefinition *definitionByType(int typeCode) const;
     instructionDefinition *definitionByOpcode(int opcode) const;
     instructionDefinition *definitionByName(const QString &mnemonic) const; // case-insensitive
+    instructionDefinition *definitionByName(QStringView mnemonic) const;
     void appendGroups(QList<instructionGroup *> &out) const;
     instructionGroup *groupById(int id) const;
     // Offered mnemonics (isAvailable) starting with prefix, case-insensitively.

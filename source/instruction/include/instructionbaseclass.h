@@ -92,6 +92,7 @@ public:
     // Device operands and program steps.
     static bool checkDeviceOperand(QString &text, int kindMask);
     static bool lookupInsType(const QString &operand, int &insType, const QString &mnemonic);
+    static bool lookupInsType(QStringView operand, int &insType, const QString &mnemonic);
     int stepCount() const;
 
     // Monitoring: the devices an element reads, the variables the link polls and the
