@@ -207,7 +207,17 @@ bool writeFile(const QString &path, Kind kind, const QString &password,
 // they tell of the whole text.
 namespace {
 qint64 g_streamPiece = 1024 * 1024;
+
+// The buffer of the last file read on this thread, kept for the next: a fresh one of a
+// piece's size has its pages mapped anew, which costs a read of many files as much as
+// deciphering them. Larger ones (a piece size set for a test) are not kept.
+QByteArray &spareBuffer()
+{
+    thread_local QByteArray spare;
+    return spare;
 }
+constexpr int kSpareLimit = 4 * 1024 * 1024;
+} // namespace
 
 void setStreamPieceSize(qint64 bytes)
 {
@@ -222,6 +232,12 @@ public:
         , m_rc4(programFileKey())
         , m_piece(g_streamPiece)
     {}
+    ~Unscrambler() override
+    {
+        if (m_plain.isDetached() && m_plain.capacity() <= kSpareLimit &&
+            m_plain.capacity() > spareBuffer().capacity())
+            spareBuffer() = std::move(m_plain);
+    }
 
     bool start()
     {
@@ -242,10 +258,8 @@ public:
     // Decodes the rest unread; false when the file, read whole, is no scrambled text.
     bool drain()
     {
-        m_plain.clear();
-        m_pos = 0;
-        while (next())
-            m_plain.clear();
+        while (next()) {}
+        m_pos = m_plain.size();
         return !m_failed && !decodedNothing();
     }
     bool isSequential() const override { return true; }
@@ -287,7 +301,13 @@ private:
             return false;
         const bool last = m_read >= m_tailStart;
         const qint64 end = last ? m_size : qMin(m_tailStart, m_read + m_piece);
-        QByteArray text(int(end - m_read), Qt::Uninitialized);
+        // The piece read before is used up: its buffer takes this one.
+        QByteArray text = std::move(m_plain.isDetached() ? m_plain : spareBuffer());
+        m_plain = QByteArray();
+        m_pos = 0;
+        if (!text.isDetached())
+            text = QByteArray();
+        text.resize(int(end - m_read));
         if (m_file.read(text.data(), text.size()) != text.size()) {
             m_failed = true;
             return false;

@@ -211,7 +211,9 @@ int programWnd::firstBadCall(const QStringList &lines, QString &operand)
     QStringList subroutines;
     getSubroutineNames(subroutines);
     for (const QString &line : qAsConst(lines)) {
-        if (line.startsWith(QLatin1String("//")) || line == QLatin1String("NOP"))
+        // Only CALL and LIB lines name a callee; the first letter says which may.
+        const QChar head = line.isEmpty() ? QChar() : line.at(0);
+        if (head != QLatin1Char('C') && head != QLatin1Char('L'))
             continue;
         if (!line.startsWith(QLatin1String("CALL")) && !line.startsWith(QLatin1String("LIB")))
             continue;
@@ -232,12 +234,15 @@ programWnd::UnreadCheck programWnd::checkUnread()
 {
     if (!m_pending || m_readCancelled || m_sourcePath.isEmpty())
         return UnreadCheck::NeedsWindow;
-    // The grid as the window would read it; a file the ladder reader does not take (a
-    // list, an older form, a damaged one) is read by the window.
+    // The grid as the window would read it, not laid out for showing unless the
+    // cross-reference takes its uses; a file the ladder reader does not take (a list, an
+    // older form, a damaged one) is read by the window.
+    const bool feedUses = crossReferenceWanted();
     ladderData grid;
     QString note;
-    if (grid.readProgramFrom(m_sourcePath, m_sourceName, note, m_sourcePassword, m_sourceVersion) !=
-        ladderData::ReadOk)
+    if (grid.readProgramFrom(m_sourcePath, m_sourceName, note, m_sourcePassword, m_sourceVersion,
+                             feedUses ? ladderData::RowLayout::Shown
+                                      : ladderData::RowLayout::Unlaid) != ladderData::ReadOk)
         return UnreadCheck::NeedsWindow;
     // The converter's lines wait for the outcome: a check that fails is made again by the
     // window, which says everything with the positions the dock shows.
@@ -262,7 +267,7 @@ programWnd::UnreadCheck programWnd::checkUnread()
         return UnreadCheck::Stopped;
     // The cross-reference gets the uses of the ladder as the check lays it out, which the
     // window shows once read.
-    if (crossReferenceWanted()) {
+    if (feedUses) {
         QList<ladderRow *> rows;
         int networks = 0;
         bool laidOut = false;
@@ -357,13 +362,20 @@ void programWnd::reportStepCount(const QStringList &lines, const QString &title)
     if (title != QLatin1String("MAIN"))
         m_stlList << title;
     bool fend = false, sret = false, iret = false;
+    m_stlList.reserve(lines.size() + 2);
     for (const QString &line : lines) {
-        if (line == QLatin1String("END") || line.startsWith(QLatin1String("//")))
+        // Most lines are none of these; their first letter says so without a compare.
+        const QChar head = line.isEmpty() ? QChar() : line.at(0);
+        if ((head == QLatin1Char('E') && line == QLatin1String("END")) ||
+            (head == QLatin1Char('/') && line.startsWith(QLatin1String("//"))))
             continue;
         m_stlList << line;
-        fend = fend || line.startsWith(QLatin1String("FEND"));
-        sret = sret || line.startsWith(QLatin1String("SRET"));
-        iret = iret || line.startsWith(QLatin1String("IRET"));
+        if (head == QLatin1Char('F'))
+            fend = fend || line.startsWith(QLatin1String("FEND"));
+        else if (head == QLatin1Char('S'))
+            sret = sret || line.startsWith(QLatin1String("SRET"));
+        else if (head == QLatin1Char('I'))
+            iret = iret || line.startsWith(QLatin1String("IRET"));
     }
     switch (m_programType) {
     case MainProgram:

@@ -767,7 +767,8 @@ void ladderToList::tidyFlatList()
 
 // ---- step 7 ----
 
-void ladderToList::emitRaw(std::vector<std::pair<QString, logicNode *>> &out)
+template <class Sink>
+void ladderToList::emitRaw(Sink sink)
 {
     if (m_paths.size() != 1)
         return;
@@ -812,17 +813,14 @@ void ladderToList::emitRaw(std::vector<std::pair<QString, logicNode *>> &out)
             text = instructionBaseClass::blockText(cur->kind);
         }
         if (!text.isEmpty())
-            out.emplace_back(std::move(text), cur->kind == Leaf ? cur : nullptr);
+            sink(text, cur->kind == Leaf ? cur : nullptr);
     }
 }
 
 void ladderToList::emitLines(QStringList &out, bool keepSpacing)
 {
-    std::vector<std::pair<QString, logicNode *>> raw;
-    emitRaw(raw);
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
-    for (const auto &item : raw) {
-        QString line = item.first;
+    emitRaw([&out, keepSpacing](QString &line, const logicNode *) {
         if (!keepSpacing) {
             if (line.contains(QLatin1Char('"')))
                 tabifyLine(line);
@@ -830,16 +828,13 @@ void ladderToList::emitLines(QStringList &out, bool keepSpacing)
                 line.replace(spaces, QStringLiteral("\t"));
         }
         out << line;
-    }
+    });
 }
 
 void codeAreaToList::emitLines(QStringList &out)
 {
-    std::vector<std::pair<QString, logicNode *>> raw;
-    emitRaw(raw);
     static const QRegularExpression aroundComma(QStringLiteral("\\s*,\\s*"));
-    for (const auto &item : raw) {
-        QString line = item.first;
+    emitRaw([&out](QString &line, const logicNode *n) {
         if (line.contains(QLatin1Char('"'))) {
             tabifyLine(line);
         } else {
@@ -860,9 +855,8 @@ void codeAreaToList::emitLines(QStringList &out)
                 line = built.replace(QLatin1Char(','), QStringLiteral(", "));
             }
         }
-        const logicNode *n = item.second;
         if (n && n->element && !n->element->comment().isEmpty())
             line += QStringLiteral("\t//") + n->element->comment();
         out << line;
-    }
+    });
 }

@@ -300,7 +300,7 @@ bool ladderData::writeProgramTo(const QString &path, const QString &name, const 
 
 ladderData::ReadResult ladderData::readProgramFrom(const QString &path, const QString &name,
                                                    QString &note, const QString &password,
-                                                   const QString &fileVersion)
+                                                   const QString &fileVersion, RowLayout layout)
 {
     elementfile::Reader reader;
     const ReadResult opened = fromReader(
@@ -321,7 +321,7 @@ ladderData::ReadResult ladderData::readProgramFrom(const QString &path, const QS
         m_lastError = QStringLiteral("The file belongs to another program");
         return NameMismatch;
     }
-    const ReadResult result = takeRows(reader);
+    const ReadResult result = takeRows(reader, layout);
     if (result == ReadOk && br >= 0)
         note = header.mid(br + 1);
     return result;
@@ -352,7 +352,7 @@ ladderData::ReadResult ladderData::readLibraryFrom(const QString &path)
 
 // Reads the rows apart and hands them to the grid only when all of them were read and
 // the rest of the file decodes too (a fault there outranks any other).
-ladderData::ReadResult ladderData::takeRows(elementfile::Reader &reader)
+ladderData::ReadResult ladderData::takeRows(elementfile::Reader &reader, RowLayout layout)
 {
     QList<ladderRow *> rows;
     int networks = 0;
@@ -366,7 +366,16 @@ ladderData::ReadResult ladderData::takeRows(elementfile::Reader &reader)
         qDeleteAll(rows);
         return result;
     }
-    loadRows(rows, networks);
+    if (layout == RowLayout::Shown) {
+        loadRows(rows, networks);
+        return ReadOk;
+    }
+    clearRows();
+    m_rows.swap(rows);
+    m_hiddenRowCount = 0;
+    m_networkCounter = networks;
+    rowsChanged(0);
+    recountRows();
     return ReadOk;
 }
 

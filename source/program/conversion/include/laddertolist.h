@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
-#include <utility>
 #include <vector>
 
 class instructionBaseClass;
@@ -74,7 +73,9 @@ protected:
     // variant 2 (code areas): rows are printed one by one and columns from 0.
     ladderToList(int firstRow, const cellMatrix &rows, bool afterStl, bool codeArea);
     // The lines in postfix order with the leaves they came from (null for block lines).
-    void emitRaw(std::vector<std::pair<QString, logicNode *>> &out);
+    // Each line is handed to sink(text, leaf) as it is made.
+    template <class Sink>
+    void emitRaw(Sink sink);
 
 private:
     void run();

@@ -279,8 +279,12 @@ public:
     };
     bool writeProgramTo(const QString &path, const QString &name, const QString &note,
                         const QString &password, QString *error = nullptr) const;
+    // Unlaid: the rows as the file holds them, for a reader that only converts them and
+    // shows them nowhere (covers and continuations are left unset).
+    enum class RowLayout { Shown, Unlaid };
     ReadResult readProgramFrom(const QString &path, const QString &name, QString &note,
-                               const QString &password, const QString &fileVersion);
+                               const QString &password, const QString &fileVersion,
+                               RowLayout layout = RowLayout::Shown);
     bool writeLibraryTo(const QString &path, const QString &name, QString *error = nullptr) const;
     ReadResult readLibraryFrom(const QString &path);
     QString lastError() const { return m_lastError; }
@@ -303,7 +307,7 @@ private:
     void setScrollBarMaximum(int max);
     void writeRows(QDataStream &out) const;
     ReadResult readRows(QDataStream &in, qint32 magic, QList<ladderRow *> &rows, int &networks);
-    ReadResult takeRows(elementfile::Reader &reader);
+    ReadResult takeRows(elementfile::Reader &reader, RowLayout layout = RowLayout::Shown);
 
     int m_scrollValue = 0;
     int m_scrollMaximum = 0;
