@@ -1,5 +1,10 @@
 // Conversion cost of a program of realistic rungs, ladder to list and list to ladder,
 // for growing network counts (the cost should grow linearly).
+//
+// Ladder to list, 50 / 100 / 200 networks, before and after the converter kept its
+// nodes in one list and a pool (a heap block a node and three hash maps before) and
+// handed its lines on as it made them (RelWithDebInfo, medians of three, one sitting):
+// 0.52 / 1.03 / 2.11 ms before, 0.43 / 0.86 / 1.74 ms after.
 #include "modelfixture.h"
 #include "networkconversion.h"
 

@@ -44,11 +44,32 @@
 //
 // Then the step counts read each line's words and operand in place (no folded mnemonic,
 // no word list, no pair of new strings for the type rows; bench_stepcount has the count
-// alone). 100 x 100, medians of three, before and after alternating (load average 2 to 3):
+// alone). 100 x 1,000 rungs, medians of three, before and after alternating (load average
+// 2 to 3):
 //
 //                                before          after
 //   Compile All                  3.24 s, 3.20 s  3.03 s, 2.90 s
 //   ratio                        2.79, 2.93      2.60, 2.42
+//
+// Then, with the step counts above, the converter kept its grid nodes in one list found
+// by a search within their row (three hash maps before) and its tree nodes in a pool
+// (one heap block a node before), dropped repeated leaves in one pass, and handed each
+// line on as it made it; the check's read took the rows as the file holds them (no
+// covers laid out for a view nobody shows) and kept the file's read buffer for the next
+// file (a fresh megabyte a file had its pages mapped anew: a tenth of the check's read);
+// a row already uncovered is no longer unpacked and packed again to be uncovered. 100 x
+// 1,000 rungs, one run each, main and this alternating four times (load average 1 to 2):
+//
+//                                before            after
+//   Compile All                  2.07 to 2.20 s    1.32 to 1.40 s
+//   programs read alone          0.76 to 0.77 s    0.70 to 0.74 s
+//   ratio                        2.71 to 2.90      1.79 to 1.96
+//   peak                         28 MB             21 MB
+//   every program read first     2.62 s (3.5)      1.78 s (2.5)
+//   100,000 rungs imported       6.1 s, 75 MB      3.9 to 4.1 s, 74 MB
+//
+// (A list reserved at two lines a grid row saved little here and raised the imported
+// program's peak by 8 MB: left out.)
 //
 // BM_CompileAllReadFirst is the same compile with every program read into its window
 // beforehand (not timed): the work of a project whose programs were all shown.

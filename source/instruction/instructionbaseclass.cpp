@@ -773,6 +773,23 @@ bool instructionBaseClass::checkDeviceOperand(QString &text, int kindMask)
 
 namespace {
 
+// The instruction type of a device and number: the two fixed cases, then the model's table.
+bool kindOfDevice(const QString &mnemonic, QStringView device, qint64 n, int &insType)
+{
+    if (mnemonic == QLatin1String("MC") && device == QLatin1String("M") && n > 3583) {
+        insType = 4;
+        return true;
+    }
+    if (mnemonic == QLatin1String("OUT") && device == QLatin1String("C") && n > 199) {
+        insType = 5;
+        return true;
+    }
+    const specificPLC *plc = specificPLC::instance();
+    if (!plc)
+        return false;
+    return plc->instructionKindOf(mnemonic, device, n, insType);
+}
+
 // Any operand text, read as QString::toLongLong reads numbers.
 bool lookupInsTypeOfText(const QString &operand, int &insType, const QString &mnemonic)
 {
@@ -802,18 +819,7 @@ bool lookupInsTypeOfText(const QString &operand, int &insType, const QString &mn
             return false;
         letters += QLatin1String("xy");
     }
-    if (mnemonic == QLatin1String("MC") && letters == QLatin1String("M") && n > 3583) {
-        insType = 4;
-        return true;
-    }
-    if (mnemonic == QLatin1String("OUT") && letters == QLatin1String("C") && n > 199) {
-        insType = 5;
-        return true;
-    }
-    const specificPLC *plc = specificPLC::instance();
-    if (!plc)
-        return false;
-    return plc->instructionKindOf(mnemonic, letters, n, insType);
+    return kindOfDevice(mnemonic, letters, n, insType);
 }
 
 // A number of 1 to 18 ASCII digits, which QString::toLongLong(base 10) reads as the same
@@ -881,19 +887,7 @@ bool instructionBaseClass::lookupInsType(QStringView operand, int &insType, cons
         letters[count++] = QLatin1Char('x');
         letters[count++] = QLatin1Char('y');
     }
-    const QStringView device(letters, count);
-    if (mnemonic == QLatin1String("MC") && device == QLatin1String("M") && n > 3583) {
-        insType = 4;
-        return true;
-    }
-    if (mnemonic == QLatin1String("OUT") && device == QLatin1String("C") && n > 199) {
-        insType = 5;
-        return true;
-    }
-    const specificPLC *plc = specificPLC::instance();
-    if (!plc)
-        return false;
-    return plc->instructionKindOf(mnemonic, device, n, insType);
+    return kindOfDevice(mnemonic, QStringView(letters, count), n, insType);
 }
 
 int instructionBaseClass::stepCount() const

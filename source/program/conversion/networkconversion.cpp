@@ -128,8 +128,6 @@ bool ladderNetwork::networksToList(const QList<ladderRow *> &rows, bool mode)
 {
     m_mode = mode;
     m_resultLines.clear();
-    // About a line a row or more: the list grows seldom, and not a row at a time.
-    m_resultLines.reserve(rows.size() * 2);
     QList<ladderRow *> block;
     int first = 0;
     for (int i = 0; i < rows.size();) {
