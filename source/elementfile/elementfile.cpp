@@ -305,8 +305,6 @@ private:
         QByteArray text = std::move(m_plain.isDetached() ? m_plain : spareBuffer());
         m_plain = QByteArray();
         m_pos = 0;
-        if (!text.isDetached())
-            text = QByteArray();
         text.resize(int(end - m_read));
         if (m_file.read(text.data(), text.size()) != text.size()) {
             m_failed = true;

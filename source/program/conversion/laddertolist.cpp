@@ -193,11 +193,17 @@ void ladderToList::makeNodes()
         cells += size_t(row.size());
     m_nodes.reserve(cells);
     int number = 1;
+    const auto addNode = [this, &number](int r, int k, cellEntry *e, bool junction) {
+        gridNode n;
+        n.number = number++;
+        n.row = r;
+        n.index = k;
+        n.entry = e;
+        n.junction = junction;
+        m_nodes.push_back(n);
+    };
     if (counted > 0) {
-        gridNode rail;
-        rail.number = number++;
-        rail.junction = true;
-        m_nodes.push_back(rail);
+        addNode(0, 0, nullptr, true); // the rail
     } else {
         int fr = 0, fk = 0;
         bool found = false;
@@ -215,23 +221,10 @@ void ladderToList::makeNodes()
             cellEntry *e = entry(r, k);
             if (!e)
                 continue;
-            if (e->linkDown && !e->linkUp && !(r == 0 && k == 0)) {
-                gridNode n;
-                n.number = number++;
-                n.row = r;
-                n.index = k;
-                n.entry = e;
-                n.junction = true;
-                m_nodes.push_back(n);
-            }
-            if (e->element && e->element->typeCode() != 0) {
-                gridNode n;
-                n.number = number++;
-                n.row = r;
-                n.index = k;
-                n.entry = e;
-                m_nodes.push_back(n);
-            }
+            if (e->linkDown && !e->linkUp && !(r == 0 && k == 0))
+                addNode(r, k, e, true);
+            if (e->element && e->element->typeCode() != 0)
+                addNode(r, k, e, false);
         }
     }
 }

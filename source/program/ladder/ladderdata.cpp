@@ -793,6 +793,13 @@ bool ladderData::takeRows(QList<ladderRow *> &rows, int networkCount, bool maySt
     });
     if (!laid)
         return false;
+    installRows(rows, networkCount, replaced);
+    return true;
+}
+
+void ladderData::installRows(QList<ladderRow *> &rows, int networkCount,
+                             QList<ladderRow *> &replaced)
+{
     rowsChanged(0);
     replaced.swap(m_rows);
     m_rows.swap(rows);
@@ -801,7 +808,6 @@ bool ladderData::takeRows(QList<ladderRow *> &rows, int networkCount, bool maySt
     m_networkCounter = networkCount;
     rowsChanged(0);
     recountRows();
-    return true;
 }
 
 void ladderData::copyFrom(const ladderData &other)

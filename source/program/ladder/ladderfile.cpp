@@ -366,16 +366,12 @@ ladderData::ReadResult ladderData::takeRows(elementfile::Reader &reader, RowLayo
         qDeleteAll(rows);
         return result;
     }
-    if (layout == RowLayout::Shown) {
-        loadRows(rows, networks);
-        return ReadOk;
-    }
-    clearRows();
-    m_rows.swap(rows);
-    m_hiddenRowCount = 0;
-    m_networkCounter = networks;
-    rowsChanged(0);
-    recountRows();
+    QList<ladderRow *> replaced;
+    if (layout == RowLayout::Shown)
+        takeRows(rows, networks, false, replaced);
+    else
+        installRows(rows, networks, replaced);
+    qDeleteAll(replaced);
     return ReadOk;
 }
 

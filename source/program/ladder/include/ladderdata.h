@@ -308,6 +308,8 @@ private:
     void writeRows(QDataStream &out) const;
     ReadResult readRows(QDataStream &in, qint32 magic, QList<ladderRow *> &rows, int &networks);
     ReadResult takeRows(elementfile::Reader &reader, RowLayout layout = RowLayout::Shown);
+    // Hands rows to the grid as they are; the rows it had go to replaced.
+    void installRows(QList<ladderRow *> &rows, int networkCount, QList<ladderRow *> &replaced);
 
     int m_scrollValue = 0;
     int m_scrollMaximum = 0;
