@@ -743,6 +743,34 @@ private slots:
             QCOMPARE(d->table()->rowCount(), 3);
             QCOMPARE(rowText(d, 1), QStringLiteral("D11|DWORD|Hexadecimal|FF|b"));
         }
+
+        // A quote never closed would take the rest of the file into one cell: refused,
+        // naming the line, the rows stay. Without a final line break every row comes in.
+        const QByteArray head = (lines.mid(0, 5).join('\n') + '\n').toUtf8();
+        const QList<QPair<QByteArray, QString>> cases{
+            {head + "D20,WORD,Decimal,1,\"open\nD21,WORD,Decimal,2,x\n",
+             "The file %1 could not be read.\nLine 6 opens a quoted cell that is never closed."},
+            {head + "D20,WORD,Decimal,1,a\nD21,WORD,Decimal,2,\"b, c\"", QString()}};
+        for (const auto &c : cases) {
+            QVERIFY(in.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            in.write(c.first);
+            in.close();
+            tvtest::ScriptedInteraction ui;
+            view->setCurrentIndex(at);
+            ui.answerMenu(QStringLiteral("Data Block Import"));
+            ui.answerText(in.fileName());
+            emit view->customContextMenuRequested(view->visualRect(at).center());
+            QCOMPARE(ui.pendingAnswers(), 0);
+            if (!c.second.isEmpty()) {
+                QCOMPARE(ui.messageTexts(), QStringList{c.second.arg(in.fileName())});
+                QCOMPARE(d->table()->rowCount(), 3);
+                QCOMPARE(rowText(d, 1), QStringLiteral("D11|DWORD|Hexadecimal|FF|b"));
+            } else {
+                QVERIFY(ui.messageTexts().isEmpty());
+                QCOMPARE(d->table()->rowCount(), 2);
+                QCOMPARE(rowText(d, 1), QStringLiteral("D21|WORD|Decimal|2|b, c"));
+            }
+        }
     }
 };
 

@@ -4,6 +4,7 @@
 // no further row from the keyboard.
 #include "shellfixture.h"
 
+#include "actionedit.h"
 #include "actionfile.h"
 #include "mainwindow.h"
 #include "middlewin.h"
@@ -24,6 +25,8 @@
 #include "useraction.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QStandardItemModel>
@@ -76,6 +79,33 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Where line n (from 0) of the text starts.
+int nthLine(const QByteArray &bytes, int n)
+{
+    int at = 0;
+    for (int i = 0; i < n && at >= 0; ++i) {
+        at = bytes.indexOf('\n', at);
+        at = at < 0 ? -1 : at + 1;
+    }
+    return at;
+}
+
+// A monitor table file as a user meets it: the header lines the export writes, then
+// three rows, one with a quoted value holding a separator and a line break; the rows
+// are D0 WORD Decimal, D1 DWORD Hexadecimal and D2 FLOAT Decimal.
+QByteArray handWrittenRows()
+{
+    return "PLCType:,RZ30\nprojectName:,Plant\nwriteTime:,2026-01-05 08:00:00 Mon\n"
+           "TableType:,Component\nRegisterName,Type,Hex,Value,\n"
+           "D0,WORD,Decimal,0,\nD1,DWORD,Hexadecimal,\"1,2\n3\",\nD2,FLOAT,Decimal,0,";
 }
 
 } // namespace
@@ -147,18 +177,43 @@ private slots:
         QTest::newRow("one row more than a table holds")
             << QString::number(tvmonitor::kMaxTableRows + 1)
             << "The file %1 holds 100001 rows; a monitor table holds at most 100000.";
+        QTest::newRow("one row more, no final line break")
+            << QString::number(tvmonitor::kMaxTableRows + 1) + " nobreak"
+            << "The file %1 holds 100001 rows; a monitor table holds at most 100000.";
+        const QString unread = "The file %1 could not be read.\n";
+        QTest::newRow("unclosed quote")
+            << "quote" << unread + "Line 7 opens a quoted cell that is never closed.";
+        QTest::newRow("nul") << "nul" << unread + "Line 6 holds a NUL character.";
     }
     void refusedFiles()
     {
         QFETCH(QString, content);
         QFETCH(QString, message);
         const QString file = m_shell->home().path("Incoming.csv");
-        if (content == "empty")
+        if (content == "empty") {
             QVERIFY(writeBytes(file, QByteArray()));
-        else if (content == "header")
+        } else if (content == "header") {
             QVERIFY(writeRows(file, 0));
-        else
-            QVERIFY(writeRows(file, content.toInt()));
+        } else if (content == "quote" || content == "nul") {
+            // Row 1 (line 7) opens a quote that is never closed, or row 0 (line 6)
+            // holds a NUL; the rows after it are as the export writes them.
+            QVERIFY(writeRows(file, 4));
+            QByteArray bytes = readBytes(file);
+            const int line6 = nthLine(bytes, 5);
+            if (content == "quote")
+                bytes.insert(nthLine(bytes, 6), '"');
+            else
+                bytes.insert(line6 + 1, '\0');
+            QVERIFY(writeBytes(file, bytes));
+        } else {
+            QVERIFY(writeRows(file, content.section(' ', 0, 0).toInt()));
+            if (content.endsWith(" nobreak")) {
+                QByteArray bytes = readBytes(file);
+                QVERIFY(bytes.endsWith('\n'));
+                bytes.chop(1);
+                QVERIFY(writeBytes(file, bytes));
+            }
+        }
         const QString said = message.arg(QDir::toNativeSeparators(file));
 
         QCOMPARE(importNew(file), QStringList{said});
@@ -188,6 +243,94 @@ private slots:
         QCOMPARE(tableNames(), QStringList{"MonitorTable_1"});
         QCOMPARE(view->rowCount(), rows);
         QCOMPARE(view->rowTexts(0).reg, QString("D100"));
+    }
+
+    // Every row of a file reaches the table: the last one whether a line break ends it
+    // or not, with LF or CR LF, with or without a UTF-8 byte-order mark.
+    void importsEveryRow_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray plain = handWrittenRows();
+        QByteArray crlf = plain;
+        crlf.replace("\n", "\r\n");
+        QTest::newRow("final line break") << plain + "\n";
+        QTest::newRow("no final line break") << plain;
+        QTest::newRow("crlf") << crlf + "\r\n";
+        QTest::newRow("crlf, no final line break") << crlf;
+        QTest::newRow("byte-order mark, no final line break") << "\xEF\xBB\xBF" + plain;
+    }
+    void importsEveryRow()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString file = m_shell->home().path("Hand.csv");
+        QVERIFY(writeBytes(file, bytes));
+        QCOMPARE(importNew(file), QStringList());
+        monitorTableWnd *wnd = table("Hand");
+        QVERIFY(wnd);
+        MonitorTableView *view = wnd->view();
+        QCOMPARE(view->rowCount(), 3);
+        const QList<QStringList> expected{
+            {"D0", "WORD", "Decimal"}, {"D1", "DWORD", "Hexadecimal"}, {"D2", "FLOAT", "Decimal"}};
+        for (int r = 0; r < 3; ++r) {
+            const MONITOR_ROW_TEXTS t = view->rowTexts(r);
+            QCOMPARE((QStringList{t.reg, t.type, t.scale}), expected.at(r));
+            QVERIFY(view->rows().at(r).valid);
+        }
+    }
+
+    // At the bound a paste takes the rows left and says what it could not take; Insert
+    // Row says why it adds none; one row below the bound it adds one, silently.
+    void pasteAndInsertRowAtTheBound()
+    {
+        const QString file = m_shell->home().path("Full.csv");
+        QVERIFY(writeRows(file, tvmonitor::kMaxTableRows));
+        QCOMPARE(importNew(file), QStringList());
+        ProjectTreeView *tree = window().projectTreeDock()->getTreeView();
+        QStandardItem *item = treeItem(window(), "Full");
+        QVERIFY(item);
+        tree->scrollTo(item->index());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualRect(item->index()).center());
+        monitorTableWnd *wnd = table("Full");
+        QVERIFY(wnd);
+        TV_TRY_VERIFY(window().middleWin()->currentSubWindow() == wnd);
+        MonitorTableView *view = wnd->view();
+        QTableWidget *t = view->table();
+        ActionEdit *edit = window().actionEdit();
+        const int last = tvmonitor::kMaxTableRows - 1;
+
+        QApplication::clipboard()->setText("M1\nM2\nM3\nM4\nM5");
+        t->clearSelection();
+        t->setCurrentCell(last - 1, MonitorTableView::RegColumn);
+        t->setRangeSelected(QTableWidgetSelectionRange(last - 1, 1, last - 1, 1), true);
+        {
+            tvtest::ScriptedInteraction ui;
+            QVERIFY(edit->pasteAction->isEnabled());
+            TV_TRIGGER(edit->pasteAction);
+            QCOMPARE(ui.messageTexts(),
+                     QStringList{"3 of the 5 pasted lines were not taken: a monitor table holds "
+                                 "at most 100000 rows."});
+        }
+        QCOMPARE(view->rowCount(), tvmonitor::kMaxTableRows);
+        QCOMPARE(view->rowTexts(last - 1).reg, QString("M1"));
+        QCOMPARE(view->rowTexts(last).reg, QString("M2"));
+
+        t->setCurrentCell(10, MonitorTableView::RegColumn);
+        {
+            tvtest::ScriptedInteraction ui;
+            QVERIFY(edit->insertRowAction->isEnabled());
+            TV_TRIGGER(edit->insertRowAction);
+            QCOMPARE(ui.messageTexts(), QStringList{"A monitor table holds at most 100000 rows."});
+        }
+        QCOMPARE(view->rowCount(), tvmonitor::kMaxTableRows);
+
+        TV_TRIGGER(edit->delRowAction);
+        QCOMPARE(view->rowCount(), tvmonitor::kMaxTableRows - 1);
+        tvtest::ScriptedInteraction ui;
+        TV_TRIGGER(edit->insertRowAction);
+        QVERIFY(ui.messageTexts().isEmpty());
+        QCOMPARE(view->rowCount(), tvmonitor::kMaxTableRows);
+        QCOMPARE(view->rowTexts(10).reg, QString());
     }
 
     // A file of as many rows as a table holds is taken; the table saves and opens again

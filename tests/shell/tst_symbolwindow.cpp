@@ -556,6 +556,56 @@ private slots:
         QCOMPARE(m->rowCount(), rows);
     }
 
+    // The last row of a file counts whether a line break ends it or not; a quote that
+    // is never closed is refused, naming its line, and the table keeps its symbols.
+    void lastRowAndUnclosedQuote_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message"); // empty: imported
+        const QByteArray head = "PLCType:,RZ30\nprojectName:,Line\nwriteTime:,2026-01-02 "
+                                "03:04:05 Fri\nTableType:,Symbol\nSymbol,Address,Notes,\n";
+        QTest::newRow("no final line break")
+            << head + "Start,X0,button,\nLamp,Y1,\"red, left\"," << QString();
+        QTest::newRow("crlf, no final line break")
+            << QByteArray(head + "Start,X0,button,\nLamp,Y1,\"red, left\",").replace("\n", "\r\n")
+            << QString();
+        QTest::newRow("unclosed quote")
+            << head + "Start,X0,\"button,\nLamp,Y1,red,\n"
+            << "The file %1 could not be read.\nLine 6 opens a quoted cell that is never closed.";
+    }
+    void lastRowAndUnclosedQuote()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        const QString table = QStringLiteral("GlobalSymbol");
+        clickTreeItem(w, table);
+        symbolWnd *s = symbols(w, table);
+        QVERIFY(s && s->tableView());
+        symbolTableViewModel *m = s->tableView()->tableModel();
+        m->updateContent(0, 0, QStringLiteral("Kept"));
+        const QString file = m_shell->home().path("Rows.csv");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(content), qint64(content.size()));
+        f.close();
+        tvtest::ScriptedInteraction ui;
+        chooseTreeEntry(w, ui, table, QStringLiteral("Import"), file);
+        QCOMPARE(ui.pendingAnswers(), 0);
+        if (!message.isEmpty()) {
+            QCOMPARE(ui.messageTexts(), QStringList{message.arg(file)});
+            QCOMPARE(m->cellText(0, 0), QStringLiteral("Kept"));
+            return;
+        }
+        QVERIFY(ui.messageTexts().isEmpty());
+        QCOMPARE(m->cellText(0, 0), QStringLiteral("Start"));
+        QCOMPARE(m->cellText(1, 0), QStringLiteral("Lamp"));
+        QCOMPARE(m->cellText(1, 1), QStringLiteral("Y1"));
+        QCOMPARE(m->cellText(1, 2), QStringLiteral("red, left"));
+    }
+
     // A symbol renamed in its cell renames the program's operand; undo brings the old
     // name back into the program, redo the new one.
     void renamedSymbolReturnsInTheProgram()

@@ -100,8 +100,13 @@ private slots:
             << QByteArray("\"say \"\"hi\"\"\",x\n") << Rows{{"say \"hi\"", "x"}, {""}};
         QTest::newRow("quote inside plain cell")
             << QByteArray("ab\"c,d\n") << Rows{{"ab\"c", "d"}, {""}};
-        QTest::newRow("unclosed quote") << QByteArray("\"abc,d\nx") << Rows{{"abc,d\nx"}};
         QTest::newRow("empty") << QByteArray() << Rows{{""}};
+        // The last row counts whether a line break ends it or not; the closing empty line
+        // is there either way.
+        QTest::newRow("no final line break")
+            << QByteArray("a,b,\nc,d") << Rows{{"a", "b", ""}, {"c", "d"}, {""}};
+        QTest::newRow("no final line break, crlf")
+            << QByteArray("a,b\r\nc,d\r") << Rows{{"a", "b"}, {"c", "d"}, {""}};
     }
     void readsPlainAndQuoted()
     {
@@ -115,6 +120,33 @@ private slots:
         Rows read;
         QVERIFY(readCsvTable(f.fileName(), read));
         QCOMPARE(read, lines);
+    }
+
+    // A quote never closed would take the rest of the file into one cell, a NUL cuts a
+    // text short: the file is refused, naming the line, and nothing is read.
+    void refusesWhatItCannotReadFaithfully_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unclosed quote") << QByteArray("h1,a\nh2,b\n\"abc,d\nx\n")
+                                        << "Line 3 opens a quoted cell that is never closed.";
+        QTest::newRow("nul") << QByteArray("h1,a\nh2,b").append('\0').append("\n")
+                             << "Line 2 holds a NUL character.";
+    }
+    void refusesWhatItCannotReadFaithfully()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        QFile f(dir.filePath("r.csv"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        Rows read{{"before"}};
+        QString why;
+        QVERIFY(!readCsvTable(f.fileName(), read, &why));
+        QCOMPARE(why, error);
+        QCOMPARE(read, Rows{{"before"}});
     }
 
     void unreadableAndOversized()

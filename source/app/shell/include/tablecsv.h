@@ -42,19 +42,16 @@ QString quoteCell(const QString &cell);
 // The file's bytes: header lines 1 to 4, then every list of rows as one line.
 QByteArray tableBytes(const Header &header, const QString &tableType,
                       const QList<QStringList> &rows);
-// Splits text into lines of fields: a line ends at a line feed outside quotes (a
-// carriage return before it is dropped), a field at a comma outside quotes. The text
-// after the last line feed is a last line of one (empty) field.
-QList<QStringList> parseText(const QString &text);
-
 } // namespace tablecsv
 
 // Writes the table file (rows starts with the column titles) with the open project's
 // type and name and the current time; false with error set when it cannot be written.
 bool writeCsvTable(const QString &tableType, const QString &fileName,
                    const QList<QStringList> &rows, QString *error = nullptr);
-// Appends the lines of the file to rows (header lines included); false with error set
-// when the file cannot be read or is too large.
+// Appends the lines of the file to rows (header lines included), then one empty closing
+// line, as after a final line break, whether the file ends in one or not; false with
+// error set, and nothing appended, when the file cannot be read, is too large or cannot
+// be read faithfully (an unclosed quote, a NUL), the error naming the line.
 bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *error = nullptr);
 // The type value of a read table: empty when there are fewer than four lines or the
 // fourth is empty (the import then ends silently); the single-field fourth line gives

@@ -1,5 +1,6 @@
 #include "tablecsv.h"
 
+#include "csvreader.h"
 #include "plainname.h"
 #include "project.h"
 #include "safefile.h"
@@ -74,50 +75,6 @@ QByteArray tableBytes(const Header &header, const QString &tableType,
     return gb2312()->fromUnicode(text);
 }
 
-QList<QStringList> parseText(const QString &text)
-{
-    QList<QStringList> lines;
-    QStringList fields;
-    QString field;
-    bool inQuotes = false;
-    const int n = text.size();
-    for (int i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (inQuotes) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
-                    field += c;
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-            } else {
-                field += c;
-            }
-            continue;
-        }
-        if (c == QLatin1Char('"') && field.isEmpty()) {
-            inQuotes = true;
-        } else if (c == QLatin1Char(',')) {
-            fields << field;
-            field.clear();
-        } else if (c == QLatin1Char('\n')) {
-            if (field.endsWith(QLatin1Char('\r')))
-                field.chop(1);
-            fields << field;
-            field.clear();
-            lines << fields;
-            fields.clear();
-        } else {
-            field += c;
-        }
-    }
-    // An unclosed quote takes the rest of the text as its cell.
-    fields << field;
-    lines << fields;
-    return lines;
-}
-
 } // namespace tablecsv
 
 bool writeCsvTable(const QString &tableType, const QString &fileName,
@@ -154,7 +111,16 @@ bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *er
                          .arg(tablecsv::kMaxFileBytes / (1024 * 1024));
         return false;
     }
-    rows << tablecsv::parseText(tablecsv::gb2312()->toUnicode(bytes));
+    const tv::csv::ReadResult read = tv::csv::parseBytes(bytes, tablecsv::gb2312());
+    if (!read.ok()) {
+        if (error)
+            *error = read.error;
+        return false;
+    }
+    rows << read.records;
+    // Every table file reads as one ending in a line break: the importers leave out
+    // the closing empty line, whether the file had one or not.
+    rows << QStringList{QString()};
     return true;
 }
 
