@@ -347,21 +347,117 @@ private slots:
         QCOMPARE(text(t, 0, 1), QString());
         QCOMPARE(text(t, 2, 1), QStringLiteral("D2"));
 
-        // Ten lines at the third-last row fill three rows and add none.
+        // Ten lines at the third-last row fill three rows and add seven; Undo takes the
+        // seven away again.
         QStringList ten;
         for (int i = 0; i < 10; ++i)
             ten << QStringLiteral("D%1").arg(50 + i);
         QApplication::clipboard()->setText(ten.join('\n'));
         select(t, 27, 1, 1);
-        TV_TRIGGER(edit->pasteAction);
-        QCOMPARE(t->rowCount(), 30);
+        {
+            tvtest::ScriptedInteraction ui;
+            TV_TRIGGER(edit->pasteAction);
+            QVERIFY(ui.messageTexts().isEmpty());
+        }
+        QCOMPARE(t->rowCount(), 37);
         QCOMPARE(text(t, 29, 1), QStringLiteral("D52"));
+        QCOMPARE(text(t, 36, 1), QStringLiteral("D59"));
+        QVERIFY(inStep(wnd) && wnd->view()->rows().at(36).valid);
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(t->rowCount(), 30);
+        QCOMPARE(text(t, 29, 1), QString());
 
         // Cut of a Value cell alone changes nothing.
         select(t, 2, 4, 4);
         TV_TRIGGER(edit->cutAction);
         QCOMPARE(text(t, 2, 1), QStringLiteral("D2"));
         QVERIFY(inStep(wnd));
+    }
+
+    // A paste longer than the rows below its start grows the table to take every line,
+    // wherever it starts; a text ending in a line feed adds no row for the empty rest.
+    void pasteGrowsTheTable_data()
+    {
+        QTest::addColumn<int>("tableRows");
+        QTest::addColumn<int>("startRow");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("finalLineFeed");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("40 lines at row 0 of 3 rows") << 3 << 0 << 40 << false << 40;
+        QTest::newRow("40 lines and a line feed") << 3 << 0 << 40 << true << 40;
+        QTest::newRow("5 lines at the last of 3 rows") << 3 << 2 << 5 << false << 7;
+        QTest::newRow("2 lines inside 30 rows") << 30 << 10 << 2 << false << 30;
+    }
+    void pasteGrowsTheTable()
+    {
+        QFETCH(int, tableRows);
+        QFETCH(int, startRow);
+        QFETCH(int, lines);
+        QFETCH(bool, finalLineFeed);
+        QFETCH(int, rowsAfter);
+        ActionEdit *edit = window().actionEdit();
+        monitorTableWnd *wnd = newTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        while (t->rowCount() > tableRows) {
+            t->setCurrentCell(t->rowCount() - 1, 1);
+            TV_TRIGGER(edit->delRowAction);
+        }
+        QCOMPARE(t->rowCount(), tableRows);
+        const QStringList before = tableState(wnd);
+        QStringList clip;
+        for (int i = 0; i < lines; ++i)
+            clip << QStringLiteral("D%1\tDWORD\tHexadecimal").arg(100 + 2 * i);
+        QApplication::clipboard()->setText(clip.join('\n') + (finalLineFeed ? "\n" : ""));
+        select(t, startRow, 1, 1);
+        tvtest::ScriptedInteraction ui;
+        QVERIFY(edit->pasteAction->isEnabled());
+        TV_TRIGGER(edit->pasteAction);
+        QVERIFY(ui.messageTexts().isEmpty());
+        QCOMPARE(t->rowCount(), rowsAfter);
+        QVERIFY(inStep(wnd));
+        for (int i = 0; i < lines; ++i) {
+            const int r = startRow + i;
+            QCOMPARE(text(t, r, 1), QStringLiteral("D%1").arg(100 + 2 * i));
+            QCOMPARE(text(t, r, 2), QStringLiteral("DWORD"));
+            QCOMPARE(text(t, r, 3), QStringLiteral("Hexadecimal"));
+            QVERIFY(wnd->view()->rows().at(r).valid);
+        }
+        const QStringList after = tableState(wnd);
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(tableState(wnd), before);
+        TV_TRIGGER(edit->redoAction);
+        QCOMPARE(tableState(wnd), after);
+    }
+
+    // Insert Row works on a table of any size below the bound: at 200 rows and more too.
+    void insertRowPastTwoHundred()
+    {
+        ActionEdit *edit = window().actionEdit();
+        monitorTableWnd *wnd = newTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        t->setCurrentCell(29, 1);
+        t->setFocus();
+        for (int i = 0; i < 200 && t->rowCount() < 200; ++i)
+            QTest::keyClick(t, Qt::Key_Down);
+        QCOMPARE(t->rowCount(), 200);
+        typeCell(t, 150, 1, QStringLiteral("D150"));
+        t->setCurrentCell(150, 1);
+        tvtest::ScriptedInteraction ui;
+        QVERIFY(edit->insertRowAction->isEnabled());
+        TV_TRIGGER(edit->insertRowAction);
+        QCOMPARE(t->rowCount(), 201);
+        QCOMPARE(text(t, 150, 1), QString());
+        QCOMPARE(text(t, 151, 1), QStringLiteral("D150"));
+        TV_TRIGGER(edit->insertRowAction);
+        QCOMPARE(t->rowCount(), 202);
+        QVERIFY(ui.messageTexts().isEmpty());
+        QVERIFY(inStep(wnd));
+        TV_TRIGGER(edit->undoAction);
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(t->rowCount(), 200);
+        QCOMPARE(text(t, 150, 1), QStringLiteral("D150"));
     }
 
     // Enter on a register appends the next one below; Down on the last row adds a row.

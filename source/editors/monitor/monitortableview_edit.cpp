@@ -4,6 +4,7 @@
 #include "monitorundocommands.h"
 
 #include "findoptions.h"
+#include "userinteraction.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -231,7 +232,17 @@ void MonitorTableView::paste()
         return;
     hideEditors();
     const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
-    m_undo->push(new pasteMonitorUndoCommand(m_table, lines));
+    const int start = m_table->selectedItems().first()->row();
+    const int wanted = pasteMonitorUndoCommand::rowsWanted(lines);
+    const int left = wanted - qMax(0, tvmonitor::kMaxTableRows - start);
+    m_undo->push(new pasteMonitorUndoCommand(this, m_table, lines));
+    if (left > 0)
+        tv::ui::information(this, tr("Tip"),
+                            tr("%1 of the %2 pasted lines were not taken: a monitor table "
+                               "holds at most %3 rows.")
+                                .arg(left)
+                                .arg(wanted)
+                                .arg(tvmonitor::kMaxTableRows));
 }
 
 void MonitorTableView::deleteSelection()
@@ -244,7 +255,7 @@ void MonitorTableView::insertRow()
 {
     const int row = m_table->currentRow();
     // Without a current cell there is no place for the row.
-    if (m_table->rowCount() >= kMaxInsertRows || row < 0)
+    if (row < 0 || refuseFullTable())
         return;
     hideEditors();
     m_undo->push(new insertMonitorRowUndoCommand(row, qMax(0, m_table->currentColumn()), this));

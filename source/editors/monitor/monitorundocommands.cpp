@@ -113,10 +113,24 @@ void cutMonitorUndoCommand::redo()
     }
 }
 
-pasteMonitorUndoCommand::pasteMonitorUndoCommand(QTableWidget *table, const QStringList &lines)
+pasteMonitorUndoCommand::pasteMonitorUndoCommand(MonitorTableView *window, QTableWidget *table,
+                                                 const QStringList &lines)
     : MonitorCellCommand(table)
+    , m_window(window)
     , m_lines(lines)
 {}
+
+int pasteMonitorUndoCommand::rowsWanted(const QStringList &lines)
+{
+    return lines.size() > 1 && lines.last().isEmpty() ? lines.size() - 1 : lines.size();
+}
+
+void pasteMonitorUndoCommand::undo()
+{
+    MonitorCellCommand::undo();
+    for (; m_added > 0; --m_added)
+        m_window->removeRowAt(m_window->rowCount() - 1);
+}
 
 namespace {
 bool isTypeName(const QString &s)
@@ -139,6 +153,14 @@ void pasteMonitorUndoCommand::redo()
         return;
     const int startRow = selected.first()->row();
     const int startColumn = selected.first()->column();
+    if (startColumn < MonitorTableView::RegColumn || startColumn > MonitorTableView::ScaleColumn)
+        return;
+    m_added = 0;
+    const int need = qMin(startRow + rowsWanted(m_lines), tvmonitor::kMaxTableRows);
+    while (m_window && m_window->rowCount() < need) {
+        m_window->insertRowAt(m_window->rowCount());
+        ++m_added;
+    }
     for (int i = 0; i < m_lines.size(); ++i) {
         const int row = startRow + i;
         if (row >= m_table->rowCount())

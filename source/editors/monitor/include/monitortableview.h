@@ -35,7 +35,6 @@ class MonitorTableView : public QWidget
 public:
     enum Column { SymbolColumn, RegColumn, TypeColumn, ScaleColumn, ValueColumn, NotesColumn };
     static constexpr int kInitialRows = 30;
-    static constexpr int kMaxInsertRows = 200;
     static constexpr int kVisibleRows = 34;
 
     // What the view asks of the workspace around it.

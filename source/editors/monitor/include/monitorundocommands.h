@@ -73,12 +73,21 @@ public:
     void redo() override;
 };
 
+// A paste longer than the rows below its start adds rows at the end, up to what a
+// monitor table holds; undo takes them away again.
 class pasteMonitorUndoCommand : public MonitorCellCommand
 {
 public:
-    pasteMonitorUndoCommand(QTableWidget *table, const QStringList &lines);
+    pasteMonitorUndoCommand(MonitorTableView *window, QTableWidget *table,
+                            const QStringList &lines);
+    void undo() override;
     void redo() override;
+    // Lines that take a row: a last empty line (the text after a final line feed) fills
+    // a row that is there but adds none.
+    static int rowsWanted(const QStringList &lines);
 
 private:
+    MonitorTableView *m_window;
     QStringList m_lines;
+    int m_added = 0;
 };
