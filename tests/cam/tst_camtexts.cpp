@@ -74,8 +74,9 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("rangeSignals");
-        QTest::newRow("nine fields") << "720,-5,90.5,0.5,1,2,1,3,1234567"
-                                     << "720,-5,90.5,0.5,1,2,1,3,1.23457e+06" << 1;
+        // Every digit is kept: the file opens again as it was saved.
+        QTest::newRow("nine fields") << "720,-5,90.5,0.5,1,2,1,3,1234567.25"
+                                     << "720,-5,90.5,0.5,1,2,1,3,1234567.25" << 1;
         QTest::newRow("five fields: no ranges") << "1.5,0,2,0,10"
                                                 << "360,0,360,1,1.5,0,2,0,10" << 0;
         QTest::newRow("four fields: nothing") << "1,2,3,4"
@@ -251,7 +252,9 @@ private slots:
         for (int n = 8; n <= 11; ++n)
             QTest::addRow("%d lines", n) << n << 0 << wrong + "It is not a CAM node file.";
         QTest::newRow("500 segments")
-            << 12 << 500 << wrong + "The maximum number of cam key nodes is 128.";
+            << 12 << 500
+            << wrong + "There are 500 key nodes after the start node: a cam holds at most 128 "
+                       "key nodes, the start node included.";
         QTest::newRow("missing file") << -1 << 0 << QString("Failed to open the file !");
     }
     void refusedFiles()
@@ -293,7 +296,7 @@ private slots:
         tvtest::ScriptedInteraction seam;
         CamModel model;
         QStringList lines = model.chartLines().mid(0, 12);
-        lines[4] = "Pitch,2,"; // a third field leaves the member unchanged
+        lines[4] = "Pitch,2,"; // an empty third field, as a spreadsheet pads a line
         const QString path = dir.filePath("in.csv");
         writeFile(path, lines.join("\n").toUtf8());
         seam.answerText(path);

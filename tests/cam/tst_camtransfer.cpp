@@ -205,6 +205,49 @@ private slots:
         QCOMPARE(settings(back2->diagram()->model()), wroteSettings2);
         QCOMPARE(nodeTexts(back2->diagram()), wroteNodes2);
     }
+
+    // A table whose sampled curve is no number, or is cut at the sample capacity, is not
+    // downloaded: PLC Write says which table and why, and reports no success.
+    void curvesTheControllerCannotRunAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("axes"); // as the property dialog sends them
+        QTest::addColumn<double>("slave");     // of the middle node, the end node's negated
+        QTest::addColumn<double>("pitch");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("slave range of the largest doubles, fifth order")
+            << QStringList{"360", "0", "0", "1", "1.7e308", "-1.7e308", "0", "0", "0", "20"}
+            << 1.7e308 << 1.0 << "Point 1 of the curve is not a finite number.";
+        QTest::newRow("pitch 1e-9")
+            << QStringList{"360", "0", "0", "1e-9", "360", "0", "0", "0", "0", "20"} << 90.0 << 1e-9
+            << "The curve needs more than 102400 points: the pitch is too small for the master "
+               "range.";
+    }
+    void curvesTheControllerCannotRunAreRefused()
+    {
+        QFETCH(QStringList, axes);
+        QFETCH(double, slave);
+        QFETCH(double, pitch);
+        QFETCH(QString, why);
+        start(QStringLiteral("RZ50"));
+        MainWindow &w = m_env->shell().window();
+        QVERIFY(insertTable(w));
+        camTableWnd *c = openFromTree(w, QStringLiteral("ECAM_1(1)"));
+        QVERIFY(c);
+        electronicCamDiagram *d = c->diagram();
+        d->modificationAxisSlot(axes);
+        QList<_sMC_CamNode> nodes{
+            node(180, slave, cam::Polynomic5, -1, pitch),
+            node(360, slave > 1e300 ? -slave : 0, cam::Polynomic5, -1, pitch)};
+        d->updateCurvePointSlot(nodes);
+
+        const QStringList said = transferCams<MenuPLCWriteDialog>(w.actionPlc()->writeAction);
+        QVERIFY2(said.contains("The cam table ECAM_1(1) cannot be downloaded: " + why),
+                 qPrintable(said.join('|')));
+        const QStringList out = w.outputDock()->messages();
+        QVERIFY2(!out.contains(QStringLiteral("Download succeed .")) &&
+                     !out.contains(QStringLiteral("Download complete .")),
+                 qPrintable(out.join('|')));
+    }
 };
 
 TV_TEST_CLASS(TestCamTransfer)

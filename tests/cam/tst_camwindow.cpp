@@ -114,6 +114,51 @@ QList<QPointF> nodePositions(electronicCamDiagram *d)
     return out;
 }
 
+// Every setting and node field in full, tappets aside: two tables are the same when these
+// texts are.
+QString exactState(const CamModel &m)
+{
+    const auto d = [](double v) { return QString::number(v, 'g', 17); };
+    QStringList out{d(m.masterMax),
+                    d(m.slaveMin),
+                    d(m.slaveMax),
+                    d(m.pitch),
+                    d(m.initialVelocity),
+                    d(m.initialAcceleration),
+                    d(m.cycleTime),
+                    QString::number(m.masterUnit),
+                    QString::number(m.slaveUnit)};
+    for (const _sMC_CamNode &n : m.nodes().mid(1))
+        out << QStringList{d(n.masterPos),
+                           d(n.slavePos),
+                           QString::number(n.curveType),
+                           n.speedGiven ? d(n.speed) : QString("-"),
+                           n.accelerationGiven ? d(n.acceleration) : QString("-"),
+                           d(n.pitch)}
+                   .join(',');
+    return out.join(' ');
+}
+
+// A node file as Export Node writes one: the settings, then the segment lines.
+QByteArray nodeFile(const QStringList &settings, const QStringList &nodes)
+{
+    const QStringList labels{"MasterMax",
+                             "SlaveMin",
+                             "MasterMax",
+                             "Pitch",
+                             "InitialVelocityCondition",
+                             "InitialAccelerationCondition",
+                             "MasterUnit",
+                             "SlaveUnit",
+                             "CycleTime"};
+    QStringList lines{"CAM Chart"};
+    for (int i = 0; i < 8; ++i)
+        lines << labels.at(i) + "," + settings.at(i);
+    lines << "TimeUnit,Second" << labels.at(8) + "," + settings.at(8) << "Segments";
+    lines += nodes;
+    return lines.join("\r\n").toUtf8();
+}
+
 } // namespace camwin
 
 using namespace camwin;
@@ -123,6 +168,25 @@ class TestCamWindow : public QObject
     Q_OBJECT
     std::unique_ptr<shelltest::Shell> m_shell;
     QString m_path;
+
+    // A tree entry of the table's item; a file dialog that follows gets path. The
+    // messages shown on the way.
+    QStringList treeEntry(const QString &item, const QString &entry, const QString &path)
+    {
+        MainWindow &w = m_shell->window();
+        ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+        const QModelIndex at = treeIndex(w, item);
+        if (!at.isValid())
+            return {"no item " + item};
+        tvtest::ScriptedInteraction ui;
+        ui.answerMenu(entry);
+        ui.answerText(path);
+        view->setCurrentIndex(at);
+        emit view->customContextMenuRequested(view->visualRect(at).center());
+        if (ui.pendingAnswers() != 0)
+            return {"unanswered " + entry};
+        return ui.messageTexts();
+    }
 
     camTableWnd *newTable()
     {
@@ -400,12 +464,13 @@ private slots:
             << with(0, "-720") << goodNodes
             << "The master maximum -720 is not within 0..2147483647.";
         QTest::newRow("master max no number")
-            << with(0, "abc") << goodNodes << "A setting is not a finite number.";
+            << with(0, "abc") << goodNodes << "Line 2: \"abc\" is not a number.";
         QTest::newRow("pitch 0") << with(3, "0") << goodNodes << "The pitch 0 is not above 0.";
         QTest::newRow("negative cycle time")
             << with(8, "-5") << goodNodes << "The cycle time -5 is not above 0.";
         QTest::newRow("unknown unit")
-            << with(6, "Furlong") << goodNodes << "A unit is not one of the list.";
+            << with(6, "Furlong") << goodNodes
+            << "Line 8: \"Furlong\" is not a unit (Millimeter, Degree, Inch, Pulse).";
         QTest::newRow("nodes out of order")
             << good
             << QStringList{"300,90,,,Polynomic3,2", "200,0,,,StraightLine,2", goodNodes.last()}
@@ -423,7 +488,41 @@ private slots:
         for (int k = 1; k <= 128; ++k)
             many << QStringLiteral("%1,0,,,StraightLine,2").arg(k * 720.0 / 128);
         QTest::newRow("129 key nodes")
-            << good << many << "The maximum number of cam key nodes is 128.";
+            << good << many
+            << "There are 128 key nodes after the start node: a cam holds at most 128 key nodes, "
+               "the start node included.";
+        // Lines it cannot read are refused, naming the line, never skipped or read as 0.
+        QTest::newRow("missing field")
+            << good << QStringList{"180,90,,Polynomic3,2", goodNodes.last()}
+            << "Line 13: a key node line has six fields: master, slave, speed, acceleration, "
+               "curve, pitch.";
+        QTest::newRow("field past the six")
+            << good << QStringList{"180,90,,,Polynomic3,2,7", goodNodes.last()}
+            << "Line 13: a key node line has six fields: master, slave, speed, acceleration, "
+               "curve, pitch.";
+        QTest::newRow("slave no number")
+            << good << QStringList{"180,abc,,,Polynomic3,2", goodNodes.last()}
+            << "Line 13: \"abc\" is not a number.";
+        QTest::newRow("speed no number")
+            << good << QStringList{goodNodes.first(), "720,0,fast,,StraightLine,2"}
+            << "Line 14: \"fast\" is not a number.";
+        QTest::newRow("unknown curve")
+            << good << QStringList{"180,90,,,Spline,2", goodNodes.last()}
+            << "Line 13: \"Spline\" is not a curve type (StraightLine, Polynomic3, Polynomic5).";
+        QTest::newRow("setting without value")
+            << with(3, "") << goodNodes << "Line 5: \"\" is not a number.";
+        // Values the rules above let through but whose curve the controller cannot run.
+        QStringList huge = good;
+        huge[1] = "-1.7e308";
+        huge[2] = "1.7e308";
+        QTest::newRow("slave range of the largest doubles, fifth order")
+            << huge << QStringList{"180,1.7e308,,,Polynomic5,2", "720,-1.7e308,,,Polynomic5,2"}
+            << "Point 1 of the curve is not a finite number.";
+        QTest::newRow("pitch 1e-9")
+            << with(3, "1e-9")
+            << QStringList{"180,90,,,Polynomic3,1e-9", "720,0,,,StraightLine,1e-9"}
+            << "The curve needs more than 102400 points: the pitch is too small for the master "
+               "range.";
     }
     void importedNodesKeepTheEditorsRules()
     {
@@ -487,6 +586,152 @@ private slots:
         QVERIFY(back);
         QCOMPARE(back->diagram()->model().propertyText(), QStringLiteral("720,0,360,2,0,0,0,1,12"));
         QCOMPARE(nodePositions(back->diagram()), (QList<QPointF>{{0, 0}, {180, 90}, {720, 0}}));
+    }
+
+    // Files at the edges Import Node takes: 127 key nodes after the start node (128 with
+    // it, as many as the editor allows), values of more than six digits, no final line
+    // break, a UTF-8 byte-order mark, cells padded by a spreadsheet. Export Node writes
+    // the table back so that importing its file gives the same table to the last bit.
+    void importNodeEdgesAndOwnExport_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("nodeCount"); // start node included
+        const QStringList good{"720", "0", "360", "2", "0", "0", "Millimeter", "Degree", "12"};
+        QStringList many;
+        for (int k = 1; k <= 127; ++k)
+            many << QStringLiteral("%1,%2,,,StraightLine,2").arg(k * 720.0 / 127).arg(k % 7);
+        QTest::newRow("128 nodes with the start node") << nodeFile(good, many) << 128;
+        const QStringList fine{"999999.9", "-0.1", "123456.789", "123.4567891", "0.1",
+                               "-2.5e-7",  "Inch", "Pulse",      "7.000001"};
+        const QStringList fineNodes{
+            "1.23456789,99999.99,1.1,0.33333333333333331,Polynomic5,123.4567891",
+            "333333.3,-0.05,,,StraightLine,123.4567891",
+            "999999.9,100000.01,,,StraightLine,123.4567891"};
+        QTest::newRow("more than six digits") << nodeFile(fine, fineNodes) << 4;
+        QByteArray crlf = nodeFile(good, {"180,90,,,Polynomic3,2", "720,0,,,StraightLine,2"});
+        QTest::newRow("final line break") << crlf + "\r\n" << 3;
+        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + crlf << 3;
+        QByteArray padded = crlf;
+        padded.replace("\r\n", ",,,,\r\n");
+        QTest::newRow("padded by a spreadsheet") << padded + ",,,," << 3;
+    }
+    void importNodeEdgesAndOwnExport()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, nodeCount);
+        MainWindow &w = m_shell->window();
+        QVERIFY(insertTable(w));
+        QVERIFY(insertTable(w));
+        camTableWnd *first = openFromTree(w, QStringLiteral("ECAM_1(1)"));
+        QVERIFY(first);
+        const QString in = m_shell->home().path("in.csv");
+        {
+            QFile f(in);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(file);
+        }
+        QStringList said = treeEntry("ECAM_1(1)", "Import Node", in);
+        QCOMPARE(said, QStringList());
+        const CamModel &m1 = first->diagram()->model();
+        QCOMPARE(m1.nodes().size(), nodeCount);
+        QCOMPARE(first->tabs()->pointTable()->table()->rowCount(), nodeCount);
+
+        const QString out = m_shell->home().path("out.csv");
+        QCOMPARE(treeEntry("ECAM_1(1)", "Export Node", out), QStringList());
+        camTableWnd *second = openFromTree(w, QStringLiteral("ECAM_2(2)"));
+        QVERIFY(second);
+        QCOMPARE(treeEntry("ECAM_2(2)", "Import Node", out), QStringList());
+        QCOMPARE(exactState(second->diagram()->model()), exactState(m1));
+    }
+
+    // The editor's own tables export and import again unchanged: a row inserted under a
+    // slave minimum above 0 starts inside the slave range, and a master maximum or slave
+    // range that earlier nodes would not keep is refused by the property dialog, saying
+    // why, with the table left as it was.
+    void editorTablesExportAndImportUnchanged_data()
+    {
+        QTest::addColumn<QString>("slaveMin");  // typed into the property dialog
+        QTest::addColumn<QString>("masterMax"); // typed into the property dialog
+        QTest::addColumn<QString>("refusal");   // empty: the dialog takes the values
+        QTest::newRow("insert row under slave minimum 10") << "10"
+                                                           << "360" << QString();
+        QTest::newRow("master maximum below a node")
+            << "0"
+            << "100"
+            << "Key node 1: the master position 180 is not after 0 and before the master "
+               "maximum 100 (where the last node is).";
+        QTest::newRow("slave minimum above a node")
+            << "30"
+            << "360"
+            << "Key node 1: the slave position 20 is not within 30..360.";
+        QTest::newRow("pitch too small for the range")
+            << "0"
+            << "360000000"
+            << "The curve needs more than 102400 points: the pitch is too "
+               "small for the master range.";
+    }
+    void editorTablesExportAndImportUnchanged()
+    {
+        QFETCH(QString, slaveMin);
+        QFETCH(QString, masterMax);
+        QFETCH(QString, refusal);
+        MainWindow &w = m_shell->window();
+        QVERIFY(insertTable(w));
+        QVERIFY(insertTable(w));
+        camTableWnd *c = openFromTree(w, QStringLiteral("ECAM_1(1)"));
+        QVERIFY(c);
+        QTableWidget *t = c->tabs()->pointTable()->table();
+        tvtest::ScriptedInteraction ui;
+        // A point at 180 and the end point at slave 20.
+        t->setCurrentCell(1, 0);
+        contextEntry(t->viewport(), t->visualItemRect(t->item(1, 0)).center(),
+                     QStringLiteral("Insert Row"), ui);
+        QCOMPARE(t->rowCount(), 3);
+        typeCell(t, 1, 1, QStringLiteral("20"));
+        typeCell(t, 2, 1, QStringLiteral("20"));
+        const QString before = exactState(c->diagram()->model());
+
+        // The property dialog: slave minimum and master maximum typed, then Confirm.
+        ui.answerMenu(QStringLiteral("Property"));
+        ui.answerDialog([&](QDialog *d) {
+            const QList<QLineEdit *> edits = d->findChildren<QLineEdit *>();
+            // Master minimum, master maximum, pitch, slave minimum, slave maximum, ...
+            edits.at(1)->selectAll();
+            QTest::keyClicks(edits.at(1), masterMax);
+            edits.at(3)->selectAll();
+            QTest::keyClicks(edits.at(3), slaveMin);
+            for (QPushButton *b : d->findChildren<QPushButton *>())
+                if (b->text() == QLatin1String("Confirm"))
+                    b->click();
+            if (d->result() != QDialog::Accepted)
+                d->reject(); // a refusal leaves the dialog open
+            return d->result();
+        });
+        QWidget *canvas = c->diagram()->canvas();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                canvas->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(canvas, &event);
+        QCOMPARE(ui.pendingAnswers(), 0);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(ui.messageTexts(), QStringList{refusal});
+            QCOMPARE(exactState(c->diagram()->model()), before);
+        } else {
+            QVERIFY(ui.messageTexts().isEmpty());
+            QCOMPARE(c->diagram()->model().slaveMin, slaveMin.toDouble());
+            // A new row after the point at 180.
+            t->setCurrentCell(1, 0);
+            contextEntry(t->viewport(), t->visualItemRect(t->item(1, 0)).center(),
+                         QStringLiteral("Insert Row"), ui);
+            QCOMPARE(t->rowCount(), 4);
+            QCOMPARE(c->diagram()->model().nodes().at(2).slavePos, slaveMin.toDouble());
+        }
+
+        const QString out = m_shell->home().path("own.csv");
+        QCOMPARE(treeEntry("ECAM_1(1)", "Export Node", out), QStringList());
+        camTableWnd *second = openFromTree(w, QStringLiteral("ECAM_2(2)"));
+        QVERIFY(second);
+        QCOMPARE(treeEntry("ECAM_2(2)", "Import Node", out), QStringList());
+        QCOMPARE(exactState(second->diagram()->model()), exactState(c->diagram()->model()));
     }
 
     // A file the window cannot read is reported, shows the default table and stays on

@@ -153,6 +153,11 @@ bool camTableWnd::checkCamLength() const
     return m_diagram->model().isCamLengthValid();
 }
 
+QString camTableWnd::camProblem() const
+{
+    return m_diagram->model().profileProblem();
+}
+
 void camTableWnd::appendProperty(QStringList &properties) const
 {
     m_diagram->model().camPropertyData(properties);

@@ -202,12 +202,19 @@ void MiddleWin::renameCamTableItem(const QString &newName, const QString &oldNam
         tree->renameCamTableItem(newName, oldName);
 }
 
-bool MiddleWin::checkCamTables(QString &badName) const
+bool MiddleWin::checkCamTables(QString &badName, QString *why) const
 {
     for (MdiWindowBase *w : m_wndList) {
         if (!tv::wndkinds::has(w, WndCamTable))
             continue;
         CamWndOps *ops = camOps(w);
+        const QString problem = ops ? ops->camProblem() : QString();
+        if (!problem.isEmpty()) {
+            badName = w->getWndName();
+            if (why)
+                *why = problem;
+            return false;
+        }
         if (ops && !ops->checkCamLength()) {
             badName = w->getWndName();
             return false;

@@ -24,6 +24,7 @@ struct PlcWriteParameters
     QStringList annotationAddresses;
     QList<MenuPLCWriteImages::CamTable> camTables;
     QString camTableOverLimit; // the first table over 1024 curve points, when one is
+    QString camTableProblem;   // why that table cannot be downloaded, when not its length
     QList<MenuPLCWriteImages::AxisRecord> axisRecords;
     QList<MenuPLCWriteImages::ModuleRecord> moduleRecords;
     QList<MenuPLCWriteImages::DataBlockRecord> dataBlocks;

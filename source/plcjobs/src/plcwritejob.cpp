@@ -231,6 +231,12 @@ PlcJobResult PlcWriteJob::prepare()
                 imageFailure(QStringLiteral("EthernetConfig.tmp"), images.lastError()));
     }
     if (plc->capabilities().camTables && (parts & CamBit)) {
+        if (!m_p.camTableOverLimit.isEmpty() && !m_p.camTableProblem.isEmpty())
+            return PlcJobResult::failure(
+                QCoreApplication::translate("MenuPLCWriteDialog", "warnning"),
+                QCoreApplication::translate("MenuPLCWriteDialog",
+                                            "The cam table %1 cannot be downloaded: %2")
+                    .arg(m_p.camTableOverLimit, m_p.camTableProblem));
         if (!m_p.camTableOverLimit.isEmpty())
             return PlcJobResult::failure(
                 QCoreApplication::translate("MenuPLCWriteDialog", "warnning"),

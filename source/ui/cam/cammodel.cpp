@@ -1,5 +1,6 @@
 #include "cammodel.h"
 
+#include "csvreader.h"
 #include "safefile.h"
 #include "userinteraction.h"
 
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -15,6 +18,12 @@ namespace {
 QString num(double v)
 {
     return cam::numberText(v);
+}
+
+// Texts the editor reads back (node files, element file lines) keep every digit.
+QString exact(double v)
+{
+    return cam::exactNumberText(v);
 }
 
 QString generic(const char *text)
@@ -110,15 +119,15 @@ void CamModel::recalculate()
 
 QString CamModel::propertyText() const
 {
-    return QStringList{num(masterMax),
-                       num(slaveMin),
-                       num(slaveMax),
-                       num(pitch),
-                       num(initialVelocity),
-                       num(initialAcceleration),
+    return QStringList{exact(masterMax),
+                       exact(slaveMin),
+                       exact(slaveMax),
+                       exact(pitch),
+                       exact(initialVelocity),
+                       exact(initialAcceleration),
                        QString::number(masterUnit),
                        QString::number(slaveUnit),
-                       num(cycleTime)}
+                       exact(cycleTime)}
         .join(QLatin1Char(','));
 }
 
@@ -153,12 +162,12 @@ void CamModel::keyNodeTexts(QStringList &out) const
 {
     for (int k = 1; k < m_nodes.size(); ++k) {
         const _sMC_CamNode &n = m_nodes.at(k);
-        out << QStringList{num(n.masterPos),
-                           num(n.slavePos),
-                           n.speedGiven ? num(n.speed) : QString(),
-                           n.accelerationGiven ? num(n.acceleration) : QString(),
+        out << QStringList{exact(n.masterPos),
+                           exact(n.slavePos),
+                           n.speedGiven ? exact(n.speed) : QString(),
+                           n.accelerationGiven ? exact(n.acceleration) : QString(),
                            QString::number(n.curveType),
-                           num(n.pitch)}
+                           exact(n.pitch)}
                    .join(QLatin1Char(','));
     }
 }
@@ -287,23 +296,23 @@ bool CamModel::setCamNodes(const QList<UploadedCamNode> &list)
 QStringList CamModel::chartLines() const
 {
     QStringList l;
-    l << QStringLiteral("CAM Chart") << QStringLiteral("MasterMax,") + num(masterMax)
-      << QStringLiteral("SlaveMin,") + num(slaveMin) << QStringLiteral("MasterMax,") + num(slaveMax)
-      << QStringLiteral("Pitch,") + num(pitch)
-      << QStringLiteral("InitialVelocityCondition,") + num(initialVelocity)
-      << QStringLiteral("InitialAccelerationCondition,") + num(initialAcceleration)
+    l << QStringLiteral("CAM Chart") << QStringLiteral("MasterMax,") + exact(masterMax)
+      << QStringLiteral("SlaveMin,") + exact(slaveMin)
+      << QStringLiteral("MasterMax,") + exact(slaveMax) << QStringLiteral("Pitch,") + exact(pitch)
+      << QStringLiteral("InitialVelocityCondition,") + exact(initialVelocity)
+      << QStringLiteral("InitialAccelerationCondition,") + exact(initialAcceleration)
       << QStringLiteral("MasterUnit,") + cam::unitName(masterUnit)
       << QStringLiteral("SlaveUnit,") + cam::unitName(slaveUnit)
-      << QStringLiteral("TimeUnit,Second") << QStringLiteral("CycleTime,") + num(cycleTime)
+      << QStringLiteral("TimeUnit,Second") << QStringLiteral("CycleTime,") + exact(cycleTime)
       << QStringLiteral("Segments");
     for (int k = 1; k < m_nodes.size(); ++k) {
         const _sMC_CamNode &n = m_nodes.at(k);
-        l << QStringList{num(n.masterPos),
-                         num(n.slavePos),
-                         n.speedGiven ? num(n.speed) : QString(),
-                         n.accelerationGiven ? num(n.acceleration) : QString(),
+        l << QStringList{exact(n.masterPos),
+                         exact(n.slavePos),
+                         n.speedGiven ? exact(n.speed) : QString(),
+                         n.accelerationGiven ? exact(n.acceleration) : QString(),
                          cam::curveName(n.curveType),
-                         num(n.pitch)}
+                         exact(n.pitch)}
                  .join(QLatin1Char(','));
     }
     return l;
@@ -325,63 +334,120 @@ QStringList CamModel::positionTableLines() const
 
 bool CamModel::applyChartLines(const QStringList &lines, QString *why)
 {
+    QList<QStringList> records;
+    for (const QString &line : lines)
+        records << line.split(QLatin1Char(','));
+    return applyChartRecords(records, why);
+}
+
+namespace {
+
+// Fields after the ones a line has: a spreadsheet pads its lines with empty cells.
+bool onlyEmptyAfter(const QStringList &f, int count)
+{
+    for (int i = count; i < f.size(); ++i)
+        if (!f.at(i).trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+QString lineText(int index, const char *text)
+{
+    return generic(QT_TRANSLATE_NOOP("QObject", "Line %1: ")).arg(index + 1) +
+           QCoreApplication::translate("CamChart", text);
+}
+
+} // namespace
+
+bool CamModel::applyChartRecords(const QList<QStringList> &records, QString *why)
+{
     const auto refuse = [why](const QString &reason) {
         if (why)
             *why = reason;
         return false;
     };
-    if (lines.size() < 12 || !lines.at(0).startsWith(QLatin1String("CAM Chart")) ||
-        !lines.at(11).startsWith(QLatin1String("Segments")))
+    const auto joined = [&records](int i) { return records.at(i).join(QLatin1Char(',')); };
+    if (records.size() < 12 || !joined(0).startsWith(QLatin1String("CAM Chart")) ||
+        !joined(11).startsWith(QLatin1String("Segments")))
         return refuse(generic(QT_TRANSLATE_NOOP("QObject", "It is not a CAM node file.")));
-    QList<_sMC_CamNode> nodes;
-    for (int i = 12; i < lines.size(); ++i) {
-        const QStringList f = lines.at(i).split(QLatin1Char(','));
-        if (f.size() < 6)
-            continue;
-        _sMC_CamNode n = nodeFromFields(f);
-        n.curveType = cam::curveTypeFromName(f.at(4));
-        nodes << n;
-        // More than a cam takes: the count is all the check below needs.
-        if (nodes.size() >= cam::kMaxKeyNodes)
-            break;
-    }
 
-    // The file's settings over the current ones; a value line of another shape keeps
-    // the current value.
-    cam::ChartSettings s;
-    s.masterMax = masterMax;
-    s.slaveMin = slaveMin;
-    s.slaveMax = slaveMax;
-    s.pitch = pitch;
-    s.initialVelocity = initialVelocity;
-    s.initialAcceleration = initialAcceleration;
-    s.cycleTime = cycleTime;
-    s.masterUnit = masterUnit;
-    s.slaveUnit = slaveUnit;
-    auto value = [&lines](int i, auto apply) {
-        const QStringList f = lines.at(i).split(QLatin1Char(','));
-        if (f.size() == 2)
-            apply(f.at(1));
-    };
-    // A text that is no number is none: NaN, which the check refuses.
-    const auto number = [](const QString &v) {
+    // A number field: text that is no number refuses the file, naming the line.
+    QString problem;
+    const auto number = [&problem](int line, const QString &v) {
         bool ok = false;
         const double d = v.trimmed().toDouble(&ok);
-        return ok ? d : std::numeric_limits<double>::quiet_NaN();
+        if (!ok && problem.isEmpty())
+            problem =
+                lineText(line, QT_TRANSLATE_NOOP("CamChart", "\"%1\" is not a number.")).arg(v);
+        return d;
     };
-    value(1, [&](const QString &v) { s.masterMax = number(v); });
-    value(2, [&](const QString &v) { s.slaveMin = number(v); });
-    value(3, [&](const QString &v) { s.slaveMax = number(v); });
-    value(4, [&](const QString &v) { s.pitch = number(v); });
-    value(5, [&](const QString &v) { s.initialVelocity = number(v); });
-    value(6, [&](const QString &v) { s.initialAcceleration = number(v); });
-    value(7, [&](const QString &v) { s.masterUnit = cam::unitFromName(v); });
-    value(8, [&](const QString &v) { s.slaveUnit = cam::unitFromName(v); });
-    value(10, [&](const QString &v) { s.cycleTime = number(v); });
+
+    QList<_sMC_CamNode> nodes;
+    for (int i = 12; i < records.size() && problem.isEmpty(); ++i) {
+        const QStringList &f = records.at(i);
+        if (f.size() == 1 && f.first().trimmed().isEmpty())
+            continue; // a blank line holds nothing
+        if (f.size() < 6 || !onlyEmptyAfter(f, 6)) {
+            problem = lineText(i, QT_TRANSLATE_NOOP("CamChart",
+                                                    "a key node line has six fields: master, "
+                                                    "slave, speed, acceleration, curve, pitch."));
+            break;
+        }
+        _sMC_CamNode n;
+        n.masterPos = number(i, f.at(0));
+        n.slavePos = number(i, f.at(1));
+        n.speedGiven = !f.at(2).trimmed().isEmpty();
+        n.speed = n.speedGiven ? number(i, f.at(2)) : 0;
+        n.accelerationGiven = !f.at(3).trimmed().isEmpty();
+        n.acceleration = n.accelerationGiven ? number(i, f.at(3)) : 0;
+        const QString curve = f.at(4).trimmed();
+        n.curveType = cam::curveTypeFromName(curve);
+        if (cam::curveName(n.curveType) != curve && problem.isEmpty())
+            problem = lineText(i, QT_TRANSLATE_NOOP("CamChart",
+                                                    "\"%1\" is not a curve type (StraightLine, "
+                                                    "Polynomic3, Polynomic5)."))
+                          .arg(f.at(4));
+        n.pitch = number(i, f.at(5));
+        nodes << n;
+    }
+
+    // The file's settings over the current ones.
+    cam::ChartSettings s = settings();
+    auto value = [&](int i, auto apply) {
+        const QStringList &f = records.at(i);
+        if (f.size() < 2 || !onlyEmptyAfter(f, 2)) {
+            if (problem.isEmpty())
+                problem = lineText(
+                    i, QT_TRANSLATE_NOOP("CamChart", "a setting line has a name and a value."));
+            return;
+        }
+        apply(f.at(1));
+    };
+    const auto unit = [&](int i, const QString &v) {
+        const int code = cam::unitFromName(v.trimmed());
+        if (code < 0 && problem.isEmpty())
+            problem = lineText(i, QT_TRANSLATE_NOOP("CamChart",
+                                                    "\"%1\" is not a unit (Millimeter, Degree, "
+                                                    "Inch, Pulse)."))
+                          .arg(v);
+        return code;
+    };
+    value(1, [&](const QString &v) { s.masterMax = number(1, v); });
+    value(2, [&](const QString &v) { s.slaveMin = number(2, v); });
+    value(3, [&](const QString &v) { s.slaveMax = number(3, v); });
+    value(4, [&](const QString &v) { s.pitch = number(4, v); });
+    value(5, [&](const QString &v) { s.initialVelocity = number(5, v); });
+    value(6, [&](const QString &v) { s.initialAcceleration = number(6, v); });
+    value(7, [&](const QString &v) { s.masterUnit = unit(7, v); });
+    value(8, [&](const QString &v) { s.slaveUnit = unit(8, v); });
+    value(10, [&](const QString &v) { s.cycleTime = number(10, v); });
     // The editor's rules for typed values; the cam stays as it was when one is broken.
-    QString problem = cam::settingsProblem(s);
+    if (problem.isEmpty())
+        problem = cam::settingsProblem(s);
     if (problem.isEmpty())
         problem = cam::nodesProblem(nodes, s);
+    if (problem.isEmpty())
+        problem = profileProblem(s, nodes);
     if (!problem.isEmpty())
         return refuse(problem);
 
@@ -401,6 +467,71 @@ bool CamModel::applyChartLines(const QStringList &lines, QString *why)
     m_nodes.prepend(startNode());
     recalculate();
     return true;
+}
+
+cam::ChartSettings CamModel::settings() const
+{
+    cam::ChartSettings s;
+    s.masterMax = masterMax;
+    s.slaveMin = slaveMin;
+    s.slaveMax = slaveMax;
+    s.pitch = pitch;
+    s.initialVelocity = initialVelocity;
+    s.initialAcceleration = initialAcceleration;
+    s.cycleTime = cycleTime;
+    s.masterUnit = masterUnit;
+    s.slaveUnit = slaveUnit;
+    return s;
+}
+
+QString CamModel::profileProblem() const
+{
+    const auto text = [](const char *t) { return QCoreApplication::translate("CamChart", t); };
+    if (m_truncated)
+        return text(QT_TRANSLATE_NOOP("CamChart",
+                                      "The curve needs more than %1 points: the pitch is too "
+                                      "small for the master range."))
+            .arg(cam::kMaxSamples);
+    // Headroom for the sampler's own rounding: a step it takes as whole may end a little
+    // past a node that lies on a range limit.
+    const double slack = 1e-3 * (slaveMax - slaveMin);
+    for (int i = 0; i < m_sampleEnd && i < m_samples.size(); ++i) {
+        const CamTablePoint &p = m_samples.at(i);
+        if (!std::isfinite(p.masterPos) || !std::isfinite(p.slavePos) || !std::isfinite(p.speed) ||
+            !std::isfinite(p.acceleration))
+            return text(QT_TRANSLATE_NOOP("CamChart",
+                                          "Point %1 of the curve is not a finite number."))
+                .arg(i);
+        // The controller takes a point at master 0 for the end of the curve.
+        if (i > 0 && (p.masterPos < 1e-7 || p.masterPos <= m_samples.at(i - 1).masterPos))
+            return text(QT_TRANSLATE_NOOP("CamChart", "Point %1 of the curve, at master %2, "
+                                                      "does not follow the point before it."))
+                .arg(i)
+                .arg(cam::numberText(p.masterPos));
+        if (p.slavePos < slaveMin - slack || p.slavePos > slaveMax + slack)
+            return text(QT_TRANSLATE_NOOP("CamChart", "Point %1 of the curve, at master %2, has "
+                                                      "the slave position %3, outside "
+                                                      "%4..%5."))
+                .arg(i)
+                .arg(cam::numberText(p.masterPos), cam::numberText(p.slavePos),
+                     cam::numberText(slaveMin), cam::numberText(slaveMax));
+    }
+    return QString();
+}
+
+QString CamModel::profileProblem(const cam::ChartSettings &s, const QList<_sMC_CamNode> &nodes)
+{
+    CamModel scratch;
+    scratch.masterMax = s.masterMax;
+    scratch.slaveMin = s.slaveMin;
+    scratch.slaveMax = s.slaveMax;
+    scratch.pitch = s.pitch;
+    scratch.initialVelocity = s.initialVelocity;
+    scratch.initialAcceleration = s.initialAcceleration;
+    scratch.cycleTime = s.cycleTime;
+    if (!scratch.setSegmentNodes(nodes))
+        return QString();
+    return scratch.profileProblem();
 }
 
 QString CamModel::askSaveFile(const QString &name, const QString &suffix)
@@ -470,12 +601,9 @@ void CamModel::importCsv()
                 .arg(cam::kMaxNodeFileBytes / 1024));
         return;
     }
-    QStringList lines = QString::fromUtf8(f.read(cam::kMaxNodeFileBytes)).split(QLatin1Char('\n'));
-    for (QString &l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-    QString why;
-    if (!applyChartLines(lines, &why))
+    const tv::csv::ReadResult read = tv::csv::parseBytes(f.read(cam::kMaxNodeFileBytes), nullptr);
+    QString why = read.error;
+    if (!read.ok() || !applyChartRecords(read.records, &why))
         tv::ui::warning(
             nullptr, generic(QT_TRANSLATE_NOOP("QObject", "warnning")),
             generic(QT_TRANSLATE_NOOP("QObject", "Incorrect contents of imported files !")) +

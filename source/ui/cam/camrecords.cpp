@@ -1,6 +1,7 @@
 #include "camrecords.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <cmath>
 
@@ -90,6 +91,20 @@ QString numberText(double v)
     return QString::number(v, 'g', 6);
 }
 
+QString exactNumberText(double v)
+{
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+QList<_sMC_CamNode> nodesUnder(QList<_sMC_CamNode> nodes, const ChartSettings &s)
+{
+    for (_sMC_CamNode &n : nodes)
+        n.pitch = s.pitch;
+    if (!nodes.isEmpty())
+        nodes.last().masterPos = s.masterMax;
+    return nodes;
+}
+
 namespace {
 
 QString chartText(const char *text)
@@ -136,8 +151,11 @@ QString nodesProblem(const QList<_sMC_CamNode> &nodes, const ChartSettings &s)
     if (nodes.isEmpty())
         return chartText(QT_TRANSLATE_NOOP("CamChart", "There is no key node."));
     if (nodes.size() > kMaxKeyNodes - 1)
-        return chartText(QT_TRANSLATE_NOOP("CamChart", "The maximum number of cam key nodes is "
-                                                       "%1."))
+        return chartText(QT_TRANSLATE_NOOP("CamChart",
+                                           "There are %1 key nodes after the start node: a cam "
+                                           "holds at most %2 key nodes, the start node "
+                                           "included."))
+            .arg(nodes.size())
             .arg(kMaxKeyNodes);
     double previous = 0;
     for (int k = 0; k < nodes.size(); ++k) {

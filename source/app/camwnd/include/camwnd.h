@@ -39,6 +39,7 @@ public:
     void importCsv() override;
     void exportCsv(bool isNote) override;
     bool checkCamLength() const override;
+    QString camProblem() const override;
     void appendProperty(QStringList &properties) const override;
     void appendKeyNodes(QStringList &nodes) const override;
     void appendTappets(QStringList &tappets) const override;

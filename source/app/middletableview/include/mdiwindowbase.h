@@ -272,6 +272,9 @@ public:
     virtual void exportCsv(bool isNote) = 0;
     // The curve point total is within what the controller takes.
     virtual bool checkCamLength() const = 0;
+    // Why the sampled curve cannot be downloaded (empty when it can); checked before the
+    // length.
+    virtual QString camProblem() const { return QString(); }
     virtual void appendProperty(QStringList &properties) const = 0;
     virtual void appendKeyNodes(QStringList &nodes) const = 0;
     virtual void appendTappets(QStringList &tappets) const = 0;

@@ -168,8 +168,9 @@ public:
     void getDataBlockRows(QList<QStringList> &rows) const;
     void importDataBlockCsv(const QList<QStringList> &rows);
 
-    // CAM tables: badName gets the first table whose curve is too long.
-    bool checkCamTables(QString &badName) const;
+    // CAM tables: badName gets the first table whose curve is too long, or cannot be
+    // downloaded at all (why, when given, then gets the reason).
+    bool checkCamTables(QString &badName, QString *why = nullptr) const;
     void getCamDownloadData(QStringList &properties, QStringList &nodes,
                             QStringList &tappets) const;
 

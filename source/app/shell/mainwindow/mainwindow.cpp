@@ -1308,8 +1308,8 @@ void MainWindow::connectPlcRequests()
         m_middleWin->getCamDownloadData(properties, nodes, tappets);
         return camTablesFromLists(properties, nodes, tappets);
     };
-    sources.camLengthCheck = [this](QString &failed) {
-        return m_middleWin->checkCamTables(failed);
+    sources.camLengthCheck = [this](QString &failed, QString &why) {
+        return m_middleWin->checkCamTables(failed, &why);
     };
     // The axes go down in their declaration order.
     sources.axisRecords = [this] {

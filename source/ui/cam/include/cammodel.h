@@ -81,6 +81,16 @@ public:
     QStringList positionTableLines() const;
     // why, when given, gets the reason of a refusal.
     bool applyChartLines(const QStringList &lines, QString *why = nullptr);
+    // The same, from the records of the file's reader.
+    bool applyChartRecords(const QList<QStringList> &records, QString *why = nullptr);
+    cam::ChartSettings settings() const;
+    // Why the sampled curve is not one the controller can run: a point that is no finite
+    // number, that does not follow the one before it in master position, or whose slave
+    // position leaves the slave range, or a curve cut at the sample capacity. Empty when
+    // it can.
+    QString profileProblem() const;
+    // The same for the curve of these settings and segment end nodes.
+    static QString profileProblem(const cam::ChartSettings &s, const QList<_sMC_CamNode> &nodes);
     QString lastFolder() const { return m_lastFolder; }
 
 signals:

@@ -60,6 +60,9 @@ int tappetActionFromText(const QString &text);
 
 // A number as the cam's texts carry it: general format, at most 6 significant digits.
 QString numberText(double v);
+// A number as the files the editor reads back carry it: the shortest text that reads
+// back as the same double.
+QString exactNumberText(double v);
 
 // The rules a cam's settings and key nodes keep, typed in the editor or taken from a
 // file alike. Each gives an empty text when the values keep them, else the reason.
@@ -88,5 +91,8 @@ bool masterInOrder(double previous, double master, double next);
 // to the last one at the master maximum, slave positions within the slave range, a
 // pitch above 0.
 QString nodesProblem(const QList<_sMC_CamNode> &nodes, const ChartSettings &s);
+// The settings and segment end nodes that the property dialog would leave: the last node
+// follows the master maximum and every node takes the pitch.
+QList<_sMC_CamNode> nodesUnder(QList<_sMC_CamNode> nodes, const ChartSettings &s);
 
 } // namespace cam

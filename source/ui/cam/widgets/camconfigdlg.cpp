@@ -1,5 +1,6 @@
 #include "camconfigdlg.h"
 
+#include "cammodel.h"
 #include "camrecords.h"
 #include "globalstate.h"
 #include "userinteraction.h"
@@ -196,18 +197,28 @@ void camConfigDlg::cycleTimeSlot(const QString &value)
 
 void camConfigDlg::confirmSlot()
 {
-    // The rules a node file's settings keep too.
+    // The rules a node file's settings keep too, for the values as the diagram takes
+    // them from the texts sent.
     cam::ChartSettings s;
-    s.masterMax = m_masterMax;
-    s.slaveMin = m_slaveMin;
-    s.slaveMax = m_slaveMax;
-    s.pitch = m_pitch;
-    s.initialVelocity = m_initialVelocity;
-    s.initialAcceleration = m_initialAcceleration;
-    s.cycleTime = m_cycleTime;
+    s.masterMax = g6(m_masterMax).toDouble();
+    s.slaveMin = g6(m_slaveMin).toDouble();
+    s.slaveMax = g6(m_slaveMax).toDouble();
+    s.pitch = g6(m_pitch).toDouble();
+    s.initialVelocity = g6(m_initialVelocity).toDouble();
+    s.initialAcceleration = g6(m_initialAcceleration).toDouble();
+    s.cycleTime = g6(m_cycleTime).toDouble();
     s.masterUnit = m_masterUnit;
     s.slaveUnit = m_slaveUnit;
-    const QString problem = cam::settingsProblem(s);
+    QString problem = cam::settingsProblem(s);
+    // The key nodes under the new settings: a master maximum at or below an earlier node,
+    // or a slave range without a node's slave position, would leave a table that no
+    // longer keeps its rules (and whose node file is refused).
+    if (problem.isEmpty() && !m_nodes.isEmpty()) {
+        const QList<_sMC_CamNode> nodes = cam::nodesUnder(m_nodes, s);
+        problem = cam::nodesProblem(nodes, s);
+        if (problem.isEmpty())
+            problem = CamModel::profileProblem(s, nodes);
+    }
     if (!problem.isEmpty()) {
         tv::ui::warning(this, tr0(QT_TRANSLATE_NOOP("QObject", "Warning")), problem,
                         QMessageBox::Yes);

@@ -353,6 +353,7 @@ void electronicCamDiagram::showPropertyDlg()
                      m_model.masterUnit, m_model.slaveUnit, m_model.pitch, m_model.initialVelocity,
                      m_model.initialAcceleration, m_model.cycleTime, this);
     dlg.setWindowTitle(tr0(QT_TRANSLATE_NOOP("QObject", "%1 Property")).arg(holderTitle()));
+    dlg.setKeyNodes(m_model.nodes().mid(1));
     connect(&dlg, &camConfigDlg::axisValueChangedSignal, this,
             &electronicCamDiagram::modificationAxisSlot);
     connect(&dlg, &camConfigDlg::camTableIdChangedSignal, this,

@@ -327,9 +327,12 @@ void PointTable::insertPoint()
     if (r < 0 || r >= m_table->rowCount() - 1)
         r = m_table->rowCount() - 2;
     const QString t = g6((masterAt(r) + masterAt(r + 1)) * 0.5);
+    // A new point starts at slave 0, or at the nearest slave limit when 0 is outside the
+    // slave range: a node outside it would leave a table whose node file is refused.
+    const double slave = qBound(m_slaveMin, 0.0, m_slaveMax);
     m_table->insertRow(r + 1);
     setText(r + 1, 0, t, true);
-    setText(r + 1, 1, QStringLiteral("0.0"), true);
+    setText(r + 1, 1, slave == 0.0 ? QStringLiteral("0.0") : g6(slave), true);
     newCellWidget(r + 1, 2, QStringLiteral("0.0"))->setCellEnabled(false);
     newCellWidget(r + 1, 3, QStringLiteral("0.0"))->setCellEnabled(false);
     setText(r + 1, 4, curveText(cam::StraightLine), true);
@@ -337,6 +340,7 @@ void PointTable::insertPoint()
     m_table->setCurrentCell(r + 1, 0);
     _sMC_CamNode n;
     n.masterPos = t.toDouble();
+    n.slavePos = slave;
     n.pitch = m_pitch;
     m_nodes.insert(qBound(0, r, m_nodes.size()), n);
     sendList();

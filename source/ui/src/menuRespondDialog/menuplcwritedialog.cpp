@@ -833,10 +833,11 @@ PlcWriteParameters MenuPLCWriteDialog::writeParameters()
     if (w.parts & AnnotationBit)
         collectLocalSymbols(w.annotationNotes, w.annotationAddresses);
     if (w.parts & CamBit) {
-        QString failed;
-        if (!checkCamTables(failed))
+        QString failed, why;
+        if (!checkCamTables(failed, &why)) {
             w.camTableOverLimit = failed;
-        else
+            w.camTableProblem = why;
+        } else
             w.camTables = getCamDownloadData();
     }
     if (w.parts & AxisBit)

@@ -40,10 +40,15 @@ QList<MenuPLCWriteImages::CamTable> getCamDownloadData()
     return sources().camTables ? sources().camTables() : QList<MenuPLCWriteImages::CamTable>();
 }
 
-bool checkCamTables(QString &failedTable)
+bool checkCamTables(QString &failedTable, QString *why)
 {
-    if (sources().camLengthCheck)
-        return sources().camLengthCheck(failedTable);
+    if (sources().camLengthCheck) {
+        QString reason;
+        const bool fits = sources().camLengthCheck(failedTable, reason);
+        if (why)
+            *why = reason;
+        return fits;
+    }
     const QList<MenuPLCWriteImages::CamTable> tables = getCamDownloadData();
     QStringList names;
     getCamTableNames(names);

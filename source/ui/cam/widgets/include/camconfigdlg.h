@@ -1,6 +1,9 @@
 #pragma once
 
+#include "camrecords.h"
+
 #include <QDialog>
+#include <QList>
 #include <QStringList>
 
 class QComboBox;
@@ -18,6 +21,8 @@ public:
                  double cycleTime, QWidget *parent);
 
     QComboBox *idCombo() const { return m_idCombo; }
+    // The table's segment end nodes: Confirm refuses settings they would not keep.
+    void setKeyNodes(const QList<_sMC_CamNode> &segmentNodes) { m_nodes = segmentNodes; }
 
 signals:
     void axisValueChangedSignal(QStringList values);
@@ -53,4 +58,5 @@ private:
     double m_cycleTime;
     QLineEdit *m_masterMaxEdit = nullptr;
     QComboBox *m_idCombo = nullptr;
+    QList<_sMC_CamNode> m_nodes;
 };

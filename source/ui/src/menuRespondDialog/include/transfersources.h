@@ -19,8 +19,9 @@ struct TransferSources
     std::function<void(QStringList &notes, QStringList &addresses)> localSymbols;
     std::function<QList<MenuPLCWriteImages::CamTable>()> camTables;
     // False, with the table's name, when a cam table's sampled curve is longer than the
-    // controller takes. Without it the key node count stands in.
-    std::function<bool(QString &failedTable)> camLengthCheck;
+    // controller takes, or cannot be downloaded at all (why then gets the reason).
+    // Without it the key node count stands in.
+    std::function<bool(QString &failedTable, QString &why)> camLengthCheck;
     std::function<QList<MenuPLCWriteImages::AxisRecord>()> axisRecords;
     std::function<QList<MenuPLCWriteImages::ModuleRecord>()> moduleRecords;
     std::function<QList<MenuPLCWriteImages::DataBlockRecord>()> dataBlocks;
@@ -37,8 +38,9 @@ void setTransferSources(const TransferSources &sources);
 void collectLocalSymbols(QStringList &notes, QStringList &addresses);
 int annotatedSymbolCount();
 QList<MenuPLCWriteImages::CamTable> getCamDownloadData();
-// False, with the name of the first table whose curve points exceed 1024.
-bool checkCamTables(QString &failedTable);
+// False, with the name of the first table whose curve points exceed 1024, or whose curve
+// cannot be downloaded (why, when given, then gets the reason).
+bool checkCamTables(QString &failedTable, QString *why = nullptr);
 // The cam tables of the project area's three download lists: eight properties per table,
 // and per table a "Number: n" marker followed by eight texts per node and five per
 // tappet.
