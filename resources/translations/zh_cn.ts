@@ -820,6 +820,10 @@ effect until the PLC is restarted .</source>
         <translation>下载完成 。现在重启PLC吗？新IP在PLC重启后
 才会生效 。</translation>
     </message>
+    <message>
+        <source>The cam table %1 cannot be downloaded: %2</source>
+        <translation>凸轮表 %1 无法下载：%2</translation>
+    </message>
 </context>
 <context>
     <name>MiddleWin</name>
@@ -1121,6 +1125,10 @@ Subroutine program count reached limit.</source>
     <message>
         <source>Tip</source>
         <translation>提示</translation>
+    </message>
+    <message>
+        <source>%1 of the %2 pasted lines were not taken: a monitor table holds at most %3 rows.</source>
+        <translation>粘贴的 %2 行中有 %1 行未被接收：监控表最多可容纳 %3 行。</translation>
     </message>
 </context>
 <context>
@@ -4690,6 +4698,10 @@ you sure?</source>
     <message>
         <source>The file %1 is larger than %2 KB: it is not a CAM node file.</source>
         <translation>文件 %1 大于 %2 KB：它不是凸轮节点文件。</translation>
+    </message>
+    <message>
+        <source>Line %1: </source>
+        <translation>第 %1 行：</translation>
     </message>
 </context>
 <context>
@@ -10351,10 +10363,6 @@ Config</source>
         <translation>没有关键节点。</translation>
     </message>
     <message>
-        <source>The maximum number of cam key nodes is %1.</source>
-        <translation>凸轮关键节点最多为 %1 个。</translation>
-    </message>
-    <message>
         <source>Key node %1: </source>
         <translation>关键节点 %1：</translation>
     </message>
@@ -10377,6 +10385,46 @@ Config</source>
     <message>
         <source>the curve is not one of the list.</source>
         <translation>曲线不在列表中。</translation>
+    </message>
+    <message>
+        <source>There are %1 key nodes after the start node: a cam holds at most %2 key nodes, the start node included.</source>
+        <translation>起始节点之后有 %1 个关键节点：一个凸轮最多可有 %2 个关键节点（含起始节点）。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number.</source>
+        <translation>“%1”不是数字。</translation>
+    </message>
+    <message>
+        <source>a key node line has six fields: master, slave, speed, acceleration, curve, pitch.</source>
+        <translation>关键节点行应有六个字段：主轴、从轴、速度、加速度、曲线、间距。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a curve type (StraightLine, Polynomic3, Polynomic5).</source>
+        <translation>“%1”不是曲线类型（StraightLine、Polynomic3、Polynomic5）。</translation>
+    </message>
+    <message>
+        <source>a setting line has a name and a value.</source>
+        <translation>设置行应有一个名称和一个值。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a unit (Millimeter, Degree, Inch, Pulse).</source>
+        <translation>“%1”不是单位（Millimeter、Degree、Inch、Pulse）。</translation>
+    </message>
+    <message>
+        <source>The curve needs more than %1 points: the pitch is too small for the master range.</source>
+        <translation>曲线需要超过 %1 个点：间距相对主轴范围太小。</translation>
+    </message>
+    <message>
+        <source>Point %1 of the curve is not a finite number.</source>
+        <translation>曲线的第 %1 点不是有限数值。</translation>
+    </message>
+    <message>
+        <source>Point %1 of the curve, at master %2, does not follow the point before it.</source>
+        <translation>曲线的第 %1 点（主轴 %2）没有位于前一点之后。</translation>
+    </message>
+    <message>
+        <source>Point %1 of the curve, at master %2, has the slave position %3, outside %4..%5.</source>
+        <translation>曲线的第 %1 点（主轴 %2）的从轴位置 %3 超出 %4..%5。</translation>
     </message>
 </context>
 <context>
@@ -10418,6 +10466,17 @@ Config</source>
     <message>
         <source>The symbol table %1 could not be read: %2 It is kept unchanged in the project.</source>
         <translation>无法读取符号表 %1：%2 它在工程中保持不变。</translation>
+    </message>
+</context>
+<context>
+    <name>CsvReader</name>
+    <message>
+        <source>Line %1 holds a NUL character.</source>
+        <translation>第 %1 行包含 NUL 字符。</translation>
+    </message>
+    <message>
+        <source>Line %1 opens a quoted cell that is never closed.</source>
+        <translation>第 %1 行开始的带引号单元格没有结束引号。</translation>
     </message>
 </context>
 </TS>

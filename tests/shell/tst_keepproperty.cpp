@@ -5,6 +5,10 @@
 #include "keepfixture.h"
 
 #include "actionfile.h"
+#include "camdiagram.h"
+#include "camwnd.h"
+#include "monitortableview.h"
+#include "tablecsv.h"
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "monitortablewnd.h"
@@ -16,6 +20,9 @@
 #include "useraction.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QTest>
@@ -50,7 +57,44 @@ QStringList sorted(QStringList list)
 
 } // namespace keepprop
 
+// The imported tables' draws: monitor table files with and without a final line break
+// (LF or CR LF) and CAM node files at their edges.
+namespace keeptables {
+
+// Every setting and key node field of a cam in full: two cams are the same when these
+// texts are.
+QString camState(const CamModel &m)
+{
+    const auto d = [](double v) { return QString::number(v, 'g', 17); };
+    QStringList out{d(m.masterMax),
+                    d(m.slaveMin),
+                    d(m.slaveMax),
+                    d(m.pitch),
+                    d(m.initialVelocity),
+                    d(m.initialAcceleration),
+                    d(m.cycleTime),
+                    QString::number(m.masterUnit),
+                    QString::number(m.slaveUnit)};
+    for (const _sMC_CamNode &n : m.nodes().mid(1))
+        out << QStringList{d(n.masterPos), d(n.slavePos), QString::number(n.curveType), d(n.pitch)}
+                   .join(',');
+    return out.join(' ');
+}
+
+QStringList monitorRows(MonitorTableView *view)
+{
+    QStringList out;
+    for (int r = 0; r < view->rowCount(); ++r) {
+        const MONITOR_ROW_TEXTS t = view->rowTexts(r);
+        out << t.reg + ' ' + t.type + ' ' + t.scale;
+    }
+    return out;
+}
+
+} // namespace keeptables
+
 using namespace keepprop;
+using namespace keeptables;
 
 class TestKeepProperty : public QObject
 {
@@ -182,17 +226,171 @@ class TestKeepProperty : public QObject
                  qPrintable(trail()));
     }
 
+    // Imported tables by name: monitor rows as "reg type scale", cam states.
+    QMap<QString, QStringList> m_monitorRows;
+    QMap<QString, QString> m_camStates;
+
+    // A monitor table file of random rows through Multiple Import: with a final line
+    // break or without, LF or CR LF.
+    void csvImportStep()
+    {
+        const QString name = QString("Csv%1").arg(++m_fresh);
+        const int count = 1 + m_random.bounded(40);
+        QList<QStringList> rows{tablecsv::monitorColumns()};
+        QStringList expected;
+        for (int i = 0; i < count; ++i) {
+            const bool bit = m_random.bounded(3) == 0;
+            const QString reg = bit ? QString("M%1").arg(m_random.bounded(8000))
+                                    : QString("D%1").arg(2 * m_random.bounded(4000));
+            const QString type = bit ? "BIT" : m_random.bounded(2) ? "WORD" : "DWORD";
+            const QString scale = bit ? "Binary" : m_random.bounded(2) ? "Decimal" : "Hexadecimal";
+            rows << QStringList{reg, type, scale, "0"};
+            expected << reg + ' ' + type + ' ' + scale;
+        }
+        const QString file = fx().shell().home().path("csv/" + name + ".csv");
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QVERIFY(writeCsvTable(tablecsv::kMonitorType, file, rows));
+        QByteArray bytes = keeptest::bytesOf(file);
+        const bool crlf = m_random.bounded(2) == 0;
+        const bool finalBreak = m_random.bounded(2) == 0;
+        if (crlf)
+            bytes.replace("\n", "\r\n");
+        if (!finalBreak)
+            bytes.chop(crlf ? 2 : 1);
+        QVERIFY(keeptest::putFile(file, bytes));
+        m_steps << QString("import %1 rows as %2%3%4")
+                       .arg(count)
+                       .arg(name, crlf ? " crlf" : "", finalBreak ? "" : " no final break");
+        fx().choose({"Component Monitoring Table"}, "Multiple Import", {},
+                    [&] { fx().ui().answerFiles({file}); });
+        QVERIFY2(fx().ui().messageTexts().isEmpty(),
+                 qPrintable(trail() + ": " + fx().ui().messageTexts().join('|')));
+        m_monitorRows.insert(name, expected);
+    }
+
+    // A CAM node file at its edges through Import Node: one key node or as many as a cam
+    // holds, ranges from tiny to the largest master position, values of every digit.
+    void camImportStep(const QString &table)
+    {
+        const int edge = m_random.bounded(4);
+        const int count = edge == 0 ? 1 : edge == 1 ? 127 : 1 + m_random.bounded(126);
+        const double masterMaxes[] = {360, 999999.9, 0.001, 2147483647, 12.345678901234567};
+        const double masterMax = masterMaxes[m_random.bounded(5)];
+        const double pitch = masterMax / (count + m_random.bounded(5000));
+        const double slaveMin = m_random.bounded(2) ? 0 : -m_random.generateDouble() * 1e6;
+        const double slaveMax = slaveMin + 1e-3 + m_random.generateDouble() * 1e7;
+        const auto t = [](double v) { return QString::number(v, 'g', 17); };
+        const QStringList units{"Millimeter", "Degree", "Inch", "Pulse"};
+        QStringList lines{"CAM Chart",
+                          "MasterMax," + t(masterMax),
+                          "SlaveMin," + t(slaveMin),
+                          "MasterMax," + t(slaveMax),
+                          "Pitch," + t(pitch),
+                          "InitialVelocityCondition," + t(m_random.generateDouble() * 100),
+                          "InitialAccelerationCondition," + t(-m_random.generateDouble()),
+                          "MasterUnit," + units.at(m_random.bounded(4)),
+                          "SlaveUnit," + units.at(m_random.bounded(4)),
+                          "TimeUnit,Second",
+                          "CycleTime," + t(0.001 + m_random.generateDouble() * 50),
+                          "Segments"};
+        for (int k = 1; k <= count; ++k) {
+            // Straight lines stay inside the slave range between nodes that do.
+            const double master = k == count ? masterMax : masterMax * k / (count + 1);
+            const int at = m_random.bounded(3);
+            const double slave = at == 0 ? slaveMin
+                                 : at == 1
+                                     ? slaveMax
+                                     : slaveMin + (slaveMax - slaveMin) * m_random.generateDouble();
+            lines << t(master) + "," + t(slave) + ",,,StraightLine," + t(pitch);
+        }
+        const bool finalBreak = m_random.bounded(2) == 0;
+        const QString file = fx().shell().home().path("cam/" + table + ".csv");
+        QVERIFY(keeptest::putFile(file, lines.join("\r\n").toUtf8() + (finalBreak ? "\r\n" : "")));
+        m_steps << QString("import %1 cam nodes up to %2%3")
+                       .arg(count)
+                       .arg(t(masterMax), finalBreak ? "" : " no final break");
+        fx().openFromTree({"E-CAM Chart", table});
+        auto *wnd = qobject_cast<camTableWnd *>(fx().area().findWnd(WND_CAM, table));
+        QVERIFY2(wnd, qPrintable(trail()));
+        fx().choose({"E-CAM Chart", table}, "Import Node", {}, [&] { fx().ui().answerText(file); });
+        QVERIFY2(fx().ui().messageTexts().isEmpty(),
+                 qPrintable(trail() + ": " + fx().ui().messageTexts().join('|')));
+        const CamModel &m = wnd->diagram()->model();
+        QCOMPARE(m.nodes().size(), count + 1);
+        QCOMPARE(t(m.masterMax), t(masterMax));
+        QCOMPARE(t(m.pitch), t(pitch));
+        m_camStates.insert(table, camState(m));
+    }
+
+    // Every imported table as it was imported, after the project opened again.
+    void checkImportedTables()
+    {
+        for (auto it = m_monitorRows.cbegin(); it != m_monitorRows.cend(); ++it) {
+            auto *wnd = qobject_cast<monitorTableWnd *>(fx().area().findWnd(WND_MONITOR, it.key()));
+            QVERIFY2(wnd, qPrintable(trail() + ": " + it.key()));
+            QCOMPARE(monitorRows(wnd->view()), it.value());
+        }
+        for (auto it = m_camStates.cbegin(); it != m_camStates.cend(); ++it) {
+            fx().openFromTree({"E-CAM Chart", it.key()});
+            auto *wnd = qobject_cast<camTableWnd *>(fx().area().findWnd(WND_CAM, it.key()));
+            QVERIFY2(wnd, qPrintable(trail() + ": " + it.key()));
+            QCOMPARE(camState(wnd->diagram()->model()), it.value());
+        }
+    }
+
 private slots:
     void initTestCase()
     {
         registerProgramWindow();
         registerSymbolWindow();
         registerMonitorTableWindow();
+        registerCamWindow();
     }
     void cleanupTestCase()
     {
-        for (WND_TYPE kind : {WND_PROGRAM, WND_SYMBOL, WND_MONITOR})
+        for (WND_TYPE kind : {WND_PROGRAM, WND_SYMBOL, WND_MONITOR, WND_CAM})
             MiddleWin::setWndFactory(kind, {});
+    }
+
+    // Imported monitor table files (every row, whatever ends the last) and CAM node files
+    // at their edges, each followed by File > Save and opening again, come back as they
+    // were imported.
+    void importedTablesOpenAgain_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {11u, 2027u, 90001u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
+    void importedTablesOpenAgain()
+    {
+        QFETCH(quint32, seed);
+        m_fx = std::make_unique<keeptest::Fixture>();
+        fx().window().show();
+        m_random.seed(seed);
+        m_steps.clear();
+        m_monitorRows.clear();
+        m_camStates.clear();
+        QVERIFY(shelltest::makeProject(fx().path(), QString(), QStringLiteral("0"),
+                                       QStringList{QStringLiteral("MAIN")},
+                                       QStringLiteral("RZ50")));
+        QVERIFY(fx().shell().openThroughFileMenu(fx().path()));
+        fx().choose({"E-CAM Chart"}, "Insert CAM Table");
+        fx().choose({"E-CAM Chart"}, "Insert CAM Table");
+        const QStringList cams = fx().childTexts({"E-CAM Chart"});
+        QCOMPARE(cams.size(), 2);
+
+        for (int step = 0; step < 6 && !QTest::currentTestFailed(); ++step) {
+            if (m_random.bounded(2) == 0)
+                csvImportStep();
+            else
+                camImportStep(cams.at(m_random.bounded(cams.size())));
+            if (QTest::currentTestFailed())
+                break;
+            QVERIFY2(fx().save(), qPrintable(trail()));
+            QVERIFY2(fx().reopen(fx().path()), qPrintable(trail()));
+            checkImportedTables();
+        }
+        m_fx.reset();
     }
 
     void everySaveOpensAgain_data()
