@@ -492,9 +492,14 @@ QString CamModel::profileProblem() const
                                       "The curve needs more than %1 points: the pitch is too "
                                       "small for the master range."))
             .arg(cam::kMaxSamples);
+    // The curve leaves the start node, whose slave position (0) may lie outside the slave
+    // range: the range it may use reaches to it.
+    const double start = m_nodes.isEmpty() ? 0.0 : m_nodes.first().slavePos;
+    const double low = std::min(slaveMin, start);
+    const double high = std::max(slaveMax, start);
     // Headroom for the sampler's own rounding: a step it takes as whole may end a little
     // past a node that lies on a range limit.
-    const double slack = 1e-3 * (slaveMax - slaveMin);
+    const double slack = 1e-3 * (high - low);
     for (int i = 0; i < m_sampleEnd && i < m_samples.size(); ++i) {
         const CamTablePoint &p = m_samples.at(i);
         if (!std::isfinite(p.masterPos) || !std::isfinite(p.slavePos) || !std::isfinite(p.speed) ||
@@ -508,7 +513,7 @@ QString CamModel::profileProblem() const
                                                       "does not follow the point before it."))
                 .arg(i)
                 .arg(cam::numberText(p.masterPos));
-        if (p.slavePos < slaveMin - slack || p.slavePos > slaveMax + slack)
+        if (p.slavePos < low - slack || p.slavePos > high + slack)
             return text(QT_TRANSLATE_NOOP("CamChart", "Point %1 of the curve, at master %2, has "
                                                       "the slave position %3, outside "
                                                       "%4..%5."))

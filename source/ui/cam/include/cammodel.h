@@ -86,8 +86,8 @@ public:
     cam::ChartSettings settings() const;
     // Why the sampled curve is not one the controller can run: a point that is no finite
     // number, that does not follow the one before it in master position, or whose slave
-    // position leaves the slave range, or a curve cut at the sample capacity. Empty when
-    // it can.
+    // position leaves the slave range (widened to the start node's), or a curve cut at
+    // the sample capacity. Empty when it can.
     QString profileProblem() const;
     // The same for the curve of these settings and segment end nodes.
     static QString profileProblem(const cam::ChartSettings &s, const QList<_sMC_CamNode> &nodes);
