@@ -781,8 +781,9 @@ private slots:
         QVERIFY(!QFileInfo::exists(savedFile()));
         w.setProjectModified();
         TV_TRIGGER(w.actionFile()->saveAction());
-        QVERIFY(shelltest::memberData(other, "ecat.xml").isEmpty());
-        QVERIFY(shelltest::memberData(m_env->projectPath(), "ecat.xml").size() > 0);
+        // The first project's slaves travel with its own file only.
+        QVERIFY(!shelltest::memberData(other, "ecat.xml").contains("DIO-8"));
+        QVERIFY(shelltest::memberData(m_env->projectPath(), "ecat.xml").contains("DIO-8"));
     }
 
     // The EtherCAT archives of a project unpack to a bounded total, read from their

@@ -363,8 +363,8 @@ private slots:
         const QByteArray saved = shelltest::memberData(m_path, QStringLiteral("MAIN.pgm"));
         QVERIFY(saved != stored);
         fbbody::Body body;
-        const fbbody::ReadOutcome got =
-            fbbody::readBytes(saved, QStringLiteral("MAIN"), QString(), QString(), body);
+        const fbbody::ReadOutcome got = fbbody::readBytes(saved, QStringLiteral("MAIN"), QString(),
+                                                          project::instance()->fileVersion(), body);
         QVERIFY2(got.ok(), qPrintable(got.reason));
         if (typed.isEmpty()) {
             QCOMPARE(int(body.networks.size()), 16);
