@@ -521,6 +521,12 @@ Please check if the file has been used</source>
 <context>
     <name>MenuPLCWriteDialog</name>
     <message>
+        <source>The system parameters of this project could not be read when it was opened (%1); the defaults apply in their place.
+Please set them again in System Parameter.</source>
+        <translation>打开本工程时无法读取其系统参数（%1）；现以默认值代替。
+请在系统参数中重新设置。</translation>
+    </message>
+    <message>
         <source> can not be used in %1 PLC </source>
         <translation> 不能用于%1 PLC </translation>
     </message>
@@ -6517,6 +6523,10 @@ Do you want to replace it?</source>
 <context>
     <name>project</name>
     <message>
+        <source>&quot;%1&quot; (%2 bytes) takes the project&apos;s EtherCAT files beyond the %3 bytes allowed.</source>
+        <translation>&quot;%1&quot;（%2 字节）使工程的 EtherCAT 文件超过允许的 %3 字节。</translation>
+    </message>
+    <message>
         <source>Tip</source>
         <translation>提示</translation>
     </message>
@@ -9812,6 +9822,14 @@ Config</source>
 <context>
     <name>EtherCatDlg</name>
     <message>
+        <source>%1 slaves of the saved configuration have no device description here and are not shown. Saving writes the network shown, without them, over the saved configuration. Save it?</source>
+        <translation>已保存配置中有 %1 个从站在此没有设备描述，未显示。保存将用当前显示的网络（不含这些从站）覆盖已保存的配置。是否保存？</translation>
+    </message>
+    <message>
+        <source>The saved configuration could not be read. Saving writes the network shown over it. Save it?</source>
+        <translation>无法读取已保存的配置。保存将用当前显示的网络覆盖它。是否保存？</translation>
+    </message>
+    <message>
         <source>EtherCat</source>
         <translation>EtherCat</translation>
     </message>
@@ -10032,8 +10050,8 @@ Config</source>
         <translation>控制器的网络有%1个从站，其中%2个在本机没有设备描述（ESI文件），未能加入。上传的网络未保存。</translation>
     </message>
     <message>
-        <source>%1 of its %2 slaves have no device description here and are not shown; the saved configuration is kept.</source>
-        <translation>其 %2 个从站中有 %1 个在此没有设备描述，未显示；已保存的配置保持不变。</translation>
+        <source>%1 of its %2 slaves have no device description here and are not shown; the saved configuration is kept. A save asks first, then writes the network without them.</source>
+        <translation>其 %2 个从站中有 %1 个在此没有设备描述，未显示；已保存的配置保持不变。保存时会先询问，然后写入不含这些从站的网络。</translation>
     </message>
 </context>
 <context>

@@ -244,6 +244,9 @@ void PLC::takeSystemParameterList(const QStringList &list)
 {
     sysparam::takeControllerList(m_systemParameter, list, capacityChoices(),
                                  tv::ControllerModel(m_model).isRZ50Series());
+    // Parameters read from a controller replace a refused file as any other setting does.
+    m_keepSystemSection = false;
+    m_refusedSystemValues.clear();
 }
 
 bool PLC::systemParameterMatches(const QStringList &list) const
@@ -357,6 +360,7 @@ PLC::readSystemParameterSection(const QString &folder, const QString &password, 
     }
     if (result == paramsections::ReadResult::Refused) {
         m_keepSystemSection = true;
+        m_systemSectionRefusal = error;
         SPDLOG_WARN("System parameters refused: {}", error.toStdString());
     }
     return result;

@@ -5,6 +5,10 @@
 #include "ecatdialogfixture.h"
 
 #include "communication.h"
+#include "shellfixture.h"
+#include "project.h"
+#include "sevenzip.h"
+#include "actionfile.h"
 #include "controller.h"
 #include "ecatstate.h"
 #include "enireader.h"
@@ -21,11 +25,14 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "treepoint.h"
+#include "useraction.h"
 #include "writebudget.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDataStream>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -554,7 +561,8 @@ private slots:
             if (!damaged)
                 QVERIFY2(m_ui->messageTexts().first().endsWith(
                              "3 of its 3 slaves have no device description here and are not "
-                             "shown; the saved configuration is kept."),
+                             "shown; the saved configuration is kept. A save asks first, then "
+                             "writes the network without them."),
                          qPrintable(m_ui->messageTexts().first()));
             m_ui->clear();
             m_ui->answerButton(QMessageBox::Yes);
@@ -640,7 +648,8 @@ private slots:
             QCOMPARE(m_ui->messageTexts().size(), 2);
             QVERIFY2(m_ui->messageTexts().last().endsWith(
                          "1 of its 2 slaves have no device description here and are not shown; "
-                         "the saved configuration is kept."),
+                         "the saved configuration is kept. A save asks first, then writes the "
+                         "network without them."),
                      qPrintable(m_ui->messageTexts().last()));
             QCOMPARE(nodeTexts(dlg->masterNode()), QStringList{"0|Slave_0  DIO-8"});
             QVERIFY(!ecatModified);
@@ -656,6 +665,191 @@ private slots:
             QCOMPARE(bytesOf(savedFile()), saved);
         }));
         QCOMPARE(bytesOf(savedFile()), saved);
+    }
+
+    // A saved network shown without a slave whose description is missing: Save Config,
+    // Close with Yes and the save after a download ask before they write the network
+    // shown over it, and No keeps the saved one.
+    void networkNotShownWholeAsksBeforeWrite_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("Save Config, No") << "save" << false;
+        QTest::newRow("Save Config, Yes") << "save" << true;
+        QTest::newRow("Close with Yes, No") << "close" << false;
+        QTest::newRow("Close with Yes, Yes") << "close" << true;
+        QTest::newRow("download, No") << "download" << false;
+    }
+    void networkNotShownWholeAsksBeforeWrite()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, agree);
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            importEsi({"dio_pair.xml", "modular.xml"}, dlg);
+            addDevice(dlg, "DIO-8");
+            addModularSlave(dlg);
+            fileMenu(dlg, "Save Config");
+            QVERIFY(!ecatModified);
+        }));
+        const QByteArray saved = bytesOf(savedFile());
+        QCOMPARE(eniSlaveNames(savedFile()).size(), 2);
+        QVERIFY(QFile::remove(esimanager::esiFolder() + "/modular.xml"));
+
+        const QString question(
+            "1 slaves of the saved configuration have no device description here and are not "
+            "shown. Saving writes the network shown, without them, over the saved "
+            "configuration. Save it?");
+        m_ui->clear();
+        m_ui->answerButton(QMessageBox::Ok); // the coupler's description is missing
+        m_ui->answerButton(QMessageBox::Ok); // so the saved network is not shown whole
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QCOMPARE(nodeTexts(dlg->masterNode()), QStringList{"0|Slave_0  DIO-8"});
+            addDevice(dlg, "DIO-8");
+            m_ui->clear();
+            if (way == "save") {
+                m_ui->answerButton(agree ? QMessageBox::Yes : QMessageBox::No);
+                fileMenu(dlg, "Save Config");
+                QCOMPARE(bool(ecatModified), !agree);
+            } else if (way == "close") {
+                m_ui->answerButton(QMessageBox::Yes); // save the configuration
+                m_ui->answerButton(agree ? QMessageBox::Yes : QMessageBox::No);
+                QCOMPARE(dlg->close(), agree);
+            } else {
+                download(dlg); // the question after it left unanswered: No
+                QVERIFY(ecatModified);
+            }
+            QVERIFY2(m_ui->messageTexts().contains(question),
+                     qPrintable(m_ui->messageTexts().join('\n')));
+            if (agree)
+                QCOMPARE(eniSlaveNames(savedFile()),
+                         QStringList({"Slave_0  DIO-8", "Slave_1  DIO-8"}));
+            else
+                QCOMPARE(bytesOf(savedFile()), saved);
+            if (dlg->isVisible()) {
+                m_ui->clear();
+                m_ui->answerButton(QMessageBox::No);
+                QVERIFY(dlg->close());
+            }
+        }));
+        if (!agree)
+            QCOMPARE(bytesOf(savedFile()), saved);
+    }
+
+    // A project shows only the network its own file holds: after a project with a network
+    // is closed, another of the same name from another folder without one opens with an
+    // empty network, saves none, and the closed project left nothing in the data root.
+    void networkStaysWithItsProject()
+    {
+        const QString home = m_env->shell().home().path("");
+        const QString ini = m_env->shell().home().path("ini/ecat.ini");
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            buildNetwork(dlg);
+            fileMenu(dlg, "Save Config");
+        }));
+        MainWindow &w = m_env->window();
+        w.setProjectModified();
+        TV_TRIGGER(w.actionFile()->saveAction());
+        QVERIFY(QFileInfo::exists(savedFile()));
+        TV_TRIGGER(w.actionFile()->closeAction());
+        QVERIFY(!project::instance());
+        QVERIFY(!QFileInfo::exists(savedFile()));
+        QVERIFY(!QFileInfo::exists(ini));
+
+        // Opened where the library lacks its descriptions: the project brings them, and
+        // takes them away again when it closes.
+        const QStringList library = QDir(esimanager::esiFolder()).entryList(QDir::Files);
+        QVERIFY(!library.isEmpty());
+        for (const QString &f : library)
+            QVERIFY(QFile::remove(esimanager::esiFolder() + '/' + f));
+        QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
+        QVERIFY(runDialog(
+            [&](EtherCatDlg *dlg) { QCOMPARE(nodeTexts(dlg->masterNode()), ThreeSlaves); }));
+        TV_TRIGGER(w.actionFile()->closeAction());
+        QCOMPARE(QDir(esimanager::esiFolder()).entryList(QDir::Files), QStringList());
+        QVERIFY(!QFileInfo::exists(savedFile()));
+
+        const QString other = home + "elsewhere/ecat.tvp";
+        QVERIFY(QDir().mkpath(home + "elsewhere"));
+        QVERIFY(shelltest::makeProject(other, QString(), "0", {"MAIN"}, "RZ60/40TD"));
+        QVERIFY(m_env->shell().openThroughFileMenu(other));
+        m_ui->clear();
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QCOMPARE(dlg->masterNode()->childCount(), 0);
+            QVERIFY(dlg->close());
+        }));
+        QCOMPARE(m_ui->messageTexts(), QStringList());
+        QVERIFY(!QFileInfo::exists(savedFile()));
+        w.setProjectModified();
+        TV_TRIGGER(w.actionFile()->saveAction());
+        // The first project's slaves travel with its own file only.
+        QVERIFY(!shelltest::memberData(other, "ecat.xml").contains("DIO-8"));
+        QVERIFY(shelltest::memberData(m_env->projectPath(), "ecat.xml").contains("DIO-8"));
+    }
+
+    // The EtherCAT archives of a project unpack to a bounded total, read from their
+    // listings before anything is written: beyond it the project is refused naming the
+    // member that goes over, and nothing of it reaches the data root or stays in the work
+    // folder. The bound is lowered so that small members stand for huge ones.
+    void archivesBeyondTheBoundAreRefused_data()
+    {
+        QTest::addColumn<int>("archives");
+        QTest::addColumn<int>("kilobytes"); // of the one member each archive holds
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("one member over the bound") << 1 << 1500 << "EtherCat/big0.xml" << false;
+        QTest::newRow("three members over it together") << 3 << 400 << "EtherCat/big2.xml" << false;
+        QTest::newRow("two members within it") << 2 << 400 << QString() << true;
+    }
+    void archivesBeyondTheBoundAreRefused()
+    {
+        QFETCH(int, archives);
+        QFETCH(int, kilobytes);
+        QFETCH(QString, named);
+        QFETCH(bool, opens);
+        if (compiled::SevenZip::program().isEmpty())
+            QSKIP("7za is not installed");
+        const QString home = m_env->shell().home().path("");
+        const QString path = home + "big/ecat.tvp";
+        QVERIFY(QDir().mkpath(home + "big"));
+        QVERIFY(shelltest::makeProject(path, QString(), "0", {"MAIN"}, "RZ60/40TD"));
+        for (int a = 0; a < archives; ++a) {
+            const QString stage = home + QString("stage%1").arg(a);
+            QVERIFY(QDir().mkpath(stage + "/EtherCat"));
+            QVERIFY(putFile(stage + QString("/EtherCat/big%1.xml").arg(a),
+                            "<x>" + QByteArray(kilobytes * 1024, ' ') + "</x>"));
+            QString error;
+            QVERIFY2(compiled::SevenZip::pack(stage, stage + "/EtherCat.7z", {"EtherCat"}, &error),
+                     qPrintable(error));
+            QFile container(path);
+            QVERIFY(container.open(QIODevice::Append));
+            QDataStream out(&container);
+            out << QStringLiteral("EtherCat.7z") << bytesOf(stage + "/EtherCat.7z");
+        }
+        const qint64 bound = project::etherCatUnpackLimit();
+        project::setEtherCatUnpackLimit(1 << 20);
+        m_ui->clear();
+        m_ui->answerText(path);
+        TV_TRIGGER(m_env->window().actionFile()->openAction());
+        project::setEtherCatUnpackLimit(bound);
+        const QStringList xml = QDir(esimanager::esiFolder()).entryList({"big*"}, QDir::Files);
+        if (opens) {
+            QVERIFY(project::instance());
+            QCOMPARE(xml.size(), archives);
+            TV_TRIGGER(m_env->window().actionFile()->closeAction());
+            QCOMPARE(QDir(esimanager::esiFolder()).entryList({"big*"}, QDir::Files), QStringList());
+            return;
+        }
+        QVERIFY(!project::instance());
+        const QString said = m_ui->messageTexts().join('\n');
+        QVERIFY2(said.contains(QString("\"%1\" (%2 bytes) takes the project's EtherCAT files "
+                                       "beyond the 1048576 bytes allowed.")
+                                   .arg(named)
+                                   .arg(kilobytes * 1024 + 7)),
+                 qPrintable(said));
+        QCOMPARE(xml, QStringList());
+        QDirIterator left(QDir::tempPath() + "/Tolvex", {"big*"}, QDir::Files,
+                          QDirIterator::Subdirectories);
+        QVERIFY2(!left.hasNext(), qPrintable(left.hasNext() ? left.next() : QString()));
     }
 };
 TV_TEST_CLASS(TestEtherCatFiles)

@@ -4,7 +4,11 @@
 #include "../shell/shellfixture.h"
 #include "fbfixtures.h"
 
+#include "actionedit.h"
 #include "actionfile.h"
+#include "actionplc.h"
+#include "actiongroups.h"
+#include "fbbody.h"
 #include "fbcodearea.h"
 #include "fbcontentframe.h"
 #include "fblistitem.h"
@@ -299,6 +303,77 @@ private slots:
         QCOMPARE(w->contentFrame()->networkCount(), 15);
         save();
         QCOMPARE(shelltest::memberData(m_path, QStringLiteral("MAIN.pgm")), stored);
+    }
+
+    // Any edit over a refused body file makes the save ask, also one whose undo stack a
+    // compile or a code-mode switch has cleared since, or one typed straight into a note
+    // or into list-mode code; the answer Yes saves the window's body in its place.
+    void editOverRefusedFileAsks_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("network added, then Compile") << "compile";
+        QTest::newRow("network added, then Compile All") << "compile all";
+        QTest::newRow("network added, then shown as list") << "mode";
+        QTest::newRow("note typed") << "note";
+        QTest::newRow("code typed in list mode") << "list";
+    }
+    void editOverRefusedFileAsks()
+    {
+        QFETCH(QString, edit);
+        const QByteArray stored = faulty(QStringLiteral("truncated"));
+        QVERIFY(openProject(stored));
+        QVERIFY(clickTreeEntry(QStringLiteral("MAIN")));
+        fbProgramWnd *w = fbWindow(QStringLiteral("MAIN"));
+        QVERIFY(w);
+        QVERIFY(!w->refusal().isEmpty());
+        fbContentFrame *f = w->contentFrame();
+        tvtest::ScriptedInteraction ui;
+        for (int i = 0; i < 4; ++i)
+            ui.answerButton(QMessageBox::Yes);
+        QString typed;
+        if (edit == QLatin1String("note")) {
+            typed = QStringLiteral("Valve check");
+            QTest::keyClicks(f->item(0)->noteEdit(), typed);
+        } else if (edit == QLatin1String("list")) {
+            TV_TRIGGER(window().actionView()->instructionListAction());
+            TV_TRY_COMPARE(w->codeMode(), 1);
+            typed = QStringLiteral("LD X7");
+            fbCodeArea *area = f->item(0)->codeArea();
+            area->setFocus();
+            QTest::keyClicks(area, typed);
+        } else {
+            f->setCurrentFocusPos(1, 0, 0);
+            TV_TRIGGER(window().actionEdit()->addNetworkDownAction);
+            QCOMPARE(f->networkCount(), 16);
+            if (edit == QLatin1String("compile"))
+                TV_TRIGGER(window().actionPlc()->compileAction);
+            else if (edit == QLatin1String("compile all"))
+                TV_TRIGGER(window().actionPlc()->compileAllAction);
+            else
+                TV_TRIGGER(window().actionView()->instructionListAction());
+        }
+        window().setProjectModified();
+        TV_TRIGGER(window().actionFile()->saveAction());
+        QVERIFY(!window().actionFile()->saveAction()->isEnabled());
+        QVERIFY2(ui.messageTexts().contains(
+                     QStringLiteral("The program file of MAIN could not be read when the project "
+                                    "was opened. Save the program shown in its place? The old "
+                                    "file will be replaced.")),
+                 qPrintable(ui.messageTexts().join('\n')));
+        const QByteArray saved = shelltest::memberData(m_path, QStringLiteral("MAIN.pgm"));
+        QVERIFY(saved != stored);
+        fbbody::Body body;
+        const fbbody::ReadOutcome got = fbbody::readBytes(saved, QStringLiteral("MAIN"), QString(),
+                                                          project::instance()->fileVersion(), body);
+        QVERIFY2(got.ok(), qPrintable(got.reason));
+        if (typed.isEmpty()) {
+            QCOMPARE(int(body.networks.size()), 16);
+        } else {
+            bool found = false;
+            for (const auto &n : body.networks)
+                found = found || n->note.contains(typed) || n->text.contains(typed);
+            QVERIFY2(found, qPrintable(typed));
+        }
     }
 };
 

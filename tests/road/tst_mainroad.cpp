@@ -29,7 +29,9 @@
 #include "moduleconfigdlg.h"
 #include "newprojectdlg.h"
 #include "outputdock.h"
+#include "parametersections.h"
 #include "plc.h"
+#include "systemparameterrules.h"
 #include "programtableview.h"
 #include "programwnd.h"
 #include "projecttreedock.h"
@@ -61,6 +63,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -364,6 +367,137 @@ private slots:
     }
     void init() { m_road = std::make_unique<RoadShell>(); }
     void cleanup() { m_road.reset(); }
+
+private:
+    // A local symbol table with a note, inserted from the tree's context menu.
+    void addNotedSymbol(MainWindow &w)
+    {
+        tvtest::ScriptedInteraction ui;
+        ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+        const QList<QStandardItem *> items = tree->getModel()->findItems(
+            QStringLiteral("Symbol Table"), Qt::MatchExactly | Qt::MatchRecursive);
+        QVERIFY(!items.isEmpty());
+        tree->scrollTo(items.first()->index());
+        tree->setCurrentIndex(items.first()->index());
+        ui.answerMenu(QStringLiteral("Insert Symbol Table"));
+        emit tree->customContextMenuRequested(tree->visualRect(items.first()->index()).center());
+        TV_TRY_COMPARE(ui.pendingAnswers(), 0);
+        auto *global = qobject_cast<symbolWnd *>(w.middleWin()->getFirstSymbolWnd());
+        symbolWnd *local = nullptr;
+        for (MdiWindowBase *b : w.middleWin()->getWndList())
+            if (auto *t = qobject_cast<symbolWnd *>(b))
+                if (t->isLocalSymbolTable() && t != global)
+                    local = t;
+        QVERIFY(local && local->tableView());
+        local->tableView()->editContent(0, 1, QStringLiteral("X1"));
+        local->tableView()->editContent(0, 2, QStringLiteral("lamp test"));
+    }
+
+    // An RZ30 project with MAIN written to the controller (and a noted symbol when
+    // asked), saved, closed, and given a system parameter file whose RUN input the model
+    // does not take. path gets the project file, refused the file's bytes.
+    void makeRefusedParameterProject(bool notes, QString &path, QByteArray &refused)
+    {
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Kept"), QStringLiteral("RZ30")));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        QVERIFY(writeThroughMenu(w));
+        if (notes)
+            addNotedSymbol(w);
+        if (QTest::currentTestFailed())
+            return;
+        path = project::instance()->path();
+        const SystemParameter defaults = specificPLC::instance()->defaultSystemParameter();
+        {
+            tvtest::ScriptedInteraction ui;
+            w.setProjectModified();
+            TV_TRIGGER(w.actionFile()->saveAction());
+            TV_TRIGGER(w.actionFile()->closeAction());
+        }
+        QVERIFY(!project::instance());
+        QStringList texts = sysparam::sectionTexts(defaults, true);
+        texts[14] = QStringLiteral("X020");
+        const QString folder = m_road->shell().home().path("section");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(paramsections::writeSystemParameterSection(folder, QString(), texts));
+        refused = shelltest::bytesOf(paramsections::systemParameterPath(folder));
+        QFile container(path);
+        QVERIFY(container.open(QIODevice::Append));
+        QDataStream out(&container);
+        out << QStringLiteral("SystemParamter.syc") << refused;
+    }
+
+private slots:
+    // A system parameter file refused at open is told in a message as the project
+    // opens, and a PLC Write refused for the defaults that stand in for it names it.
+    void refusedParametersToldAndNamedByWrite()
+    {
+        QString path;
+        QByteArray refused;
+        makeRefusedParameterProject(true, path, refused);
+        if (QTest::currentTestFailed())
+            return;
+        MainWindow &w = m_road->window();
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerText(path);
+            TV_TRIGGER(w.actionFile()->openAction());
+            QVERIFY(project::instance());
+            QVERIFY2(ui.messageTexts().join('\n').contains(
+                         QStringLiteral("RUN input \"X020\": not an input of the list")),
+                     qPrintable(ui.messageTexts().join('\n')));
+        }
+        QStringList shown;
+        transferThroughMenu<MenuPLCWriteDialog>(
+            w.actionPlc()->writeAction,
+            [](MenuPLCWriteDialog *write) {
+                QCheckBox *notes = write->checkBox(MenuPLCWriteDialog::AnnotationBox);
+                if (!notes->isChecked())
+                    notes->click();
+            },
+            &shown);
+        const QString said = shown.join('\n');
+        QVERIFY2(said.contains(QStringLiteral(
+                     "The system parameters of this project could not be read when it was "
+                     "opened (RUN input \"X020\": not an input of the list); the defaults apply "
+                     "in their place.\nPlease set them again in System Parameter.\nUnable to "
+                     "write is greater than the memory card capacity data.")),
+                 qPrintable(said));
+    }
+
+    // PLC Read into a project whose system parameter file was refused takes the
+    // controller's parameters in its place: Save writes them, not the refused file.
+    void readReplacesRefusedParameters()
+    {
+        QString path;
+        QByteArray refused;
+        makeRefusedParameterProject(false, path, refused);
+        if (QTest::currentTestFailed())
+            return;
+        MainWindow &w = m_road->window();
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerText(path);
+            TV_TRIGGER(w.actionFile()->openAction());
+        }
+        QVERIFY(project::instance());
+        QVERIFY(readThroughMenu(w));
+        {
+            tvtest::ScriptedInteraction ui;
+            w.setProjectModified();
+            TV_TRIGGER(w.actionFile()->saveAction());
+        }
+        const QByteArray saved = shelltest::memberData(path, QStringLiteral("SystemParamter.syc"));
+        QVERIFY(!saved.isEmpty());
+        QVERIFY(saved != refused);
+        const QString folder = m_road->shell().home().path("saved");
+        QVERIFY(shelltest::putFile(folder + QStringLiteral("/SystemParamter.syc"), saved));
+        QStringList texts;
+        QCOMPARE(paramsections::readSystemParameterSection(folder, QString(), texts),
+                 paramsections::ReadResult::Ok);
+        QVERIFY(specificPLC::instance()->systemParameterProblems(texts).isEmpty());
+        QVERIFY(texts.value(14) != QStringLiteral("X020"));
+    }
 
     // A new project and an opened one (no file holds system parameters) carry the
     // model's program capacity, so that the write dialog does not refuse every program.

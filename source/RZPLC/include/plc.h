@@ -227,6 +227,13 @@ public:
     paramsections::ReadResult
     readSystemParameterSection(const QString &folder, const QString &password, QStringList &texts);
     QStringList refusedSystemParameterValues() const { return m_refusedSystemValues; }
+    // Whether the project's system parameter file was refused and is kept for the next
+    // save (the defaults apply meanwhile), and why it was refused.
+    bool keepsRefusedSystemParameters() const { return m_keepSystemSection; }
+    QString systemParameterRefusal() const
+    {
+        return m_keepSystemSection ? m_systemSectionRefusal : QString();
+    }
     // The values of section texts that the model's bounds do not take (one message each;
     // none when every value is taken).
     QStringList systemParameterProblems(const QStringList &texts) const;
@@ -274,6 +281,7 @@ protected:
     SystemParameter m_systemParameter;
     paramsections::ModuleRecords m_moduleRecords;
     bool m_keepSystemSection = false;
+    QString m_systemSectionRefusal;
     QStringList m_refusedSystemValues;
     bool m_keepModuleSection = false;
     ModbusComConfig m_comModbus[3];

@@ -111,7 +111,10 @@ void fbProgramWnd::buildWidgets(const fbContentFrame *copyOf)
         splitter->setStretchFactor(0, 1);
         splitter->setStretchFactor(1, 4);
         layout->addWidget(splitter);
-        connect(m_paramTable, &fbParamaterTable::edited, this, [] { setProjectModified(); });
+        connect(m_paramTable, &fbParamaterTable::edited, this, [this] {
+            m_frame->markEdited();
+            setProjectModified();
+        });
     } else {
         layout->addWidget(m_frame);
     }
@@ -176,8 +179,9 @@ void fbProgramWnd::initNewWnd()
 bool fbProgramWnd::replacesRefusedFile()
 {
     const project *p = project::instance();
-    const bool edited =
-        m_refusedReplaced || (m_frame->undoStack() && m_frame->undoStack()->count() > 0);
+    // Any edit counts, also one whose stack a compile or a mode switch has cleared since.
+    const bool edited = m_refusedReplaced || m_frame->editedSinceShown() ||
+                        (m_frame->undoStack() && m_frame->undoStack()->count() > 0);
     // Asked once: the window's program goes in place of the file that could not be read.
     return edited && p && p->replacesRefusedFile(this, project::RefusedFile::Program, getWndName());
 }

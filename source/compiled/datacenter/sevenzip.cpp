@@ -133,13 +133,15 @@ bool SevenZip::pack(const QString &workDir, const QString &archive, const QStrin
     return run(args, workDir, nullptr, error);
 }
 
-bool SevenZip::listSafeEntries(const QString &archive, QStringList *entries, QString *error)
+bool SevenZip::listSafeEntries(const QString &archive, QStringList *entries, QString *error,
+                               QList<qint64> *sizes)
 {
     QByteArray out;
     if (!run({QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-ba"), archive},
              QString(), &out, error))
         return false;
     QStringList paths;
+    QList<qint64> entrySizes;
     const Limits bound = limits();
     const QString shown = QFileInfo(archive).fileName();
     qint64 total = 0;
@@ -160,8 +162,10 @@ bool SevenZip::listSafeEntries(const QString &archive, QStringList *entries, QSt
             return false;
         }
         // A folder may come without a size; anything that gives one is counted.
-        if (isDir && !haveSize)
+        if (isDir && !haveSize) {
+            entrySizes << 0;
             return true;
+        }
         if (!haveSize) {
             setError(error,
                      QCoreApplication::translate(
@@ -179,6 +183,7 @@ bool SevenZip::listSafeEntries(const QString &archive, QStringList *entries, QSt
             return false;
         }
         total += size;
+        entrySizes << size;
         if (total > bound.maxTotalSize) {
             setError(error, QCoreApplication::translate(
                                 "SevenZip",
@@ -250,6 +255,8 @@ bool SevenZip::listSafeEntries(const QString &archive, QStringList *entries, QSt
         return false;
     if (entries)
         *entries = paths;
+    if (sizes)
+        *sizes = entrySizes;
     return true;
 }
 

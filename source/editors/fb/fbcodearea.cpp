@@ -94,6 +94,8 @@ void fbCodeArea::onTextChangedResizeCodeArea()
     const int h = std::max(kTextPadding + int(document()->size().height()), kBaseHeight);
     m_network->height = h;
     setFixedHeight(h);
+    if (fbContentFrame *frame = contentFrame())
+        frame->markEdited();
     setProjectModified();
     const QTextCursor c = textCursor();
     emit currentFcousChangedCodeArea(c.blockNumber(), c.columnNumber());

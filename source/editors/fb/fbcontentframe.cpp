@@ -57,6 +57,9 @@ fbContentFrame::fbContentFrame(int codeMode, bool isMainProgram, QWidget *parent
     connect(m_undoStack, &QUndoStack::canRedoChanged, this, &fbContentFrame::onCanRedoSlot);
     connect(m_undoStack, &QUndoStack::indexChanged, this, [this] {
         m_bytesStale = true;
+        // A cleared stack emits too; only a command pushed, undone or redone is an edit.
+        if (m_undoStack->count() > 0)
+            m_edited = true;
         emit programEdited();
     });
     setFocusPolicy(Qt::ClickFocus);
@@ -90,6 +93,7 @@ void fbContentFrame::setBody(fbbody::Body &&body)
     m_bytesStale = true;
     m_body = std::move(body);
     rebuildItems();
+    m_edited = false;
 }
 
 void fbContentFrame::resetToDefault()
@@ -103,6 +107,7 @@ void fbContentFrame::resetToDefault()
         n->height = mode == 0 ? fbCodeArea::kRowHeight + fbCodeArea::kBaseHeight + 1
                               : fbCodeArea::kBaseHeight;
     rebuildItems();
+    m_edited = false;
 }
 
 QStringList fbContentFrame::tableCells() const

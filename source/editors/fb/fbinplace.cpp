@@ -264,6 +264,8 @@ void fbCodeArea::commitOperandEdit()
         frame->undoStack()->push(command);
     } else {
         writeOperand(e, m_editedOperand, text);
+        if (frame)
+            frame->markEdited();
         setProjectModified();
     }
     if (m_monitoring) {
@@ -315,6 +317,8 @@ void fbCodeArea::noteEditDown()
             new fbElementTextCommand(frame, network, row, column, -1, m_noteEditor->text()));
     } else {
         e->setComment(m_noteEditor->text());
+        if (frame)
+            frame->markEdited();
         setProjectModified();
     }
 }

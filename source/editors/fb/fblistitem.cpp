@@ -210,6 +210,8 @@ fbListItem::fbListItem(int number, int codeMode, fbbody::Network *network, QWidg
         if (m_loading)
             return;
         m_network->note = m_noteEdit->toPlainText();
+        if (m_contentFrame)
+            m_contentFrame->markEdited();
         setProjectModified();
     });
     connect(m_triangle, &Presslabel::pressLabClick, this, &fbListItem::labClickSlot);
@@ -441,6 +443,8 @@ void fbListItem::titleChangeSlot()
     if (m_loading)
         return;
     m_network->title = m_titleEdit->text();
+    if (m_contentFrame)
+        m_contentFrame->markEdited();
     setProjectModified();
 }
 

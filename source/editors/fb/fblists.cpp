@@ -85,7 +85,10 @@ bool fbContentFrame::setCodeMode(int mode, QStringList *errors)
     }
     const int network = m_currentNetwork;
     fbbody::Body body = std::move(m_body);
+    // The same program in another form: what was edited before stays edited.
+    const bool edited = m_edited;
     setBody(std::move(body));
+    m_edited = edited;
     m_codeFrame->setStyleSheet(
         QStringLiteral("QFrame#CodeFrame{border-left: 2px solid %1;border-right: "
                        "none;border-top: none;border-bottom: none}")

@@ -21,6 +21,23 @@ QString warningTitle()
     return QCoreApplication::translate("MenuPLCWriteDialog", "Warning");
 }
 
+// A capacity refused with the defaults that stand in for a refused system parameter file
+// is refused because of that file: the message says so first.
+PlcJobResult withRefusedParameters(const PlcJobResult &result)
+{
+    const specificPLC *plc = specificPLC::instance();
+    if (result.isOk() || !plc || !plc->keepsRefusedSystemParameters())
+        return result;
+    return PlcJobResult::failure(
+        result.title(),
+        QCoreApplication::translate(
+            "MenuPLCWriteDialog",
+            "The system parameters of this project could not be read when it was opened (%1); "
+            "the defaults apply in their place.\nPlease set them again in System Parameter.")
+                .arg(plc->systemParameterRefusal()) +
+            QLatin1Char('\n') + result.message());
+}
+
 } // namespace
 
 PlcWriteJob::PlcWriteJob(QObject *parent)
@@ -37,11 +54,11 @@ QString PlcWriteJob::imageFailure(const QString &file, const QString &reason)
 PlcJobResult PlcWriteJob::checkProgramCapacity(int programSize, int capacity)
 {
     if (programSize > capacity)
-        return PlcJobResult::failure(
+        return withRefusedParameters(PlcJobResult::failure(
             QCoreApplication::translate("MenuPLCWriteDialog", "Tip"),
             QCoreApplication::translate("MenuPLCWriteDialog",
                                         "Beyond the process capacity\nPlease add the program "
-                                        "capacity or delete some instructions"));
+                                        "capacity or delete some instructions")));
     return PlcJobResult::success();
 }
 
@@ -85,13 +102,16 @@ PlcJobResult PlcWriteJob::checkAnnotationCapacity(bool parametersSelected, int a
         int first = 0;
         plc->getPLCCapacity(first, capacity);
     }
-    if (capacity < annotatedCount)
-        return PlcJobResult::failure(
+    if (capacity < annotatedCount) {
+        const PlcJobResult refused = PlcJobResult::failure(
             QCoreApplication::translate("MenuPLCWriteDialog", "Tip"),
             QCoreApplication::translate("MenuPLCWriteDialog",
                                         "Unable to write is greater than the memory card "
                                         "capacity data. \nPlease make sure the storage "
                                         "capacity of PLC parameter Settings."));
+        // Only the parameters that go down with the program stand in for the file.
+        return parametersSelected ? withRefusedParameters(refused) : refused;
+    }
     return PlcJobResult::success();
 }
 

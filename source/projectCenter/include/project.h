@@ -82,6 +82,10 @@ public:
     void close();
 
     bool open(const QString &path);
+    // What the EtherCAT archives of one project may unpack to together: far above any
+    // network's description files. Tests lower it.
+    static qint64 etherCatUnpackLimit();
+    static void setEtherCatUnpackLimit(qint64 bytes);
     // Reads the file as open() would, without unpacking it, asking for its password or
     // touching the open project, so that a file that cannot be opened is refused before
     // the open project is closed. why gets the reason.
@@ -121,6 +125,12 @@ private:
     bool askProjectPassword();
     bool writeIndex(const QString &file, const QString &folder);
     void importSideFiles();
+    // The EtherCAT side files of the data root belong to the open project alone: a new
+    // or opened project starts without those of another one of the same name, and
+    // closing takes its own away (the description files it brought, or puts back those
+    // it replaced).
+    static void clearSideFilesOf(const QString &name);
+    void discardSideFiles();
     bool copySideFiles(const QString &name, const QString &folder);
 
     QString m_path{QLatin1String("")};
@@ -148,6 +158,13 @@ private:
     // Only reading the index for probe(): no question to the user.
     bool m_probing = false;
     bool m_autoSaving = false;
+    // Names whose side files this project placed in the data root.
+    QStringList m_sideNames;
+    // Description files the opening placed in the xml folder, and those it replaced,
+    // whose earlier bytes wait in m_esiBackup (a folder in the work folder).
+    QStringList m_esiCreated;
+    QStringList m_esiReplaced;
+    QString m_esiBackup;
 };
 
 bool isRZ50FamilyProject();

@@ -49,7 +49,10 @@ project::project()
     }
 }
 
-project::~project() = default;
+project::~project()
+{
+    discardSideFiles();
+}
 
 QString project::projectDir() const
 {
@@ -123,6 +126,10 @@ bool project::isQV20() const
 void project::initProject(QString path, QString type, int codeMode, QString points, QString uid)
 {
     m_path = path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // What the data root holds under this name from now on is this project's own.
+    const QString own = name();
+    if (!own.isEmpty() && !m_sideNames.contains(own))
+        m_sideNames << own;
     if (type == QLatin1String("RZC7") || type == QLatin1String("RZC5") ||
         type == QLatin1String("VL408"))
         type = QStringLiteral("RZ10");
@@ -240,6 +247,7 @@ bool project::compileCurrentWindowTo(const QString &path)
 
 void project::close()
 {
+    discardSideFiles();
     m_programNames.clear();
     m_programLockStates.clear();
     m_sfcBlockNames.clear();

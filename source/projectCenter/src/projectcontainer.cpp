@@ -12,6 +12,7 @@
 #include "safefile.h"
 #include "sevenzip.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,20 @@
 #include <spdlog/spdlog.h>
 
 using compiled::SevenZip;
+
+namespace {
+qint64 g_etherCatUnpackLimit = qint64(128) << 20;
+} // namespace
+
+qint64 project::etherCatUnpackLimit()
+{
+    return g_etherCatUnpackLimit;
+}
+
+void project::setEtherCatUnpackLimit(qint64 bytes)
+{
+    g_etherCatUnpackLimit = bytes;
+}
 
 bool project::open(const QString &path)
 {
@@ -50,6 +65,8 @@ bool project::openContainer(const QString &path)
     };
     const QString shown = QFileInfo(path).fileName();
     QString indexPath;
+    // What the EtherCAT archives unpacked so far, all of them counted together.
+    qint64 unpacked = 0;
     const QString error = projectfiles::readMembers(
         file, shown, [&](const QString &name, projectfiles::MemberBytes &data) -> QString {
             const QString member = target + QLatin1Char('/') + name;
@@ -71,12 +88,26 @@ bool project::openContainer(const QString &path)
                 // The archive may only recreate the EtherCat folder, not replace members.
                 QString error;
                 QStringList entries;
-                if (SevenZip::listSafeEntries(member, &entries, &error)) {
+                QList<qint64> sizes;
+                if (SevenZip::listSafeEntries(member, &entries, &error, &sizes)) {
                     // Compared by path component: "EtherCatX/x.xml" is a sibling folder.
                     for (const QString &e : qAsConst(entries))
                         if (e.section(QLatin1Char('/'), 0, 0) != QLatin1String("EtherCat"))
                             error = QStringLiteral("it holds \"%1\" outside the EtherCat folder.")
                                         .arg(e);
+                    // Sizes from the listing: nothing is written before the bound is known
+                    // to hold.
+                    for (int i = 0; error.isEmpty() && i < entries.size(); ++i) {
+                        unpacked += sizes.value(i);
+                        if (unpacked > g_etherCatUnpackLimit)
+                            error = QCoreApplication::translate(
+                                        "project",
+                                        "\"%1\" (%2 bytes) takes the project's EtherCAT files "
+                                        "beyond the %3 bytes allowed.")
+                                        .arg(entries.at(i))
+                                        .arg(sizes.value(i))
+                                        .arg(g_etherCatUnpackLimit);
+                    }
                 }
                 if (!error.isEmpty() || !SevenZip::extract(member, target, &error))
                     return QStringLiteral("The EtherCAT files of %1 were not unpacked: %2")

@@ -492,6 +492,9 @@ void project::importSideFiles()
     const QString p = name();
     if (!compiled::SevenZip::isPlainFileName(p))
         return;
+    // The project shows only the network its own file holds: whatever the data root
+    // still holds under this name came from another project.
+    clearSideFilesOf(p);
     QString error;
     const struct
     {
@@ -516,8 +519,68 @@ void project::importSideFiles()
             continue;
         const QString xmlDir = tv::appDataPath(QStringLiteral("xml"));
         ::ensurePath(xmlDir);
-        if (!projectfiles::copyReplacing(fi.filePath(), xmlDir + QLatin1Char('/') + fi.fileName(),
-                                         &error))
+        const QString target = xmlDir + QLatin1Char('/') + fi.fileName();
+        const QFileInfo present(target);
+        if (!present.exists()) {
+            m_esiCreated << fi.fileName();
+        } else if (!m_esiCreated.contains(fi.fileName()) &&
+                   !m_esiReplaced.contains(fi.fileName())) {
+            // The library's own file goes back when the project closes.
+            if (m_esiBackup.isEmpty()) {
+                const QString work = ::workFolder();
+                if (!work.isEmpty())
+                    m_esiBackup = work + QStringLiteral("esi-") + ::randomString(10);
+                if (!m_esiBackup.isEmpty() && !::ensurePath(m_esiBackup))
+                    m_esiBackup.clear();
+            }
+            if (m_esiBackup.isEmpty() ||
+                !projectfiles::copyReplacing(target, m_esiBackup + QLatin1Char('/') + fi.fileName(),
+                                             &error)) {
+                // Without a copy to put back, the library's file is not replaced.
+                SPDLOG_WARN("{} is kept: its earlier content could not be set aside",
+                            target.toStdString());
+                continue;
+            }
+            m_esiReplaced << fi.fileName();
+        }
+        if (!projectfiles::copyReplacing(fi.filePath(), target, &error))
             SPDLOG_WARN("{}", error.toStdString());
     }
+}
+
+void project::clearSideFilesOf(const QString &name)
+{
+    if (!compiled::SevenZip::isPlainFileName(name))
+        return;
+    const QString base = tv::appDataPath(QStringLiteral("project/")) + name;
+    for (const QString &file :
+         {base + QStringLiteral(".xml"), base + QStringLiteral("_tmp.xml"),
+          tv::appDataPath(QStringLiteral("ini/")) + name + QStringLiteral(".ini")})
+        if (QFileInfo::exists(file) && !QFile::remove(file))
+            SPDLOG_WARN("{} could not be removed", file.toStdString());
+}
+
+void project::discardSideFiles()
+{
+    // Only a project that was set up (not a reader of another file's index) has any;
+    // a save under another name has left its own there too.
+    const QString own = name();
+    if (!m_sideNames.isEmpty() && !own.isEmpty() && !m_sideNames.contains(own))
+        m_sideNames << own;
+    for (const QString &n : qAsConst(m_sideNames))
+        clearSideFilesOf(n);
+    m_sideNames.clear();
+    const QString xmlDir = tv::appDataPath(QStringLiteral("xml")) + QLatin1Char('/');
+    for (const QString &file : qAsConst(m_esiCreated))
+        QFile::remove(xmlDir + file);
+    QString error;
+    for (const QString &file : qAsConst(m_esiReplaced))
+        if (!projectfiles::copyReplacing(m_esiBackup + QLatin1Char('/') + file, xmlDir + file,
+                                         &error))
+            SPDLOG_WARN("{}", error.toStdString());
+    m_esiCreated.clear();
+    m_esiReplaced.clear();
+    if (!m_esiBackup.isEmpty())
+        ::removeDirRecursively(m_esiBackup);
+    m_esiBackup.clear();
 }

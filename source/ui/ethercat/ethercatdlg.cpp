@@ -469,10 +469,32 @@ void EtherCatDlg::esiManagerSlot()
     tv::ui::execDialog(m_esiManager);
 }
 
+bool EtherCatDlg::replacesKeptConfig()
+{
+    if (!m_keepSavedConfig)
+        return true;
+    const QString text =
+        m_unshownSlaves > 0
+            ? tr("%1 slaves of the saved configuration have no device description here and "
+                 "are not shown. Saving writes the network shown, without them, over the "
+                 "saved configuration. Save it?")
+                  .arg(m_unshownSlaves)
+            : tr("The saved configuration could not be read. Saving writes the network shown "
+                 "over it. Save it?");
+    if (tv::ui::question(this, tr("Tip"), text, UI::Yes | UI::No, UI::No) != UI::Yes)
+        return false;
+    m_keepSavedConfig = false;
+    m_unshownSlaves = 0;
+    return true;
+}
+
 bool EtherCatDlg::saveConfig(bool temporary)
 {
     const QString path = savedConfigPath(temporary);
     if (path.isEmpty())
+        return false;
+    // A saved network this dialog cannot show whole is replaced only once the user agrees.
+    if (!temporary && !replacesKeptConfig())
         return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
     ecatSlaveCount = slaveCount();
@@ -560,7 +582,8 @@ void EtherCatDlg::loadConfig()
     } else if (m_unshownSlaves > 0) {
         m_keepSavedConfig = true;
         reportReadFailure(path, tr("%1 of its %2 slaves have no device description here and "
-                                   "are not shown; the saved configuration is kept.")
+                                   "are not shown; the saved configuration is kept. A save "
+                                   "asks first, then writes the network without them.")
                                     .arg(m_unshownSlaves)
                                     .arg(m_unshownSlaves + slaveCount()));
     }

@@ -56,6 +56,9 @@ public:
     // False (and, for the saved configuration, the user told why) when the file could
     // not be written; the old file stays.
     bool saveConfig(bool temporary);
+    // True when nothing is kept, or the user agreed that the network shown replaces the
+    // saved configuration the dialog could not show whole.
+    bool replacesKeptConfig();
     void loadConfig();
     // False when the file could not be read; error says why.
     bool importEni(const QString &path, QString *error = nullptr);

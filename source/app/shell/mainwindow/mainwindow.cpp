@@ -782,16 +782,25 @@ void MainWindow::loadCommunicationParameters(const project &p)
             QFileInfo::exists(paramsections::systemParameterPath(p.workDir()))) {
             // Values the model does not take are named; they never reach a controller.
             const QStringList values = plc->refusedSystemParameterValues();
-            if (values.isEmpty())
-                refused << paramsections::systemParameterPath(p.workDir());
-            else
-                m_outputDock->appendMessage(
-                    tr("The system parameters in %1 hold values this controller does not take; "
-                       "the defaults apply and the file is kept until they are changed.")
-                        .arg(QDir::toNativeSeparators(
-                            paramsections::systemParameterPath(p.workDir()))));
+            const QString file =
+                QDir::toNativeSeparators(paramsections::systemParameterPath(p.workDir()));
+            const QString told =
+                values.isEmpty()
+                    ? tr("The settings in %1 could not be read; the defaults apply and the file "
+                         "is kept until they are changed.")
+                          .arg(file)
+                    : tr("The system parameters in %1 hold values this controller does not take; "
+                         "the defaults apply and the file is kept until they are changed.")
+                          .arg(file);
+            m_outputDock->appendMessage(told);
             for (const QString &value : values)
                 m_outputDock->appendMessage(value);
+            // Told where the user looks as the project opens, not only in the output: the
+            // defaults decide what a PLC Write sends.
+            tv::ui::warning(this, tr("Warning"),
+                            values.isEmpty()
+                                ? told
+                                : told + QLatin1Char('\n') + values.join(QLatin1Char('\n')));
         }
         if (!m_moduleConfigDlg->loadSycFile() && !p.workDir().isEmpty() &&
             QFileInfo::exists(paramsections::moduleConfigPath(p.workDir())))

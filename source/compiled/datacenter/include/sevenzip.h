@@ -41,9 +41,10 @@ public:
 
     // Entries of the archive; false with a message when it cannot be listed, holds
     // an absolute path, a ".." component, a drive letter, a backslash or a link, or
-    // unpacks beyond limits().
+    // unpacks beyond limits(). sizes, when given, gets each entry's unpacked size in the
+    // order of entries (0 for a folder).
     static bool listSafeEntries(const QString &archive, QStringList *entries,
-                                QString *error = nullptr);
+                                QString *error = nullptr, QList<qint64> *sizes = nullptr);
 
     // listSafeEntries, then "x archive -r -o<target> -aoa".
     static bool extract(const QString &archive, const QString &targetDir, QString *error = nullptr);

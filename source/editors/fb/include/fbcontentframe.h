@@ -42,6 +42,11 @@ public:
     // defaultNetworkCount empty networks.
     void resetToDefault();
     const fbbody::Body &body() const { return m_body; }
+    // Whether the user changed the program since it was shown (setBody, resetToDefault):
+    // through the stack, or typed straight into a note, a title or list-mode code. A
+    // compile or a mode switch clears the stack but not this.
+    bool editedSinceShown() const { return m_edited; }
+    void markEdited() { m_edited = true; }
     void setComment(const QString &comment) { m_body.comment = comment; }
     // The table cells to write: the table's own when attached, else those read.
     QStringList tableCells() const;
@@ -343,6 +348,7 @@ private:
     std::function<QStringList(bool)> m_trailingLines;
     QHash<const fbbody::Network *, NetworkBytes> m_networkBytes;
     bool m_bytesStale = true;
+    bool m_edited = false;
     int m_emptyProgramBytes = 0; // what a program without lines takes
     int m_leadingBytes = 0;      // the lines ahead of the body and the declarations
     int m_programBytes = 0;
