@@ -48,7 +48,10 @@ const QStringList kTyped{"LD X5", "OUT Y5"};
 
 QString escaped(QString text)
 {
-    return text.replace('\t', "\\t").replace('\r', "\\r").replace('\a', "\\a");
+    return text.replace('\t', "\\t")
+        .replace('\r', "\\r")
+        .replace('\a', "\\a")
+        .replace(QChar(0x7F), "\\x7F");
 }
 
 QByteArray damaged(const QByteArray &bytes, const QString &how)
@@ -158,6 +161,10 @@ private slots:
             {"TAB\tX", "The name \"TAB\\x09X\" holds a control character."},
             {"CR\rX", "The name \"CR\\x0DX\" holds a control character."},
             {"BEL\aX", "The name \"BEL\\x07X\" holds a control character."},
+            {"A\x7F"
+             "B",
+             "The name \"A\\x7FB\" holds a control character."},
+            {"C:", "The name \"C:\" begins with a drive letter."},
         };
         // Every element with a colon and a pasted tab; the subroutine with the rest.
         for (const auto &e : elements)
@@ -166,6 +173,11 @@ private slots:
                     QByteArray(n.name) == "TAB\tX")
                     QTest::addRow("%s, %s", e.tag, qPrintable(escaped(n.name)))
                         << e.model << e.item << n.name << n.reason;
+        // 200 characters of two bytes each: the limit counts bytes.
+        const QString wide(200, QChar(0xE9));
+        QTest::addRow("subroutine, 200 e-acute")
+            << "RZ30" << QStringList{"Program Block", "SUB1"} << wide
+            << "The name \"" + wide.left(24) + "...\" is longer than 239 bytes.";
     }
     void renameRefusesWhatTheContainerRefuses()
     {
@@ -284,6 +296,8 @@ private slots:
             << "The name \"000:..\\x\" holds \"\\\", which separates folders.";
         QTest::newRow("code mode 7") << "RZ30" << 7 << QStringList{"MAIN"} << QStringList()
                                      << global << "gives the unknown programming language 7.";
+        QTest::newRow("code mode 3") << "RZ30" << 3 << QStringList{"MAIN"} << QStringList()
+                                     << global << "gives the unknown programming language 3.";
         QTest::newRow("code mode -1") << "RZ30" << -1 << QStringList{"MAIN"} << QStringList()
                                       << global << "gives the unknown programming language -1.";
         QTest::newRow("model RZ99")
