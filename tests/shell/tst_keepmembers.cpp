@@ -173,11 +173,6 @@ private slots:
                     QByteArray(n.name) == "TAB\tX")
                     QTest::addRow("%s, %s", e.tag, qPrintable(escaped(n.name)))
                         << e.model << e.item << n.name << n.reason;
-        // 200 characters of two bytes each: the limit counts bytes.
-        const QString wide(200, QChar(0xE9));
-        QTest::addRow("subroutine, 200 e-acute")
-            << "RZ30" << QStringList{"Program Block", "SUB1"} << wide
-            << "The name \"" + wide.left(24) + "...\" is longer than 239 bytes.";
     }
     void renameRefusesWhatTheContainerRefuses()
     {
@@ -291,6 +286,10 @@ private slots:
         QTest::newRow("symbol of 300 characters")
             << "RZ30" << 0 << QStringList{"MAIN"} << QStringList() << QStringList{QString(300, 'S')}
             << "is longer than 239 bytes.";
+        // 200 characters of two bytes each: the limit counts bytes.
+        QTest::newRow("symbol of 200 e-acute")
+            << "RZ30" << 0 << QStringList{"MAIN"} << QStringList()
+            << QStringList{QString(200, QChar(0xE9))} << "is longer than 239 bytes.";
         QTest::newRow("SFC block ..\\x")
             << "RZ30" << 2 << QStringList{"000:..\\x"} << QStringList() << global
             << "The name \"000:..\\x\" holds \"\\\", which separates folders.";
