@@ -27,6 +27,19 @@ std::string joinPath(const std::vector<std::string>& components, const std::stri
 bool isTempName(const std::string& text);
 std::string registerName(int index);
 
+// The line that writes the arithmetic flags of a folded addition or subtraction (or of
+// the subtraction in a remainder): its ADD or SUB, with the operands of each width, is
+// written for the width the constant is used at.
+struct FlagLine
+{
+    int line = -1;
+    char op = '+';
+    long long wordA = 0;
+    long long wordB = 0;
+    long long dwordA = 0;
+    long long dwordB = 0;
+};
+
 // An integer constant of structured text as the instructions of each width see it: the
 // value a chain of 16-bit instructions stores and the value of the 32-bit ones. A literal
 // beyond 16 bits has no 16-bit value; its text and position are kept for the error.
@@ -38,6 +51,8 @@ struct ConstantWidths
     std::string literal;  // the first literal that does not fit 16 bits
     int line = 0;
     int column = 0;
+    // The flag lines of the operators folded into the value, in the order they were met.
+    std::vector<FlagLine> flagLines;
 };
 
 // Constants and device addresses of one compilation, named "$" + index. The

@@ -139,13 +139,22 @@ std::string GeneratorBase::constantAs(const std::string& operand, const TypeDesc
                             w->literal.empty() ? std::string("constant expression has no WORD value")
                                                : "constant '" + w->literal + "' out of range of WORD",
                             std::string());
+        // The lines that set the flags of the operators folded into it take this width;
+        // the value then is a plain constant, its width settled.
+        const ConstantWidths widths = *w;
         if (valueType == ValueWord || valueType == ValueDWord) {
-            const long long v = valueType == ValueWord ? w->word : w->dword;
-            return v == (w->fitsWord ? w->word : w->dword) ? operand
-                                                           : registers->intConstant("K" + std::to_string(v), true);
+            const long long v = valueType == ValueWord ? widths.word : widths.dword;
+            if (widths.flagLines.empty())
+                return v == (widths.fitsWord ? widths.word : widths.dword)
+                           ? operand
+                           : registers->intConstant("K" + std::to_string(v), true);
+            setFlagLines(widths.flagLines, valueType);
+            return registers->intConstant("K" + std::to_string(v), true);
         }
-        if (valueType == ValueReal)
-            return registers->realConstant("E" + std::to_string(w->dword));
+        if (valueType == ValueReal) {
+            setFlagLines(widths.flagLines, ValueDWord);
+            return registers->realConstant("E" + std::to_string(widths.dword));
+        }
         return operand;
     }
     if (type.type == valueType)
@@ -224,7 +233,43 @@ bool instructionResult(const std::string& op, long long x, long long y, bool wid
     return true;
 }
 
+// The operands with which op's instructions of one width write the arithmetic flags: those
+// of the ADD or SUB itself, or of the SUB that takes the product from the dividend for a
+// remainder; false for an operator that writes none.
+bool flagOperands(const std::string& op, long long x, long long y, bool wide, long long& a, long long& b)
+{
+    if (op == "+" || op == "-") {
+        a = x;
+        b = y;
+        return true;
+    }
+    if (op == "MOD" && y != 0 && !(wide && x == INT32_MIN && y == -1)) {
+        a = x;
+        b = wrapTo(wrapTo(x / y, wide) * y, wide);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+void GeneratorBase::setFlagLines(const std::vector<FlagLine>& lines, int valueType)
+{
+    const bool wide = valueType != ValueWord;
+    for (const FlagLine& f : lines) {
+        code->setToken(f.line, 0, (wide ? "D" : "") + std::string(f.op == '+' ? "ADD" : "SUB"));
+        code->setToken(f.line, 1, registers->intConstant("K" + std::to_string(wide ? f.dwordA : f.wordA), true));
+        code->setToken(f.line, 2, registers->intConstant("K" + std::to_string(wide ? f.dwordB : f.wordB), true));
+    }
+}
+
+std::string GeneratorBase::settledConstant(const std::string& operand, int valueType)
+{
+    const ConstantWidths* w = registers->widthsOf(operand);
+    if (!w || w->flagLines.empty() || (valueType != ValueWord && valueType != ValueDWord))
+        return operand;
+    return constantAs(operand, context->typeOf(operand), valueType);
+}
 
 bool GeneratorBase::widthsOfConstant(const std::string& operand, ConstantWidths& widths)
 {
@@ -268,6 +313,21 @@ std::string GeneratorBase::foldIntegers(const std::string& op, const std::string
         // Only the 32-bit instructions compute it (7 / 65536 divides by 0 at 16 bits).
         r.fitsWord = false;
         r.line = -1;
+    }
+    // The operator still sets the flags its instruction sets, here, in the order of the
+    // expression: its line is written for the value's own width and rewritten for the
+    // width the value is used at.
+    r.flagLines = a.flagLines;
+    r.flagLines.insert(r.flagLines.end(), b.flagLines.begin(), b.flagLines.end());
+    FlagLine own;
+    own.op = op == "+" ? '+' : '-';
+    if (flagOperands(op, a.dword, b.dword, true, own.dwordA, own.dwordB) &&
+        (!r.fitsWord || flagOperands(op, a.word, b.word, false, own.wordA, own.wordB))) {
+        // A temporary of two words takes the result of either width.
+        const std::string t = context->newTemp(TypeDesc(ClassElementary, ValueDWord, 0, std::string(), 0));
+        own.line = code->append({"ADD", "$0", "$0", t});
+        r.flagLines.push_back(own);
+        setFlagLines({own}, r.fitsWord ? ValueWord : ValueDWord);
     }
     return registers->widthConstant(r);
 }

@@ -72,6 +72,12 @@ protected:
     // The constant that op gives for two constants; empty when it is not folded.
     std::string foldConstants(const std::string& op, const std::string& left, const std::string& right, int valueType);
     std::string foldIntegers(const std::string& op, const std::string& left, const std::string& right);
+    // Writes the flag lines of folded operators for valueType's width (REAL: DWORD).
+    void setFlagLines(const std::vector<FlagLine>& lines, int valueType);
+    // A folded constant that carries flags, with them written at the width of valueType
+    // (WORD or DWORD); any other operand unchanged. For places that take the constant
+    // before, or without, an operation.
+    std::string settledConstant(const std::string& operand, int valueType);
     // The widths of an integer constant operand; false for any other operand.
     bool widthsOfConstant(const std::string& operand, ConstantWidths& widths);
     // The value type an operator works on: a constant takes the type of the value it meets.

@@ -476,10 +476,13 @@ antlrcpp::Any StGenerator::visitForStatement(StParser::ForStatementContext* ctx)
     const std::string v = operandOf(ctx->controlVariable());
     const std::string a = operandOf(ctx->expression(0));
     emitAssignment(a, v);
-    const std::string st = ctx->BY() ? operandOf(ctx->expression(2)) : std::string("$1");
+    // A folded step sets its flags once, where it is written, as a computed one does.
+    const std::string st =
+        ctx->BY() ? settledConstant(operandOf(ctx->expression(2)), context->typeOf(v).type) : std::string("$1");
     const TypeDesc stType = context->typeOf(st);
     const std::string h = appendLabel();
-    const std::string e = operandOf(ctx->expression(1));
+    // A folded end value sets its flags before the comparisons, not between them.
+    const std::string e = settledConstant(operandOf(ctx->expression(1)), context->typeOf(v).type);
     if (stType.flags & FlagConst) {
         std::string value;
         if (Label* entry = registers->find(st)) {
@@ -832,7 +835,7 @@ antlrcpp::Any StGenerator::visitVariable(StParser::VariableContext* ctx)
         std::string n = ctx->identifier() ? textOf(visit(ctx->identifier())) : noneOperand;
         std::string u = n;
         if (ctx->expression()) {
-            std::string i = operandOf(ctx->expression());
+            std::string i = settledConstant(operandOf(ctx->expression()), ValueWord);
             if (splitIndex(i, nullptr, nullptr))
                 i = flattenIndex(i);
             n += "[" + i + "]";
@@ -869,7 +872,7 @@ antlrcpp::Any StGenerator::visitMemberVariable(StParser::MemberVariableContext* 
     static const std::regex indexed("([%_A-Z0-9]+)\\[([%_A-Z0-9]+)\\]");
     std::string text = "." + (ctx->identifier() ? textOf(visit(ctx->identifier())) : noneOperand);
     if (ctx->expression()) {
-        std::string i = operandOf(ctx->expression());
+        std::string i = settledConstant(operandOf(ctx->expression()), ValueWord);
         if (std::regex_match(i, indexed))
             i = flattenIndex(i);
         text += "[" + i + "]";

@@ -160,7 +160,7 @@ std::string RegisterTable::intConstant(const std::string& text, bool checked)
 
 std::string RegisterTable::widthConstant(const ConstantWidths& widths)
 {
-    if (widths.fitsWord && widths.word == widths.dword)
+    if (widths.fitsWord && widths.word == widths.dword && widths.flagLines.empty())
         return intConstant("K" + std::to_string(widths.word), true);
     const long long value = widths.fitsWord ? widths.word : widths.dword;
     const std::string text = "K" + std::to_string(value);

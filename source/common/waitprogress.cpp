@@ -218,6 +218,15 @@ bool GuiWorkProgress::stepRunning()
     return !g_work || g_work->step();
 }
 
+bool GuiWorkProgress::yieldRunning()
+{
+    if (!g_work)
+        return true;
+    if (!g_work->m_cancelled)
+        g_work->poll(true, false, true);
+    return !g_work->m_cancelled;
+}
+
 void GuiWorkProgress::cancel()
 {
     for (GuiWorkProgress *w = this; w; w = w->m_outer)
@@ -250,7 +259,7 @@ bool GuiWorkProgress::lookAtCancel()
     return !m_cancelled;
 }
 
-void GuiWorkProgress::poll(bool allowCancel, bool report)
+void GuiWorkProgress::poll(bool allowCancel, bool report, bool force)
 {
     if (g_work != this || !onGuiThread())
         return;
@@ -265,7 +274,7 @@ void GuiWorkProgress::poll(bool allowCancel, bool report)
         }
     }
     // A report is rare (a part of the work) and is shown at once.
-    if (!report && now - m_lastPoll < kWorkPollMs)
+    if (!report && !force && now - m_lastPoll < kWorkPollMs)
         return;
     m_lastPoll = now;
     if (report && box && m_total > 0)

@@ -476,6 +476,11 @@ private slots:
             << QStringList{"300,90,,,Polynomic3,2", "200,0,,,StraightLine,2", goodNodes.last()}
             << "Key node 2: the master position 200 is not after 300 and before the master "
                "maximum 720 (where the last node is).";
+        QTest::newRow("two nodes at one master position")
+            << good
+            << QStringList{"10,90,,,Polynomic3,2", "10,0,,,StraightLine,2", goodNodes.last()}
+            << "Key node 2: the master position 10 is not after 10 and before the master "
+               "maximum 720 (where the last node is).";
         QTest::newRow("node past the master range")
             << good << QStringList{"180,90,,,Polynomic3,2", "900,0,,,StraightLine,2"}
             << "Key node 2: the master position 900 is not after 180 and before the master "

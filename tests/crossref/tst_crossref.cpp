@@ -497,6 +497,11 @@ private slots:
             << QStringList{"up", "feed", "down", "feed", "block", "up", "feed", "position", "up"};
         QTest::newRow("fed after a context sort")
             << QStringList{"context", "feed", "up", "down", "block", "up"};
+        // A refresh clears the table and feeds it anew, with fewer uses and other names;
+        // the clicks go on alternating.
+        QTest::newRow("refreshed after a sort") << QStringList{"up", "refresh", "down", "up"};
+        QTest::newRow("refreshed twice")
+            << QStringList{"up", "refresh", "feed", "down", "refresh", "up"};
     }
     void elementClicksSortStably()
     {
@@ -526,6 +531,12 @@ private slots:
         };
         for (const QString &step : steps) {
             QList<QStringList> expected = shownRows(t);
+            if (step == QLatin1String("refresh")) {
+                v.clear();
+                feed(300);
+                QCOMPARE(t->rowCount(), 300);
+                continue;
+            }
             if (step == QLatin1String("feed")) {
                 feed(150);
                 QCOMPARE(shownRows(t).mid(0, expected.size()), expected);

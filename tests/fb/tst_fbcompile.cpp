@@ -615,7 +615,8 @@ class TestFbCompileWindow : public QObject
     }
     // MAIN calls the subroutine SBR_1 and the function block FB_1 with its two
     // variables; all three are kept as instruction lists.
-    bool openFixture(const QString &mainText)
+    bool openFixture(const QString &mainText,
+                     const QStringList &subroutine = {QStringLiteral("LD\tX3\nOUT\tY3")})
     {
         const QStringList programs{"MAIN", "SBR_1", "FB_1####FunctionBlock###"};
         if (!shelltest::makeProject(m_path, QString(), QStringLiteral("0"), programs,
@@ -626,7 +627,7 @@ class TestFbCompileWindow : public QObject
                                      fbtest::scrambled(fbtest::plainStream(f)));
         };
         return add(textBody("MAIN", {mainText, "LD\tX1\nMOV\tK5\tD10"})) &&
-               add(textBody("SBR_1", {"LD\tX3\nOUT\tY3"})) &&
+               add(textBody("SBR_1", subroutine)) &&
                add(textBody("FB_1", {"LD\tmotor\nOUT\tlamp"}, true)) &&
                m_shell->openThroughFileMenu(m_path);
     }
@@ -670,6 +671,29 @@ class TestFbCompileWindow : public QObject
     }
 
     MiddleWin &area() { return *window().middleWin(); }
+    // SBR_1 of two networks, the second ending in its SRET, shown as instruction lists.
+    fbContentFrame *subroutineAsList()
+    {
+        if (!openFixture(QStringLiteral("LD\tX0"), {QStringLiteral("LD\tX3\nOUT\tY3"),
+                                                    QStringLiteral("LD\tX5\nOUT\tY5\nSRET")}))
+            return nullptr;
+        showAs(QStringLiteral("SBR_1"), true);
+        fbProgramWnd *sbr = fbWindow(QStringLiteral("SBR_1"));
+        if (!sbr || area().currentSubWindow() != sbr || sbr->codeMode() != 1)
+            return nullptr;
+        return sbr->contentFrame();
+    }
+    // A click at the end of a line of a network: the two numbers of the status bar's
+    // "x/y Byte".
+    QPair<int, int> clickAt(fbContentFrame *f, int network, int line)
+    {
+        fbCodeArea *a = f->item(network)->codeArea();
+        QTextCursor c(a->document()->findBlockByNumber(line));
+        c.movePosition(QTextCursor::EndOfBlock);
+        QTest::mouseClick(a->viewport(), Qt::LeftButton, {}, a->cursorRect(c).center());
+        const QString text = window().statusTexts().at(4);
+        return {text.section('/', 0, 0).toInt(), text.section('/', 1).section(' ', 0, 0).toInt()};
+    }
     // The last row of the cross reference's usage table for element in block: its
     // position text.
     QString usePosition(const QString &element, const QString &block)
@@ -788,21 +812,26 @@ private slots:
     // Debug > fault diagnosis's jump: the fault offset counts the programs in project
     // order, each its length (the size the compile reports) and a label of 12 bytes but
     // MAIN's; the window of the offset shows the element (ladder) or the line
-    // (instruction list) that holds it.
+    // (instruction list) that holds it; an offset at the end of a network is the next
+    // network's separator and shows that network's first element.
     void faultJumpReachesTheStep_data()
     {
         QTest::addColumn<bool>("list");
-        QTest::addColumn<int>("instruction"); // of SBR_1: 0 LD X3, 1 OUT Y3
+        QTest::addColumn<int>("instruction"); // of SBR_1: 0 LD X3, 1 OUT Y3, 2 the end
         QTest::newRow("list, first") << true << 0;
         QTest::newRow("list, second") << true << 1;
+        QTest::newRow("list, end of the first network") << true << 2;
         QTest::newRow("ladder, first") << false << 0;
         QTest::newRow("ladder, second") << false << 1;
+        QTest::newRow("ladder, end of the first network") << false << 2;
     }
     void faultJumpReachesTheStep()
     {
         QFETCH(bool, list);
         QFETCH(int, instruction);
-        QVERIFY(openFixture(QStringLiteral("LD\tX0\nCALL\tSBR_1\nLD\tX2\nFB_CALL\tFB_1\tX4\tY4")));
+        QVERIFY(
+            openFixture(QStringLiteral("LD\tX0\nCALL\tSBR_1\nLD\tX2\nFB_CALL\tFB_1\tX4\tY4"),
+                        {QStringLiteral("LD\tX3\nOUT\tY3"), QStringLiteral("LD\tX5\nOUT\tY5")}));
         if (!list)
             for (const char *name : {"MAIN", "SBR_1", "FB_1"}) {
                 showAs(QString::fromLatin1(name), false);
@@ -828,24 +857,60 @@ private slots:
         // The network's separator comes ahead of its first instruction.
         const int separator = fbtext::lineByteSize(QStringLiteral("NET_DIV"));
         QVERIFY(separator > 0);
-        emit window().actionDebug()->jumpToFaultPos(before + 12 + separator + instruction * ld);
-
         fbProgramWnd *sbr = fbWindow(QStringLiteral("SBR_1"));
-        TV_TRY_COMPARE(area().currentSubWindow(), static_cast<QMdiSubWindow *>(sbr));
+        QVERIFY(sbr);
         fbContentFrame *f = sbr->contentFrame();
-        QCOMPARE(f->currentNetwork(), 0);
+        const int firstNetwork = fbtext::byteSize(*f->body().networks.at(0), f->currentCodeMode());
+        QVERIFY(firstNetwork > ld);
+        emit window().actionDebug()->jumpToFaultPos(
+            before + 12 + separator + (instruction < 2 ? instruction * ld : firstNetwork));
+
+        TV_TRY_COMPARE(area().currentSubWindow(), static_cast<QMdiSubWindow *>(sbr));
+        const int network = instruction < 2 ? 0 : 1;
+        const int row = instruction < 2 ? instruction : 0;
+        const QStringList operands{"X3", "Y3", "X5"};
+        QCOMPARE(f->currentNetwork(), network);
         if (list) {
-            const QTextCursor c = f->item(0)->codeArea()->textCursor();
-            QCOMPARE(c.blockNumber(), instruction);
+            const QTextCursor c = f->item(network)->codeArea()->textCursor();
+            QCOMPARE(c.blockNumber(), row);
             QCOMPARE(c.selectedText(),
-                     instruction == 0 ? QStringLiteral("LD\tX3") : QStringLiteral("OUT\tY3"));
+                     QStringList({"LD\tX3", "OUT\tY3", "LD\tX5"}).at(instruction));
         } else {
             const codeAreaCell *cell =
-                f->item(0)->codeArea()->cellAt(f->currentRow(), f->currentColumn());
+                f->item(network)->codeArea()->cellAt(f->currentRow(), f->currentColumn());
             QVERIFY(cell && cell->element());
-            QCOMPARE(cell->element()->operands(),
-                     QStringList{instruction == 0 ? QStringLiteral("X3") : QStringLiteral("Y3")});
+            QCOMPARE(cell->element()->operands(), QStringList{operands.at(instruction)});
         }
+    }
+
+    // The status bar's byte count of a function-block window: the bytes of the program up
+    // to and with the element under the cursor, out of the whole program's. A line typed
+    // into the network under the cursor counts at once, in both numbers.
+    void statusBarCountsBytes()
+    {
+        fbContentFrame *f = subroutineAsList();
+        QVERIFY(f);
+        const QPair<int, int> ld3 = clickAt(f, 0, 0);
+        const QPair<int, int> out3 = clickAt(f, 0, 1);
+        const QPair<int, int> ld5 = clickAt(f, 1, 0);
+        const QPair<int, int> sret = clickAt(f, 1, 2);
+        QVERIFY(ld3.first > 0);
+        QVERIFY(out3.first > ld3.first);
+        QVERIFY(ld5.first > out3.first);
+        QVERIFY(sret.first > ld5.first && sret.first <= sret.second);
+        QCOMPARE(ld3.second, sret.second);
+
+        // A move typed after OUT Y3: the count on it is what the line adds to the program.
+        clickAt(f, 0, 1);
+        fbCodeArea *first = f->item(0)->codeArea();
+        QTest::keyClick(first, Qt::Key_End);
+        QTest::keyClick(first, Qt::Key_Return);
+        QTest::keyClicks(first, QStringLiteral("MOV K5 D10"));
+        const QString text = window().statusTexts().at(4);
+        const int before = text.section('/', 0, 0).toInt();
+        const int total = text.section('/', 1).section(' ', 0, 0).toInt();
+        QCOMPARE(before - out3.first, total - out3.second);
+        QVERIFY2(total > out3.second, qPrintable(text));
     }
 
     // PLC > Compile All feeds the cross reference with the operands of every network:

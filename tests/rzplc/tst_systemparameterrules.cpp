@@ -11,6 +11,22 @@ namespace {
 
 const QStringList kLatch{"500", "1023", "500", "999", "100", "199", "220", "255", "200", "511"};
 
+// A model with the capacities given and every latch area at 0..1023, defaults 500..1023.
+ModelBounds boundsOf(const QList<qint32> &capacities, bool largeMemory)
+{
+    ModelBounds b;
+    b.capacities = capacities;
+    b.largeMemory = largeMemory;
+    for (int row = 0; row < kLatchRowCount; ++row) {
+        b.hasLatch[size_t(row)] = true;
+        b.latchMinimum[size_t(row)] = 0;
+        b.latchMaximum[size_t(row)] = 1023;
+        b.defaultStart[size_t(row)] = 500;
+        b.defaultEnd[size_t(row)] = 1023;
+    }
+    return b;
+}
+
 SystemParameter recordAt(qint32 capacity, qint32 blocks)
 {
     Shown s;
@@ -216,6 +232,90 @@ private slots:
         QStringList otherBlocks = list;
         otherBlocks[11] = QString::number(list.at(11).toInt() + 1);
         QVERIFY(!matchesControllerList(p, otherBlocks, rz50));
+    }
+
+    // A model change fits the settings to the new model, and a download refuses what the
+    // model does not take: a capacity the model lacks becomes its largest choice with no
+    // comment share; the comment blocks follow the capacity, every capacity of a
+    // large-memory model allowing the 255 of the largest step; an inverted latch row is
+    // refused and, fitted, takes the area's defaults.
+    void fittedToTheModel_data()
+    {
+        QTest::addColumn<bool>("largeMemory");
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<int>("blocks");
+        QTest::addColumn<QList<int>>("latchM"); // start, end
+        QTest::addColumn<QString>("outside");   // what firstOutside names, "" for nothing
+        QTest::addColumn<QList<int>>("fitted"); // capacity, blocks, points, steps, M start, end
+        const QList<int> latch{500, 1023};
+        QTest::newRow("capacity kept")
+            << false << 4000 << 5 << latch << "" << QList<int>{4000, 5, 250, 1500, 500, 1023};
+        QTest::newRow("capacity the model lacks")
+            << false << 64000 << 10 << latch << "capacity 64000 of 2000, 4000, 16000"
+            << QList<int>{16000, 0, 0, 16000, 500, 1023};
+        QTest::newRow("blocks past the capacity")
+            << false << 4000 << 8 << latch << "blocks 8 of 0~7"
+            << QList<int>{4000, 0, 0, 4000, 500, 1023};
+        QTest::newRow("large memory, 255 blocks at the smallest capacity")
+            << true << 32000 << 255 << latch << ""
+            << QList<int>{32000, 255, 12750, 32000, 500, 1023};
+        QTest::newRow("large memory, 200 blocks at 64000")
+            << true << 64000 << 200 << latch << ""
+            << QList<int>{64000, 200, 10000, 64000, 500, 1023};
+        QTest::newRow("large memory, 256 blocks")
+            << true << 64000 << 256 << latch << "blocks 256 of 0~255"
+            << QList<int>{64000, 0, 0, 64000, 500, 1023};
+        QTest::newRow("latch inverted")
+            << false << 4000 << 0 << QList<int>{600, 500} << "latch row 0 value 500 of 0~1023"
+            << QList<int>{4000, 0, 0, 4000, 500, 1023};
+        QTest::newRow("latch of one device") << false << 4000 << 0 << QList<int>{600, 600} << ""
+                                             << QList<int>{4000, 0, 0, 4000, 600, 600};
+        QTest::newRow("latch past the area")
+            << false << 4000 << 0 << QList<int>{600, 1024} << "latch row 0 value 1024 of 0~1023"
+            << QList<int>{4000, 0, 0, 4000, 600, 1023};
+    }
+    void fittedToTheModel()
+    {
+        QFETCH(bool, largeMemory);
+        QFETCH(int, capacity);
+        QFETCH(int, blocks);
+        QFETCH(QList<int>, latchM);
+        QFETCH(QString, outside);
+        QFETCH(QList<int>, fitted);
+        const ModelBounds bounds = largeMemory ? boundsOf({32000, 64000, 128000}, true)
+                                               : boundsOf({2000, 4000, 16000}, false);
+        SystemParameter p;
+        p.capacity = capacity;
+        p.chunkCount = blocks;
+        p.commentPoints = blocks * 50;
+        p.programSteps = largeMemory ? capacity : capacity - blocks * 500;
+        for (int row = 0; row < kLatchRowCount; ++row) {
+            p.latchRanges[row].latchStart = 500;
+            p.latchRanges[row].latchEnd = 1023;
+        }
+        p.latchRanges[0].latchStart = latchM.at(0);
+        p.latchRanges[0].latchEnd = latchM.at(1);
+
+        const Outside o = firstOutside(p, bounds);
+        QString named;
+        if (o.what == Outside::Capacity)
+            named = QStringLiteral("capacity %1 of %2").arg(o.value).arg(o.allowed);
+        else if (o.what == Outside::CommentBlocks)
+            named = QStringLiteral("blocks %1 of %2").arg(o.value).arg(o.allowed);
+        else if (o.what == Outside::Latch)
+            named = QStringLiteral("latch row %1 value %2 of %3")
+                        .arg(o.row)
+                        .arg(o.value)
+                        .arg(o.allowed);
+        QCOMPARE(named, outside);
+
+        fitToModel(p, bounds);
+        QCOMPARE((QList<int>{p.capacity, p.chunkCount, p.commentPoints, p.programSteps,
+                             p.latchRanges[0].latchStart, p.latchRanges[0].latchEnd}),
+                 fitted);
+        QCOMPARE(firstOutside(p, bounds).what, Outside::None);
+        QCOMPARE(chunkMaximumOf(bounds, p.capacity),
+                 largeMemory ? 255 : chunkMaximum(indexOfCapacity(p.capacity)));
     }
 
     // A short list changes only what it holds and never matches.

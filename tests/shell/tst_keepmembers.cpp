@@ -48,7 +48,10 @@ const QStringList kTyped{"LD X5", "OUT Y5"};
 
 QString escaped(QString text)
 {
-    return text.replace('\t', "\\t").replace('\r', "\\r").replace('\a', "\\a");
+    return text.replace('\t', "\\t")
+        .replace('\r', "\\r")
+        .replace('\a', "\\a")
+        .replace(QChar(0x7F), "\\x7F");
 }
 
 QByteArray damaged(const QByteArray &bytes, const QString &how)
@@ -158,6 +161,10 @@ private slots:
             {"TAB\tX", "The name \"TAB\\x09X\" holds a control character."},
             {"CR\rX", "The name \"CR\\x0DX\" holds a control character."},
             {"BEL\aX", "The name \"BEL\\x07X\" holds a control character."},
+            {"A\x7F"
+             "B",
+             "The name \"A\\x7FB\" holds a control character."},
+            {"C:", "The name \"C:\" begins with a drive letter."},
         };
         // Every element with a colon and a pasted tab; the subroutine with the rest.
         for (const auto &e : elements)
@@ -279,11 +286,17 @@ private slots:
         QTest::newRow("symbol of 300 characters")
             << "RZ30" << 0 << QStringList{"MAIN"} << QStringList() << QStringList{QString(300, 'S')}
             << "is longer than 239 bytes.";
+        // 200 characters of two bytes each: the limit counts bytes.
+        QTest::newRow("symbol of 200 e-acute")
+            << "RZ30" << 0 << QStringList{"MAIN"} << QStringList()
+            << QStringList{QString(200, QChar(0xE9))} << "is longer than 239 bytes.";
         QTest::newRow("SFC block ..\\x")
             << "RZ30" << 2 << QStringList{"000:..\\x"} << QStringList() << global
             << "The name \"000:..\\x\" holds \"\\\", which separates folders.";
         QTest::newRow("code mode 7") << "RZ30" << 7 << QStringList{"MAIN"} << QStringList()
                                      << global << "gives the unknown programming language 7.";
+        QTest::newRow("code mode 3") << "RZ30" << 3 << QStringList{"MAIN"} << QStringList()
+                                     << global << "gives the unknown programming language 3.";
         QTest::newRow("code mode -1") << "RZ30" << -1 << QStringList{"MAIN"} << QStringList()
                                       << global << "gives the unknown programming language -1.";
         QTest::newRow("model RZ99")

@@ -402,6 +402,48 @@ private slots:
         QCOMPARE(int(bits("C", 235)), 1);
     }
 
+    // C200-C234 count down while their direction relay SM8200-SM8234 is on and up while it
+    // is off; C235 and above always count up. The same by the handlers and by a prepared
+    // program, whose coils are resolved at load.
+    void counter32Directions_data()
+    {
+        QTest::addColumn<bool>("prepared");
+        QTest::addColumn<int>("counter");
+        QTest::addColumn<bool>("relay");
+        QTest::addColumn<int>("counted"); // after three rising edges
+        for (const bool prepared : {false, true})
+            for (const int c : {200, 217, 234, 235, 255})
+                for (const bool relay : {false, true})
+                    QTest::addRow("%s, C%d, SM%d %s", prepared ? "prepared" : "handlers", c,
+                                  8000 + c, relay ? "on" : "off")
+                        << prepared << c << relay << (c <= 234 && relay ? -3 : 3);
+    }
+    void counter32Directions()
+    {
+        QFETCH(bool, prepared);
+        QFETCH(int, counter);
+        QFETCH(bool, relay);
+        QFETCH(int, counted);
+        ModelScope model;
+        const QStringList program{"LD X0", QStringLiteral("OUT C%1 K100").arg(counter)};
+        const SimProgram resolved(program, {});
+        apply(QStringLiteral("SM:%1=%2").arg(8000 + counter).arg(relay ? 1 : 0));
+        bool ran = true;
+        for (int edge = 1; edge <= 3; ++edge) {
+            for (const char *input : {"X:0=1", "X:0=0"}) {
+                apply(QLatin1String(input));
+                if (prepared)
+                    ran = executeProgram(resolved, 0, QStringLiteral("MAIN")) && ran;
+                else
+                    scan(program);
+            }
+        }
+        QVERIFY(ran);
+        QCOMPARE(dword("32CV", counter), counted);
+        QCOMPARE(int(bits("C", counter)), 0);
+        QCOMPARE(errorState(), kNoError);
+    }
+
     void stepTransferFlag()
     {
         ModelScope model;

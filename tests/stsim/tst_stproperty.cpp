@@ -497,7 +497,8 @@ private slots:
     }
 
     // Folding never changes a result: each program is compiled with its constants and
-    // again with variables holding them, and both store the same values.
+    // again with variables holding them, and both store the same values and leave the
+    // same arithmetic flags.
     void constantsAgreeWithVariables()
     {
         TwinGenerator gen(0x7a1f0c05u);
@@ -524,6 +525,11 @@ private slots:
                                                     : QStringLiteral("D%1:d=0").arg(address));
                     shown << QStringLiteral("%1 (%2)").arg(literal).arg(value);
                 }
+            }
+            // The arithmetic flags the last additions and subtractions left agree too.
+            for (const char *flag : {"SM8020", "SM8021", "SM8022"}) {
+                targets << QStringLiteral("%1=0").arg(QLatin1String(flag));
+                shown << QStringLiteral("%1 after the program").arg(QLatin1String(flag));
             }
             const QString labels =
                 stsim::standardLabels() + QLatin1String(kTargets) + gen.constantLabels();

@@ -271,6 +271,75 @@ private slots:
         QCOMPARE(actual, expected + " | 0/0");
     }
 
+    // An operator on constants sets the arithmetic flags its instruction sets, as the same
+    // operation over variables holding the constants does: zero (SM8020), borrow (SM8021)
+    // and carry (SM8022), in the order the expression computes them.
+    void constantsSetTheFlags_data()
+    {
+        QTest::addColumn<QString>("constants");
+        QTest::addColumn<QString>("variables");
+        QTest::addColumn<QString>("presets");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char *name, const char *constants, const char *variables,
+                            const char *presets, const char *expected) {
+            QTest::newRow(name) << QString::fromLatin1(constants) << QString::fromLatin1(variables)
+                                << QString::fromLatin1(presets) << QString::fromLatin1(expected);
+        };
+        row("int-carry", "x := 30000 + 30000;", "x := a + b;", "D0=30000 D1=30000",
+            "D2=27232 SM8020=0 SM8021=0 SM8022=1");
+        row("int-borrow", "x := -30000 - 30000;", "x := a - b;", "D0=-30000 D1=30000",
+            "D2=-27231 SM8020=0 SM8021=1 SM8022=0");
+        // Within the range only the zero flag is written; borrow and carry keep theirs.
+        row("int-zero", "x := 5 - 5;", "x := a - b;", "D0=5 D1=5 SM8021=1 SM8022=1",
+            "D2=0 SM8020=1 SM8021=1 SM8022=1");
+        row("int-not-zero", "x := 2 + 3;", "x := a + b;", "D0=2 D1=3 SM8020=1",
+            "D2=5 SM8020=0 SM8021=0 SM8022=0");
+        row("dint-carry", "da := 2147483647 + 1;", "da := dc + dd;", "D14:d=2147483647 D16:d=1",
+            "D10:d=0 SM8020=0 SM8021=0 SM8022=1");
+        row("dint-borrow", "da := -2147483648 - 1;", "da := dc - dd;", "D14:d=-2147483648 D16:d=1",
+            "D10:d=0 SM8020=0 SM8021=1 SM8022=0");
+        // At 32 bits the sum is in range: no carry.
+        row("int-sum-in-dint", "da := 30000 + 30000;", "da := dc + dd;", "D14:d=30000 D16:d=30000",
+            "D10:d=60000 SM8020=0 SM8021=0 SM8022=0");
+        row("each-width", "x := a + (30000 + 30000);", "x := a + (p + q);",
+            "D0=1 D5=30000 D6=30000", "D2=27233 SM8020=0 SM8021=0 SM8022=1");
+        row("chain", "x := (32767 + 1) - 1;", "x := (a + b) - b;", "D0=32767 D1=1",
+            "D2=-1 SM8020=0 SM8021=0 SM8022=1");
+        row("constants-first", "x := (30000 + 30000) + (a - b);", "x := (p + q) + (a - b);",
+            "D0=-30000 D1=30000 D5=30000 D6=30000", "D2=1 SM8020=0 SM8021=1 SM8022=0");
+        row("constants-last", "x := (a - b) + (30000 + 30000);", "x := (a - b) + (p + q);",
+            "D0=-30000 D1=30000 D5=30000 D6=30000", "D2=1 SM8020=0 SM8021=0 SM8022=1");
+        row("negated", "x := -(-32768);", "x := -a;", "D0=-32768",
+            "D2=0 SM8020=0 SM8021=0 SM8022=1");
+        // A remainder subtracts the product from the dividend.
+        row("remainder", "x := 10 MOD 5;", "x := a MOD b;", "D0=10 D1=5", "D2=0 SM8020=1");
+        row("product-sets-none", "x := 300 * 300;", "x := a * b;",
+            "D0=300 D1=300 SM8020=1 SM8021=1", "D2=24464 SM8020=1 SM8021=1 SM8022=0");
+        row("compared", "c := 30000 + 30000 > x;", "c := a + b > x;", "D0=30000 D1=30000",
+            "M0=1 SM8022=1");
+        row("index", "arr[1 + 1] := 7;", "arr[a + b] := 7;", "D0=1 D1=1 SM8020=1",
+            "D102=7 SM8020=0");
+        row("argument", "x := SQ(30000 + 30000 - 27230);", "x := SQ(a + b - p);",
+            "D0=30000 D1=30000 D5=27230", "D2=4 SM8022=1");
+    }
+    void constantsSetTheFlags()
+    {
+        QFETCH(QString, constants);
+        QFETCH(QString, variables);
+        QFETCH(QString, presets);
+        QFETCH(QString, expected);
+        for (const QString &source : {constants, variables}) {
+            const stsim::Outcome out =
+                stsim::compileAndRun(stsim::standardLabels(), source, 1, presets);
+            QVERIFY2(out.compiled && out.diagnostics.isEmpty(),
+                     qPrintable(source + '\n' + out.diagnostics.join('\n')));
+            const QString actual = stsim::readDevices(expected) + " | " + out.errorCodes;
+            if (actual != expected + " | 0/0")
+                qInfo("%s", qPrintable(out.listing.join('\n')));
+            QCOMPARE(source + ": " + actual, source + ": " + expected + " | 0/0");
+        }
+    }
+
     // A division or remainder by zero reports operation error 6706 and leaves its target
     // as it was; the statements after it run as usual.
     void divisionByZero_data()
@@ -293,6 +362,14 @@ private slots:
         QTest::newRow("int-mod-nonzero") << "x := a MOD b; y := 5;"
                                          << "D0=7 D1=4 D2=99"
                                          << "D2=3 D3=5 | 0/0";
+        // The one 32-bit quotient that does not fit is the division's error, also when
+        // both operands are constants.
+        QTest::newRow("dint-min-by-minus-one") << "da := db / dc; y := 5;"
+                                               << "D10:d=99 D12:d=-2147483648 D14:d=-1"
+                                               << "D10:d=99 D3=5 | 0/6706";
+        QTest::newRow("dint-min-by-minus-one-constants") << "da := -2147483648 / -1; y := 5;"
+                                                         << "D10:d=99"
+                                                         << "D10:d=99 D3=5 | 0/6706";
     }
     void divisionByZero()
     {

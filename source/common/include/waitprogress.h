@@ -84,6 +84,9 @@ public:
     // For the work of an inner step that may stop between its stages: false once the
     // user asked to stop the running work. True when no work runs.
     static bool stepRunning();
+    // The same, letting the event loop run now however short the work has been: for the
+    // points where the user must get a chance to stop it.
+    static bool yieldRunning();
 
     // For loops deep inside one step (a converter) that cannot stop half-way: keeps the
     // shown progress painting without looking at Cancel. Nothing when no work runs.
@@ -94,7 +97,7 @@ public:
     static void setDelayMs(int ms);
 
 private:
-    void poll(bool allowCancel, bool report = false);
+    void poll(bool allowCancel, bool report = false, bool force = false);
     WaitProgress *shownBox() const;
     void cancel();
 

@@ -196,11 +196,19 @@ int appendNetworkRows(const QList<ladderBlock *> &networks, int offset, QList<la
 {
     int expected = 1;
     int number = 0;
+    bool yielded = false;
     for (ladderBlock *b : networks) {
-        if (!mayStop)
+        if (!mayStop) {
             tv::GuiWorkProgress::keepResponsive();
-        else if (!tv::GuiWorkProgress::stepRunning())
-            return -1;
+        } else {
+            // Once the first network is in, Cancel is looked at whatever the time taken:
+            // the user can stop a layout however quickly it goes.
+            const bool afterFirst = !rows.isEmpty() && !yielded;
+            yielded = yielded || afterFirst;
+            if (!(afterFirst ? tv::GuiWorkProgress::yieldRunning()
+                             : tv::GuiWorkProgress::stepRunning()))
+                return -1;
+        }
         if (b->networkNumber == expected) {
             number = expected++;
             auto *h = new ladderRow(ladderRow::Header);
