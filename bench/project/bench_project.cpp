@@ -129,6 +129,15 @@
 // brought it to 446 MB but was left out: a network whose file could not be read back
 // would be lost.
 #include "actionfile.h"
+#include "batchmonitortabwnd.h"
+#include "camwnd.h"
+#include "crosswnd.h"
+#include "datablockwnd.h"
+#include "fbprogramwnd.h"
+#include "modulewindows.h"
+#include "monitortablewnd.h"
+#include "sfcwnd.h"
+#include "symbolwnd.h"
 #include "projectbench.h"
 #include "actionplc.h"
 #include "insmodule.h"
@@ -793,7 +802,17 @@ int main(int argc, char **argv)
     // As the program's start gives it: every sub-window takes it as its menu icon, where
     // without it each would load the style's 64 x 64 picture of its own (16 KB).
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app.ico")));
+    // Every window kind, as the program's main registers them.
+    registerModuleWindows();
     registerProgramWindow();
+    registerFbProgramWindow();
+    registerSfcWindow();
+    registerSymbolWindow();
+    registerMonitorTableWindow();
+    registerBatchMonitorWindow();
+    registerCrossWindow();
+    registerDataBlockWindow();
+    registerCamWindow();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;
