@@ -113,12 +113,52 @@ endfunction()
 # executable's name (ctest -L '^name$' runs them all). The classes are read from the
 # sources at configure time; the entry "name:classes" fails when the executable holds a
 # class without an entry, so none is left out silently.
+#
+# The fixtures in TV_SHARED_FIXTURES are compiled once, not once per executable that lists
+# them (the main-window fixture alone was compiled 37 times): the first executable that
+# lists one makes an object library of it, compiled as that executable would compile it,
+# and every executable that lists it takes its objects.
+set(TV_SHARED_FIXTURES shell/shellfixture link/linktest monitor/emulatedshell
+    menus/menusfixture workspace/workspacefixture road/roadshell)
 function(tv_test name)
   cmake_parse_arguments(T "NO_UNITY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  set(_tv_sources)
+  set(_tv_fixtures)
+  foreach(_tv_src ${T_SOURCES})
+    get_filename_component(_tv_abs ${_tv_src} ABSOLUTE)
+    string(REGEX REPLACE "\\.(cpp|h)$" "" _tv_stem "${_tv_abs}")
+    file(RELATIVE_PATH _tv_rel ${CMAKE_SOURCE_DIR}/tests ${_tv_stem})
+    if(_tv_rel IN_LIST TV_SHARED_FIXTURES)
+      list(APPEND _tv_fixtures ${_tv_rel})
+    else()
+      list(APPEND _tv_sources ${_tv_src})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _tv_fixtures)
+  add_executable(${name} ${_tv_sources})
   target_link_libraries(${name} PRIVATE tvtestsupport tvworkbooks tvresources ${T_LIBS})
   tv_warnings(${name})
   tv_qt_pch(${name})
+  foreach(_tv_fixture ${_tv_fixtures})
+    string(REPLACE "/" "_" _tv_lib "tvfixture_${_tv_fixture}")
+    if(NOT TARGET ${_tv_lib})
+      add_library(${_tv_lib} OBJECT ${CMAKE_SOURCE_DIR}/tests/${_tv_fixture}.cpp
+                                    ${CMAKE_SOURCE_DIR}/tests/${_tv_fixture}.h)
+      target_link_libraries(${_tv_lib} PRIVATE tvtestsupport tvworkbooks tvresources ${T_LIBS})
+      target_include_directories(${_tv_lib} PRIVATE
+                                 $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
+      target_compile_definitions(${_tv_lib} PRIVATE
+                                 $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
+      tv_warnings(${_tv_lib})
+      tv_qt_pch(${_tv_lib})
+      file(STRINGS ${CMAKE_SOURCE_DIR}/tests/${_tv_fixture}.h _tv_moc REGEX "Q_OBJECT")
+      if(NOT _tv_moc)
+        set_target_properties(${_tv_lib} PROPERTIES AUTOMOC OFF)
+      endif()
+    endif()
+    # Taken whole, as when each executable compiled its own copy.
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${_tv_lib}>)
+  endforeach()
   if(TOLVEX_UNITY AND NOT T_NO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   endif()

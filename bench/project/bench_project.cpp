@@ -129,6 +129,15 @@
 // brought it to 446 MB but was left out: a network whose file could not be read back
 // would be lost.
 #include "actionfile.h"
+#include "batchmonitortabwnd.h"
+#include "camwnd.h"
+#include "crosswnd.h"
+#include "datablockwnd.h"
+#include "fbprogramwnd.h"
+#include "modulewindows.h"
+#include "monitortablewnd.h"
+#include "sfcwnd.h"
+#include "symbolwnd.h"
 #include "projectbench.h"
 #include "actionplc.h"
 #include "insmodule.h"
@@ -692,6 +701,11 @@ void BM_ImportLargeProgram(benchmark::State &state)
 // 643 MB), the 297 MB program file read alone 13 s (peak 277 MB). RelWithDebInfo, load about
 // 5: import 8.6 s (peak 355 MB, held 292 MB), save 2.4 s, reopen 5.0 s, Compile All 16.7 s
 // (peak 665 MB), the program file alone 8.5 s (peak 278 MB).
+//
+// With every window kind registered as the program registers them (Debug build, load
+// about 30): 10,000 rungs import 19.4 s, the longest pause of events 11.3 s near the
+// import's end, 8 over 100 ms, peak 205 MB; 100,000 rungs import 115 s, the longest pause
+// 50.4 s, 17 over 100 ms, peak 2,037 MB, held 1,812 MB.
 BENCHMARK(BM_ImportLargeProgram)
     ->Arg(10000)
     ->Arg(100000)
@@ -793,7 +807,17 @@ int main(int argc, char **argv)
     // As the program's start gives it: every sub-window takes it as its menu icon, where
     // without it each would load the style's 64 x 64 picture of its own (16 KB).
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app.ico")));
+    // Every window kind, as the program's main registers them.
+    registerModuleWindows();
     registerProgramWindow();
+    registerFbProgramWindow();
+    registerSfcWindow();
+    registerSymbolWindow();
+    registerMonitorTableWindow();
+    registerBatchMonitorWindow();
+    registerCrossWindow();
+    registerDataBlockWindow();
+    registerCamWindow();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

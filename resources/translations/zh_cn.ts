@@ -890,6 +890,10 @@ effect until the PLC is restarted .</source>
         <translation>文件 %1 大小为 %2 MB，超过了程序导出文件允许的 %3 MB。</translation>
     </message>
     <message>
+        <source>The file %1 has %2 program lines, more than the %3 an import takes (twice the %4 steps of the largest controller program).</source>
+        <translation>文件 %1 有 %2 行程序，超过了导入允许的 %3 行（最大控制器程序容量 %4 步的两倍）。</translation>
+    </message>
+    <message>
         <source>The file %1 cannot be read: %2</source>
         <translation>无法读取文件 %1：%2</translation>
     </message>

@@ -213,6 +213,10 @@ private slots:
         QTest::newRow("larger than the limit")
             << "large"
             << "The file %1 is 1024 MB, larger than the 32 MB a program export file may have.";
+        QTest::newRow("more lines than any controller takes")
+            << "lines"
+            << "The file %1 has 8192007 program lines, more than the 8192000 an import takes "
+               "(twice the 4096000 steps of the largest controller program).";
         QTest::newRow("missing") << "missing"
                                  << "The file %1 does not exist.";
         QTest::newRow("not an export file")
@@ -232,6 +236,12 @@ private slots:
             path = writeFile(QStringLiteral("large.pgm"), exportFile(2));
             QFile f(path);
             QVERIFY(f.resize(qint64(1024) * 1024 * 1024));
+        } else if (kind == QLatin1String("lines")) {
+            // Short lines, under the size limit; the empty ones and the line breaks of
+            // DOS text are no program lines.
+            const QByteArray body =
+                QByteArray(1000, '\n') + "\r\n" + QByteArray("X\n").repeated(8192000);
+            path = writeFile(QStringLiteral("lines.pgm"), exportOfMain(body));
         } else if (kind == QLatin1String("missing")) {
             path = m_shell->home().path("source/none.pgm");
         } else if (kind == QLatin1String("garbage")) {

@@ -29,6 +29,31 @@ namespace {
 
 // An export file is text of a few programs; anything much larger is no such file.
 constexpr qint64 kMaxExchangeFileSize = 32 * 1024 * 1024;
+// The RZ60's program capacity in steps, the largest of any model. Every instruction line
+// takes a step at least; a file of more than twice as many lines (notes and headers
+// counted) holds no program any controller takes, and is refused before it is read.
+constexpr qint64 kLargestProgramSteps = 4096000;
+constexpr qint64 kMaxImportLines = 2 * kLargestProgramSteps;
+
+// Counts the lines of a piece of the file that hold anything but a line break; a line
+// that goes on into the next piece is counted where it ends.
+struct TextLineCounter
+{
+    qint64 lines = 0;
+    bool open = false;
+    void add(const QByteArray &chunk)
+    {
+        for (const char c : chunk) {
+            if (c == '\n') {
+                lines += open;
+                open = false;
+            } else if (c != '\r') {
+                open = true;
+            }
+        }
+    }
+    qint64 total() const { return lines + open; }
+};
 
 QTextCodec *exchangeCodec()
 {
@@ -239,13 +264,24 @@ void MiddleWin::onImportProgram()
         // The list of millions of lines is made at its size once: grown as read, each
         // growth copies it whole while the loop waits.
         qint64 count = 1;
+        TextLineCounter text;
         QByteArray chunk;
         while (!(chunk = file.read(1 << 20)).isEmpty()) {
             count += chunk.count('\n');
+            text.add(chunk);
             if (!work.step()) {
                 cancelled();
                 return;
             }
+        }
+        if (text.total() > kMaxImportLines) {
+            failed(tr("The file %1 has %2 program lines, more than the %3 an import takes "
+                      "(twice the %4 steps of the largest controller program).")
+                       .arg(shownPath)
+                       .arg(text.total())
+                       .arg(kMaxImportLines)
+                       .arg(kLargestProgramSteps));
+            return;
         }
         if (!file.seek(0)) {
             failed(tr("The file %1 cannot be read: %2").arg(shownPath, file.errorString()));

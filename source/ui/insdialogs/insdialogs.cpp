@@ -39,20 +39,6 @@ QDialogButtonBox *okCancel(QDialog *dlg, const std::function<void()> &onOk)
     return box;
 }
 
-// Runs the instruction check; shows its refusal and gives false.
-bool checkedLine(QWidget *parent, QString &line)
-{
-    insModule *ins = insModule::instance();
-    int code = 21, pos = -1;
-    line = line.simplified();
-    if (!ins || line.isEmpty() || !ins->checkInstructionText(line, &code, &pos)) {
-        tv::ui::warning(parent, QObject::tr("Input Instruction Error"),
-                        QObject::tr("The instruction is not correct!"));
-        return false;
-    }
-    return true;
-}
-
 // Constants and literals are no soft components.
 bool isSoftComponent(const QString &operand)
 {

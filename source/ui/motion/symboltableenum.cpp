@@ -253,6 +253,10 @@ void symbolTableEnum::buildLists(int axes, int groups, bool rz60)
                                          *m.note ? enumTr(m.note) : QString()};
         ++i;
     }
+    for (const QList<MotionEnumItem> &list : m_lists)
+        for (const MotionEnumItem &item : list)
+            if (!m_addressOfSymbol.contains(item.symbol))
+                m_addressOfSymbol.insert(item.symbol, item.address);
 }
 
 const QList<MotionEnumItem> *symbolTableEnum::groupOf(const QString &parameter) const
@@ -308,15 +312,7 @@ bool symbolTableEnum::enumSymbolAndNote(const QString &parameter, const QString 
 
 QString symbolTableEnum::enumValueOfSymbol(const QString &text) const
 {
-    if (text.simplified().isEmpty())
-        return QString();
-    QString symbol = text;
-    const int colon = symbol.lastIndexOf(QLatin1Char(':'));
-    if (colon >= 0)
-        symbol.truncate(colon);
-    for (const QList<MotionEnumItem> &list : m_lists)
-        for (const MotionEnumItem &item : list)
-            if (item.symbol == symbol)
-                return item.address;
-    return QString();
+    // No symbol is blank.
+    const int colon = text.lastIndexOf(QLatin1Char(':'));
+    return m_addressOfSymbol.value(colon >= 0 ? text.left(colon) : text);
 }

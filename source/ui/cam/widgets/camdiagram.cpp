@@ -31,11 +31,6 @@ QString tr0(const char *text)
     return QCoreApplication::translate("QObject", text);
 }
 
-bool nearZero(double v)
-{
-    return v > -1e-7 && v < 1e-7;
-}
-
 } // namespace
 
 electronicCamDiagram::electronicCamDiagram(QWidget *parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,4 +42,7 @@ private:
     const QList<MotionEnumItem> *groupOf(const QString &parameter) const;
 
     QList<MotionEnumItem> m_lists[kGroups];
+    // Every operand of every line a program reads is looked up here: the first address
+    // of each symbol, in list order.
+    QHash<QString, QString> m_addressOfSymbol;
 };
