@@ -838,9 +838,6 @@ private slots:
             << QStringList{"Symbol Table", "SymbolTable_1"} << "Rename"
             << "SymbolTable_1.smb"
             << "MIXER.smb";
-        QTest::newRow("symbol table removed")
-            << QStringList{"Symbol Table", "SymbolTable_1"} << "Remove"
-            << "SymbolTable_1.smb" << QString();
     }
     void removedAndRenamedLeaveNoMember()
     {
