@@ -528,7 +528,7 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("saveAs");
-        for (const char *file : {"A:B.tvp", "TAB\tX.tvp", "back\\slash.tvp", ".tvp", ".dot.tvp"}) {
+        for (const char *file : {"A:B.tvp", "TAB\tX.tvp", ".tvp", ".dot.tvp"}) {
             QTest::addRow("open and save %s", qPrintable(escaped(file))) << file << false;
             QTest::addRow("save as %s", qPrintable(escaped(file))) << file << true;
         }

@@ -132,13 +132,19 @@ QByteArray diskStampOf(const QString &path)
 
 void project::noteDiskState()
 {
-    m_diskStamp = diskStampOf(savedContainerPath());
+    // The stamp names its file: a project given another path since (a new project, a
+    // type change) has no stamp of that file.
+    const QString path = savedContainerPath();
+    m_diskStamp = path.toUtf8() + '\0' + diskStampOf(path);
     m_diskStampKnown = true;
 }
 
 bool project::changedOnDisk() const
 {
-    return m_diskStampKnown && diskStampOf(savedContainerPath()) != m_diskStamp;
+    const QString path = savedContainerPath();
+    const QByteArray named = path.toUtf8() + '\0';
+    return m_diskStampKnown && m_diskStamp.startsWith(named) &&
+           m_diskStamp.mid(named.size()) != diskStampOf(path);
 }
 
 QString project::appProjectPath() const
@@ -176,8 +182,7 @@ bool project::isQV20() const
 
 void project::initProject(QString path, QString type, int codeMode, QString points, QString uid)
 {
-    // "\\" is a character of a file name here, not a separator.
-    m_path = QDir::fromNativeSeparators(path);
+    m_path = path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (type == QLatin1String("RZC7") || type == QLatin1String("RZC5") ||
         type == QLatin1String("VL408"))
         type = QStringLiteral("RZ10");

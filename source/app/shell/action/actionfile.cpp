@@ -300,7 +300,7 @@ bool ActionFile::saveProject()
             w, tr("Save as"), projectFolderPath(), tr("Tolvex Files (*.tvp)"), projectSuffixes());
         if (path.isEmpty())
             return false;
-        path = QDir::fromNativeSeparators(path);
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
         p->setPath(path);
         if (w)
             w->adoptSavedProjectPath(path);
@@ -394,7 +394,7 @@ bool ActionFile::saveProjectAs()
                                                      tr("Tolvex Files (*.tvp)"), projectSuffixes());
     if (path.isEmpty())
         return false;
-    path = QDir::fromNativeSeparators(path);
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!p->saveAs(path)) {
         reportFailure(tr("The project could not be saved as %1.").arg(path));
         return false;
