@@ -25,8 +25,8 @@
 
 namespace keepprop {
 
-const QStringList kHostile{
-    "A:B", "x/y", "..", QString("TAB\tX"), "CR\rX", "\x01", QString(300, 'L')};
+const QStringList kHostile{"A:B",   "x/y",  "..",          QString("TAB\tX"),
+                           "CR\rX", "\x01", "back\\slash", QString(300, 'L')};
 
 struct Expected
 {
