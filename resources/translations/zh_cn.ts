@@ -192,6 +192,24 @@ Do you replace the original file ?</source>
         <source>Password cleared successfully.</source>
         <translation>密码清除成功。</translation>
     </message>
+    <message>
+        <source>Save Project</source>
+        <translation>保存工程</translation>
+    </message>
+    <message>
+        <source>The project file %1 was changed on disk since this project was opened or last saved, perhaps by another Tolvex window.
+Yes: replace it with this project.
+No: save this project under another name.
+Cancel: do not save.</source>
+        <translation>自本工程打开或上次保存以来，磁盘上的工程文件 %1 已被更改，可能是另一个 Tolvex 窗口所为。
+是：用本工程替换它。
+否：将本工程另存为其他名称。
+取消：不保存。</translation>
+    </message>
+    <message>
+        <source>The project was saved as %1, but the copy cannot be opened; this project stays open.</source>
+        <translation>工程已另存为 %1，但该副本无法打开；本工程保持打开。</translation>
+    </message>
 </context>
 <context>
     <name>ActionHelp</name>
@@ -505,6 +523,10 @@ Please check if the file has been used</source>
     <message>
         <source>The system parameters in %1 hold values this controller does not take; the defaults apply and the file is kept until they are changed.</source>
         <translation>%1 中的系统参数含有本控制器不接受的值；现使用默认值，在参数修改之前保留该文件。</translation>
+    </message>
+    <message>
+        <source>It differs from the monitor table "%1" only in case.</source>
+        <translation>它与监控表“%1”仅大小写不同。</translation>
     </message>
 </context>
 <context>
@@ -6578,6 +6600,62 @@ Do you want to replace it?</source>
         <source>The board of this project cannot be read and is kept unchanged: %1</source>
         <translation>无法读取此工程的板卡配置，保持不变：%1</translation>
     </message>
+    <message>
+        <source>The project file %1 holds two different copies of %2; it was not opened, so that neither is lost.</source>
+        <translation>工程文件 %1 包含 %2 的两个不同副本；为避免丢失任何一个，未打开该工程。</translation>
+    </message>
+    <message>
+        <source>The project file %1 holds %2 twice; the copies are the same and the project keeps one.</source>
+        <translation>工程文件 %1 包含两次 %2；两个副本相同，工程保留一份。</translation>
+    </message>
+    <message>
+        <source>The project file %1 holds a second project index %2, which was not read; it is kept in the project file.</source>
+        <translation>工程文件 %1 包含第二个工程索引 %2，未读取它；它保留在工程文件中。</translation>
+    </message>
+    <message>
+        <source>The index of %1 names the monitor table %2, whose file the project lacks; the table opens empty.</source>
+        <translation>%1 的索引列出了监控表 %2，但工程中没有它的文件；该表以空表打开。</translation>
+    </message>
+    <message>
+        <source>The index of %1 names the symbol table %2, whose file the project lacks; the table opens empty.</source>
+        <translation>%1 的索引列出了符号表 %2，但工程中没有它的文件；该表以空表打开。</translation>
+    </message>
+    <message>
+        <source>The index of %1 names the CAM table %2, whose file the project lacks; the table opens empty.</source>
+        <translation>%1 的索引列出了凸轮表 %2，但工程中没有它的文件；该表以空表打开。</translation>
+    </message>
+    <message>
+        <source>The project index names the %1 %2 twice; it is shown once.</source>
+        <translation>工程索引两次列出%1 %2；只显示一次。</translation>
+    </message>
+    <message>
+        <source>The project index names the %1 %2 and %3, names that differ only in case.</source>
+        <translation>工程索引列出了%1 %2 和 %3，两者仅大小写不同。</translation>
+    </message>
+    <message>
+        <source>program</source>
+        <translation>程序</translation>
+    </message>
+    <message>
+        <source>block</source>
+        <translation>块</translation>
+    </message>
+    <message>
+        <source>monitor table</source>
+        <translation>监控表</translation>
+    </message>
+    <message>
+        <source>symbol table</source>
+        <translation>符号表</translation>
+    </message>
+    <message>
+        <source>CAM table</source>
+        <translation>凸轮表</translation>
+    </message>
+    <message>
+        <source>The project file %1 was changed on disk since this project was opened or last saved; it was not replaced.</source>
+        <translation>自本工程打开或上次保存以来，磁盘上的工程文件 %1 已被更改；未替换它。</translation>
+    </message>
 </context>
 <context>
     <name>projectPasswordDlg</name>
@@ -10474,6 +10552,10 @@ Config</source>
     <message>
         <source>The name "%1" is longer than %2 bytes.</source>
         <translation>名称“%1”超过 %2 字节。</translation>
+    </message>
+    <message>
+        <source>The name "%1" holds "%2", which marks the project index's own entries.</source>
+        <translation>名称“%1”包含“%2”，这是工程索引自身条目使用的标记。</translation>
     </message>
 </context>
 <context>

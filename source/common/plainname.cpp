@@ -48,4 +48,18 @@ QString fileNameRefusal(const QString &name, int maxBytes)
     return QString();
 }
 
+QString givenNameRefusal(const QString &name)
+{
+    const QString why = elementNameRefusal(name);
+    if (!why.isEmpty())
+        return why;
+    for (const char *marker : {"###", "$$$"})
+        if (name.contains(QLatin1String(marker)))
+            return QCoreApplication::translate(
+                       "PlainName", "The name \"%1\" holds \"%2\", which marks the project "
+                                    "index's own entries.")
+                .arg(name, QLatin1String(marker));
+    return QString();
+}
+
 } // namespace tv

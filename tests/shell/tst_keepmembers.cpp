@@ -26,6 +26,7 @@
 #include "useraction.h"
 
 #include <QAction>
+#include <QColor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -173,6 +174,19 @@ private slots:
                     QByteArray(n.name) == "TAB\tX")
                     QTest::addRow("%s, %s", e.tag, qPrintable(escaped(n.name)))
                         << e.model << e.item << n.name << n.reason;
+        // The index's own markers: read back, they would make another element of the
+        // name or none at all.
+        const QString marker =
+            "The name \"%1\" holds \"%2\", which marks the project index's own entries.";
+        for (const char *name :
+             {"###EXT_1###", "####FunctionBlock###", "X###EXT_1###", "LOCK$$$1", "RZ30###60"})
+            QTest::addRow("subroutine, %s", name)
+                << "RZ30" << elements[0].item << name
+                << marker.arg(name, QByteArray(name).contains("$$$") ? "$$$" : "###");
+        for (int e = 1; e < 4; ++e)
+            QTest::addRow("%s, M###EXT_2###", elements[e].tag)
+                << elements[e].model << elements[e].item << "M###EXT_2###"
+                << marker.arg("M###EXT_2###", "###");
     }
     void renameRefusesWhatTheContainerRefuses()
     {
@@ -196,11 +210,28 @@ private slots:
     }
 
     // Multiple Import of monitor tables takes each file's name: one the container would
-    // refuse is refused with its reason and adds no table.
+    // refuse, one with the index's markers, one that differs from a table's only in case
+    // is refused with its reason and adds no table.
+    void multipleImportRefusesWhatTheContainerRefuses_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("control character") << "BEL\aX"
+                                           << "The name \"BEL\\x07X\" holds a control character.";
+        QTest::newRow("index marker")
+            << "M###EXT_1###"
+            << "The name \"M###EXT_1###\" holds \"###\", which marks the project index's own "
+               "entries.";
+        QTest::newRow("case twin") << "monitortable_1"
+                                   << "It differs from the monitor table \"MonitorTable_1\" only "
+                                      "in case.";
+    }
     void multipleImportRefusesWhatTheContainerRefuses()
     {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
         makeProject();
-        const QString csv = fx().shell().home().path("tables/BEL\aX.csv");
+        const QString csv = fx().shell().home().path("tables/" + name + ".csv");
         QVERIFY(QDir().mkpath(QFileInfo(csv).absolutePath()));
         QString error;
         QVERIFY(writeCsvTable(tablecsv::kMonitorType, csv,
@@ -208,8 +239,7 @@ private slots:
         fx().choose({"Component Monitoring Table"}, "Multiple Import", {},
                     [&] { fx().ui().answerFiles({csv}); });
         QCOMPARE(fx().ui().messageTexts(),
-                 QStringList{"\"BEL\aX\" cannot be the name of a monitor table.\nThe name "
-                             "\"BEL\\x07X\" holds a control character."});
+                 QStringList{"\"" + name + "\" cannot be the name of a monitor table.\n" + reason});
         QCOMPARE(fx().childTexts({"Component Monitoring Table"}), QStringList{"MonitorTable_1"});
     }
 
@@ -501,6 +531,362 @@ private slots:
         QVERIFY(fx().reopen(fx().path()));
         QCOMPARE(fx().output().filter("could not be read"), QStringList());
         QCOMPARE(firstAddress(symbols, item.last()), QString(symbols ? "M100" : "D100"));
+    }
+
+    // ---- the project file
+
+    // A project file whose name the container would refuse as a member name: opened, saved
+    // and opened again, through Save and through Save As, every element there.
+    void projectFileNameOpensAgain_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("saveAs");
+        for (const char *file : {"A:B.tvp", "TAB\tX.tvp", ".tvp", ".dot.tvp"}) {
+            QTest::addRow("open and save %s", qPrintable(escaped(file))) << file << false;
+            QTest::addRow("save as %s", qPrintable(escaped(file))) << file << true;
+        }
+    }
+    void projectFileNameOpensAgain()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, saveAs);
+        makeProject();
+        const QString path = fx().shell().home().path("projects/") + file;
+        if (saveAs) {
+            fx().ui().answerText(path);
+            TV_TRIGGER(fx().file().saveAsAction());
+            QCOMPARE(fx().ui().messageTexts(), QStringList());
+            QVERIFY(project::instance());
+            QCOMPARE(project::instance()->path(), path);
+        } else {
+            TV_TRIGGER(fx().file().closeAction());
+            QVERIFY(QFile::copy(fx().path(), path));
+            QVERIFY(fx().reopen(path));
+            QVERIFY(fx().save());
+            QCOMPARE(fx().ui().messageTexts(), QStringList());
+        }
+        // The copy opens again, and so does the project its save writes.
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY2(fx().reopen(path), qPrintable(fx().ui().messageTexts().join('|')));
+            QCOMPARE(fx().childTexts({"Program Block"}), (QStringList{"MAIN", "SUB1", "SUB2"}));
+            QCOMPARE(fx().childTexts({"Component Monitoring Table"}),
+                     QStringList{"MonitorTable_1"});
+            QCOMPARE(fx().programBody("SUB2"), kSub2);
+            QVERIFY(fx().save());
+            QCOMPARE(fx().ui().messageTexts(), QStringList());
+        }
+    }
+
+    // Save As with an index's name writes the container beside it: that copy is the
+    // project open afterwards, never no project at all.
+    void saveAsIndexNameOpensTheContainer()
+    {
+        makeProject();
+        const QString index = fx().shell().home().path("projects/Copy.tvm");
+        const QString container = fx().shell().home().path("projects/Copy.tvp");
+        fx().ui().answerText(index);
+        TV_TRIGGER(fx().file().saveAsAction());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QVERIFY(project::instance());
+        QCOMPARE(project::instance()->path(), container);
+        QCOMPARE(fx().programBody("SUB2"), kSub2);
+        QVERIFY(fx().reopen(container));
+        QCOMPARE(fx().childTexts({"Program Block"}), (QStringList{"MAIN", "SUB1", "SUB2"}));
+    }
+
+    // The project file changed on disk after it was opened (another window saved it): Save
+    // asks first. Yes writes over it, No saves under another name and leaves it, Cancel
+    // writes nothing. A file unchanged since the last save is saved without a question.
+    void fileChangedOnDiskAsksBeforeSave_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closing");
+        QTest::newRow("replace") << int(QMessageBox::Yes) << false;
+        QTest::newRow("save as") << int(QMessageBox::No) << false;
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
+        QTest::newRow("cancel while closing") << int(QMessageBox::Cancel) << true;
+    }
+    void fileChangedOnDiskAsksBeforeSave()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closing);
+        makeProject();
+        // What another window saves over the file: the project with SUB1 changed, made
+        // here in a copy.
+        const QString other = fx().shell().home().path("other/Plant.tvp");
+        QVERIFY(QDir().mkpath(QFileInfo(other).absolutePath()));
+        QVERIFY(QFile::copy(fx().path(), other));
+        QVERIFY(fx().reopen(other));
+        fx().importPrograms(keeptest::exchangeFile(
+            "AllProgram", {{"MAIN", kMain}, {"SUB1", kTyped}, {"SUB2", kSub2}}));
+        QVERIFY(fx().save());
+        QVERIFY(fx().reopen(fx().path()));
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        // The other window saves while this one has the project open.
+        QVERIFY(QFile::remove(fx().path()) && QFile::copy(other, fx().path()));
+        const QByteArray theirs = bytesOf(fx().path());
+
+        const QString copy = fx().shell().home().path("projects/Mine.tvp");
+        if (closing)
+            fx().ui().answerButton(QMessageBox::Yes); // save before closing
+        fx().ui().answerButton(QMessageBox::StandardButton(answer));
+        if (answer == QMessageBox::No)
+            fx().ui().answerText(copy);
+        fx().window().setProjectModified();
+        if (closing) {
+            TV_TRIGGER(fx().file().closeAction());
+        } else {
+            TV_TRIGGER(fx().file().saveAction());
+        }
+        const QStringList shown = fx().ui().messageTexts();
+        QCOMPARE(shown.size(), closing ? 2 : 1);
+        QVERIFY2(shown.last().startsWith("The project file " + fx().path() +
+                                         " was changed on disk since this project was opened"),
+                 qPrintable(shown.last()));
+        QVERIFY(project::instance()); // a cancelled save keeps the project open
+        if (answer == QMessageBox::Yes) {
+            QVERIFY(bytesOf(fx().path()) != theirs);
+            fx().ui().clear();
+            QVERIFY(fx().save()); // asked once: the file is this window's again
+            QCOMPARE(fx().ui().messageTexts(), QStringList());
+            QVERIFY(fx().reopen(fx().path()));
+            QCOMPARE(fx().programBody("SUB1"), kSub1);
+            return;
+        }
+        QCOMPARE(bytesOf(fx().path()), theirs);
+        if (answer == QMessageBox::No) {
+            QCOMPARE(project::instance()->path(), copy);
+            QVERIFY(fx().reopen(copy));
+            QCOMPARE(fx().programBody("SUB1"), kSub1);
+        } else {
+            QVERIFY(fx().file().saveAction()->isEnabled()); // still unsaved
+            fx().ui().answerButton(QMessageBox::No);        // closed without saving
+        }
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(fx().programBody("SUB1"), kTyped);
+    }
+
+    // A symbol name from a CSV file with a control character in it (a NUL) is no name: the
+    // row is shown as wrong, as a typed name that breaks the rules is.
+    void symbolNameWithControlCharacterShownWrong_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::newRow("NUL") << QString("Pu") + QChar(0) + "mp";
+        QTest::newRow("tab") << QString("Pu\tmp");
+        QTest::newRow("DEL") << QString("Pu\x7Fmp");
+    }
+    void symbolNameWithControlCharacterShownWrong()
+    {
+        QFETCH(QString, symbol);
+        makeProject();
+        const QString csv = fx().shell().home().path("tables/sym.csv");
+        QVERIFY(QDir().mkpath(QFileInfo(csv).absolutePath()));
+        QString error;
+        QVERIFY2(
+            writeCsvTable(tablecsv::kSymbolType, csv,
+                          {tablecsv::symbolColumns(), {symbol, "M100", ""}, {"Valve", "M101", ""}},
+                          &error),
+            qPrintable(error));
+        const QStringList item{"Symbol Table", "SymbolTable_1"};
+        fx().openFromTree(item);
+        fx().choose(item, "Import", {}, [&] {
+            fx().ui().answerFiles({csv});
+            fx().ui().answerDialog([](QDialog *d) {
+                d->show(); // as exec shows it
+                auto *box = d->findChild<QDialogButtonBox *>();
+                if (!box)
+                    return int(QDialog::Rejected);
+                QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                return d->result();
+            });
+        });
+        auto *w = dynamic_cast<symbolWnd *>(fx().area().findWnd(WND_SYMBOL, "SymbolTable_1"));
+        QVERIFY(w && w->tableView());
+        const QAbstractItemModel *model = w->tableView()->tableModel();
+        QCOMPARE(model->index(1, 0).data().toString(), QString("Valve"));
+        QCOMPARE(model->index(0, 1).data().toString(), QString("M100"));
+        QCOMPARE(model->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+        QCOMPARE(model->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    }
+
+    // ---- a damaged container or index
+
+    // Damage the program's save never makes: opened with each damage reported in the
+    // output dock, no readable copy dropped, and the next save writes a sound project.
+    void damagedContainerReported_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QStringList>("monitors");
+        QTest::newRow("member twice")
+            << "member twice"
+            << "The project file Plant.tvp holds SUB1.pgm twice; the copies are the same and the "
+               "project keeps one."
+            << QStringList{"MonitorTable_1"};
+        QTest::newRow("second index")
+            << "second index"
+            << "The project file Plant.tvp holds a second project index Old.tvm, which was not "
+               "read; it is kept in the project file."
+            << QStringList{"MonitorTable_1"};
+        QTest::newRow("table without file")
+            << "table without file"
+            << "The index of Plant.tvp names the monitor table MonitorTable_1, whose file the "
+               "project lacks; the table opens empty."
+            << QStringList{"MonitorTable_1"};
+        QTest::newRow("table named twice")
+            << "table named twice"
+            << "The project index names the monitor table MonitorTable_1 twice; it is shown once."
+            << QStringList{"MonitorTable_1"};
+        QTest::newRow("tables differing in case")
+            << "case twins"
+            << "The project index names the monitor table MonitorTable_1 and monitortable_1, "
+               "names that differ only in case."
+            << QStringList{"MonitorTable_1", "monitortable_1"};
+    }
+    void damagedContainerReported()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, report);
+        QFETCH(QStringList, monitors);
+        makeProject();
+        TV_TRIGGER(fx().file().closeAction());
+        QList<shelltest::Member> all = shelltest::members(fx().path());
+        const QByteArray table = shelltest::memberData(fx().path(), "MonitorTable_1.mnt");
+        const QStringList programs{"MAIN", "SUB1", "SUB2"};
+        const QStringList symbols{"SymbolTable_1", "GlobalSymbol"};
+        auto setIndex = [&](const QStringList &tables) {
+            for (shelltest::Member &m : all)
+                if (m.name == "Plant.tvm")
+                    m.data = keeptest::indexBytes("RZ30", 0, programs, tables, symbols);
+        };
+        if (damage == "member twice") {
+            all << shelltest::Member{"SUB1.pgm", shelltest::memberData(fx().path(), "SUB1.pgm")};
+        } else if (damage == "second index") {
+            // Read last, an index without the monitor table took over before.
+            all << shelltest::Member{
+                "Old.tvm", keeptest::indexBytes("RZ30", 0, programs, QStringList(), symbols)};
+        } else if (damage == "table without file") {
+            for (int i = all.size() - 1; i >= 0; --i)
+                if (all.at(i).name == "MonitorTable_1.mnt")
+                    all.removeAt(i);
+        } else if (damage == "table named twice") {
+            setIndex({"MonitorTable_1", "MonitorTable_1"});
+        } else {
+            setIndex(monitors);
+            all << shelltest::Member{"monitortable_1.mnt", table};
+        }
+        QVERIFY(keeptest::writeMembers(fx().path(), all));
+        const QByteArray before = bytesOf(fx().path());
+
+        QVERIFY2(fx().reopen(fx().path()), qPrintable(fx().ui().messageTexts().join('|')));
+        QCOMPARE(fx().output().filter(report), QStringList{report});
+        QCOMPARE(fx().childTexts({"Component Monitoring Table"}), monitors);
+        QCOMPARE(fx().childTexts({"Program Block"}), programs);
+        QCOMPARE(bytesOf(fx().path()), before); // opening writes nothing
+        QCOMPARE(fx().programBody("SUB1"), kSub1);
+
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QStringList names;
+        for (const shelltest::Member &m : shelltest::members(fx().path()))
+            names << m.name;
+        QCOMPARE(names.count("SUB1.pgm"), 1);
+        QCOMPARE(names.count("Plant.tvm"), 1);
+        QCOMPARE(names.contains("Old.tvm"), damage == "second index");
+        for (const QString &m : monitors)
+            QVERIFY2(names.contains(m + ".mnt"), qPrintable(m));
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(fx().childTexts({"Component Monitoring Table"}), monitors);
+        QCOMPARE(fx().programBody("SUB1"), kSub1);
+    }
+
+    // Two different copies of one member: neither can be dropped, so File > Open refuses
+    // the file with the reason and the project open before stays.
+    void differentCopiesOfAMemberRefused()
+    {
+        makeProject();
+        const QString bad = fx().shell().home().path("projects/Twice.tvp");
+        QList<shelltest::Member> all = shelltest::members(fx().path());
+        for (shelltest::Member &m : all)
+            if (m.name == "Plant.tvm")
+                m.name = "Twice.tvm";
+        all << shelltest::Member{"SUB1.pgm", shelltest::memberData(fx().path(), "SUB2.pgm")};
+        QVERIFY(keeptest::writeMembers(bad, all));
+        const QByteArray before = bytesOf(bad);
+        fx().ui().answerText(bad);
+        TV_TRIGGER(fx().file().openAction());
+        QCOMPARE(fx().ui().messageTexts(),
+                 QStringList{"The project " + bad +
+                             " could not be opened.\nThe project file "
+                             "Twice.tvp holds two different copies of SUB1.pgm; it was not "
+                             "opened, so that neither is lost."});
+        QCOMPARE(project::instance()->path(), fx().path());
+        QCOMPARE(bytesOf(bad), before);
+    }
+
+    // ---- a saved project holds its own members
+
+    // An element removed or renamed leaves no file behind in the saved project: the old
+    // member is gone with the first save, the element's content under its new name.
+    void removedAndRenamedLeaveNoMember_data()
+    {
+        QTest::addColumn<QStringList>("item");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("gone");
+        QTest::addColumn<QString>("now");
+        QTest::newRow("subroutine removed") << QStringList{"Program Block", "SUB2"} << "Remove"
+                                            << "SUB2.pgm" << QString();
+        QTest::newRow("subroutine renamed") << QStringList{"Program Block", "SUB1"} << "Rename"
+                                            << "SUB1.pgm"
+                                            << "MIXER.pgm";
+        QTest::newRow("monitor table renamed")
+            << QStringList{"Component Monitoring Table", "MonitorTable_1"} << "Rename"
+            << "MonitorTable_1.mnt"
+            << "MIXER.mnt";
+        QTest::newRow("monitor table removed")
+            << QStringList{"Component Monitoring Table", "MonitorTable_1"} << "Remove"
+            << "MonitorTable_1.mnt" << QString();
+        QTest::newRow("symbol table renamed")
+            << QStringList{"Symbol Table", "SymbolTable_1"} << "Rename"
+            << "SymbolTable_1.smb"
+            << "MIXER.smb";
+    }
+    void removedAndRenamedLeaveNoMember()
+    {
+        QFETCH(QStringList, item);
+        QFETCH(QString, entry);
+        QFETCH(QString, gone);
+        QFETCH(QString, now);
+        makeProject();
+        QVERIFY(fx().reopen(fx().path()));
+        QStringList before;
+        for (const shelltest::Member &m : shelltest::members(fx().path()))
+            before << m.name;
+        QVERIFY(before.contains(gone));
+        const QByteArray old = shelltest::memberData(fx().path(), gone);
+        if (entry == "Rename")
+            fx().choose(item, entry, {}, [&] { fx().typeName("MIXER"); });
+        else
+            fx().choose(item, entry, {QMessageBox::Yes});
+        QVERIFY(!fx().childTexts(item.mid(0, 1)).contains(item.last()));
+        fx().ui().clear(); // the question of Remove
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QStringList after;
+        for (const shelltest::Member &m : shelltest::members(fx().path()))
+            after << m.name;
+        QStringList expected = before;
+        expected.removeAll(gone);
+        if (!now.isEmpty())
+            expected << now;
+        expected.sort();
+        after.sort();
+        QCOMPARE(after, expected);
+        if (!now.isEmpty() && gone.endsWith(".pgm")) {
+            QVERIFY(fx().reopen(fx().path()));
+            QCOMPARE(fx().programBody("MIXER"), kSub1);
+        }
     }
 
     // ---- side files

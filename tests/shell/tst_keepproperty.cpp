@@ -21,8 +21,8 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QTest>
@@ -336,6 +336,106 @@ class TestKeepProperty : public QObject
             QVERIFY2(wnd, qPrintable(trail() + ": " + it.key()));
             QCOMPARE(camState(wnd->diagram()->model()), it.value());
         }
+    // ---- names of the project file, index markers, members twice
+
+    // Every member of the saved file is one of the project's: its elements, the carried
+    // and refused files, the index and what the project carries beside them.
+    void checkExactMembers()
+    {
+        QStringList elements;
+        for (const QString &p : qAsConst(m_expected.programs))
+            elements << p + ".pgm";
+        for (const QString &m : qAsConst(m_expected.monitors))
+            elements << m + ".mnt";
+        for (const QString &s : qAsConst(m_expected.symbols))
+            elements << s + ".smb";
+        QStringList names = memberNames(fx().path());
+        for (const QString &n : qAsConst(names))
+            if (n.endsWith(".pgm") || n.endsWith(".mnt") || n.endsWith(".smb"))
+                QVERIFY2(elements.contains(n) || m_expected.refused.contains(n),
+                         qPrintable(trail() + ": " + n + " is no element of the project"));
+        for (const QString &n : qAsConst(names))
+            QVERIFY2(names.count(n) == 1, qPrintable(trail() + ": " + n + " twice"));
+    }
+
+    // Save As under a drawn file name the container would refuse as a member name: the
+    // copy opens again whole; the project goes on from its own file.
+    void fileNameStep()
+    {
+        static const QStringList files{"A:B", "TAB\tX",         "", ".dot", "x###y",
+                                       "C:z", QString(200, 'F')};
+        const QString file = files.at(m_random.bounded(files.size())) + ".tvp";
+        const QString path = fx().shell().home().path("names/") + file;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile::remove(path);
+        m_steps << "save as " + QString::fromLatin1(file.toUtf8().toPercentEncoding());
+        fx().ui().answerText(path);
+        TV_TRIGGER(fx().file().saveAsAction());
+        QVERIFY2(fx().ui().messageTexts().isEmpty(),
+                 qPrintable(trail() + ": " + fx().ui().messageTexts().join('|')));
+        QVERIFY2(project::instance() && project::instance()->path() == path, qPrintable(trail()));
+        QVERIFY2(fx().reopen(path),
+                 qPrintable(trail() + ": " + fx().ui().messageTexts().join('|')));
+        QCOMPARE(fx().childTexts({"Program Block"}), m_expected.programs);
+        QCOMPARE(fx().childTexts({"Component Monitoring Table"}), m_expected.monitors);
+        QVERIFY2(fx().reopen(fx().path()), qPrintable(trail()));
+    }
+
+    // A rename to a name with the index's markers is refused with its reason.
+    void markerRenameStep()
+    {
+        static const QStringList markers{"###EXT_1###", "####FunctionBlock###", "X###EXT_3###",
+                                         "L$$$2", "RZ30###60TD"};
+        const QString name = markers.at(m_random.bounded(markers.size()));
+        const bool program = m_random.bounded(2) == 0;
+        const QString node = program ? "Program Block" : "Component Monitoring Table";
+        QStringList renamable = program ? m_expected.programs : m_expected.monitors;
+        renamable.removeAll("MAIN");
+        if (renamable.isEmpty())
+            return;
+        const QString old = renamable.at(m_random.bounded(renamable.size()));
+        m_steps << QString("rename %1 to %2").arg(old, name);
+        const QStringList before = fx().childTexts({node});
+        fx().choose({node, old}, "Rename", {}, [&] { fx().typeName(name); });
+        QVERIFY2(fx().ui().messageTexts().size() == 1 &&
+                     fx().ui().messageTexts().first().contains("marks the project index"),
+                 qPrintable(trail() + ": " + fx().ui().messageTexts().join('|')));
+        QCOMPARE(fx().childTexts({node}), before);
+        fx().ui().clear();
+    }
+
+    // The container gets a member twice (the same bytes) or a member whose name differs
+    // from an element's only in case: the open reports the first, and every save keeps
+    // one copy of each.
+    void duplicateMemberStep()
+    {
+        const QStringList names = memberNames(fx().path());
+        QStringList elements;
+        for (const QString &n : names)
+            if (n.endsWith(".pgm") || n.endsWith(".mnt"))
+                elements << n;
+        if (elements.isEmpty())
+            return;
+        const QString member = elements.at(m_random.bounded(elements.size()));
+        const bool twin = m_random.bounded(2) == 0;
+        const QString lower = member.toLower();
+        const QString added = !twin ? member : lower == member ? member.toUpper() : lower;
+        if (twin && names.contains(added))
+            return;
+        m_steps << (twin ? "case twin " + added : "twice " + member);
+        TV_TRIGGER(fx().file().closeAction());
+        QVERIFY2(!project::instance(), qPrintable(trail()));
+        QList<shelltest::Member> all = shelltest::members(fx().path());
+        const QByteArray bytes = shelltest::memberData(fx().path(), member);
+        all << shelltest::Member{added, bytes};
+        QVERIFY(keeptest::writeMembers(fx().path(), all));
+        // Not an element of the index: carried as it came.
+        if (twin)
+            m_expected.refused.insert(added, bytes);
+        QVERIFY2(fx().reopen(fx().path()), qPrintable(trail()));
+        if (!twin)
+            QVERIFY2(fx().output().filter("holds " + member + " twice").size() == 1,
+                     qPrintable(trail()));
     }
 
 private slots:
@@ -445,6 +545,58 @@ private slots:
                      qPrintable(trail() + ": " + member));
         checkSaved();
         QCOMPARE(sorted(memberNames(fx().path())), sorted(saved));
+        m_fx.reset();
+    }
+
+    // The same property with the project saved under hostile file names, renames to names
+    // with the index's markers and members twice or differing only in case: every save
+    // opens again and holds exactly the project's members.
+    void everySaveOpensAgainUnderAnyName_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {11u, 2027u, 60413u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
+    void everySaveOpensAgainUnderAnyName()
+    {
+        QFETCH(quint32, seed);
+        m_fx = std::make_unique<keeptest::Fixture>();
+        fx().window().show();
+        m_expected = Expected();
+        m_random.seed(seed);
+        m_steps.clear();
+        QVERIFY(shelltest::makeProject(fx().path()));
+        QVERIFY(fx().shell().openThroughFileMenu(fx().path()));
+        fx().importPrograms(keeptest::exchangeFile("AllProgram", {{"MAIN", programsOf({"MAIN"})},
+                                                                  {"SUB1", programsOf({"SUB1"})},
+                                                                  {"SUB2", programsOf({"SUB2"})}}));
+        fx().choose({"Component Monitoring Table"}, "Insert Monitor Table");
+        fx().choose({"Symbol Table"}, "Insert Symbol Table");
+        checkSaved();
+        for (int step = 0; step < 8 && !QTest::currentTestFailed(); ++step) {
+            switch (m_random.bounded(5)) {
+            case 0: renameStep(); break;
+            case 1: fileNameStep(); break;
+            case 2: markerRenameStep(); break;
+            case 3: duplicateMemberStep(); break;
+            default: importStep(); break;
+            }
+            if (QTest::currentTestFailed())
+                break;
+            checkSaved();
+            if (QTest::currentTestFailed())
+                break;
+            checkExactMembers();
+        }
+        if (QTest::currentTestFailed()) {
+            m_fx.reset();
+            return;
+        }
+        QVERIFY2(fx().reopen(fx().path()), qPrintable(trail()));
+        QCOMPARE(fx().childTexts({"Program Block"}), m_expected.programs);
+        QCOMPARE(fx().childTexts({"Component Monitoring Table"}), m_expected.monitors);
+        checkSaved();
+        checkExactMembers();
         m_fx.reset();
     }
 };

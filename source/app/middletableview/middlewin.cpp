@@ -274,6 +274,12 @@ void MiddleWin::createProjectWnds()
     m_gotoDialog = makeDialog(GotoDialog);
     m_writeRegDialog = makeDialog(WriteRegisterDialog);
 
+    // What the open found amiss in the file comes first.
+    if (m_outputDock && !p->openReports().isEmpty()) {
+        m_outputDock->appendErrors(p->openReports());
+        m_outputDock->showLatest();
+    }
+
     // Each kind opens its elements, hidden, in the order the kinds were registered.
     for (const WndKindProvider *k : tv::wndkinds::all()) {
         const QStringList entries = k->projectEntries(*p);

@@ -99,7 +99,7 @@ WND_TYPE exchangedProgramKind()
 bool MiddleWin::isUsableProgramName(const QString &name)
 {
     static const QRegularExpression plain(QStringLiteral("^[^\\\\:*<>|\"?/\\s]{1,24}$"));
-    if (!tv::elementNameRefusal(name).isEmpty() || !plain.match(name).hasMatch() ||
+    if (!tv::givenNameRefusal(name).isEmpty() || !plain.match(name).hasMatch() ||
         name.startsWith(QLatin1Char('.')) || name.contains(QLatin1String("###")) ||
         name.contains(QLatin1String("$$$")))
         return false;

@@ -29,4 +29,11 @@ inline QString elementNameRefusal(const QString &name)
     return fileNameRefusal(name, kMaxFileNameBytes - kElementSuffixRoom);
 }
 
+// The rule for a name given to an element (typed, imported, taken from a file): an
+// element name that holds none of the project index's own markers ("###" before the
+// point count, an extension program's or a function block's mark, "$$$" before a lock
+// state), which the index, read back, would take for its own. Names an index already
+// holds are read with elementNameRefusal, so that existing projects still open.
+QString givenNameRefusal(const QString &name);
+
 } // namespace tv

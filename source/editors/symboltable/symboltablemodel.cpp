@@ -428,6 +428,10 @@ bool symbolTableViewModel::isValidSymbolName(const QString &text)
 {
     if (!text.isEmpty() && isDecimalDigit(text.at(0)))
         return false;
+    // A control character (a NUL read from a file) is no part of a name.
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
     const QString upper = text.toUpper();
     if (upper.startsWith(QLatin1String("SM")) || upper.startsWith(QLatin1String("SD")) ||
         upper.startsWith(QLatin1String("FB"))) {

@@ -60,6 +60,10 @@ public:
     // The file's base name: the file name without ".tvp" or ".tvm".
     QString name() const;
     static QString nameOfPath(const QString &path);
+    // The base name of the index member a container at path holds: the file's base name
+    // when it is one the container takes as a member name, otherwise one made from it,
+    // so that every project file the program writes opens again.
+    static QString indexMemberBase(const QString &path);
     QString appProjectPath() const;
 
     bool isRZ50Family() const;
@@ -90,10 +94,17 @@ public:
     // touching the open project, so that a file that cannot be opened is refused before
     // the open project is closed. why gets the reason.
     static bool probe(const QString &path, QString *why);
+    // Of the index members a container at path holds (in their order), the one opening
+    // reads; empty when there is none.
+    static QString chooseIndexMember(const QStringList &indexes, const QString &path);
+    // Why a container holding two different copies of the member name is not opened.
+    static QString twoCopiesRefusal(const QString &shown, const QString &name);
     bool openContainer(const QString &path);
     bool loadIndexFile(const QString &projectPath, const QString &indexPath);
     bool saveProject(const QString &name, QString containerPath, bool autosave);
-    bool save();
+    // Refuses (errorString says why) to replace a file changed on disk since the project
+    // was opened or last saved, unless replaceChangedFile: the user agreed.
+    bool save(bool replaceChangedFile = false);
     bool saveAs(const QString &newPath);
     bool autoSave();
 
@@ -111,6 +122,13 @@ public:
 
     // Why the last open or save failed, for the caller's message.
     QString errorString() const { return m_error; }
+    // What the open found amiss in the container or its index and worked around: shown
+    // to the user once the project is shown.
+    QStringList openReports() const { return m_openReports; }
+
+    // True when the file a save replaces changed on disk (another program or another
+    // window wrote it) since the project was opened or last saved here.
+    bool changedOnDisk() const;
 
     static const char *const kIndexVersion; // "1.60"
 
@@ -120,6 +138,14 @@ signals:
 
 private:
     bool fail(const QString &message);
+    // The file save() replaces: the container, beside the index of a project opened
+    // from its index.
+    QString savedContainerPath() const;
+    void noteDiskState();
+    // The element files the index named at open and the ones the last index written
+    // names; the save leaves out the former that are not among the latter.
+    QStringList elementFilesAtOpen() const;
+    void reportMissingTableFiles();
     bool readIndex(QDataStream &in, QString tag);
     QString indexNameRefusal(const QString &shown) const;
     bool askProjectPassword();
@@ -155,6 +181,16 @@ private:
     QString m_extensionPasswords[3];
     QString m_reservedStrings[3];
     QString m_error;
+    QStringList m_openReports;
+    // The symbol tables the index itself named (the reader adds default ones).
+    QStringList m_namedSymbolTables;
+    // Members the container held beside the project's own that the save writes back as
+    // they came (another index).
+    QStringList m_keptMembers;
+    QStringList m_writtenElementFiles;
+    // The content hash of the file save() replaces, as it was at open or at the last save.
+    QByteArray m_diskStamp;
+    bool m_diskStampKnown = false;
     // Only reading the index for probe(): no question to the user.
     bool m_probing = false;
     bool m_autoSaving = false;

@@ -6,10 +6,13 @@
 #include "appdataroot.h"
 #include "controllerversion.h"
 #include "datacenterinterface.h"
+#include "plainname.h"
 #include "userinteraction.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <spdlog/spdlog.h>
@@ -88,6 +91,63 @@ QString project::nameOfPath(const QString &path)
     if (file.endsWith(QLatin1String(".tvp")) || file.endsWith(QLatin1String(".tvm")))
         file.chop(4);
     return file;
+}
+
+QString project::indexMemberBase(const QString &path)
+{
+    const QString name = nameOfPath(path);
+    // A hidden member would not be packed; ".tvm" alone would be hidden.
+    if (!name.isEmpty() && !name.startsWith(QLatin1Char('.')) &&
+        tv::isPlainFileName(name + QStringLiteral("_tolvex_temp.tvm")))
+        return name;
+    QString base;
+    for (const QChar c : name)
+        base += (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QLatin1Char('/') ||
+                 c == QLatin1Char('\\') || c == QLatin1Char(':'))
+                    ? QLatin1Char('_')
+                    : c;
+    if (base.startsWith(QLatin1Char('.')))
+        base[0] = QLatin1Char('_');
+    while (!base.isEmpty() && !tv::isPlainFileName(base + QStringLiteral("_tolvex_temp.tvm")))
+        base.chop(1);
+    return base.isEmpty() ? QStringLiteral("Project") : base;
+}
+
+QString project::savedContainerPath() const
+{
+    return m_path.endsWith(QLatin1String(".tvm")) ? m_path.chopped(4) + QStringLiteral(".tvp")
+                                                  : m_path;
+}
+
+namespace {
+// The file's content hash; empty when there is no file.
+QByteArray diskStampOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return QByteArray("unreadable");
+    return hash.result();
+}
+} // namespace
+
+void project::noteDiskState()
+{
+    // The stamp names its file: a project given another path since (a new project, a
+    // type change) has no stamp of that file.
+    const QString path = savedContainerPath();
+    m_diskStamp = path.toUtf8() + '\0' + diskStampOf(path);
+    m_diskStampKnown = true;
+}
+
+bool project::changedOnDisk() const
+{
+    const QString path = savedContainerPath();
+    const QByteArray named = path.toUtf8() + '\0';
+    return m_diskStampKnown && m_diskStamp.startsWith(named) &&
+           m_diskStamp.mid(named.size()) != diskStampOf(path);
 }
 
 QString project::appProjectPath() const
@@ -255,6 +315,11 @@ void project::close()
     m_symbolTableNames.clear();
     m_camTableNames.clear();
     m_axisNames.clear();
+    m_openReports.clear();
+    m_namedSymbolTables.clear();
+    m_keptMembers.clear();
+    m_writtenElementFiles.clear();
+    m_diskStampKnown = false;
     const QString work = ::workFolder();
     if (!work.isEmpty() && !m_workDir.isEmpty() && m_workDir.startsWith(work) &&
         m_workDir.size() > work.size())

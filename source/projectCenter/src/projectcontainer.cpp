@@ -13,11 +13,14 @@
 #include "sevenzip.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSettings>
+#include <QTemporaryFile>
 #include <spdlog/spdlog.h>
 
 using compiled::SevenZip;
@@ -39,11 +42,37 @@ void project::setEtherCatUnpackLimit(qint64 bytes)
 bool project::open(const QString &path)
 {
     m_error.clear();
+    m_openReports.clear();
+    m_keptMembers.clear();
     compiled::DataCenterInterface::onDBEvent(compiled::LoadProject, QString());
-    if (path.endsWith(QLatin1String(".tvm")))
-        return loadIndexFile(path, QString());
-    return openContainer(path);
+    const bool opened =
+        path.endsWith(QLatin1String(".tvm")) ? loadIndexFile(path, QString()) : openContainer(path);
+    if (opened)
+        noteDiskState();
+    return opened;
 }
+
+namespace {
+
+QString trProject(const char *text)
+{
+    return QCoreApplication::translate("project", text);
+}
+
+QByteArray contentHash(QIODevice &in)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&in);
+    return hash.result();
+}
+
+QByteArray contentHash(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? contentHash(file) : QByteArray();
+}
+
+} // namespace
 
 bool project::openContainer(const QString &path)
 {
@@ -64,14 +93,31 @@ bool project::openContainer(const QString &path)
         return fail(message);
     };
     const QString shown = QFileInfo(path).fileName();
-    QString indexPath;
+    QStringList indexes;
     // What the EtherCAT archives unpacked so far, all of them counted together.
     qint64 unpacked = 0;
+    // Each member's content hash, so that a member met again is compared with the copy
+    // already taken.
+    QHash<QString, QByteArray> taken;
     const QString error = projectfiles::readMembers(
         file, shown, [&](const QString &name, projectfiles::MemberBytes &data) -> QString {
             const QString member = target + QLatin1Char('/') + name;
-            if (member.endsWith(QLatin1String("tvm")))
-                indexPath = member;
+            if (taken.contains(name)) {
+                // The same bytes twice are one member; two different copies refuse the
+                // file, which keeps both: opening would have to drop one of them.
+                QTemporaryFile copy(work + QStringLiteral("copyXXXXXX"));
+                if (!copy.open() || !data.copyTo(copy))
+                    return QStringLiteral("The project file %1 is damaged.").arg(shown);
+                copy.seek(0);
+                if (contentHash(copy) != taken.value(name))
+                    return twoCopiesRefusal(shown, name);
+                m_openReports << trProject("The project file %1 holds %2 twice; the copies are "
+                                           "the same and the project keeps one.")
+                                     .arg(shown, name);
+                return QString();
+            }
+            if (name.endsWith(QLatin1String("tvm")))
+                indexes << name;
             QFile out(member);
             if (out.exists())
                 out.remove();
@@ -84,6 +130,7 @@ bool project::openContainer(const QString &path)
             if (!copied)
                 return writeFailed ? QStringLiteral("%1 could not be written.").arg(member)
                                    : QStringLiteral("The project file %1 is damaged.").arg(shown);
+            taken.insert(name, contentHash(member));
             if (member.endsWith(QLatin1String("EtherCat.7z"))) {
                 // The archive may only recreate the EtherCat folder, not replace members.
                 QString error;
@@ -119,15 +166,40 @@ bool project::openContainer(const QString &path)
     if (!error.isEmpty())
         return refuse(error);
     file.close();
-    if (indexPath.isEmpty())
+    const QString index = chooseIndexMember(indexes, path);
+    if (index.isEmpty())
         return refuse(QStringLiteral("The project file %1 holds no project index.").arg(shown));
-    if (!loadIndexFile(path, indexPath)) {
+    // Another index is not read, and goes back into the file as it came.
+    for (const QString &other : qAsConst(indexes)) {
+        if (other == index)
+            continue;
+        m_keptMembers << other;
+        m_openReports << trProject("The project file %1 holds a second project index %2, which "
+                                   "was not read; it is kept in the project file.")
+                             .arg(shown, other);
+    }
+    if (!loadIndexFile(path, target + QLatin1Char('/') + index)) {
         // A damaged index refuses the container too: its unpacked members go.
         ::removeDirRecursively(target);
         m_workDir.clear();
         return false;
     }
     return true;
+}
+
+QString project::twoCopiesRefusal(const QString &shown, const QString &name)
+{
+    return trProject("The project file %1 holds two different copies of %2; it was not opened, "
+                     "so that neither is lost.")
+        .arg(shown, name);
+}
+
+QString project::chooseIndexMember(const QStringList &indexes, const QString &path)
+{
+    // The one the program writes for this file name; a file renamed by hand holds its
+    // old name's index.
+    const QString own = indexMemberBase(path) + QStringLiteral(".tvm");
+    return indexes.contains(own) ? own : indexes.value(0);
 }
 
 // Copies the project's side files from the program's data area into folder, named
@@ -206,6 +278,18 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
         return abandon(QString());
     if (host && !host->saveSectionFiles(staging))
         return abandon(withCause(QStringLiteral("The project settings could not be saved")));
+    // The files of elements removed or renamed since the project opened were carried
+    // with the rest: the saved project holds its own elements only.
+    for (const QString &gone : elementFilesAtOpen())
+        if (!m_writtenElementFiles.contains(gone))
+            QFile::remove(staging + QLatin1Char('/') + gone);
+    for (const QString &kept : qAsConst(m_keptMembers)) {
+        const QString to = staging + QLatin1Char('/') + kept;
+        QString error;
+        if (!QFileInfo::exists(to) &&
+            !projectfiles::copyReplacing(m_workDir + QLatin1Char('/') + kept, to, &error))
+            return abandon(error);
+    }
     // Modules edited by hand over a file that could not be read go in its place once
     // the user agrees.
     auto keepOrReplace = [this](compiled::ModuleDomain *domain, RefusedFile kind) {
@@ -289,17 +373,22 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
     return true;
 }
 
-bool project::save()
+bool project::save(bool replaceChangedFile)
 {
-    if (!saveProject(name(), m_path, false))
+    if (!replaceChangedFile && changedOnDisk())
+        return fail(trProject("The project file %1 was changed on disk since this project was "
+                              "opened or last saved; it was not replaced.")
+                        .arg(savedContainerPath()));
+    if (!saveProject(indexMemberBase(savedContainerPath()), m_path, false))
         return false;
+    noteDiskState();
     emit saved();
     return true;
 }
 
 bool project::saveAs(const QString &newPath)
 {
-    if (!saveProject(nameOfPath(newPath), newPath, false))
+    if (!saveProject(indexMemberBase(newPath), newPath, false))
         return false;
     emit saved();
     return true;
@@ -307,9 +396,10 @@ bool project::saveAs(const QString &newPath)
 
 bool project::autoSave()
 {
-    const QString temp = name() + QStringLiteral("_tolvex_temp.tvp");
+    const QString temp =
+        projectDir() + QLatin1Char('/') + name() + QStringLiteral("_tolvex_temp.tvp");
     m_autoSaving = true;
-    const bool saved = saveProject(temp, projectDir() + QLatin1Char('/') + temp, true);
+    const bool saved = saveProject(indexMemberBase(temp), temp, true);
     m_autoSaving = false;
     return saved;
 }

@@ -4,6 +4,7 @@
 #include "safefile.h"
 #include "sevenzip.h"
 
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDateTime>
 #include <QDir>
@@ -71,6 +72,18 @@ bool MemberBytes::copyTo(QIODevice &out, bool *writeFailed)
                 *writeFailed = true;
             return false;
         }
+    }
+    return true;
+}
+
+bool MemberBytes::hashTo(QCryptographicHash &hash)
+{
+    while (m_left > 0) {
+        const QByteArray piece = m_file.read(qMin(m_left, kPiece));
+        if (piece.isEmpty())
+            return false;
+        m_left -= piece.size();
+        hash.addData(piece);
     }
     return true;
 }

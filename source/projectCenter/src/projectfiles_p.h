@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QCryptographicHash;
 class QIODevice;
 
 // File helpers of the project's save and open.
@@ -32,6 +33,8 @@ public:
     bool copyTo(QIODevice &out, bool *writeFailed = nullptr);
     // Passes over what was not read; false when the file ends before it.
     bool skipRest();
+    // Adds the bytes to hash; false when the file ends before them.
+    bool hashTo(QCryptographicHash &hash);
 
 private:
     QIODevice &m_file;

@@ -16,10 +16,12 @@
 #include "userinteraction.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <spdlog/spdlog.h>
 
 using compiled::SevenZip;
@@ -231,6 +233,7 @@ bool project::loadIndexFile(const QString &projectPath, const QString &indexPath
     if (!badName.isEmpty())
         return fail(badName);
     file.close();
+    reportMissingTableFiles();
     importSideFiles();
     if (compiled::ExtensionConfigDomain *modules =
             compiled::DataCenterInterface::extensionConfig()) {
@@ -270,22 +273,38 @@ bool project::probe(const QString &path, QString *why)
     if (path.endsWith(QLatin1String(".tvm"))) {
         index = file.readAll();
     } else {
-        // The members as opening would take them, none of them written anywhere.
-        bool found = false;
+        // The members as opening would take them, none of them written anywhere: only
+        // the indexes are read, the rest is hashed to find a member met twice.
+        QStringList indexNames;
+        QHash<QString, QByteArray> indexes;
+        QHash<QString, QByteArray> hashes;
         const QString error = projectfiles::readMembers(
             file, shown, [&](const QString &name, projectfiles::MemberBytes &data) {
-                // Only the index is read; the rest is passed over.
-                if (name.endsWith(QLatin1String("tvm"))) {
-                    if (!data.readAll(index))
-                        return QStringLiteral("The project file %1 is damaged.").arg(shown);
-                    found = true;
+                const QString damaged =
+                    QStringLiteral("The project file %1 is damaged.").arg(shown);
+                QCryptographicHash hash(QCryptographicHash::Sha256);
+                QByteArray bytes;
+                const bool isIndex = name.endsWith(QLatin1String("tvm"));
+                if (isIndex ? !data.readAll(bytes) : !data.hashTo(hash))
+                    return damaged;
+                if (isIndex)
+                    hash.addData(bytes);
+                if (hashes.contains(name))
+                    return hashes.value(name) == hash.result() ? QString()
+                                                               : twoCopiesRefusal(shown, name);
+                hashes.insert(name, hash.result());
+                if (isIndex) {
+                    indexNames << name;
+                    indexes.insert(name, bytes);
                 }
                 return QString();
             });
         if (!error.isEmpty())
             return refuse(error);
-        if (!found)
+        const QString chosen = chooseIndexMember(indexNames, path);
+        if (chosen.isEmpty())
             return refuse(QStringLiteral("The project file %1 holds no project index.").arg(shown));
+        index = indexes.value(chosen);
     }
     QDataStream in(index);
     IndexHead head;
@@ -312,6 +331,78 @@ bool project::probe(const QString &path, QString *why)
         return refuse(badName);
     return true;
 }
+
+QStringList project::elementFilesAtOpen() const
+{
+    QStringList files;
+    for (const QString &p : m_programNames)
+        files << windowNameOf(p) + QStringLiteral(".pgm");
+    for (const QString &m : m_monitorTableNames)
+        files << m + QStringLiteral(".mnt");
+    for (const QString &s : m_symbolTableNames)
+        files << s + QStringLiteral(".smb");
+    for (const QString &c : m_camTableNames)
+        files << c + QStringLiteral(".cam");
+    return files;
+}
+
+void project::reportMissingTableFiles()
+{
+    const QString shown = QFileInfo(savedContainerPath()).fileName();
+    auto check = [&](const QStringList &names, const char *suffix, const char *text) {
+        for (const QString &n : names)
+            if (!QFileInfo::exists(m_workDir + QLatin1Char('/') + n + QLatin1String(suffix)))
+                m_openReports << QCoreApplication::translate("project", text).arg(shown, n);
+    };
+    check(m_monitorTableNames, ".mnt",
+          QT_TRANSLATE_NOOP("project", "The index of %1 names the monitor table %2, whose file "
+                                       "the project lacks; the table opens empty."));
+    // The global table is every project's, named or not, and starts empty.
+    QStringList symbols = m_namedSymbolTables;
+    symbols.removeAll(trText("GlobalSymbol"));
+    symbols.removeAll(QStringLiteral("GlobalSymbol"));
+    check(symbols, ".smb",
+          QT_TRANSLATE_NOOP("project", "The index of %1 names the symbol table %2, whose file "
+                                       "the project lacks; the table opens empty."));
+    check(m_camTableNames, ".cam",
+          QT_TRANSLATE_NOOP("project", "The index of %1 names the CAM table %2, whose file the "
+                                       "project lacks; the table opens empty."));
+}
+
+namespace {
+
+// One entry per element file: an index naming a file twice shows it once (both entries
+// were the one file, so nothing is lost); names that differ only in case are kept and
+// reported. fileOf gives the file an entry names; parallel lists lose the same rows.
+void oneEntryPerFile(QStringList &names, const std::function<QString(const QString &)> &fileOf,
+                     const char *kind, QStringList &reports,
+                     std::initializer_list<QStringList *> parallel = {})
+{
+    QHash<QString, QString> seen;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString file = fileOf(names.at(i));
+        if (seen.contains(file)) {
+            reports << QCoreApplication::translate(
+                           "project", "The project index names the %1 %2 twice; it is shown once.")
+                           .arg(QCoreApplication::translate("project", kind), file);
+            names.removeAt(i);
+            for (QStringList *p : parallel)
+                if (i < p->size())
+                    p->removeAt(i);
+            --i;
+            continue;
+        }
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            if (it.key().compare(file, Qt::CaseInsensitive) == 0)
+                reports << QCoreApplication::translate(
+                               "project", "The project index names the %1 %2 and %3, names that "
+                                          "differ only in case.")
+                               .arg(QCoreApplication::translate("project", kind), it.key(), file);
+        seen.insert(file, names.at(i));
+    }
+}
+
+} // namespace
 
 // The index after the project was set up for its model, from the tag after the UID.
 // False when the file is damaged: a read past its end or a count it cannot hold.
@@ -394,6 +485,17 @@ bool project::readIndex(QDataStream &in, QString tag)
     }
     if (in.status() != QDataStream::Ok)
         return false;
+    const auto same = [](const QString &n) { return n; };
+    oneEntryPerFile(m_programNames, windowNameOf, QT_TRANSLATE_NOOP("project", "program"),
+                    m_openReports, {&m_programLockStates});
+    oneEntryPerFile(m_sfcBlockNames, same, QT_TRANSLATE_NOOP("project", "block"), m_openReports);
+    oneEntryPerFile(m_monitorTableNames, same, QT_TRANSLATE_NOOP("project", "monitor table"),
+                    m_openReports, {&m_monitorTablePaths});
+    oneEntryPerFile(m_symbolTableNames, same, QT_TRANSLATE_NOOP("project", "symbol table"),
+                    m_openReports);
+    oneEntryPerFile(m_camTableNames, same, QT_TRANSLATE_NOOP("project", "CAM table"),
+                    m_openReports);
+    m_namedSymbolTables = m_symbolTableNames;
     if (m_symbolTableNames.isEmpty())
         m_symbolTableNames << trText("%1_1").arg(trText("SymbolTable"));
     // Either language's name of the global table counts.
@@ -419,6 +521,7 @@ bool project::writeIndex(const QString &fileName, const QString &folder)
     if (!m_password.isEmpty())
         out << QString::fromLatin1(elementfile::kPasswordMarker) << m_password;
 
+    m_writtenElementFiles.clear();
     bool windowsSaved = true;
     auto saveWindow = [&](int kind, const QString &name) {
         if (host && !host->saveElementWindow(kind, name, folder)) {
@@ -458,22 +561,26 @@ bool project::writeIndex(const QString &fileName, const QString &folder)
         out << qint32(programs.size());
         for (int i = 0; i < programs.size(); ++i)
             out << programs.at(i) + QStringLiteral("$$$") + states.value(i, QStringLiteral("0"));
-        for (const QString &p : programs)
+        for (const QString &p : programs) {
             saveWindow(kind, windowNameOf(p));
+            m_writtenElementFiles << windowNameOf(p) + QStringLiteral(".pgm");
+        }
     }
-    auto section = [&](const char *tag, const QStringList &list, int kind) {
+    auto section = [&](const char *tag, const QStringList &list, int kind, const char *suffix) {
         out << QString::fromLatin1(tag) << qint32(list.size());
         for (const QString &n : list) {
             out << n;
             if (kind >= 0)
                 saveWindow(kind, n);
+            if (suffix)
+                m_writtenElementFiles << n + QLatin1String(suffix);
         }
     };
-    section(kTagMonitor, names(&ProjectHost::getMonitorTableNames, m_monitorTableNames), 2);
-    section(kTagSymbol, names(&ProjectHost::getSymbolTableNames, m_symbolTableNames), 1);
+    section(kTagMonitor, names(&ProjectHost::getMonitorTableNames, m_monitorTableNames), 2, ".mnt");
+    section(kTagSymbol, names(&ProjectHost::getSymbolTableNames, m_symbolTableNames), 1, ".smb");
     if (isRZ50OrRZ60())
-        section(kTagCam, names(&ProjectHost::getCamTableNames, m_camTableNames), 7);
-    section(kTagAxis, names(&ProjectHost::getAxisNames, m_axisNames), -1);
+        section(kTagCam, names(&ProjectHost::getCamTableNames, m_camTableNames), 7, ".cam");
+    section(kTagAxis, names(&ProjectHost::getAxisNames, m_axisNames), -1, nullptr);
     out << QString::fromLatin1(kTagExtension);
     for (const QString &pw : m_extensionPasswords)
         out << pw;
@@ -502,7 +609,9 @@ void project::importSideFiles()
         const char *folder;
     } sides[] = {{".xml", "project"}, {".ini", "ini"}};
     for (const auto &side : sides) {
-        const QString source = m_workDir + QLatin1Char('/') + p + QLatin1String(side.suffix);
+        // Named in the file as the index is.
+        const QString source = m_workDir + QLatin1Char('/') +
+                               indexMemberBase(savedContainerPath()) + QLatin1String(side.suffix);
         const QString destDir = tv::appDataPath(QLatin1String(side.folder));
         // A new installation has no such folder yet: the side file is carried all the same.
         if (QFileInfo(source).isFile() && ::ensurePath(destDir) &&

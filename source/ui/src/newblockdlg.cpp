@@ -106,7 +106,7 @@ void newBlockDlg::comfirSlot()
         return;
     }
     // The block's file takes its name: the container's rule holds for it.
-    const QString refusal = tv::elementNameRefusal(name);
+    const QString refusal = tv::givenNameRefusal(name);
     if (!refusal.isEmpty()) {
         tv::ui::warning(this, tr("Warning"), refusal, tv::ui::UI::Yes);
         m_name->setFocus();

@@ -120,7 +120,7 @@ void newFileNameDlg::onAccept()
     if (name.isEmpty())
         return;
     // The container refuses a member named so: refused here before anything changes.
-    const QString refusal = tv::elementNameRefusal(name);
+    const QString refusal = tv::givenNameRefusal(name);
     if (!refusal.isEmpty()) {
         tv::ui::warning(this, tr("Error"), refusal, tv::ui::UI::Yes);
         return;

@@ -20,6 +20,7 @@
 #include "waitprogress.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <spdlog/spdlog.h>
@@ -303,8 +304,22 @@ bool ActionFile::saveProject()
         p->setPath(path);
         if (w)
             w->adoptSavedProjectPath(path);
+    } else if (p->changedOnDisk()) {
+        // Another window or program wrote the file since this project was opened or last
+        // saved here: replacing it would lose what that one saved.
+        const int answer = tv::ui::warning(
+            w, tr("Save Project"),
+            tr("The project file %1 was changed on disk since this project was opened or last "
+               "saved, perhaps by another Tolvex window.\nYes: replace it with this "
+               "project.\nNo: save this project under another name.\nCancel: do not save.")
+                .arg(QDir::toNativeSeparators(p->path())),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+        if (answer == QMessageBox::No)
+            return saveProjectAs();
+        if (answer != QMessageBox::Yes)
+            return false;
     }
-    if (!p->save()) {
+    if (!p->save(true)) {
         reportFailure(tr("The project %1 could not be saved.").arg(p->path()));
         return false;
     }
@@ -367,17 +382,36 @@ void ActionFile::clearPasswordSlot()
 
 void ActionFile::saveAsActionSlot()
 {
+    saveProjectAs();
+}
+
+bool ActionFile::saveProjectAs()
+{
     project *p = project::instance();
     if (!p)
-        return;
+        return false;
     QString path = tv::ui::getSaveFileNameWithSuffix(window(), tr("Save as"), projectFolderPath(),
                                                      tr("Tolvex Files (*.tvp)"), projectSuffixes());
     if (path.isEmpty())
-        return;
+        return false;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!p->saveAs(path)) {
         reportFailure(tr("The project could not be saved as %1.").arg(path));
-        return;
+        return false;
+    }
+    // A name given as an index writes the container beside it: that is the copy.
+    if (path.endsWith(QLatin1String(".tvm")))
+        path = path.chopped(4) + QStringLiteral(".tvp");
+    // The copy is opened in place of the project only once it is known to open: a copy
+    // that cannot be opened leaves the project as it is.
+    QString why;
+    if (!project::probe(path, &why)) {
+        tv::ui::warning(window(), tr("Warning"),
+                        tr("The project was saved as %1, but the copy cannot be opened; this "
+                           "project stays open.")
+                                .arg(path) +
+                            QLatin1Char('\n') + why);
+        return false;
     }
     p->close();
     emit closeProject();
@@ -385,12 +419,13 @@ void ActionFile::saveAsActionSlot()
     if (!project::instance()->open(path)) {
         reportFailure(tr("The project %1 could not be opened.").arg(path));
         project::destroyInstance();
-        return;
+        return false;
     }
     emit openProject();
     setCloseSaveAsEnabled(true);
     QString temp;
     project::instance()->clearFolderFiles(temp);
+    return true;
 }
 
 bool ActionFile::closeWithQuestion()

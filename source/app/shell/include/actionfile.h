@@ -81,6 +81,9 @@ private:
     // The file can be opened as a project; otherwise the user is told why.
     bool readable(const QString &path);
     bool saveProject();
+    // Save As: true when the project was saved under the name chosen and that copy is
+    // the project now open.
+    bool saveProjectAs();
 
     QAction *m_new;
     QAction *m_open;

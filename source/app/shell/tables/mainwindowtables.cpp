@@ -256,7 +256,7 @@ void MainWindow::importMonitorFile(const QString &folder, const QString &baseNam
 {
     // The table takes the file's name: it must be a name a table may have.
     if (!isValidTableName(baseName)) {
-        const QString why = tv::elementNameRefusal(baseName);
+        const QString why = tv::givenNameRefusal(baseName);
         tv::ui::warning(this, tr("Tip"),
                         tr("\"%1\" cannot be the name of a monitor table.").arg(baseName) +
                             (why.isEmpty() ? QString() : QLatin1Char('\n') + why));
@@ -285,6 +285,16 @@ void MainWindow::importMonitorFile(const QString &folder, const QString &baseNam
     ProjectTreeModel *model = tree ? tree->getModel() : nullptr;
     QStringList names;
     getMonitorTableNames(names);
+    // A name that differs from a table's only in case is refused, as a rename refuses it.
+    for (const QString &n : qAsConst(names))
+        if (n != baseName && n.compare(baseName, Qt::CaseInsensitive) == 0) {
+            tv::ui::warning(
+                this, tr("Tip"),
+                tr("\"%1\" cannot be the name of a monitor table.").arg(baseName) +
+                    QLatin1Char('\n') +
+                    tr("It differs from the monitor table \"%1\" only in case.").arg(n));
+            return;
+        }
     QString name = baseName;
     const bool clash = names.contains(name);
     const QString importPath = folder + baseName;

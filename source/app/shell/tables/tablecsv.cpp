@@ -206,7 +206,7 @@ void partitionMonitorFiles(const QStringList &files, const QStringList &monitorN
 
 bool isValidTableName(const QString &name)
 {
-    if (!tv::elementNameRefusal(name).isEmpty() || name.size() > 20)
+    if (!tv::givenNameRefusal(name).isEmpty() || name.size() > 20)
         return false;
     for (const QChar c : name)
         if (c.isSpace() || QStringLiteral("\\/:*?\"<>|").contains(c))
