@@ -8,7 +8,7 @@ PACKAGES=(
   libqwt-qt5-dev libspdlog-dev libfmt-dev libpugixml-dev
   libantlr4-runtime-dev antlr4 libboost-dev
   p7zip-full libfreexl-dev python3 python3-xlwt socat libbenchmark-dev xvfb xauth
-  fonts-wqy-microhei
+  fonts-wqy-microhei qttranslations5-l10n
   clang libclang-rt-14-dev clang-format lld
 )
 

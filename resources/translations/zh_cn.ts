@@ -8424,8 +8424,7 @@ SFC步中不可使用的指令。</translation>
     <message>
         <source>Program
 Block</source>
-        <translation>程序
-块</translation>
+        <translation>程序块</translation>
     </message>
     <message>
         <source>Comm Config</source>
@@ -8434,36 +8433,29 @@ Block</source>
     <message>
         <source>Symbol
 Table</source>
-        <translation>符号
-表</translation>
+        <translation>符号表</translation>
     </message>
     <message>
         <source>Component
 Monitoring
 Table</source>
-        <translation>元件
-监控
-表</translation>
+        <translation>元件监控表</translation>
     </message>
     <message>
         <source>Cross
 Reference
 Table</source>
-        <translation>交叉
-引用
-表</translation>
+        <translation>交叉引用表</translation>
     </message>
     <message>
         <source>System
 Parameter</source>
-        <translation>系统
-参数</translation>
+        <translation>系统参数</translation>
     </message>
     <message>
         <source>Module
 Config</source>
-        <translation>模块
-配置</translation>
+        <translation>模块配置</translation>
     </message>
     <message>
         <source>State Table</source>

@@ -26,6 +26,7 @@
 #include "treepoint.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -36,6 +37,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -205,6 +208,36 @@ private slots:
         }));
     }
 
+    // The window stays on the screen it opens on while slaves are added and their pages
+    // shown: the Device List keeps its place beside the pages.
+    void windowStaysOnTheScreen()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            const QRect screen = dlg->screen()->availableGeometry();
+            const auto onScreen = [&](const QString &when) {
+                QApplication::processEvents();
+                auto *right = dlg->findChild<QDockWidget *>("dockWidget_3");
+                const QRect devices(right->mapToGlobal(QPoint(0, 0)), right->size());
+                QVERIFY2(dlg->width() <= screen.width() && dlg->height() <= screen.height(),
+                         qPrintable(QStringLiteral("%1: %2 x %3 on a screen of %4 x %5")
+                                        .arg(when)
+                                        .arg(dlg->width())
+                                        .arg(dlg->height())
+                                        .arg(screen.width())
+                                        .arg(screen.height())));
+                QVERIFY2(QRect(dlg->mapToGlobal(QPoint(0, 0)), dlg->size()).contains(devices),
+                         qPrintable(when + QStringLiteral(": the Device List is outside")));
+            };
+            onScreen(QStringLiteral("opened"));
+            buildNetwork(dlg);
+            onScreen(QStringLiteral("slaves added"));
+            for (int i = 0; i < dlg->masterNode()->childCount(); ++i) {
+                clickNode(dlg, dlg->masterNode()->child(i));
+                onScreen(QStringLiteral("slave %1 shown").arg(i));
+            }
+        }));
+    }
+
     // The dialog the project tree opens is built on its form: the form's objects, where they
     // sit, and the pages after the form's two empty ones.
     void dialogIsBuiltOnItsForm()
@@ -229,7 +262,8 @@ private slots:
                 {"dockWidget_2", "QDockWidget", "etherCatCongfig"},
                 {"dockWidgetContents_2", "QWidget", "dockWidget_2"},
                 {"tree_widget_classic", "QTreeWidget", "dockWidgetContents_2"},
-                {"stackedWidget", "QStackedWidget", "etherCatCongfig"},
+                {"pageScroll", "QScrollArea", "etherCatCongfig"},
+                {"stackedWidget", "QStackedWidget", "qt_scrollarea_viewport"},
                 {"dockWidget_3", "QDockWidget", "etherCatCongfig"},
                 {"dockWidgetContents_4", "QWidget", "dockWidget_3"},
                 {"list_widget_vendor", "QListWidget", "dockWidgetContents_4"},
@@ -260,8 +294,10 @@ private slots:
             QVERIFY(at(dlg->upButton()).x() < at(dlg->downButton()).x());
             QVERIFY(at(dlg->downButton()).x() < at(dlg->monitorButton()).x());
             QVERIFY(at(dlg->fileButton()).y() + dlg->fileButton()->height() <= at(left).y());
-            QVERIFY(at(left).x() + left->width() <= at(dlg->pages()).x());
-            QVERIFY(at(dlg->pages()).x() + dlg->pages()->width() <= at(right).x());
+            // The pages show in their scroll area.
+            auto *pageArea = dlg->findChild<QScrollArea *>("pageScroll");
+            QVERIFY(at(left).x() + left->width() <= at(pageArea).x());
+            QVERIFY(at(pageArea).x() + pageArea->width() <= at(right).x());
             QVERIFY(at(dlg->vendorList()).y() + dlg->vendorList()->height() <=
                     at(dlg->deviceList()).y());
             // The docks stay where they are.

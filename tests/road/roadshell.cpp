@@ -1,6 +1,7 @@
 #include "roadshell.h"
 
 #include "actionfile.h"
+#include "actiongroups.h"
 #include "actionplc.h"
 #include "communication.h"
 #include "fbcodearea.h"
@@ -16,6 +17,7 @@
 #include "menuplcwritedialog.h"
 #include "middlewin.h"
 #include "newprojectdlg.h"
+#include "optionsetdlg.h"
 #include "outputdock.h"
 #include "plc.h"
 #include "programtableview.h"
@@ -26,6 +28,7 @@
 #include "temphome.h"
 #include "useraction.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -131,6 +134,29 @@ bool readThroughMenu(MainWindow &w)
 {
     transferThroughMenu<readProjectDlg>(w.actionPlc()->readAction);
     return w.outputDock()->messages().contains(QStringLiteral("Upload succeed ."));
+}
+
+bool chooseLanguage(MainWindow &w, int language)
+{
+    tvtest::ScriptedInteraction ui;
+    bool chosen = false;
+    ui.answerDialog([&](QDialog *d) {
+        auto *option = qobject_cast<optionSetDlg *>(d);
+        if (!option)
+            return int(QDialog::Rejected);
+        d->show();
+        QCheckBox *box = language == 1 ? option->chineseBox() : option->englishBox();
+        if (!box->isChecked())
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        chosen = box->isChecked();
+        QTest::mouseClick(option->confirm(), Qt::LeftButton);
+        return d->result();
+    });
+    const bool triggered = tvtest::triggerAsUserOrWarn(w.actionSetting()->optionAction());
+    // The application hands the language change on to its windows as posted events.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return triggered && chosen && ui.pendingAnswers() == 0;
 }
 
 RoadShell::RoadShell()

@@ -54,24 +54,34 @@
 #include "useraction.h"
 #include "verifyprojectdlg.h"
 #include "verifyresultdlg.h"
+#include "buttonstabledock.h"
 #include "keeppicture.h"
+#include "monitordock.h"
 #include "roadshell.h"
+#include "widgetinteraction.h"
 #include "useraction.h"
 
 #include <functional>
 #include <QAction>
+#include <QAbstractButton>
+#include <QTimer>
+#include <QMessageBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -93,6 +103,16 @@ namespace {
 
 // The program as the user types it, one instruction per key press and dialog.
 const QStringList kTyped{"LD X0", "OUT Y0", "LD X1", "MOV K5 D10"};
+
+// Puts the English interface back however a test ends: the tests run in English.
+struct EnglishAgain
+{
+    MainWindow &w;
+    explicit EnglishAgain(MainWindow &window)
+        : w(window)
+    {}
+    ~EnglishAgain() { w.switchLanguage(0); }
+};
 
 // A left click on the project tree's item of that text.
 bool clickTreeItem(MainWindow &w, const QString &text)
@@ -536,6 +556,219 @@ private slots:
         QVERIFY(readThroughMenu(w));
         QCOMPARE(programList(w), QStringList({"LD X0", "OUT Y0"}));
         QCOMPARE(verifyThroughMenu(w), QStringList({"fit", "fit"}));
+    }
+
+    // The ladder view keeps its sideways position, network numbers and first column in
+    // sight, while the cursor stays in sight: on a click on a network's note bar, and
+    // with the cursor on it when monitoring starts, the Monitor list opens or the
+    // language changes.
+    void ladderViewKeepsItsSidewaysPosition_data()
+    {
+        QTest::addColumn<QString>("step");
+        for (const char *step : {"note bar", "monitoring", "monitor list", "language"})
+            QTest::newRow(step) << QString::fromLatin1(step);
+    }
+    void ladderViewKeepsItsSidewaysPosition()
+    {
+        QFETCH(QString, step);
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Aside"), QStringLiteral("RZ30")));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        if (step == QLatin1String("monitoring"))
+            QVERIFY(writeThroughMenu(w));
+        programTableView *view = mainProgram(w)->getTableView();
+        QVERIFY(view->horizontalScrollBar()->maximum() > 0);
+        // The note bar: the header row of the first network, clicked on its note beside
+        // the fold box.
+        view->scrollToTop();
+        QApplication::processEvents();
+        const QModelIndex bar = view->model()->index(0, 3);
+        QCOMPARE(view->getNetworkData()->rowAt(0)->kind(), ladderRow::Header);
+        const auto inSight = [view] {
+            return view->horizontalScrollBar()->value() == 0 &&
+                   view->columnViewportPosition(0) == 0 && view->columnViewportPosition(1) > 0;
+        };
+        QVERIFY(inSight());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(bar).center());
+        QCOMPARE(view->currentIndex().row(), bar.row());
+        if (step != QLatin1String("note bar")) {
+            // Each step on its own: the view as it was before the click.
+            view->horizontalScrollBar()->setValue(0);
+            QVERIFY(inSight());
+        }
+        if (step == QLatin1String("monitoring")) {
+            ActionDebug *debug = w.actionDebug();
+            debug->monitoringAction->setChecked(true);
+            TV_TRY_VERIFY(communication::instance()->isRunning());
+            // The view shows the controller's values.
+            instructionBaseClass *coil = elementOf(w, QStringLiteral("OUT Y0"));
+            QVERIFY(coil);
+            TV_TRY_VERIFY([coil] {
+                QStringList values;
+                coil->getMonitorValues(values);
+                return !values.isEmpty();
+            }());
+            const bool kept = inSight();
+            debug->monitoringAction->setChecked(false);
+            TV_TRY_VERIFY(!communication::instance()->isRunning());
+            QVERIFY(kept);
+        } else if (step == QLatin1String("monitor list")) {
+            QVERIFY(!w.monitorDock()->isVisible());
+            TV_TRIGGER(w.actionDebug()->addToMonitorTableAction);
+            QVERIFY(w.monitorDock()->isVisible());
+            QApplication::processEvents();
+        } else if (step == QLatin1String("language")) {
+            QVERIFY(roadtest::chooseLanguage(w, 1));
+            const EnglishAgain english(w);
+            QApplication::processEvents();
+            QVERIFY(inSight());
+            QVERIFY(roadtest::chooseLanguage(w, 0));
+            QApplication::processEvents();
+        }
+        QVERIFY(inSight());
+    }
+
+    // The Chinese Quick Button labels break a line only where one line would not fit
+    // the button.
+    void quickButtonsInChineseKeepTheirLines()
+    {
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Quick"), QStringLiteral("RZ30")));
+        QVERIFY(roadtest::chooseLanguage(w, 1));
+        const EnglishAgain english(w);
+        QCOMPARE(w.quickButtonDock()->windowTitle(), QStringLiteral("快捷按钮"));
+        const QList<QToolButton *> buttons = w.quickButtonDock()->findChildren<QToolButton *>();
+        QCOMPARE(buttons.size(), 10);
+        QStringList broken;
+        for (QToolButton *b : buttons) {
+            QString oneLine = b->text();
+            oneLine.remove(QLatin1Char('\n'));
+            if (oneLine != b->text() &&
+                QFontMetrics(b->font()).horizontalAdvance(oneLine) < b->width() - 8)
+                broken << b->text();
+        }
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QStringLiteral(" | "))));
+    }
+
+    // In the Chinese interface Qt's own texts are Chinese too: the Yes and No of the
+    // question File > Close asks about a changed project, shown by the real message box.
+    void qtButtonsReadChinese()
+    {
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Buttons"), QStringLiteral("RZ30")));
+        QVERIFY(roadtest::chooseLanguage(w, 1));
+        const EnglishAgain english(w);
+        w.setProjectModified();
+        tv::WidgetInteraction real;
+        tv::UserInteraction *before = tv::UserInteraction::install(&real);
+        QStringList buttons;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&buttons] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QAbstractButton *b : box->buttons())
+                buttons << b->text();
+            box->button(QMessageBox::No)->click();
+        });
+        look.start(tvtest::scaledMs(50));
+        const bool closing = tvtest::triggerAsUser(w.actionFile()->closeAction());
+        look.stop();
+        tv::UserInteraction::install(before);
+        QVERIFY(closing);
+        buttons.sort();
+        QCOMPARE(buttons, QStringList({"否(&N)", "是(&Y)"}));
+        QVERIFY(!project::instance());
+    }
+
+    // The Verify dialog shows its controller picture whole, beside the "Parameter and
+    // Program" button, not under it.
+    void verifyPictureBesideItsButton()
+    {
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Picture"), QStringLiteral("RZ30")));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        QVERIFY(writeThroughMenu(w));
+        QRect picture, drawn, button;
+        roadtest::transferThroughMenu<verifyProjectDlg>(
+            w.actionPlc()->verifyAction, [&](verifyProjectDlg *d) {
+                for (QLabel *l : d->findChildren<QLabel *>())
+                    if (l->window() == d && l->isVisible() &&
+                        !l->pixmap(Qt::ReturnByValue).isNull()) {
+                        picture = l->geometry();
+                        drawn = QRect(l->pos(), l->pixmap(Qt::ReturnByValue).size());
+                    }
+                button = buttonOf(d, QStringLiteral("Parameter and Program"))->geometry();
+            });
+        QVERIFY(picture.isValid() && button.isValid());
+        QVERIFY2(picture.contains(drawn),
+                 qPrintable(QStringLiteral("picture %1 px wide in a place of %2")
+                                .arg(drawn.width())
+                                .arg(picture.width())));
+        QVERIFY(!picture.intersects(button));
+        if (auto *results = w.findChild<verifyResultDlg *>())
+            results->hide();
+    }
+
+    // Last Verify Result follows the language chosen in Setting > Option: its title,
+    // labels, headers and rows, the outcomes among them.
+    void verifyResultFollowsTheLanguage()
+    {
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Tongue"), QStringLiteral("RZ30")));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        QVERIFY(writeThroughMenu(w));
+        QCOMPARE(verifyThroughMenu(w), QStringList({"fit", "fit"}));
+        auto *results = w.findChild<verifyResultDlg *>();
+        QVERIFY(results);
+        const auto texts = [results] {
+            QStringList out{results->windowTitle()};
+            for (QLabel *l : results->findChildren<QLabel *>())
+                out << l->text();
+            QTableWidget *t = results->table();
+            for (int c = 0; c < t->columnCount(); ++c)
+                out << t->horizontalHeaderItem(c)->text();
+            for (int r = 0; r < 2; ++r)
+                for (int c = 1; c < t->columnCount(); ++c)
+                    out << (t->item(r, c) ? t->item(r, c)->text() : QString());
+            return out;
+        };
+        const QStringList english{"Last Verify result",
+                                  "PC Project",
+                                  "PLC Project",
+                                  "No.",
+                                  "Type",
+                                  "Data Name(PC)",
+                                  "Data Name(PLC)",
+                                  "Comparative Result",
+                                  "Program File",
+                                  "Main",
+                                  "Main",
+                                  "fit",
+                                  "Config File",
+                                  "Config",
+                                  "Config",
+                                  "fit"};
+        QCOMPARE(texts(), english);
+
+        QVERIFY(roadtest::chooseLanguage(w, 1));
+        const EnglishAgain back(w);
+        TV_TRIGGER(w.actionPlc()->verifyResultAction);
+        QVERIFY(results->isVisible());
+        const QStringList chinese = texts();
+        QCOMPARE(chinese.at(0), QStringLiteral("上次校验结果"));
+        QCOMPARE(chinese.at(8), QStringLiteral("程序文件"));
+        QCOMPARE(chinese.at(11), QStringLiteral("一致"));
+        for (int i = 0; i < english.size(); ++i)
+            if (!QStringList{"Main", "Config"}.contains(english.at(i)))
+                QVERIFY2(chinese.at(i) != english.at(i), qPrintable(english.at(i)));
+        results->hide();
+
+        QVERIFY(roadtest::chooseLanguage(w, 0));
+        TV_TRIGGER(w.actionPlc()->verifyResultAction);
+        QVERIFY(results->isVisible());
+        QCOMPARE(texts(), english);
+        results->hide();
     }
 
     // The system parameters set in their dialog go down with PLC Write: Verify finds

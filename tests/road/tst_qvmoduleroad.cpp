@@ -167,13 +167,15 @@ class TestQvModuleRoad : public QObject
         return opened ? w : nullptr;
     }
 
+    enum class Choose { Confirm, DoubleClick };
+
     // "add module" from the slot's context menu; the type picked in the chooser and
-    // Confirm clicked with the mouse.
-    void addModule(QWidget *w, int slot, const QString &type)
+    // Confirm clicked with the mouse, or the type double-clicked.
+    void addModule(QWidget *w, int slot, const QString &type, Choose how = Choose::Confirm)
     {
         auto *list = w->findChild<QListWidget *>();
         m_ui->answerMenu("add module");
-        m_ui->answerDialog([this, type](QDialog *d) {
+        m_ui->answerDialog([this, type, how](QDialog *d) {
             const QString problem = showAsRun(d);
             if (!problem.isEmpty()) {
                 m_problems << problem;
@@ -186,10 +188,19 @@ class TestQvModuleRoad : public QObject
                 return int(QDialog::Rejected);
             }
             types->scrollToItem(found.first());
-            clickOnScreen(types->viewport(), types->visualItemRect(found.first()).center());
-            clickOnScreen(buttonOf(d, "Confirm"));
-            if (d->isVisible())
-                m_problems << "Confirm left the chooser open";
+            const QPoint at = types->visualItemRect(found.first()).center();
+            clickOnScreen(types->viewport(), at);
+            if (how == Choose::DoubleClick) {
+                // The second press of a double click, as a mouse delivers it.
+                QTest::mouseDClick(types->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseRelease(types->viewport(), Qt::LeftButton, {}, at);
+                if (d->isVisible())
+                    m_problems << "a double click left the chooser open";
+            } else {
+                clickOnScreen(buttonOf(d, "Confirm"));
+                if (d->isVisible())
+                    m_problems << "Confirm left the chooser open";
+            }
             return d->result();
         });
         // The menu's event itself: the chooser runs inside the press that opens the menu, so
@@ -261,7 +272,7 @@ private slots:
         auto *ext = openFromTree<qv::ExtensionConfig>(extensionNode(), WND_EXTENSION);
         QVERIFY(ext);
         addModule(ext, 1, "QV90-8DI8DO");
-        addModule(ext, 2, "QV90-4AD4DA");
+        addModule(ext, 2, "QV90-4AD4DA", Choose::DoubleClick);
         QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join("; ")));
         QCOMPARE(extensionModules(), QStringList({"1:QV90-8DI8DO", "2:QV90-4AD4DA"}));
         auto *address = ext->findChild<QLabel *>();

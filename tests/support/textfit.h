@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -75,8 +76,26 @@ inline QString problem(const QWidget *w, const QWidget *top, const QString &what
         .arg(has);
 }
 
+// A picture larger than its label is drawn cut off.
+inline void checkPicture(const QLabel *l, const QWidget *top, QStringList &out)
+{
+    const QPixmap pixmap = l->pixmap(Qt::ReturnByValue);
+    if (pixmap.isNull() || l->hasScaledContents())
+        return;
+    const QSize needs = pixmap.size() / pixmap.devicePixelRatio();
+    const QSize has = l->contentsRect().size();
+    if (needs.width() > has.width() || needs.height() > has.height())
+        out << QStringLiteral("%1 picture: needs %2 x %3 px, has %4 x %5")
+                   .arg(pathOf(l, top))
+                   .arg(needs.width())
+                   .arg(needs.height())
+                   .arg(has.width())
+                   .arg(has.height());
+}
+
 inline void checkLabel(const QLabel *l, const QWidget *top, QStringList &out)
 {
+    checkPicture(l, top, out);
     if (l->text().isEmpty() || !l->pixmap(Qt::ReturnByValue).isNull() || l->movie())
         return;
     const QRect room =

@@ -1,9 +1,10 @@
 // Every window the program offers, opened as a user opens it, at the size it comes up
 // in, in English and in Chinese: each label, button, tab, header and title must have
-// the room its text needs. The windows are found by walking what the program itself
-// lists: every command of the main window, every node of the project tree and every
-// window the window-kind providers made for the project, so a new window is looked at
-// without this test naming it.
+// the room its text needs, every picture its size, and in Chinese Qt's own buttons read
+// Chinese. The windows are found by walking what the program itself lists: every command
+// of the main window, every node of the project tree and every window the window-kind
+// providers made for the project, so a new window is looked at without this test naming
+// it.
 #include "../monitor/emulatedshell.h"
 
 #include "batchmonitortabwnd.h"
@@ -30,6 +31,7 @@
 #include "useraction.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QMenu>
 #include <QPointer>
@@ -37,6 +39,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -103,6 +106,7 @@ class TestTextFit : public QObject
     std::unique_ptr<LookingInteraction> m_ui;
     QStringList m_problems;
     QSet<QString> m_looked; // windows by title, each looked at once per row
+    bool m_chinese = false;
 
     MainWindow &window() { return m_env->window(); }
 
@@ -117,6 +121,19 @@ class TestTextFit : public QObject
         m_looked.insert(key);
         for (const QString &p : tvtest::textfit::problemsInEveryPage(w))
             m_problems << name + QStringLiteral(": ") + p;
+        if (m_chinese)
+            for (QDialogButtonBox *box : w->findChildren<QDialogButtonBox *>())
+                for (QAbstractButton *b : box->buttons())
+                    if (box->standardButton(b) != QDialogButtonBox::NoButton &&
+                        !hasChinese(b->text()))
+                        m_problems << name + QStringLiteral(": Qt's button \"%1\" untranslated")
+                                                 .arg(b->text());
+    }
+
+    static bool hasChinese(const QString &text)
+    {
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
     }
 
     QSet<QWidget *> shownTopLevels() const
@@ -276,6 +293,7 @@ private slots:
                 : m_env->start(QStringLiteral("Fit"), 900, model);
         QVERIFY(started);
         m_ui = std::make_unique<LookingInteraction>();
+        m_chinese = chinese;
         if (chinese) {
             // What the options dialog does when Chinese is chosen there.
             window().switchLanguage(1);

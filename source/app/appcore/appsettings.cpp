@@ -171,9 +171,12 @@ void AppSettings::installTranslators(int language)
         }
     }
     if (language == 1 && QCoreApplication::instance()) {
+        // Qt's own texts (standard buttons, file dialogs) are in qtbase; Debian ships
+        // them in qttranslations5-l10n.
         m_qtTranslator = new QTranslator(QCoreApplication::instance());
-        m_qtTranslator->load(QStringLiteral("qt_zh_CN"),
-                             QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+        if (!m_qtTranslator->load(QStringLiteral("qtbase_zh_CN"),
+                                  QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+            spdlog::warn("Qt's Chinese translation (qtbase_zh_CN) is not installed");
         QCoreApplication::installTranslator(m_qtTranslator);
         m_appTranslator = new QTranslator(QCoreApplication::instance());
         m_appTranslator->load(QStringLiteral(":/translations/zh_cn.qm"));

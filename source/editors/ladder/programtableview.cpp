@@ -501,6 +501,24 @@ void programTableView::currentChanged(const QModelIndex &current, const QModelIn
     updateAnnotationAction();
 }
 
+void programTableView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    // The view moves sideways only when the user moves the cursor out of sight (or not
+    // wholly into it while it would fit). Putting the cursor back after the rows were
+    // laid out anew (a resize, monitoring, another language) keeps the position, and so
+    // does a cell wider than the view, which would push the network numbers and the
+    // first columns out.
+    const QRect cell = visualRect(index);
+    const int room = viewport()->width();
+    const bool seen = cell.right() >= 0 && cell.left() < room;
+    const bool whole = cell.left() >= 0 && cell.right() < room;
+    const bool keep = index.isValid() && (m_restoring || (seen && (whole || cell.width() > room)));
+    const int sideways = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    if (keep)
+        horizontalScrollBar()->setValue(sideways);
+}
+
 editNotesDlg *programTableView::notesEditor()
 {
     // Made when a note is first edited: a project keeps a view for every program read.

@@ -4,6 +4,7 @@
 
 #include <QLayout>
 #include <QPalette>
+#include <QScreen>
 
 baseDlg::baseDlg(const QString &title, QWidget *parent)
     : QDialog(parent, frameFlags())
@@ -28,6 +29,9 @@ void baseDlg::showEvent(QShowEvent *event)
     // Wrapped texts ask for their height at the width they get.
     if (layout() && layout()->hasHeightForWidth())
         wanted.setHeight(qMax(wanted.height(), layout()->totalHeightForWidth(wanted.width())));
+    // Never larger than the screen it opens on: what lies beyond it cannot be reached.
+    if (const QScreen *s = screen())
+        wanted = wanted.boundedTo(s->availableGeometry().size());
     if (wanted != size()) {
         if (minimumSize() == maximumSize())
             setFixedSize(wanted);

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -35,6 +36,7 @@ public:
     QWidget *dockWidgetContents_2;
     QGridLayout *gridLayout_9;
     QTreeWidget *tree_widget_classic;
+    QScrollArea *pageScroll;
     QStackedWidget *stackedWidget;
     QWidget *page_3;
     QWidget *page_4;
@@ -104,7 +106,13 @@ public:
         dockWidget_2->setWidget(dockWidgetContents_2);
         horizontalLayout_2->addWidget(dockWidget_2);
 
-        stackedWidget = new QStackedWidget(dlg);
+        // The pages scroll inside the dialog: a wide slave page never pushes the dialog
+        // past the screen and the Device List off its edge.
+        pageScroll = new QScrollArea(dlg);
+        pageScroll->setObjectName(QStringLiteral("pageScroll"));
+        pageScroll->setWidgetResizable(true);
+        pageScroll->setFrameShape(QFrame::NoFrame);
+        stackedWidget = new QStackedWidget();
         stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
         page_3 = new QWidget();
         page_3->setObjectName(QStringLiteral("page_3"));
@@ -112,7 +120,8 @@ public:
         page_4 = new QWidget();
         page_4->setObjectName(QStringLiteral("page_4"));
         stackedWidget->addWidget(page_4);
-        horizontalLayout_2->addWidget(stackedWidget);
+        pageScroll->setWidget(stackedWidget);
+        horizontalLayout_2->addWidget(pageScroll);
 
         dockWidget_3 = new QDockWidget(dlg);
         dockWidget_3->setObjectName(QStringLiteral("dockWidget_3"));

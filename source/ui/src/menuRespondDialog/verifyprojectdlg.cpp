@@ -26,9 +26,12 @@ verifyProjectDlg::verifyProjectDlg(QWidget *parent)
     connect(m_job, &PlcJob::progressed, this, &verifyProjectDlg::jobProgressed);
     connect(m_job, &PlcJob::finished, this, &verifyProjectDlg::jobFinished);
     resize(630, 340);
+    // The picture is wider than its place: it is shown whole, scaled down, rather than
+    // cut off under the button beside it.
     auto *picture = new QLabel(this);
-    picture->setPixmap(QPixmap(QStringLiteral(":/images/read_project.png")));
     picture->setFixedSize(120, 40);
+    picture->setPixmap(QPixmap(QStringLiteral(":/images/read_project.png"))
+                           .scaled(picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     auto *paramAndProgram = new QPushButton(tr("Parameter and Program"), this);
     tv::ui::setFittingWidth(paramAndProgram, 160);
     auto *selectAll = new QPushButton(tr("Select All"), this);

@@ -3,6 +3,8 @@
 #include "project.h"
 #include "textroom.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -53,11 +55,21 @@ void verifyResultDlg::retranslateUi()
     m_table->setHorizontalHeaderLabels({tr("No."), tr("Type"), tr("Data Name(PC)"),
                                         tr("Data Name(PLC)"), tr("Comparative Result")});
     tv::ui::fitHeaderTexts(m_table, m_table->horizontalHeader());
+    if (m_hasResults)
+        writeRows();
+}
+
+void verifyResultDlg::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    baseDlg::changeEvent(event);
 }
 
 void verifyResultDlg::clearResults()
 {
     m_table->clearContents();
+    m_hasResults = false;
 }
 
 void verifyResultDlg::setRow(int row, const QStringList &texts)
@@ -69,21 +81,53 @@ void verifyResultDlg::setRow(int row, const QStringList &texts)
     }
 }
 
+namespace {
+
+// The verify action passes its outcome translated; the source text is kept where it is
+// one of those outcomes, so that the row follows a later change of language.
+QString outcomeSource(const QString &shown)
+{
+    for (const char *source :
+         {QT_TRANSLATE_NOOP("QObject", "fit"), QT_TRANSLATE_NOOP("QObject", "inconformity")})
+        if (shown == QCoreApplication::translate("QObject", source))
+            return QString::fromLatin1(source);
+    return QString();
+}
+
+QString outcomeText(const QString &source, const QString &shown)
+{
+    return source.isEmpty() ? shown
+                            : QCoreApplication::translate("QObject", source.toLatin1().constData());
+}
+
+} // namespace
+
 void verifyResultDlg::setResults(int flags, const QString &programResult,
                                  const QString &configResult)
 {
-    if (flags == 0) {
+    m_flags = flags;
+    m_programResult = programResult;
+    m_configResult = configResult;
+    m_programSource = outcomeSource(programResult);
+    m_configSource = outcomeSource(configResult);
+    m_hasResults = true;
+    writeRows();
+}
+
+void verifyResultDlg::writeRows()
+{
+    if (m_flags == 0) {
         setRow(0, {QStringLiteral("0"), tr("NULL"), tr("NULL"), tr("NULL"), tr("NULL")});
         return;
     }
     int row = 0;
-    if (flags & 1) {
-        setRow(row++,
-               {QStringLiteral("0"), tr("Program File"), tr("Main"), tr("Main"), programResult});
+    if (m_flags & 1) {
+        setRow(row++, {QStringLiteral("0"), tr("Program File"), tr("Main"), tr("Main"),
+                       outcomeText(m_programSource, m_programResult)});
     }
-    if (flags & 2) {
-        setRow(row,
-               {QString::number(row), tr("Config File"), tr("Config"), tr("Config"), configResult});
+    if (m_flags & 2) {
+        setRow(row, {QString::number(row), tr("Config File"), tr("Config"), tr("Config"),
+                     outcomeText(m_configSource, m_configResult)});
     }
 }
 

@@ -63,6 +63,8 @@ void AddExtensionModuleDlg::initWidget()
     layout->addLayout(buttons);
     connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+    // A double click on a type chooses it, as Confirm does.
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     resize(640, 480);
 }
 

@@ -25,12 +25,21 @@ public:
     QLineEdit *projectField() const { return m_project; }
     QLineEdit *modelField() const { return m_model; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void setRow(int row, const QStringList &texts);
+    void writeRows();
 
     QLineEdit *m_project = nullptr;
     QLineEdit *m_model = nullptr;
     QTableWidget *m_table = nullptr;
     QLabel *m_pcLabel = nullptr;
     QLabel *m_plcLabel = nullptr;
+    // The last results, written again in a new language.
+    bool m_hasResults = false;
+    int m_flags = 0;
+    QString m_programResult, m_configResult;
+    QString m_programSource, m_configSource;
 };
