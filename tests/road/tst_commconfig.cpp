@@ -146,8 +146,7 @@ private slots:
             }
             dlg->show();
             waiting = waitingLine(dlg);
-            QTest::mouseClick(shelltest::buttonOf(dlg, QStringLiteral("Confirm")),
-                              Qt::LeftButton);
+            QTest::mouseClick(shelltest::buttonOf(dlg, QStringLiteral("Confirm")), Qt::LeftButton);
             return dlg->result();
         });
         TV_TRIGGER(window().actionPlc()->readAction);
@@ -241,8 +240,7 @@ private slots:
             startAfter = startEdit->text() == startBefore ? startBefore : QString();
             ui.answerButton(QMessageBox::Yes);
             QTest::mouseClick(shelltest::buttonOf(dlg, QStringLiteral("Test")), Qt::LeftButton);
-            QTest::mouseClick(shelltest::buttonOf(dlg, QStringLiteral("Confirm")),
-                              Qt::LeftButton);
+            QTest::mouseClick(shelltest::buttonOf(dlg, QStringLiteral("Confirm")), Qt::LeftButton);
         }));
         QVERIFY(!portTakesKeys);
         QCOMPARE(portAfter, port);
