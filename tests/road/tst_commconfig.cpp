@@ -108,6 +108,14 @@ class TestCommConfigDialog : public QObject
         return ran;
     }
 
+    bool ensureProject()
+    {
+        if (project::instance())
+            return true;
+        const QString path = m_shell->home().path("projects/Link.tvp");
+        return shelltest::makeProject(path) && m_shell->openThroughFileMenu(path);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -156,9 +164,7 @@ private slots:
         QCOMPARE(ui.pendingAnswers(), 0);
 
         // With a project, Tool > Communication Config has nothing waiting.
-        const QString path = m_shell->home().path("projects/Link.tvp");
-        QVERIFY(shelltest::makeProject(path));
-        QVERIFY(m_shell->openThroughFileMenu(path));
+        QVERIFY(ensureProject());
         tvtest::ScriptedInteraction again;
         QString shownThen = QStringLiteral("<not shown>");
         QVERIFY(runFromToolMenu(again, [&](commConfigDlg *dlg) { shownThen = waitingLine(dlg); }));
@@ -184,7 +190,7 @@ private slots:
     }
     void typedAddressIsTheLinksTarget()
     {
-        QVERIFY(project::instance());
+        QVERIFY(ensureProject());
         QFETCH(QString, address);
         QFETCH(int, field);
         QFETCH(bool, oneByOne);
@@ -218,7 +224,7 @@ private slots:
     // change nothing, Confirm keeps it, and the link test reaches the controller on it.
     void portCannotBeTypedOver()
     {
-        QVERIFY(project::instance());
+        QVERIFY(ensureProject());
         const QString port = QString::number(m_localServer.port());
         tvtest::ScriptedInteraction ui;
         QString portAfter, startAfter;
