@@ -255,10 +255,25 @@ Cancel: do not save.</source>
     </message>
 </context>
 <context>
+    <name>ActionSetting</name>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Open a project first: the options are set with a project open.</source>
+        <translation>请先打开工程：选项需在工程打开时设置。</translation>
+    </message>
+</context>
+<context>
     <name>ActionPLC</name>
     <message>
         <source>Open File</source>
         <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Read Program goes on when Test has found the controller and Yes has made its project. Confirm only keeps the settings.</source>
+        <translation>“测试”找到控制器并选择“是”创建其工程后，读取程序才会继续。“确认”只保存设置。</translation>
     </message>
     <message>
         <source>Tip</source>

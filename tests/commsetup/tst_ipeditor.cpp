@@ -69,6 +69,83 @@ private slots:
         QTEST(focusedField(edit), "focusAfter");
     }
 
+    // A dotted address typed in one go fills the editor, whichever field the cursor was in
+    // and whatever the fields held; the keys go where the focus is as each one arrives.
+    void typingAWholeAddress_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<bool>("selected"); // the field's text selected before typing
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("textAfter");
+        QTest::newRow("first field, selected") << "192.168.1.1" << 0 << true << "127.0.0.1"
+                                               << "127.0.0.1";
+        QTest::newRow("first field, cursor at the end")
+            << "192.168.1.1" << 0 << false << "10.20.30.40"
+            << "10.20.30.40";
+        QTest::newRow("second field") << "192.168.1.1" << 1 << true << "10.20.30.40"
+                                      << "10.20.30.40";
+        QTest::newRow("third field") << "192.168.1.1" << 2 << true << "127.0.0.1"
+                                     << "127.0.0.1";
+        QTest::newRow("last field, cursor at the end") << "192.168.1.1" << 3 << false << "127.0.0.1"
+                                                       << "127.0.0.1";
+        QTest::newRow("empty editor, last field") << "" << 3 << false << "172.16.5.200"
+                                                  << "172.16.5.200";
+        QTest::newRow("octets ended by the cursor moving on") << "" << 0 << false << "192168.1.1"
+                                                              << "192.168.1.1";
+        QTest::newRow("two octets from the third field") << "192.168.1.1" << 2 << true << "7.9"
+                                                         << "192.168.7.9";
+    }
+    void typingAWholeAddress()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, field);
+        QFETCH(bool, selected);
+        QFETCH(QString, keys);
+        tvtest::ScriptedInteraction ui;
+        QWidget w;
+        QIPLineEdit edit(&w);
+        if (!before.isEmpty())
+            QVERIFY(edit.setText(before));
+        QVERIFY(showActive(w));
+        QTest::mouseClick(edit.field(field), Qt::LeftButton);
+        TV_TRY_COMPARE(focusedField(edit), field);
+        if (selected)
+            edit.field(field)->selectAll();
+        else
+            edit.field(field)->end(false);
+        for (const QChar c : keys)
+            QTest::keyClick(w.windowHandle(), c.toLatin1());
+        QTEST(edit.text(), "textAfter");
+        QVERIFY(ui.shown().isEmpty());
+    }
+
+    // Setting an address moves no focus, in this editor or in another one: a dialog keeps
+    // a second editor in step while the user types in the first.
+    void settingMovesNoFocus()
+    {
+        tvtest::ScriptedInteraction ui;
+        QWidget w;
+        QIPLineEdit typed(&w);
+        QIPLineEdit kept(&w);
+        QVERIFY(typed.setText(QStringLiteral("192.168.1.1")));
+        QVERIFY(kept.setText(QStringLiteral("192.168.1.255")));
+        connect(&typed, &QIPLineEdit::textChanged, &kept, [&] {
+            const QString t = typed.text();
+            kept.setText(t.left(t.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".255"));
+        });
+        QVERIFY(showActive(w));
+        QTest::mouseDClick(typed.field(0), Qt::LeftButton);
+        TV_TRY_COMPARE(focusedField(typed), 0);
+        for (const QChar c : QStringLiteral("127"))
+            QTest::keyClick(w.windowHandle(), c.toLatin1());
+        QCOMPARE(focusedField(typed), 1);
+        QCOMPARE(kept.text(), QStringLiteral("127.168.1.255"));
+        QVERIFY(kept.setText(QStringLiteral("10.20.30.255")));
+        QCOMPARE(focusedField(typed), 1);
+        QCOMPARE(focusedField(kept), -1);
+    }
+
     // The next field gets its text selected, so typing there replaces it.
     void movingOnSelectsTheNextField()
     {

@@ -582,6 +582,43 @@ private slots:
         QCOMPARE(QByteArray(buffer, length), text("F000A000007FF0000000A000001"));
     }
 
+    // A write gets its three tries whatever count of bad replies a read before it left
+    // (a read the link abandoned between two retries).
+    void writeRetriesOnItsOwn_data()
+    {
+        QTest::addColumn<int>("leftByRead");
+        QTest::addColumn<int>("writeNaks");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("framesSent");
+        QTest::newRow("read clean, two NAKs") << 0 << 2 << int(COMM_OK) << 3;
+        QTest::newRow("read left one, two NAKs") << 1 << 2 << int(COMM_OK) << 3;
+        QTest::newRow("read left two, two NAKs") << 2 << 2 << int(COMM_OK) << 3;
+        QTest::newRow("read left two, three NAKs") << 2 << 3 << int(READ_ERROR) << 3;
+    }
+    void writeRetriesOnItsOwn()
+    {
+        QFETCH(int, leftByRead);
+        setPLCIP op;
+        op.setPLCType("RZ30");
+        op.readIPInfo("1");
+        QByteArray bad = text("000C0A8010AFFFFFF00C0A8010"); // one byte short
+        for (int i = 0; i < leftByRead; ++i)
+            QCOMPARE(op.dealRcvFrame(bad.data(), bad.size(), nullptr), int(READ_OK));
+        QCOMPARE(op.retryCount(), leftByRead);
+
+        Controller c;
+        QFETCH(int, writeNaks);
+        c.addFault(Fault(Fault::Nak, "F00", writeNaks));
+        op.setIPInfo({"10.0.0.7", "255.0.0.0", "10.0.0.1"});
+        const Exchange ex = run(op, c);
+        QTEST(ex.result, "result");
+        QTEST(int(ex.frames.size()), "framesSent");
+        QFETCH(int, result);
+        QCOMPARE(c.network(1), result == COMM_OK
+                                   ? QStringList({"10.0.0.7", "255.0.0.0", "10.0.0.1"})
+                                   : ControllerConfig().network1);
+    }
+
     void invalidSettingsNeverSent_data()
     {
         QTest::addColumn<QStringList>("settings");

@@ -121,6 +121,10 @@ int main(int argc, char **argv)
         say("menus", menus.join(QLatin1Char(',')));
         say("cwd", QDir::currentPath());
         say("asked", QString::number(ui.shown().size()));
+        QStringList told;
+        for (const tvtest::ScriptedInteraction::Shown &shown : ui.shown())
+            told << shown.title + QStringLiteral(": ") + shown.text;
+        say("told", told.join(QLatin1Char('|')).replace(QLatin1Char('\n'), QLatin1Char('/')));
         if (project *p = project::instance()) {
             say("project", p->path());
             say("model", specificPLC::instance() ? specificPLC::instance()->getModel() : QString());

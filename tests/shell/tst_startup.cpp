@@ -129,24 +129,46 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("told"); // what the user was told, title: text/reason
         const QStringList front{"log", "application", "init", "mainwindow", "splash", "shown"};
-        QTest::newRow("no argument") << QStringList() << front + kShutdown;
+        const QString cannotRead = QStringLiteral(
+            "Warning: The project %1 could not be opened./The project file %1 cannot be read.");
+        QTest::newRow("no argument") << QStringList() << front + kShutdown << QString();
         QTest::newRow("missing file") << QStringList{"/nowhere/Missing.tvp", "extra"}
-                                      << front + QStringList{"no project"} + kShutdown;
+                                      << front + QStringList{"no project"} + kShutdown
+                                      << cannotRead.arg(QStringLiteral("/nowhere/Missing.tvp"));
         QTest::newRow("backslashes") << QStringList{"C:\\nowhere\\Missing.tvp"}
-                                     << front + QStringList{"no project"} + kShutdown;
+                                     << front + QStringList{"no project"} + kShutdown
+                                     << cannotRead.arg(QStringLiteral("C:/nowhere/Missing.tvp"));
+        QTest::newRow("not a project")
+            << QStringList{"<damaged>"} << front + QStringList{"no project"} + kShutdown
+            << QStringLiteral("<damaged>");
     }
     void withoutProject()
     {
         QFETCH(QStringList, args);
         QFETCH(QStringList, steps);
+        QFETCH(QString, told);
+        const QString damaged = m_home->path("projects/Damaged.tvp");
+        if (args.value(0) == QLatin1String("<damaged>")) {
+            QVERIFY(shelltest::putFile(damaged, QByteArray("no container here\n", 18)));
+            args[0] = damaged;
+        }
         const ProbeRun run = runProbe(args);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.steps, steps);
         QCOMPARE(run.seen.value("title"), QString("Tolvex[*]"));
         QCOMPARE(run.seen.value("maximized"), QString("yes"));
         QVERIFY(!run.seen.contains("project"));
-        QCOMPARE(run.seen.value("asked"), QString("0"));
+        // A file named and not opened is said, with the reason, as File > Open says it.
+        if (told == QLatin1String("<damaged>")) {
+            const QString shown = run.seen.value("told");
+            const QString head = "Warning: The project " + damaged + " could not be opened./";
+            QVERIFY2(shown.startsWith(head) && shown.size() > head.size(), qPrintable(shown));
+        } else {
+            QCOMPARE(run.seen.value("told"), told);
+        }
+        QCOMPARE(run.seen.value("asked"), told.isEmpty() ? QString("0") : QString("1"));
         QVERIFY(QFile::exists(m_home->path("filepath.ini")));
         QVERIFY(QFile::exists(m_home->path("language.ini")));
         // The optional properties file is not there, and that is no fault.

@@ -132,8 +132,8 @@ private slots:
         m_shell.reset();
     }
 
-    // Without a project the option action opens nothing; with one it opens the dialog
-    // filled with the settings in use.
+    // Without a project the option action opens no dialog and says why; with one it opens
+    // the dialog filled with the settings in use.
     void optionNeedsProject()
     {
         QAction *option = m_shell->window().actionSetting()->optionAction();
@@ -141,7 +141,10 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             TV_TRIGGER(option);
-            QVERIFY(ui.shown().isEmpty());
+            QCOMPARE(ui.messageTexts(),
+                     QStringList{"Open a project first: the options are set with a project open."});
+            QCOMPARE(ui.shown().size(), 1);
+            QCOMPARE(ui.shown().at(0).title, QString("Tip"));
         }
         QVERIFY(m_shell->openThroughFileMenu(m_project));
         theApp::settings()->setNormalFont("14", "no such family here");
@@ -157,10 +160,10 @@ private slots:
             QVERIFY(dlg->englishBox()->isChecked());
             QCOMPARE(dlg->sample()->text(), QString("Sample Text"));
             QCOMPARE(dlg->fontSizeBox()->currentText(), QString("14"));
-            // Unknown families leave the boxes on their first entries; the frame keeps
-            // the stored texts.
-            QCOMPARE(dlg->fontFamilyBox()->currentIndex(), 0);
-            QCOMPARE(dlg->regFamilyBox()->currentIndex(), 0);
+            // Families not installed here are offered and shown as stored; the frame
+            // keeps the stored texts.
+            QCOMPARE(dlg->fontFamilyBox()->currentText(), QString("no such family here"));
+            QCOMPARE(dlg->regFamilyBox()->currentText(), QString("no such family here"));
             QCOMPARE(dlg->preview()->regFontStyle, QString("no such family here"));
             QCOMPARE(dlg->preview()->noteFontSize, QString("seven"));
             QCOMPARE(dlg->regSizeBox()->currentText(), QString("9"));
@@ -218,8 +221,8 @@ private slots:
         QString size, style;
         theApp::settings()->normalFont(size, style);
         QCOMPARE(size, QString("15"));
-        // The stored family was not in the list: its first entry was applied.
-        QVERIFY(style != QLatin1String("no such family here"));
+        // The stored family is not installed here and the user left it: it stays.
+        QCOMPARE(style, QString("no such family here"));
         int width = 0, height = 0;
         QString regStyle, regSize, noteStyle, noteSize;
         theApp::settings()->programDisplaySettings(width, height, regStyle, regSize, noteStyle,
@@ -231,6 +234,69 @@ private slots:
         QCOMPARE(m_shell->window().actionSetting()->optionAction()->text(),
                  QCoreApplication::translate("QObject", "Option"));
         QVERIFY(m_shell->window().actionSetting()->optionAction()->text() != QString("Option"));
+    }
+
+    // A font not installed here and sizes the boxes do not list stay the settings through
+    // Confirm when the user leaves them: language.ini keeps what it had.
+    void confirmKeepsSettingsNotOffered_data()
+    {
+        QTest::addColumn<QString>("normalSize");
+        QTest::addColumn<QString>("normalFamily");
+        QTest::addColumn<QString>("programSize");
+        QTest::addColumn<QString>("programFamily");
+        QTest::newRow("family not installed") << "13"
+                                              << "no such family here"
+                                              << "9"
+                                              << "no such family here";
+        QTest::newRow("sizes not listed") << "20"
+                                          << "<installed>"
+                                          << "20"
+                                          << "<installed>";
+    }
+    void confirmKeepsSettingsNotOffered()
+    {
+        QVERIFY(m_shell->openThroughFileMenu(m_project));
+        QFETCH(QString, normalSize);
+        QFETCH(QString, normalFamily);
+        QFETCH(QString, programSize);
+        QFETCH(QString, programFamily);
+        {
+            optionSetDlg probe(nullptr);
+            const QString installed = probe.fontFamilyBox()->itemText(1);
+            if (normalFamily == QLatin1String("<installed>"))
+                normalFamily = installed;
+            if (programFamily == QLatin1String("<installed>"))
+                programFamily = installed;
+        }
+        theApp::settings()->setNormalFont(normalSize, normalFamily);
+        theApp::settings()->saveProgramInfo(100, 70, programFamily, programSize, programFamily,
+                                            programSize);
+        const QByteArray before = shelltest::bytesOf(AppSettings::languageIniPath());
+        tvtest::ScriptedInteraction ui;
+        QString shown;
+        answerWith(ui, [&](QDialog *d) {
+            auto *dlg = qobject_cast<optionSetDlg *>(d);
+            if (!dlg)
+                return;
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            shown = dlg->fontFamilyBox()->currentText() + '/' + dlg->fontSizeBox()->currentText();
+            QTest::mouseClick(dlg->confirm(), Qt::LeftButton);
+        });
+        TV_TRIGGER(m_shell->window().actionSetting()->optionAction());
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(shown, normalFamily + '/' + normalSize);
+        QString size, style;
+        theApp::settings()->normalFont(size, style);
+        QCOMPARE(style, normalFamily);
+        QCOMPARE(size, normalSize);
+        int width = 0, height = 0;
+        QString regStyle, regSize, noteStyle, noteSize;
+        theApp::settings()->programDisplaySettings(width, height, regStyle, regSize, noteStyle,
+                                                   noteSize);
+        QCOMPARE(QStringList({regStyle, regSize, noteStyle, noteSize}),
+                 QStringList({programFamily, programSize, programFamily, programSize}));
+        QCOMPARE(shelltest::bytesOf(AppSettings::languageIniPath()), before);
     }
 
     // Confirm without a change: language and normal font untouched, the editor display

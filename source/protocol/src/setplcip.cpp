@@ -66,6 +66,10 @@ void setPLCIP::setIPInfo(const QStringList &settings)
     if (settings.size() < 3)
         return;
     m_reading = false;
+    // Every write has its three tries. A count left by a read the link abandoned between
+    // retries would end the write at its first bad reply and call the controller
+    // unreachable though it was never asked again; sending the same settings once more is
+    // harmless.
     m_retryCount = 0;
     QByteArray body("F00");
     for (int i = 0; i < 3; ++i) {

@@ -126,6 +126,9 @@ void commConfigDlg::fillPortCombo()
 
 void commConfigDlg::initUi()
 {
+    m_waitLabel = new QLabel(this);
+    m_waitLabel->setWordWrap(true);
+    m_waitLabel->hide();
     m_linkGroup = new QGroupBox(this);
     m_linkGroup->setFixedHeight(65);
     m_linkGroup->setMaximumWidth(320);
@@ -201,6 +204,7 @@ void commConfigDlg::initUi()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(5);
+    layout->addWidget(m_waitLabel);
     layout->addWidget(m_linkGroup);
     layout->addSpacing(10);
     layout->addWidget(m_paramGroup);
@@ -526,6 +530,13 @@ void commConfigDlg::applySavedSettings(QString portText, const QString &ip,
         if (b >= 0)
             m_baudCombo->setCurrentIndex(b);
     }
+}
+
+void commConfigDlg::setWaitingFor(const QString &text)
+{
+    m_waitLabel->setText(text);
+    m_waitLabel->setVisible(!text.isEmpty());
+    fitSize();
 }
 
 void commConfigDlg::ethernetTarget(QString &ip, int &port) const

@@ -60,8 +60,13 @@ void ActionSetting::setLanguageSlot(QAction *action)
 // The option dialog applies what the user confirms itself.
 void ActionSetting::optionSlot()
 {
-    if (!project::instance() || !m_optionDialog)
+    if (!m_optionDialog)
         return;
+    if (!project::instance()) {
+        tv::ui::information(theApp::mainWindow(), tr("Tip"),
+                            tr("Open a project first: the options are set with a project open."));
+        return;
+    }
     QDialog *dialog = m_optionDialog(theApp::mainWindow());
     if (!dialog)
         return;

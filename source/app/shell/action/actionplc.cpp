@@ -3,6 +3,7 @@
 #include "axisrecord.h"
 
 #include "commandregistry.h"
+#include "commconfigdlg.h"
 
 #include "commonfunctions.h"
 #include "communication.h"
@@ -621,8 +622,16 @@ void ActionPLC::readProgramActionSlot()
     } else {
         // The communication settings come first: their connection test makes the project
         // of the controller found. The request goes out whether or not the Tool menu is
-        // offered yet.
+        // offered yet. Confirm alone makes no project, so the dialog says what the read
+        // waits for.
+        commConfigDlg *config = m_window->communicationConfig();
+        if (config)
+            config->setWaitingFor(
+                tr("Read Program goes on when Test has found the controller and Yes has made "
+                   "its project. Confirm only keeps the settings."));
         emit m_window->actionTool()->commConfigAction();
+        if (config)
+            config->setWaitingFor(QString());
         if (!project::instance())
             return;
     }

@@ -7,6 +7,7 @@
 #include "logsetup.h"
 #include "project.h"
 #include "theapp.h"
+#include "userinteraction.h"
 #include "waitprogress.h"
 #include "waitprogressdialog.h"
 #include "widgetinteraction.h"
@@ -94,7 +95,14 @@ int runTolvex(int argc, char **argv, const StartupOptions &options)
                     window.showProject();
                     trace("project");
                 } else {
+                    // Said as File > Open says it: an empty window alone tells the user nothing.
+                    const QString why = project::instance()->errorString();
                     project::destroyInstance();
+                    const QString text = QCoreApplication::translate(
+                                             "ActionFile", "The project %1 could not be opened.")
+                                             .arg(path);
+                    tv::ui::warning(&window, QObject::tr("Warning"),
+                                    why.isEmpty() ? text : text + QLatin1Char('\n') + why);
                     trace("no project");
                 }
             }

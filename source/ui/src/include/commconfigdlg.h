@@ -38,6 +38,9 @@ public:
     QString portName() const;
     QString serialParameterString() const;
     void applySavedSettings(QString portText, const QString &ip, const QString &serialParameters);
+    // What the command that opened the dialog waits for, shown above the choices (empty:
+    // nothing waits, the line is hidden).
+    void setWaitingFor(const QString &text);
     // The address and port the Ethernet link connects to; safe from any thread.
     void ethernetTarget(QString &ip, int &port) const;
 
@@ -70,6 +73,7 @@ private:
     void takeAddress(const QString &ip, int port);
     static QStringList baudList();
 
+    QLabel *m_waitLabel = nullptr;
     QComboBox *m_portCombo = nullptr;
     QGroupBox *m_paramGroup = nullptr;
     QLabel *m_baudLabel = nullptr;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QStringList>
 
 // An IPv4 address editor: one framed box holding four octet fields with painted dots.
-// The cursor moves between the fields as octets are completed, with a typed dot and with
-// Backspace, Left and Right. textChanged() tells the owner that the whole address is valid after a
-// change.
+// The cursor moves between the fields as octets are typed to their end, with a typed dot and
+// with Backspace, Left and Right. A dotted address typed in one go fills the whole editor,
+// whichever field it was started in. textChanged() tells the owner that the whole address is
+// valid after a change.
 class QIPLineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -34,10 +36,22 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void advanceFrom(int index, const QString &typed);
+    void focusField(int index);
+    void endRun();
+    void typedDigit(int index, QChar digit);
+    void typedDot(int index);
+
     QLineEdit *octetFields[4];
     // The field the cursor moved to by itself after a complete octet, while nothing has
     // been typed there yet (-1: none): the dot typed after that octet stays there.
     int m_advancedTo = -1;
-    // The field that last received a digit key, in any editor (-1: none of its own).
-    static int lastDigitField;
+    // Digits and dots typed one after the other, as typed (a field may have refused some).
+    // Each octet ended (by a dot, or by the cursor moving on by itself) is kept, so that
+    // three of them make a whole address even where the typing began in a later field.
+    bool m_inRun = false;
+    int m_runStart = 0;
+    int m_runField = -1; // the field taking the octet typed now (-1: none since the last dot)
+    QString m_runDigits; // the octet typed now
+    QStringList m_runOctets;
 };

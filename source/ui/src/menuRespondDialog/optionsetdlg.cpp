@@ -36,15 +36,24 @@ int findFamily(const QComboBox *box, const QString &family)
     return -1;
 }
 
+// A setting the box does not offer (a font not installed here, a size outside the list)
+// is added and shown: Confirm then keeps it instead of the box's first entry. A size that
+// is no number is not offered.
 void selectText(QComboBox *box, const QString &text)
 {
-    const int i = box->findText(text, Qt::MatchExactly);
+    int i = box->findText(text, Qt::MatchExactly);
+    if (i < 0 && text.toInt() > 0) {
+        box->insertItem(0, text);
+        i = 0;
+    }
     if (i >= 0)
         box->setCurrentIndex(i);
 }
 
 void selectFamily(QComboBox *box, const QString &family)
 {
+    if (findFamily(box, family) < 0 && !family.isEmpty())
+        box->insertItem(0, family);
     const int i = findFamily(box, family);
     if (i >= 0)
         box->setCurrentIndex(i);

@@ -1,0 +1,265 @@
+// Communication Config as the user meets it in the running program, the link on controller
+// emulators at 127.0.0.1 and 127.20.30.40 (one free port standing for the program's 2019):
+// PLC Read without a project says what it waits for, an address typed into the start
+// editor in any field, fast or key by key, is the one the link test reaches, and the port
+// shown cannot be typed over.
+#include "../shell/shellfixture.h"
+
+#include "actionfile.h"
+#include "actiongroups.h"
+#include "actionplc.h"
+#include "commconfigdlg.h"
+#include "controller.h"
+#include "ipv4.h"
+#include "linktest.h"
+#include "mainwindow.h"
+#include "plc.h"
+#include "project.h"
+#include "qiplineedit.h"
+#include "scriptedinteraction.h"
+#include "tcpemulator.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "testtiming.h"
+#include "useraction.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const char *const kWaitingForTest =
+    "Read Program goes on when Test has found the controller and Yes has made its project. "
+    "Confirm only keeps the settings.";
+
+// The texts of the dialog's visible labels that say what a command waits for.
+QString waitingLine(QWidget *dlg)
+{
+    for (QLabel *l : dlg->findChildren<QLabel *>())
+        if (l->isVisibleTo(dlg) && l->text().startsWith(QLatin1String("Read Program")))
+            return l->text();
+    return QString();
+}
+
+// Keys as the keyboard delivers them: to whatever has the focus in the dialog's window when
+// each key arrives. One by one, the program runs its event loop between two keys.
+void typeKeys(QWidget *dlg, const QString &keys, bool oneByOne)
+{
+    QWindow *window = dlg->windowHandle();
+    for (const QChar c : keys) {
+        QTest::keyClick(window, c.toLatin1());
+        if (oneByOne)
+            QTest::qWait(20);
+    }
+}
+
+} // namespace
+
+class TestCommConfigDialog : public QObject
+{
+    Q_OBJECT
+
+    tvemu::Controller m_local;     // 127.0.0.1
+    tvemu::Controller m_elsewhere; // 127.20.30.40
+    tvemu::TcpEmulator m_localServer{&m_local};
+    tvemu::TcpEmulator m_elsewhereServer{&m_elsewhere};
+    std::unique_ptr<linktest::FastTimings> m_fast;
+    std::unique_ptr<shelltest::Shell> m_shell;
+
+    MainWindow &window() { return m_shell->window(); }
+
+    // Runs Tool > Communication Config with the user's steps in it; the dialog is shown
+    // active, the Ethernet rows chosen. What was shown meanwhile goes to ui.
+    bool runFromToolMenu(tvtest::ScriptedInteraction &ui,
+                         const std::function<void(commConfigDlg *)> &steps)
+    {
+        bool ran = false;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<commConfigDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->show();
+            QApplication::setActiveWindow(dlg);
+            if (!QTest::qWaitForWindowActive(dlg))
+                return int(QDialog::Rejected);
+            auto *ports = dlg->findChild<QComboBox *>();
+            if (ports->currentText() != QLatin1String("Ethernet"))
+                QTest::keyClick(ports, Qt::Key_End); // "Ethernet" is the last choice
+            ran = true;
+            steps(dlg);
+            if (dlg->isVisible())
+                QTest::mouseClick(shelltest::buttonOf(dlg, QStringLiteral("Cancel")),
+                                  Qt::LeftButton);
+            return dlg->result();
+        });
+        QString why;
+        if (!tvtest::triggerAsUser(window().actionTool()->commConfig(), &why)) {
+            qWarning("%s", qPrintable(why));
+            return false;
+        }
+        return ran;
+    }
+
+    bool ensureProject()
+    {
+        if (project::instance())
+            return true;
+        const QString path = m_shell->home().path("projects/Link.tvp");
+        return shelltest::makeProject(path) && m_shell->openThroughFileMenu(path);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_localServer.start(0, QHostAddress(QStringLiteral("127.0.0.1"))));
+        QVERIFY(m_elsewhereServer.start(m_localServer.port(),
+                                        QHostAddress(QStringLiteral("127.20.30.40"))));
+        tvcomm::setControllerTcpPort(m_localServer.port());
+        m_fast = std::make_unique<linktest::FastTimings>();
+        PLC::setLibraryFolder(linktest::realLibraryFolder());
+        m_shell = std::make_unique<shelltest::Shell>();
+        window().resize(1280, 800);
+        window().show();
+    }
+    void cleanupTestCase()
+    {
+        m_shell.reset();
+        PLC::setLibraryFolder(QString());
+        tvcomm::setControllerTcpPort(2019);
+        m_fast.reset();
+    }
+
+    // No project: PLC Read opens Communication Config and says that only a successful
+    // Test answered with Yes lets the read go on; Confirm keeps the settings, and no read
+    // starts.
+    void readWithoutProjectSaysWhatItWaitsFor()
+    {
+        QVERIFY(!project::instance());
+        tvtest::ScriptedInteraction ui;
+        QString waiting;
+        bool readAsked = false;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<commConfigDlg *>(d);
+            if (!dlg) {
+                readAsked = true;
+                return int(QDialog::Rejected);
+            }
+            dlg->show();
+            waiting = waitingLine(dlg);
+            QTest::mouseClick(shelltest::buttonOf(dlg, QStringLiteral("Confirm")), Qt::LeftButton);
+            return dlg->result();
+        });
+        TV_TRIGGER(window().actionPlc()->readAction);
+        QCOMPARE(waiting, QString::fromLatin1(kWaitingForTest));
+        QVERIFY(!readAsked);
+        QVERIFY(!project::instance());
+        QCOMPARE(ui.pendingAnswers(), 0);
+
+        // With a project, Tool > Communication Config has nothing waiting.
+        QVERIFY(ensureProject());
+        tvtest::ScriptedInteraction again;
+        QString shownThen = QStringLiteral("<not shown>");
+        QVERIFY(runFromToolMenu(again, [&](commConfigDlg *dlg) { shownThen = waitingLine(dlg); }));
+        QCOMPARE(shownThen, QString());
+    }
+
+    // The address typed into the start editor, wherever the typing begins and however
+    // fast, is the address shown, the end follows its segment, and the link test reaches
+    // the controller there. The focus stays in the start editor.
+    void typedAddressIsTheLinksTarget_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("field"); // double-clicked first; -1: typed as the dialog opens
+        QTest::addColumn<bool>("oneByOne");
+        QTest::newRow("first octet, fast") << "127.0.0.1" << 0 << false;
+        QTest::newRow("first octet, one by one") << "127.0.0.1" << 0 << true;
+        QTest::newRow("first octet, fast, 127.20.30.40") << "127.20.30.40" << 0 << false;
+        QTest::newRow("first octet, one by one, 127.20.30.40") << "127.20.30.40" << 0 << true;
+        QTest::newRow("second octet, one by one") << "127.0.0.1" << 1 << true;
+        QTest::newRow("third octet, fast") << "127.20.30.40" << 2 << false;
+        QTest::newRow("as it opens, fast") << "127.0.0.1" << -1 << false;
+        QTest::newRow("as it opens, one by one") << "127.20.30.40" << -1 << true;
+    }
+    void typedAddressIsTheLinksTarget()
+    {
+        QVERIFY(ensureProject());
+        QFETCH(QString, address);
+        QFETCH(int, field);
+        QFETCH(bool, oneByOne);
+        tvtest::ScriptedInteraction ui;
+        QString start, end;
+        bool focusInStart = false;
+        QVERIFY(runFromToolMenu(ui, [&](commConfigDlg *dlg) {
+            const QList<QIPLineEdit *> edits = dlg->findChildren<QIPLineEdit *>();
+            QIPLineEdit *startEdit = edits.value(0);
+            if (field >= 0)
+                QTest::mouseDClick(startEdit->field(field), Qt::LeftButton);
+            typeKeys(dlg, address, oneByOne);
+            start = startEdit->text();
+            end = edits.value(1)->text();
+            focusInStart = startEdit->fieldIndex(QApplication::focusWidget()) == 3;
+            ui.answerButton(QMessageBox::Yes);
+            QTest::mouseClick(shelltest::buttonOf(dlg, QStringLiteral("Test")), Qt::LeftButton);
+        }));
+        QCOMPARE(start, address);
+        QCOMPARE(end, address.left(address.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".255"));
+        QVERIFY(focusInStart);
+        QCOMPARE(ui.messageTexts(), QStringList{"Successful communication test!"});
+        QString ip;
+        int port = 0;
+        window().ethernetTarget(ip, port);
+        QCOMPARE(ip, address);
+        QCOMPARE(port, int(m_localServer.port()));
+    }
+
+    // The TCP port is the controller's, shown and never typed over: keys into its field
+    // change nothing, Confirm keeps it, and the link test reaches the controller on it.
+    void portCannotBeTypedOver()
+    {
+        QVERIFY(ensureProject());
+        const QString port = QString::number(m_localServer.port());
+        tvtest::ScriptedInteraction ui;
+        QString portAfter, startAfter;
+        bool portTakesKeys = true;
+        QVERIFY(runFromToolMenu(ui, [&](commConfigDlg *dlg) {
+            QLineEdit *portField = nullptr;
+            for (QLineEdit *e : dlg->findChildren<QLineEdit *>())
+                if (e->text() == port && !qobject_cast<QIPLineEdit *>(e->parentWidget()))
+                    portField = e;
+            if (!portField)
+                return;
+            QIPLineEdit *startEdit = dlg->findChildren<QIPLineEdit *>().value(0);
+            const QString startBefore = startEdit->text();
+            QTest::mouseClick(portField, Qt::LeftButton);
+            portTakesKeys = portField->isEnabled() || QApplication::focusWidget() == portField;
+            QTest::keyClick(portField, Qt::Key_Backspace);
+            QTest::keyClicks(portField, QStringLiteral("5020"));
+            portAfter = portField->text();
+            startAfter = startEdit->text() == startBefore ? startBefore : QString();
+            ui.answerButton(QMessageBox::Yes);
+            QTest::mouseClick(shelltest::buttonOf(dlg, QStringLiteral("Test")), Qt::LeftButton);
+            QTest::mouseClick(shelltest::buttonOf(dlg, QStringLiteral("Confirm")), Qt::LeftButton);
+        }));
+        QVERIFY(!portTakesKeys);
+        QCOMPARE(portAfter, port);
+        QVERIFY(!startAfter.isEmpty());
+        QCOMPARE(ui.messageTexts(), QStringList{"Successful communication test!"});
+        QCOMPARE(window().communicationConfig()->port(), int(m_localServer.port()));
+        QString ip;
+        int linkPort = 0;
+        window().ethernetTarget(ip, linkPort);
+        QCOMPARE(ip, startAfter);
+        QCOMPARE(linkPort, int(m_localServer.port()));
+    }
+};
+
+TV_TEST_CLASS(TestCommConfigDialog)
+#include "tst_commconfig.moc"
