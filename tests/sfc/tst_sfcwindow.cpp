@@ -468,6 +468,8 @@ private slots:
             QVERIFY(openTreeMenu("MAIN"));
         }
         SfcChart &second = sfc->currentView()->chart();
+        // Without the jump a new chart ends in, its initial step has the plain image.
+        QVERIFY(second.clearCell(3, 0));
         QCOMPARE(sfc::imageFor(first, 0, 0), ChartImage::StepStartJump);
         QCOMPARE(sfc::imageFor(second, 0, 0), ChartImage::StepStart);
         images << int(sfc::imageFor(second, 0, 0));
@@ -836,7 +838,11 @@ private slots:
             if (list->item(i)->text().contains(QLatin1Char('[')))
                 item = list->item(i);
         QVERIFY2(item, qPrintable(lines.join('\n')));
-        QVERIFY(clickTreeEntry("000:Block"));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(QMessageBox::Yes); // the unconverted code is given up
+            QVERIFY(clickTreeEntry("000:Block"));
+        }
         TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
         out->show();
         list->scrollToItem(item);
