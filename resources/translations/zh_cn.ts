@@ -4869,6 +4869,22 @@ Are you sure ?</source>
 <context>
     <name>SFCLeftTableView</name>
     <message>
+        <source>The first row holds only the initial step, in its first column.</source>
+        <translation>第一行只能放置初始步，且只能放在第一列。</translation>
+    </message>
+    <message>
+        <source>Steps and jumps go on the step rows: row 1, 4, 7 and every third row after them.</source>
+        <translation>步和跳转只能放在步所在的行：第1、4、7行及其后每隔三行的行。</translation>
+    </message>
+    <message>
+        <source>Transitions and branch lines go on the rows between two step rows, not on a step row (row 1, 4, 7, ...).</source>
+        <translation>转移条件和分支线只能放在两个步行之间的行，不能放在步所在的行（第1、4、7……行）。</translation>
+    </message>
+    <message>
+        <source>A transition cannot stand directly below another transition.</source>
+        <translation>转移条件不能紧接在另一个转移条件的下方。</translation>
+    </message>
+    <message>
         <source>Tip</source>
         <translation>提示</translation>
     </message>

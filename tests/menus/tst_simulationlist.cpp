@@ -15,6 +15,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
@@ -37,6 +38,17 @@ public:
     OutputDock *outputDock() const override { return dock; }
     bool testConnection() override { return false; }
     bool linkBusy() const override { return false; }
+};
+
+// The symbol table of the programs above.
+class Symbols : public GlobalStateProvider
+{
+public:
+    QString symbolToAddress(const QString &text) const override
+    {
+        static const QMap<QString, QString> table{{"start", "X0"}, {"lamp", "Y0"}, {"count", "D0"}};
+        return table.value(text);
+    }
 };
 
 // A library file: magic, the library's name, an integer, the line count and the lines.
@@ -67,17 +79,19 @@ private slots:
         m_host.dock = m_dock;
         m_host.kind = 0;
         m_debug.setHost(&m_host);
+        m_before = setGlobalStateProvider(&m_symbols);
         const QString lib = getProgramLibraryPath();
         QVERIFY(writeLibrary(lib + "/LIB_Motor.plb",
-                             {"// motor start", "LIB_Inner", "", "LD\tM0", "OUT\tM1"}));
-        QVERIFY(writeLibrary(lib + "/LIB_Foreign.plb", {"LD\tM0"}, 0x0ACA1785u));
-        QVERIFY(writeLibrary(lib + "/LIB_Huge.plb", {"LD\tM0"}, 0xACA12385u, 2000000000));
-        QVERIFY(writeLibrary(lib + "/LIB_Short.plb", {"LD\tM0", "OUT\tM1"}, 0xACA12385u, 5));
+                             {"// motor start", "LIB_Inner", "", "LD M0", "OUT M1"}));
+        QVERIFY(writeLibrary(lib + "/LIB_Foreign.plb", {"LD M0"}, 0x0ACA1785u));
+        QVERIFY(writeLibrary(lib + "/LIB_Huge.plb", {"LD M0"}, 0xACA12385u, 2000000000));
+        QVERIFY(writeLibrary(lib + "/LIB_Short.plb", {"LD M0", "OUT M1"}, 0xACA12385u, 5));
         QVERIFY(QDir(lib).mkpath("../outside"));
-        QVERIFY(writeLibrary(lib + "/../outside/LIB_Escape.plb", {"LD\tM9"}));
+        QVERIFY(writeLibrary(lib + "/../outside/LIB_Escape.plb", {"LD M9"}));
     }
     void cleanup()
     {
+        setGlobalStateProvider(m_before);
         delete m_dock;
         m_home.reset();
     }
@@ -87,29 +101,39 @@ private slots:
         QTest::addColumn<QStringList>("program");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("stops after END") << QStringList{"LD\tX0", "OUT\tY0", "END", "LD\tX1"}
-                                         << true << QStringList{"LD\tX0", "OUT\tY0", "END"};
+        // Lines as the program check writes them: fields separated by blanks.
+        QTest::newRow("stops after END") << QStringList{"LD X0", "OUT Y0", "END", "LD X1"} << true
+                                         << QStringList{"LD X0", "OUT Y0", "END"};
         QTest::newRow("empty fields kept")
-            << QStringList{"MOV\tK1\t\tD0", "END"} << true << QStringList{"MOV\tK1\t\tD0", "END"};
-        QTest::newRow("library expanded") << QStringList{"LD\tX0", "LIB\tLIB_Motor", "END"} << true
-                                          << QStringList{"LD\tX0", "LD\tM0", "OUT\tM1", "END"};
+            << QStringList{"MOV K1  D0", "END"} << true << QStringList{"MOV K1  D0", "END"};
+        QTest::newRow("symbols replaced")
+            << QStringList{"LD start", "OUT lamp", "MOV K1 count", "END"} << true
+            << QStringList{"LD X0", "OUT Y0", "MOV K1 D0", "END"};
+        QTest::newRow("mnemonic and unknown names kept")
+            << QStringList{"start", "LD startX", "OUT Y1", "END"} << true
+            << QStringList{"start", "LD startX", "OUT Y1", "END"};
+        QTest::newRow("quoted text one operand")
+            << QStringList{"PRINT \"start  lamp\" start", "END"} << true
+            << QStringList{"PRINT \"start  lamp\" X0", "END"};
+        QTest::newRow("library expanded") << QStringList{"LD X0", "LIB LIB_Motor", "END"} << true
+                                          << QStringList{"LD X0", "LD M0", "OUT M1", "END"};
         QTest::newRow("name simplified") << QStringList{"LIB \t LIB_Motor ", "END"} << true
-                                         << QStringList{"LD\tM0", "OUT\tM1", "END"};
+                                         << QStringList{"LD M0", "OUT M1", "END"};
         QTest::newRow("missing library")
-            << QStringList{"LIB\tLIB_None", "END"} << false << QStringList{};
+            << QStringList{"LIB LIB_None", "END"} << false << QStringList{};
         QTest::newRow("foreign magic")
-            << QStringList{"LIB\tLIB_Foreign", "END"} << false << QStringList{};
+            << QStringList{"LIB LIB_Foreign", "END"} << false << QStringList{};
         QTest::newRow("count beyond the bound")
-            << QStringList{"LIB\tLIB_Huge", "END"} << false << QStringList{};
+            << QStringList{"LIB LIB_Huge", "END"} << false << QStringList{};
         QTest::newRow("fewer lines than counted")
-            << QStringList{"LIB\tLIB_Short", "END"} << false << QStringList{};
+            << QStringList{"LIB LIB_Short", "END"} << false << QStringList{};
         QTest::newRow("leaves the folder")
-            << QStringList{"LIB\t../outside/LIB_Escape", "END"} << false << QStringList{};
+            << QStringList{"LIB ../outside/LIB_Escape", "END"} << false << QStringList{};
         QTest::newRow("absolute path")
-            << QStringList{"LIB\t" + getProgramLibraryPath() + "/LIB_Motor", "END"} << false
+            << QStringList{"LIB " + getProgramLibraryPath() + "/LIB_Motor", "END"} << false
             << QStringList{};
         QTest::newRow("overlong name")
-            << QStringList{"LIB\tLIB_" + QString(200, QLatin1Char('M')), "END"} << false
+            << QStringList{"LIB LIB_" + QString(200, QLatin1Char('M')), "END"} << false
             << QStringList{};
     }
     void programList()
@@ -136,7 +160,7 @@ private slots:
         QTest::addColumn<QString>("last");
         QTest::newRow("symbol table") << 1 << QStringList{"END"} << QString();
         QTest::newRow("library missing")
-            << 0 << QStringList{"LIB\tLIB_None", "END"} << QString("Simulating failed .");
+            << 0 << QStringList{"LIB LIB_None", "END"} << QString("Simulating failed .");
     }
     void simulationRefused()
     {
@@ -174,6 +198,8 @@ private:
     QMainWindow m_window;
     OutputDock *m_dock = nullptr;
     StandInHost m_host;
+    Symbols m_symbols;
+    GlobalStateProvider *m_before = nullptr;
     ActionDebug m_debug;
 };
 

@@ -468,6 +468,8 @@ private slots:
             QVERIFY(openTreeMenu("MAIN"));
         }
         SfcChart &second = sfc->currentView()->chart();
+        // Without the jump a new chart ends in, its initial step has the plain image.
+        QVERIFY(second.clearCell(3, 0));
         QCOMPARE(sfc::imageFor(first, 0, 0), ChartImage::StepStartJump);
         QCOMPARE(sfc::imageFor(second, 0, 0), ChartImage::StepStart);
         images << int(sfc::imageFor(second, 0, 0));
@@ -687,7 +689,9 @@ private slots:
             "Row [6] column [1] error:  block |Step|Jump|TR|VLine| `s position is wrong, UP or "
             "DOWN is empty");
         QVERIFY2(lines.contains(error), qPrintable(lines.join('\n')));
-        QVERIFY(lines.indexOf(QStringLiteral("Block.pgm")) < lines.indexOf(error));
+        // Headed by the block's name in the tree.
+        QVERIFY2(lines.contains(QStringLiteral("000:Block.pgm")), qPrintable(lines.join('\n')));
+        QVERIFY(lines.indexOf(QStringLiteral("000:Block.pgm")) < lines.indexOf(error));
         QCOMPARE(sfc->programStl(), QStringList());
         // The error line leads to the cell.
         clickCell(view, 0, 0);
@@ -704,9 +708,152 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onLine);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, onLine);
         QCOMPARE(chosen.size(), 1);
-        QCOMPARE(chosen.at(0).at(2).toString(), QStringLiteral("Block"));
+        QCOMPARE(chosen.at(0).at(2).toString(), QStringLiteral("000:Block"));
         QCOMPARE(chosen.at(0).at(0).toInt(), 6);
         QCOMPARE(view->currentIndex(), view->model()->index(5, 0));
+    }
+
+    // A new chart is complete as made: it compiles at once into the loop of its initial
+    // step, and a tool symbol refused at a cell says why.
+    void newChartCompilesAsMade()
+    {
+        MainWindow &w = window();
+        QVERIFY(newSfcProject(QStringLiteral("Fresh")));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        OutputDock *out = w.outputDock();
+        sfc->currentView()->setFocus();
+        TV_TRIGGER(w.actionPlc()->compileAllAction);
+        QVERIFY2(out->messages().contains(QStringLiteral("Compile succeed .")),
+                 qPrintable(out->messages().join('\n')));
+        QCOMPARE(sfc->programStl(), (QStringList{"STL S0", "LD S0", "OUT S0", "RET"}));
+        QCOMPARE(sfc->numberTables()->jumpCount[0], 1);
+    }
+
+    void refusedToolPositionSaysWhy_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("key"); // Ctrl + this digit
+        QTest::addColumn<QString>("why");
+        const QString stepRows = "Steps and jumps go on the step rows: row 1, 4, 7 and every "
+                                 "third row after them.";
+        QTest::newRow("step on row 3") << 2 << 0 << int(Qt::Key_1) << stepRows;
+        QTest::newRow("jump on row 2") << 1 << 1 << int(Qt::Key_3) << stepRows;
+        QTest::newRow("transition on row 4")
+            << 3 << 1 << int(Qt::Key_2)
+            << "Transitions and branch lines go on the rows between two step rows, not on a "
+               "step row (row 1, 4, 7, ...).";
+        QTest::newRow("branch on row 7")
+            << 6 << 2 << int(Qt::Key_5)
+            << "Transitions and branch lines go on the rows between two step rows, not on a "
+               "step row (row 1, 4, 7, ...).";
+        QTest::newRow("transition below a transition")
+            << 2 << 0 << int(Qt::Key_2)
+            << "A transition cannot stand directly below another transition.";
+        QTest::newRow("second step on row 1")
+            << 0 << 1 << int(Qt::Key_1)
+            << "The first row holds only the initial step, in its first column.";
+        QTest::newRow("line in the first cell")
+            << 0 << 0 << int(Qt::Key_9)
+            << "The first row holds only the initial step, in its first column.";
+    }
+    void refusedToolPositionSaysWhy()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, key);
+        QFETCH(QString, why);
+        QVERIFY(newSfcProject(QStringLiteral("Refused")));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        SFCLeftTableView *view = sfc->currentView();
+        const SfcChart &chart = view->chart();
+        const int kind = chart.kindAt(row, column);
+        view->setFocus();
+        clickCell(view, row, column);
+        QCOMPARE(view->currentIndex(), view->model()->index(row, column));
+        tvtest::ScriptedInteraction ui;
+        QTest::keyClick(view, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(ui.messageTexts(), QStringList{why});
+        QCOMPARE(chart.kindAt(row, column), kind);
+    }
+
+    // A ladder-only block's code is headed in the output by its own name in the tree,
+    // not by the step shown before, and a double click on its error leads into its code.
+    void ladderOnlyBlockMessagesNameTheirBlock()
+    {
+        m_path = m_shell->home().path("projects/Named.tvp");
+        QVERIFY(makeSfcProject(m_path, {{"000:Block", fileBytes(fullChart())},
+                                        {"001:Second", ladderOnlyBlock("Second", 1)}}));
+        MainWindow &w = window();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        TV_TRY_VERIFY(sfc->currentView()->isVisible());
+        sfc->currentView()->setFocus();
+        clickCell(sfc->currentView(), 0, 0);
+        QCOMPARE(sfc->rightWidget()->shownKind(), int(Step));
+
+        QVERIFY(clickTreeEntry("001:Second"));
+        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Second"));
+        SFCRightTableView *ladder = sfc->rightWidget()->ladder();
+        QVERIFY(ladder && ladder->isVisible());
+        ladder->setFocus();
+        ladder->setCurrentCell(3, 1);
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog([](QDialog *d) {
+                auto *dlg = qobject_cast<editInsDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                dlg->show();
+                QWidget *field = dlg->focusWidget();
+                if (!field)
+                    return int(QDialog::Rejected);
+                QTest::keyClicks(field, QStringLiteral("d X5"));
+                const bool accepted = dlg->acceptLine();
+                dlg->hide();
+                return accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            });
+            QTest::keyClick(ladder, Qt::Key_L);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QVERIFY(sfc->rightWidget()->isDirty());
+        OutputDock *out = w.outputDock();
+        TV_TRIGGER(w.actionPlc()->compileAction);
+        const QStringList lines = out->messages();
+        QVERIFY2(lines.contains(QStringLiteral("001:Second(LD).pgm")),
+                 qPrintable(lines.join('\n')));
+        QVERIFY(!lines.contains(QStringLiteral("000:Block(Step: 0).pgm")));
+        QVERIFY(!lines.contains(QStringLiteral(".pgm")));
+        // The error below the heading leads into the block's code.
+        QListWidget *list = out->listWidget();
+        QListWidgetItem *item = nullptr;
+        for (int i = lines.indexOf(QStringLiteral("001:Second(LD).pgm")) + 1; i < list->count();
+             ++i)
+            if (list->item(i)->text().contains(QLatin1Char('[')))
+                item = list->item(i);
+        QVERIFY2(item, qPrintable(lines.join('\n')));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(QMessageBox::Yes); // the unconverted code is given up
+            QVERIFY(clickTreeEntry("000:Block"));
+        }
+        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
+        out->show();
+        list->scrollToItem(item);
+        TV_TRY_VERIFY(list->isVisible() && !list->visualItemRect(item).isEmpty());
+        QSignalSpy chosen(out, &OutputDock::convertErrorItemSelect);
+        const QPoint onLine = list->visualItemRect(item).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onLine);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, onLine);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.at(0).at(2).toString(), QStringLiteral("001:Second(LD)"));
+        QCOMPARE(sfc->currentView()->title(), QStringLiteral("Second"));
     }
 
     // Outside the RZ50 series a step's code is the ladder editor: a typed instruction is

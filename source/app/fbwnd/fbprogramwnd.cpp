@@ -15,9 +15,11 @@
 
 #include <spdlog/spdlog.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMdiArea>
 #include <QSplitter>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -98,7 +100,13 @@ void fbProgramWnd::buildWidgets(const fbContentFrame *copyOf)
                 if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
                     m_frame->reportPosition();
             });
-    m_frame->setUndoState(followUndoState);
+    // Only the window in use sets the shared Edit menu: Compile All converts the others
+    // in the background, and their stacks say nothing of the window the user is in.
+    m_frame->setUndoState([this](bool canUndo, bool canRedo) {
+        const QWidget *focus = QApplication::focusWidget();
+        if (!mdiArea() || mdiArea()->currentSubWindow() == this || (focus && isAncestorOf(focus)))
+            followUndoState(canUndo, canRedo);
+    });
     m_frame->setMonitorSources([this](QList<VARIABLE> &list) {
         if (auto *area = qobject_cast<MiddleWin *>(mdiArea()))
             area->collectMonitorSources(list);
@@ -330,6 +338,14 @@ void fbProgramWnd::editElementSymbol()
     if (fbListItem *item = m_frame->item(m_frame->currentNetwork()))
         if (fbCodeArea *area = item->codeArea())
             area->editElementSymbol();
+}
+
+void fbProgramWnd::writeRegister()
+{
+    // A window always has its first network; the cursor's network is made when needed.
+    fbListItem *item = m_frame ? m_frame->ensureItem(m_frame->currentNetwork()) : nullptr;
+    if (fbCodeArea *area = item ? item->codeArea() : nullptr)
+        area->writeRegisterAtCursor();
 }
 
 void fbProgramWnd::insertRow()

@@ -40,6 +40,15 @@ QString blockNameOf(const QString &name)
     return name.contains(QLatin1Char(':')) ? name.mid(name.indexOf(QLatin1Char(':')) + 1) : name;
 }
 
+// The block as the project tree names it under MAIN ("000:Block"): the output heads the
+// block's messages with it, and a double click on one of them finds the block by it.
+QString treeNameOf(const SFCLeftTableView *view)
+{
+    return QStringLiteral("%1:%2")
+        .arg(qMax(0, view->blockNumber()), 3, 10, QLatin1Char('0'))
+        .arg(view->title());
+}
+
 QString unconvertedQuestion()
 {
     return SFCWnd::tr(
@@ -249,6 +258,7 @@ void SFCWnd::undateWidget(const QString &name)
             m_rightWidget->stopMonitor();
         }
         shown->showCurrentBlock();
+        titleLadderBlock();
         restartMonitorAfterShow();
         placeCursor();
         return;
@@ -260,6 +270,7 @@ void SFCWnd::undateWidget(const QString &name)
         m_chartLayout->addWidget(view);
         m_currentView = view;
         view->showCurrentBlock();
+        titleLadderBlock();
         restartMonitorAfterShow();
         setWindowTitle(QStringLiteral("MAIN ") + block);
         placeCursor();
@@ -267,6 +278,14 @@ void SFCWnd::undateWidget(const QString &name)
                 Qt::UniqueConnection);
         return;
     }
+}
+
+// A ladder-only block has no step or transition to name its code: its conversion
+// messages are headed by the block's own name, not by the cell shown before.
+void SFCWnd::titleLadderBlock()
+{
+    if (m_rightWidget && m_currentView && m_currentView->blockMode() == 2)
+        m_rightWidget->setCellTitle(treeNameOf(m_currentView) + QStringLiteral("(LD)"));
 }
 
 void SFCWnd::addBlock(const QString &name, int mode)
@@ -442,9 +461,9 @@ bool SFCWnd::checkAndConvert(SFCLeftTableView *view)
     if (view->blockMode() == 2)
         return true;
     OutputDock *dock = outputDock();
-    // The block as the user names it, as other programs are named in the output.
+    // The block as the tree names it, as other programs are named in the output.
     if (dock)
-        dock->appendMessage(view->title() + QStringLiteral(".pgm"));
+        dock->appendMessage(treeNameOf(view) + QStringLiteral(".pgm"));
     sfc::ChartFault fault;
     if (!sfc::checkChart(view->chart(), &fault)) {
         if (dock) {
@@ -887,12 +906,13 @@ void SFCWnd::gotoIndex(int row, int column)
         m_currentView->gotoCell(row - 1, column - 1);
 }
 
-// The output names a block by its title and the code of a step or transition by the
-// block's title with the cell ("Block(Step: 20)").
+// The output names a block as the tree does, the code of a step or transition by that
+// name with the cell ("000:Block(Step: 20)") and a ladder-only block's code by the name
+// with "(LD)".
 void SFCWnd::showErrorPosition(int row, int column, const QString &title)
 {
     for (SFCLeftTableView *view : qAsConst(m_blockViews)) {
-        const QString block = view->title();
+        const QString block = treeNameOf(view);
         if (title == block) {
             if (view != m_currentView)
                 undateWidget(block);
@@ -901,6 +921,8 @@ void SFCWnd::showErrorPosition(int row, int column, const QString &title)
             return;
         }
         if (title.startsWith(block + QLatin1Char('(')) && title.endsWith(QLatin1Char(')'))) {
+            if (view != m_currentView && view->blockMode() == 2)
+                undateWidget(block);
             m_rightWidget->gotoPos(row, column);
             return;
         }
@@ -934,7 +956,7 @@ void SFCWnd::updateWindowTitle(const QString &blockMessage)
     title += blockMessage;
     // The step code's conversion names its cell as the title bar does.
     if (m_rightWidget && m_currentView)
-        m_rightWidget->setCellTitle(m_currentView->title() + blockMessage);
+        m_rightWidget->setCellTitle(treeNameOf(m_currentView) + blockMessage);
     if (title != windowTitle()) {
         setWindowTitle(title);
         m_rightWidget->clearUndoStack();

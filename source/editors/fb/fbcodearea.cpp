@@ -533,6 +533,12 @@ bool fbCodeArea::refreshMonitorRow(int row, bool includeCovered)
     return changed;
 }
 
+void fbCodeArea::writeRegisterAtCursor()
+{
+    const codeAreaCell *cell = m_codeMode == 0 ? cellAt(m_row, m_column) : nullptr;
+    showRegisterWriteFor(cell ? cell->element() : nullptr);
+}
+
 bool fbCodeArea::editElementSymbol()
 {
     if (m_codeMode != 0 || !m_network || !m_network->grid)

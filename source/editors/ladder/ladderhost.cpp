@@ -1,5 +1,8 @@
 #include "ladderhost.h"
 
+#include "instructionbaseclass.h"
+#include "writeregdlg.h"
+
 namespace {
 ladderEditorHost *g_host = nullptr;
 } // namespace
@@ -30,4 +33,14 @@ ladderEditorHost &ladderEditorHost::current()
 void ladderEditorHost::install(ladderEditorHost *host)
 {
     g_host = host;
+}
+
+void showRegisterWriteFor(const instructionBaseClass *element)
+{
+    writeRegDlg *dialog = ladderEditorHost::current().writeRegisterDialog();
+    if (!dialog)
+        return;
+    if (element && element->typeCode() != 0)
+        dialog->setOperands(element->operands());
+    dialog->show();
 }

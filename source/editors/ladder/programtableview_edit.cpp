@@ -575,14 +575,10 @@ void programTableView::updateAnnotationAction(int row, int column)
 
 void programTableView::writeRegOfCurrentElement()
 {
-    writeRegDlg *dlg = ladderEditorHost::current().writeRegisterDialog();
-    if (m_data->rowCount() == 0 || !dlg)
+    if (m_data->rowCount() == 0)
         return;
     const ladderCell *cell = m_data->cellAt(m_currentRow, m_currentColumn);
-    if (viewRowOfDataRow(m_currentRow) >= 0 && cell && cell->element() &&
-        cell->element()->typeCode() != 0)
-        dlg->setOperands(cell->element()->operands());
-    dlg->show();
+    showRegisterWriteFor(viewRowOfDataRow(m_currentRow) >= 0 && cell ? cell->element() : nullptr);
 }
 
 void programTableView::editProperty()

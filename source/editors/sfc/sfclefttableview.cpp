@@ -577,19 +577,32 @@ void SFCLeftTableView::insertSymbol(int id)
         return;
     const int row = at.row();
     const int column = at.column();
-    if (row == 0 && column != 0)
+    // A position the chart does not take is refused with the reason, so that the user
+    // knows where the symbol goes.
+    const auto refuse = [this](const QString &why) {
+        tv::ui::warning(this, tr("Warning"), why, QMessageBox::Ok);
+    };
+    if (row == 0 && (column != 0 || id != 1)) {
+        refuse(tr("The first row holds only the initial step, in its first column."));
         return;
+    }
     if (row == 0) {
-        if (id == 1)
-            applyInput(row, column, Step, m_chart->firstFreeNumber(Step, row), false, QString());
+        applyInput(row, column, Step, m_chart->firstFreeNumber(Step, row), false, QString());
         return;
     }
     const int rowKind = row % 3;
     const bool stepRow = id == 1 || id == 3 || id == 4;
-    if (id != 9 && stepRow != (rowKind == 0))
+    if (id != 9 && stepRow != (rowKind == 0)) {
+        refuse(stepRow ? tr("Steps and jumps go on the step rows: row 1, 4, 7 and every "
+                            "third row after them.")
+                       : tr("Transitions and branch lines go on the rows between two step "
+                            "rows, not on a step row (row 1, 4, 7, ...)."));
         return;
-    if (id == 2 && m_chart->kindAt(row - 1, column) == Transition)
+    }
+    if (id == 2 && m_chart->kindAt(row - 1, column) == Transition) {
+        refuse(tr("A transition cannot stand directly below another transition."));
         return;
+    }
     int kind = 0;
     int number = 1;
     bool reset = false;

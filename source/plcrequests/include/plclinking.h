@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Joins the instruction lists of a project's programs into the one listing that goes to
 // the controller or is compared with it: subroutine names become P labels, function
 // blocks FB labels, interrupt programs their I labels, LIB lines are expanded from the
@@ -23,6 +25,12 @@ public:
     // An error line for the Information Output.
     virtual void reportError(const QString &line) = 0;
 };
+
+// The line with every operand that names a symbol replaced by its device address
+// (addressOf answers empty for a text that is no symbol). The fields are separated by
+// blanks, as the program check writes them; a double-quoted text is one operand.
+QString substituteSymbols(const QString &line,
+                          const std::function<QString(const QString &)> &addressOf);
 
 // The first free label of the model's P range ("P63" is never given); empty when the
 // range is exhausted.

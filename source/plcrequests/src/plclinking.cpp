@@ -15,22 +15,10 @@ constexpr qint32 kLibraryMagic = static_cast<qint32>(0xACA12385u);
 // A library holds at most this many lines; a larger count is a damaged file.
 constexpr qint32 kMaxLibraryLines = 1000000;
 
-// The line with every operand that names a symbol replaced by its device address.
 QString substituteOperands(const QString &line, const LinkingContext &context)
 {
-    QStringList tokens;
-    if (line.contains(QLatin1Char('"')))
-        splitInstructionLine(line, tokens);
-    else
-        tokens = line.split(QLatin1Char(' '));
-    if (tokens.isEmpty())
-        return line;
-    QString out = tokens.first();
-    for (int i = 1; i < tokens.size(); ++i) {
-        const QString address = context.symbolToAddress(tokens.at(i));
-        out += QLatin1Char(' ') + (address.isEmpty() ? tokens.at(i) : address);
-    }
-    return out;
+    return substituteSymbols(line,
+                             [&context](const QString &t) { return context.symbolToAddress(t); });
 }
 
 // The text after the first blank, empty without one.
@@ -256,6 +244,24 @@ bool linkRz50(const QStringList &combined, LinkingContext &context, QStringList 
 }
 
 } // namespace
+
+QString substituteSymbols(const QString &line,
+                          const std::function<QString(const QString &)> &addressOf)
+{
+    QStringList tokens;
+    if (line.contains(QLatin1Char('"')))
+        splitInstructionLine(line, tokens);
+    else
+        tokens = line.split(QLatin1Char(' '));
+    if (tokens.isEmpty())
+        return line;
+    QString out = tokens.first();
+    for (int i = 1; i < tokens.size(); ++i) {
+        const QString address = addressOf(tokens.at(i));
+        out += QLatin1Char(' ') + (address.isEmpty() ? tokens.at(i) : address);
+    }
+    return out;
+}
 
 QString nextFreePLabel(const QStringList &usedLabels, int first, int end)
 {

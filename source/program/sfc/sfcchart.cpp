@@ -1,5 +1,10 @@
 #include "sfcchart.h"
 
+namespace {
+// The rows of column 0 a new chart fills: step, transition, line and jump.
+constexpr int kNewBlockRows = 4;
+} // namespace
+
 void SFCChartCell::clear()
 {
     m_number = -1;
@@ -91,14 +96,18 @@ void SfcChart::clearAll()
 
 void SfcChart::initFirstStep()
 {
-    placeCell(0, 0, Step, qMax(0, firstFreeStep(true)));
+    const int step = qMax(0, firstFreeStep(true));
+    placeCell(0, 0, Step, step);
     placeCell(1, 0, Transition, qMax(0, firstFreeTransition()));
     placeCell(2, 0, VerticalLine);
+    // The main column ends in a jump back to the initial step, so that a new chart
+    // passes the check and compiles as it is made.
+    placeCell(kNewBlockRows - 1, 0, Jump, step);
 }
 
 void SfcChart::makeLadderBlockCells()
 {
-    for (int r = 0; r < 3; ++r)
+    for (int r = 0; r < kNewBlockRows; ++r)
         clearCell(r, 0);
     m_rows[0].cellAt(0)->setKind(LadderBlockMark);
     m_stepCacheValid = false;

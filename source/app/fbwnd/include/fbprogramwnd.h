@@ -72,7 +72,7 @@ public:
     void gotoErrorPos(int network, int row, int column) override;
     void gotoNetworkPos(int network, int row, int column) override;
     void replaceOperand(const QString &, const QString &) override {}
-    void writeRegister() override {}
+    void writeRegister() override;
 
     // FbWndOps
     void paramTable(QStringList &rows) const override;

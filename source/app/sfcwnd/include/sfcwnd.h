@@ -137,8 +137,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The code area's title for a shown ladder-only block.
+    void titleLadderBlock();
     // The check and conversion of one block into its lines, the faults in the output
-    // dock under the block's "SFC_<title>.pgm" line.
+    // dock under the block's tree name with ".pgm" ("000:Block.pgm").
     bool checkAndConvert(SFCLeftTableView *view);
     // The view's chart rebuilt from a block's lines (a ladder-only block when they form
     // no chart).

@@ -400,13 +400,8 @@ bool ActionDebug::readProgramSTL(QStringList &stl)
             }
             stl += libLines;
         } else {
-            QStringList fields = line.split(QLatin1Char('\t'));
-            for (int i = 1; i < fields.size(); ++i) {
-                const QString address = symbolToAddress(fields[i]);
-                if (!address.isEmpty())
-                    fields[i] = address;
-            }
-            stl << fields.join(QLatin1Char('\t'));
+            // The same replacement as the download's: the simulator runs what would go down.
+            stl << substituteSymbols(line, [](const QString &t) { return ::symbolToAddress(t); });
         }
         if (line == QLatin1String("END"))
             break;

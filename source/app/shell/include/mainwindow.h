@@ -331,10 +331,10 @@ private:
     void rememberRecentProject();
     // A fresh, idle single-shot autosave countdown for the shown project.
     void createAutoSaveTimer();
-    // What showing a project with or without a file has in common: the model, its
-    // catalogue, the docks, the windows and the File commands.
     void createSimulatorPanel();
     void showSimulatorPanel(bool start);
+    // What showing a project with or without a file has in common: the model, its
+    // catalogue, the docks, the windows, the simulator panel and the File commands.
     void showProjectContent(const project &p);
     // Reads the project's communication parameters into the controller model object.
     void loadCommunicationParameters(const project &p);

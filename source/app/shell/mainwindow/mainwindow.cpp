@@ -656,7 +656,6 @@ void MainWindow::showProject()
 
     m_projectShown = true;
     showProjectContent(*p);
-    createSimulatorPanel();
     loadCommunicationParameters(*p);
     setWindowTitle(windowTitle() + QStringLiteral("--") + p->path());
     createAutoSaveTimer();
@@ -752,6 +751,8 @@ void MainWindow::showProjectContent(const project &p)
     }
 
     m_projectTreeDock->loadProject(p.name());
+    // A project read from a controller is simulated like one opened from a file.
+    createSimulatorPanel();
     createAxisConfigDlg();
     showEditingDocks();
     m_middleWin->createProjectWnds();

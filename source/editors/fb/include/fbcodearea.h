@@ -73,6 +73,8 @@ public:
     // "Element Symbol" for the element at the cursor (ladder mode); false when there is
     // none.
     bool editElementSymbol();
+    // "Change current value": the write-register dialog for the element at the cursor.
+    void writeRegisterAtCursor();
 
     // ---- Grid operations (ladder mode). A refusal shows its message box and changes
     // nothing the rules protect.

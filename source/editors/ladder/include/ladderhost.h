@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QWidget;
+class instructionBaseClass;
 class writeRegDlg;
 
 // What the ladder editor needs of the application around it, beyond the global state
@@ -51,3 +52,8 @@ public:
     // Installs host (not owned); null restores the defaults.
     static void install(ladderEditorHost *host);
 };
+
+// "Change current value" at an editor's cursor: shows the shared write-register dialog,
+// aimed at the element's devices when the cell holds an instruction (an empty cell or a
+// line shows it as it stands). Nothing without a dialog.
+void showRegisterWriteFor(const instructionBaseClass *element);

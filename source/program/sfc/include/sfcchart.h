@@ -158,10 +158,10 @@ public:
 
     // Every cell, the shared step and jump tables, the transitions, lines and comment.
     void clearAll();
-    // STEP at (0, 0) with the lowest free initial number, the lowest free TR at (1, 0)
-    // and a vertical line at (2, 0).
+    // STEP at (0, 0) with the lowest free initial number, the lowest free TR at (1, 0),
+    // a vertical line at (2, 0) and a jump back to the step at (3, 0).
     void initFirstStep();
-    // Cell (0, 0) the ladder-block mark, (1, 0) and (2, 0) empty, their numbers released.
+    // Cell (0, 0) the ladder-block mark, (1, 0) to (3, 0) empty, their numbers released.
     void makeLadderBlockCells();
     // The lowest free number for kind Step (initial: 0..9, else 10..999) or
     // Transition; -1 when none is left.
