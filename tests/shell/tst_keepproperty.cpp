@@ -336,6 +336,8 @@ class TestKeepProperty : public QObject
             QVERIFY2(wnd, qPrintable(trail() + ": " + it.key()));
             QCOMPARE(camState(wnd->diagram()->model()), it.value());
         }
+    }
+
     // ---- names of the project file, index markers, members twice
 
     // Every member of the saved file is one of the project's: its elements, the carried
