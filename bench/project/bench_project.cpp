@@ -808,16 +808,7 @@ int main(int argc, char **argv)
     // without it each would load the style's 64 x 64 picture of its own (16 KB).
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/app.ico")));
     // Every window kind, as the program's main registers them.
-    registerModuleWindows();
-    registerProgramWindow();
-    registerFbProgramWindow();
-    registerSfcWindow();
-    registerSymbolWindow();
-    registerMonitorTableWindow();
-    registerBatchMonitorWindow();
-    registerCrossWindow();
-    registerDataBlockWindow();
-    registerCamWindow();
+    registerEveryWindowKind();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

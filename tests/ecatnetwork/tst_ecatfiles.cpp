@@ -792,8 +792,8 @@ private slots:
     // folder. The bound is lowered so that small members stand for huge ones.
     void archivesBeyondTheBoundAreRefused_data()
     {
-        QTest::addColumn<int>("archives");
-        QTest::addColumn<int>("kilobytes"); // of the one member each archive holds
+        QTest::addColumn<int>("archives");  // members of the project's archive
+        QTest::addColumn<int>("kilobytes"); // of each member
         QTest::addColumn<QString>("named");
         QTest::addColumn<bool>("opens");
         QTest::newRow("one member over the bound") << 1 << 1500 << "EtherCat/big0.xml" << false;
@@ -812,18 +812,28 @@ private slots:
         const QString path = home + "big/ecat.tvp";
         QVERIFY(QDir().mkpath(home + "big"));
         QVERIFY(shelltest::makeProject(path, QString(), "0", {"MAIN"}, "RZ60/40TD"));
-        for (int a = 0; a < archives; ++a) {
-            const QString stage = home + QString("stage%1").arg(a);
-            QVERIFY(QDir().mkpath(stage + "/EtherCat"));
+        // One archive holding the members: a project file holds its archive once.
+        const QString stage = home + "stage";
+        QVERIFY(QDir().mkpath(stage + "/EtherCat"));
+        for (int a = 0; a < archives; ++a)
             QVERIFY(putFile(stage + QString("/EtherCat/big%1.xml").arg(a),
                             "<x>" + QByteArray(kilobytes * 1024, ' ') + "</x>"));
-            QString error;
-            QVERIFY2(compiled::SevenZip::pack(stage, stage + "/EtherCat.7z", {"EtherCat"}, &error),
-                     qPrintable(error));
+        QString error;
+        QVERIFY2(compiled::SevenZip::pack(stage, stage + "/EtherCat.7z", {"EtherCat"}, &error),
+                 qPrintable(error));
+        {
+            // In place of whatever network the project model packed for this name.
+            QList<shelltest::Member> all;
+            for (const shelltest::Member &m : shelltest::members(path))
+                if (m.name != "EtherCat.7z")
+                    all << m;
+            all << shelltest::Member{"EtherCat.7z", bytesOf(stage + "/EtherCat.7z")};
             QFile container(path);
-            QVERIFY(container.open(QIODevice::Append));
+            QVERIFY(container.open(QIODevice::WriteOnly));
             QDataStream out(&container);
-            out << QStringLiteral("EtherCat.7z") << bytesOf(stage + "/EtherCat.7z");
+            for (const shelltest::Member &m : all)
+                out << m.name << m.data;
+            QCOMPARE(out.status(), QDataStream::Ok);
         }
         const qint64 bound = project::etherCatUnpackLimit();
         project::setEtherCatUnpackLimit(1 << 20);

@@ -180,7 +180,13 @@ private slots:
                 failures << m.describe() + QStringLiteral(": placeholders differ");
             if (hasAccelerator(m.source) != hasAccelerator(m.translation))
                 failures << m.describe() + QStringLiteral(": accelerator differs");
-            if (m.source.count(QLatin1Char('\n')) != m.translation.count(QLatin1Char('\n')))
+            // A label stacked a word a line may stand on one line where its words are
+            // short (a Chinese label broken like its English one splits its words).
+            const bool stackedWords =
+                !m.translation.contains(QLatin1Char('\n')) &&
+                !m.source.split(QLatin1Char('\n')).join(QString()).contains(QLatin1Char(' '));
+            if (m.source.count(QLatin1Char('\n')) != m.translation.count(QLatin1Char('\n')) &&
+                !stackedWords)
                 failures << m.describe() + QStringLiteral(": line breaks differ");
         }
         QVERIFY2(failures.isEmpty(), qPrintable(failureList(failures)));

@@ -441,10 +441,18 @@ private:
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(paramsections::writeSystemParameterSection(folder, QString(), texts));
         refused = shelltest::bytesOf(paramsections::systemParameterPath(folder));
+        // In place of the parameters the save wrote: a project file holds a member once.
+        QList<shelltest::Member> all;
+        for (const shelltest::Member &m : shelltest::members(path))
+            if (m.name != QLatin1String("SystemParamter.syc"))
+                all << m;
+        all << shelltest::Member{QStringLiteral("SystemParamter.syc"), refused};
         QFile container(path);
-        QVERIFY(container.open(QIODevice::Append));
+        QVERIFY(container.open(QIODevice::WriteOnly));
         QDataStream out(&container);
-        out << QStringLiteral("SystemParamter.syc") << refused;
+        for (const shelltest::Member &m : all)
+            out << m.name << m.data;
+        QCOMPARE(out.status(), QDataStream::Ok);
     }
 
 private slots:

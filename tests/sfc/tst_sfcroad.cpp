@@ -244,7 +244,7 @@ private slots:
         QVERIFY(!view->monitorRunning());
     }
 
-    // PLC > Compile All names the block as the tree does, with its step count, as the
+    // PLC > Compile All names the block as the tree does ("000:Block"), with its step count, as the
     // output names other programs.
     void compileNamesTheBlock()
     {
@@ -257,7 +257,7 @@ private slots:
         TV_TRIGGER(w.actionPlc()->compileAllAction);
         const QStringList out = w.outputDock()->messages();
         QCOMPARE(out.last(), QStringLiteral("Compile succeed ."));
-        const QRegularExpression named(QStringLiteral("^Block\\.pgm\\s*\\((\\d+) Step\\)$"));
+        const QRegularExpression named(QStringLiteral("^000:Block\\.pgm\\s*\\((\\d+) Step\\)$"));
         const QStringList lines = out.filter(named);
         QCOMPARE(lines.size(), 1);
         QVERIFY(named.match(lines.first()).captured(1).toInt() > 0);

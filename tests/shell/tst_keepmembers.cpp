@@ -673,6 +673,7 @@ private slots:
     void symbolNameWithControlCharacterShownWrong_data()
     {
         QTest::addColumn<QString>("symbol");
+        // A NUL never reaches a name: the table file holding it is refused, naming its line.
         QTest::newRow("NUL") << QString("Pu") + QChar(0) + "mp";
         QTest::newRow("tab") << QString("Pu\tmp");
         QTest::newRow("DEL") << QString("Pu\x7Fmp");
@@ -705,6 +706,13 @@ private slots:
         auto *w = dynamic_cast<symbolWnd *>(fx().area().findWnd(WND_SYMBOL, "SymbolTable_1"));
         QVERIFY(w && w->tableView());
         const QAbstractItemModel *model = w->tableView()->tableModel();
+        if (symbol.contains(QChar(0))) {
+            QVERIFY2(fx().ui().messageTexts().join('\n').contains(" holds a NUL character."),
+                     qPrintable(fx().ui().messageTexts().join('\n')));
+            for (int row = 0; row < model->rowCount(); ++row)
+                QVERIFY(!model->index(row, 0).data().toString().contains(QChar(0)));
+            return;
+        }
         QCOMPARE(model->index(1, 0).data().toString(), QString("Valve"));
         QCOMPARE(model->index(0, 1).data().toString(), QString("M100"));
         QCOMPARE(model->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));

@@ -244,19 +244,7 @@ class TestTextFit : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        registerModuleWindows();
-        registerProgramWindow();
-        registerFbProgramWindow();
-        registerSfcWindow();
-        registerSymbolWindow();
-        registerMonitorTableWindow();
-        registerBatchMonitorWindow();
-        registerCrossWindow();
-        registerDataBlockWindow();
-        registerCamWindow();
-    }
+    void initTestCase() { registerEveryWindowKind(); }
 
     void init()
     {

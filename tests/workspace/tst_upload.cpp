@@ -231,8 +231,10 @@ private slots:
         QCOMPARE(programItems(), (QStringList{"MAIN", "SBR_2"}));
         QCOMPARE(wstest::scripts()["SBR_2"].stl, (QStringList{"LBL P2", "SRET"}));
         const QStringList dock = window().outputDock()->messages();
-        QCOMPARE(dock.size(), 3);
-        QVERIFY(dock.first().contains("SBR_1/../../x"));
+        // The fixture's index names a symbol table it has no file for, told at open.
+        const QStringList left = dock.filter("read from the PLC has an unusable name");
+        QCOMPARE(left.size(), 3);
+        QVERIFY(left.first().contains("SBR_1/../../x"));
     }
 
     // The function-block models: programs as function-block windows, calls named by

@@ -3,7 +3,16 @@
 #include "mdiwindowbase.h"
 #include "middlewin.h"
 
+#include "batchmonitortabwnd.h"
 #include "bdconfig.h"
+#include "camwnd.h"
+#include "crosswnd.h"
+#include "datablockwnd.h"
+#include "fbprogramwnd.h"
+#include "monitortablewnd.h"
+#include "programwnd.h"
+#include "sfcwnd.h"
+#include "symbolwnd.h"
 #include "communication.h"
 #include "extensionconfig.h"
 
@@ -63,4 +72,18 @@ void registerModuleWindows()
         widget->setCommTaskRunner(bdCommTaskRunner);
         return new MdiWindowContainer(widget, WND_BOARD, r.name, nullptr);
     });
+}
+
+void registerEveryWindowKind()
+{
+    registerModuleWindows();
+    registerProgramWindow();
+    registerFbProgramWindow();
+    registerSfcWindow();
+    registerSymbolWindow();
+    registerMonitorTableWindow();
+    registerBatchMonitorWindow();
+    registerCrossWindow();
+    registerDataBlockWindow();
+    registerCamWindow();
 }

@@ -24,3 +24,7 @@ std::function<void(int, int, QString)> showWindowNotifier(MiddleWin *area);
 
 // Registers the window factories of kinds 10 (expansion modules) and 11 (board).
 void registerModuleWindows();
+
+// Registers every window kind the program shows, the module windows among them: the
+// program's start, and whatever must meet the windows as the program has them.
+void registerEveryWindowKind();
