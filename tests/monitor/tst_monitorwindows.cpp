@@ -743,7 +743,9 @@ private slots:
         QVERIFY(main);
         QCOMPARE(main->importProgram(
                      0, QString(),
-                     {"LDI M0", "OUT M0", "LD M0", "OUT C0 K30000", "LD SM8000", "INC D0"}),
+                     // The counter follows the simulator's 10 ms clock, never the scans:
+                     // counting scans, a fast machine reached K30000 before the first look.
+                     {"LD SM8011", "OUT C0 K30000", "LD SM8000", "INC D0"}),
                  QString());
         monitorTableWnd *wnd = openNewTable();
         QVERIFY(wnd);
