@@ -19,11 +19,11 @@
 
 namespace {
 
+// The system's own separators become "/"; on this system a backslash is part of a name
+// (a project file "A\B.tvp" keeps its folders as they are).
 QString normalisedPath(const QString &path)
 {
-    QString p = path;
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return p;
+    return QDir::fromNativeSeparators(path);
 }
 
 // True when path is a real folder (not a link) of this user with no group or other

@@ -118,8 +118,11 @@ private slots:
         QVERIFY(ensurePath(deep));
         QVERIFY(ensurePath(deep)); // existing folder
         QVERIFY(isDir(deep));
-        QVERIFY(
-            isDir(QString(deep).replace('/', '\\').replace(0, home.temp().size(), home.temp())));
+        // A backslash is a character of a name here, never a separator.
+        QVERIFY(!isDir(home.temp() + "/a\\b\\c"));
+        QVERIFY(ensurePath(home.temp() + "/x\\y"));
+        QVERIFY(QFileInfo(home.temp() + "/x\\y").isDir());
+        QVERIFY(!QFileInfo::exists(home.temp() + "/x"));
         QFile f(deep + "/x.txt");
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();

@@ -61,8 +61,10 @@ private slots:
         QFETCH(QString, uid);
         tvtest::TempHome home;
         project p;
-        p.initProject("D:\\work\\pump.tvp", type, 1, points, uid);
-        QCOMPARE(p.path(), QString("D:/work/pump.tvp"));
+        // A backslash is a character of a file name on this system: kept as it stands.
+        p.initProject("/work/A\\pump.tvp", type, 1, points, uid);
+        QCOMPARE(p.path(), QString("/work/A\\pump.tvp"));
+        QCOMPARE(p.name(), QString("A\\pump"));
         QTEST(p.plcType(), "plcType");
         QTEST(p.pointCount(), "pointCount");
         QTEST(p.plcUID(), "plcUID");

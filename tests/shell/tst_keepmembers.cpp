@@ -542,7 +542,7 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("saveAs");
-        for (const char *file : {"A:B.tvp", "TAB\tX.tvp", ".tvp", ".dot.tvp"}) {
+        for (const char *file : {"A:B.tvp", "TAB\tX.tvp", "A\\B.tvp", ".tvp", ".dot.tvp"}) {
             QTest::addRow("open and save %s", qPrintable(escaped(file))) << file << false;
             QTest::addRow("save as %s", qPrintable(escaped(file))) << file << true;
         }
@@ -563,7 +563,7 @@ private slots:
             TV_TRIGGER(fx().file().closeAction());
             QVERIFY(QFile::copy(fx().path(), path));
             QVERIFY(fx().reopen(path));
-            QVERIFY(fx().save());
+            QVERIFY2(fx().save(), qPrintable(fx().ui().messageTexts().join('|')));
             QCOMPARE(fx().ui().messageTexts(), QStringList());
         }
         // The copy opens again, and so does the project its save writes.

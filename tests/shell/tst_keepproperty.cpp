@@ -364,8 +364,8 @@ class TestKeepProperty : public QObject
     // copy opens again whole; the project goes on from its own file.
     void fileNameStep()
     {
-        static const QStringList files{"A:B", "TAB\tX",         "", ".dot", "x###y",
-                                       "C:z", QString(200, 'F')};
+        static const QStringList files{"A:B",  "TAB\tX", "A\\B", "",
+                                       ".dot", "x###y",  "C:z",  QString(200, 'F')};
         const QString file = files.at(m_random.bounded(files.size())) + ".tvp";
         const QString path = fx().shell().home().path("names/") + file;
         QDir().mkpath(QFileInfo(path).absolutePath());

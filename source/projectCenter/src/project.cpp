@@ -185,7 +185,8 @@ bool project::isQV20() const
 
 void project::initProject(QString path, QString type, int codeMode, QString points, QString uid)
 {
-    m_path = path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // Only the system's own separators become "/": here a backslash is part of a name.
+    m_path = QDir::fromNativeSeparators(path);
     // What the data root holds under this name from now on is this project's own.
     const QString own = name();
     if (!own.isEmpty() && !m_sideNames.contains(own))

@@ -300,7 +300,8 @@ bool ActionFile::saveProject()
             w, tr("Save as"), projectFolderPath(), tr("Tolvex Files (*.tvp)"), projectSuffixes());
         if (path.isEmpty())
             return false;
-        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        // On this system a backslash is a character of the name, not a separator.
+        path = QDir::fromNativeSeparators(path);
         p->setPath(path);
         if (w)
             w->adoptSavedProjectPath(path);
@@ -394,7 +395,7 @@ bool ActionFile::saveProjectAs()
                                                      tr("Tolvex Files (*.tvp)"), projectSuffixes());
     if (path.isEmpty())
         return false;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    path = QDir::fromNativeSeparators(path);
     if (!p->saveAs(path)) {
         reportFailure(tr("The project could not be saved as %1.").arg(path));
         return false;

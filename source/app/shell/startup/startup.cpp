@@ -88,8 +88,7 @@ int runTolvex(int argc, char **argv, const StartupOptions &options)
             trace("shown");
 
             if (argc > 1) {
-                QString path = QString::fromLocal8Bit(argv[1]);
-                path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+                const QString path = QDir::fromNativeSeparators(QString::fromLocal8Bit(argv[1]));
                 project::createInstance();
                 if (project::instance()->open(path)) {
                     window.showProject();
