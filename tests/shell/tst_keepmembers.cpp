@@ -719,6 +719,27 @@ private slots:
         QCOMPARE(model->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     }
 
+    // A register name from a monitor table file with a NUL in it never reaches the table:
+    // Multiple Import refuses the file, naming its line, and adds no table.
+    void registerNameWithNulRefused()
+    {
+        makeProject();
+        const QString csv = fx().shell().home().path("tables/Pumps.csv");
+        QVERIFY(QDir().mkpath(QFileInfo(csv).absolutePath()));
+        QString error;
+        QVERIFY2(writeCsvTable(tablecsv::kMonitorType, csv,
+                               {tablecsv::monitorColumns(),
+                                {"D0", "DEC", "0000", "12"},
+                                {QString("D") + QChar(0) + "1", "DEC", "0000", "7"}},
+                               &error),
+                 qPrintable(error));
+        fx().choose({"Component Monitoring Table"}, "Multiple Import", {},
+                    [&] { fx().ui().answerFiles({csv}); });
+        const QString said = fx().ui().messageTexts().join('\n');
+        QVERIFY2(said.contains("Line 7 holds a NUL character."), qPrintable(said));
+        QCOMPARE(fx().childTexts({"Component Monitoring Table"}), QStringList{"MonitorTable_1"});
+    }
+
     // ---- a damaged container or index
 
     // Damage the program's save never makes: opened with each damage reported in the
