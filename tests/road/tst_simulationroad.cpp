@@ -280,9 +280,11 @@ private slots:
         QVERIFY2(listed.mid(listed.size() - 2) == QStringList({contact, "OUT Y0"}),
                  qPrintable(listed.join('|')));
 
-        // MAIN's tab again, should anything have put another window in front.
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-        QVERIFY(w.middleWin()->currentSubWindow() == main);
+        // Typing kept MAIN in front.
+        QVERIFY2(w.middleWin()->currentSubWindow() == main,
+                 qPrintable(w.middleWin()->currentSubWindow()
+                                ? w.middleWin()->currentSubWindow()->windowTitle()
+                                : QStringLiteral("none")));
         ActionDebug *debug = w.actionDebug();
         QVERIFY2(debug->simulatingAction->isEnabled(),
                  qPrintable(w.middleWin()->currentSubWindow()->windowTitle()));
