@@ -265,10 +265,8 @@ private slots:
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
         QVERIFY(w.middleWin()->currentSubWindow() == main);
         QVERIFY2(mainView(w), qPrintable(programList(w).join('|')));
-        // An empty program read back shows as an instruction list; the ladder view is a
-        // View menu choice away.
-        if (mainProgram(w) && mainProgram(w)->getCodeMode() != 0)
-            TV_TRIGGER(w.actionView()->ladderAction());
+        // The program read back opens in the ladder view.
+        QVERIFY(!mainProgram(w) || mainProgram(w)->getCodeMode() == 0);
         TV_TRY_VERIFY(mainView(w)->isVisible());
         if (programTableView *table = mainProgram(w) ? mainProgram(w)->getTableView() : nullptr)
             QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
