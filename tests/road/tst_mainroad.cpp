@@ -67,6 +67,7 @@
 #include <QTimer>
 #include <QMessageBox>
 #include <QApplication>
+#include <QDockWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -585,6 +586,16 @@ private slots:
         if (step == QLatin1String("monitoring"))
             QVERIFY(writeThroughMenu(w));
         programTableView *view = mainProgram(w)->getTableView();
+        if (step == QLatin1String("monitor list")) {
+            // The list takes its room from the view only where no other window holds its
+            // place: the windows there are closed first, from the View menu.
+            for (QDockWidget *other : w.findChildren<QDockWidget *>())
+                if (other != w.monitorDock() && other->isVisible() &&
+                    w.dockWidgetArea(other) == w.dockWidgetArea(w.monitorDock()))
+                    TV_TRIGGER(other->toggleViewAction());
+            QApplication::processEvents();
+        }
+        const int height = view->viewport()->height();
         QVERIFY(view->horizontalScrollBar()->maximum() > 0);
         // The note bar: the header row of the first network, clicked on its note beside
         // the fold box.
@@ -625,6 +636,10 @@ private slots:
             TV_TRIGGER(w.actionDebug()->addToMonitorTableAction);
             QVERIFY(w.monitorDock()->isVisible());
             QApplication::processEvents();
+            // The view was laid out anew in less room.
+            QVERIFY2(
+                view->viewport()->height() < height,
+                qPrintable(QStringLiteral("%1 %2").arg(view->viewport()->height()).arg(height)));
         } else if (step == QLatin1String("language")) {
             QVERIFY(roadtest::chooseLanguage(w, 1));
             const EnglishAgain english(w);

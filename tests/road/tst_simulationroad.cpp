@@ -38,6 +38,7 @@
 #include "symboltablemodel.h"
 #include "symboltableview.h"
 #include "symbolwnd.h"
+#include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
 #include "useraction.h"
@@ -45,6 +46,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QTabBar>
 #include <QTest>
 
@@ -189,15 +191,33 @@ private slots:
     void readProjectSimulatesWithSymbols_data()
     {
         QTest::addColumn<QString>("model");
+        // The model of the project that first writes a program to the controller; none
+        // leaves the controller's program empty.
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("type"); // the read project's controller type
+        QTest::addColumn<QString>("uid");
         QTest::addColumn<QString>("contact"); // as MAIN lists it: a network shows the device
         QTest::newRow("RZ30") << "RZ30"
+                              << "RZ30"
+                              << "RZ30"
+                              << "RZ series/RZ30"
                               << "LD start";
-        QTest::newRow("RZ50") << "RZ50"
+        QTest::newRow("RZ50") << "RZ50" << QString() << "RZ50"
+                              << "RZ series/RZ50"
                               << "LD X0";
+        // A 32-point QV20 is programmed as an RZ30.
+        QTest::newRow("QV20") << "QV20"
+                              << "QV20-32"
+                              << "RZ30"
+                              << "QV series/QV20-32"
+                              << "LD start";
     }
     void readProjectSimulatesWithSymbols()
     {
         QFETCH(QString, model);
+        QFETCH(QString, writer);
+        QFETCH(QString, type);
+        QFETCH(QString, uid);
         QFETCH(QString, contact);
         tvemu::ControllerConfig cfg;
         cfg.model = model;
@@ -205,8 +225,17 @@ private slots:
         MainWindow &w = window();
         // A program on the controller, written from a project closed afterwards (an empty
         // list read back would open MAIN as an instruction list).
-        if (model == QLatin1String("RZ30")) {
-            QVERIFY(m_road->newProject(QStringLiteral("Written"), model));
+        if (!writer.isEmpty()) {
+            if (writer.startsWith(QLatin1String("QV"))) {
+                const QString folder = m_road->shell().home().path("projects");
+                QDir().mkpath(folder);
+                QVERIFY(m_road->shell().newThroughFileMenu(folder, QStringLiteral("Written"),
+                                                           QStringLiteral("QV series"), writer));
+                communication::instance()->setLinkType(4);
+            } else {
+                QVERIFY(m_road->newProject(QStringLiteral("Written"), writer));
+            }
+            QCOMPARE(project::instance()->plcUID(), uid);
             QVERIFY(m_road->typeProgram({"LD X1", "OUT Y0"}));
             QVERIFY(roadtest::writeThroughMenu(w));
             tvtest::ScriptedInteraction ui;
@@ -216,8 +245,8 @@ private slots:
         QVERIFY(!project::instance());
         const QStringList asked = readWithoutProject();
         QVERIFY2(project::instance(), qPrintable(asked.join('\n')));
-        QVERIFY2(project::instance()->plcType().startsWith(model),
-                 qPrintable(project::instance()->plcType()));
+        QCOMPARE(project::instance()->plcType(), type);
+        QCOMPARE(project::instance()->plcUID(), uid);
         QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Upload succeed .")),
                  qPrintable(asked.join('\n') + '\n' + w.outputDock()->messages().join('\n')));
 
@@ -236,10 +265,8 @@ private slots:
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
         QVERIFY(w.middleWin()->currentSubWindow() == main);
         QVERIFY2(mainView(w), qPrintable(programList(w).join('|')));
-        // An empty program read back shows as an instruction list; the ladder view is a
-        // View menu choice away.
-        if (mainProgram(w) && mainProgram(w)->getCodeMode() != 0)
-            TV_TRIGGER(w.actionView()->ladderAction());
+        // The program read back opens in the ladder view.
+        QVERIFY(!mainProgram(w) || mainProgram(w)->getCodeMode() == 0);
         TV_TRY_VERIFY(mainView(w)->isVisible());
         if (programTableView *table = mainProgram(w) ? mainProgram(w)->getTableView() : nullptr)
             QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
@@ -251,9 +278,11 @@ private slots:
         QVERIFY2(listed.mid(listed.size() - 2) == QStringList({contact, "OUT Y0"}),
                  qPrintable(listed.join('|')));
 
-        // MAIN's tab again, should anything have put another window in front.
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-        QVERIFY(w.middleWin()->currentSubWindow() == main);
+        // Typing kept MAIN in front.
+        QVERIFY2(w.middleWin()->currentSubWindow() == main,
+                 qPrintable(w.middleWin()->currentSubWindow()
+                                ? w.middleWin()->currentSubWindow()->windowTitle()
+                                : QStringLiteral("none")));
         ActionDebug *debug = w.actionDebug();
         QVERIFY2(debug->simulatingAction->isEnabled(),
                  qPrintable(w.middleWin()->currentSubWindow()->windowTitle()));

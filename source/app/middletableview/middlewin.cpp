@@ -367,6 +367,10 @@ void MiddleWin::showWindow(WND_TYPE type, QString name, int programType)
 
 void MiddleWin::activeWndChange(QMdiSubWindow *window)
 {
+    // A window activated after one was added back (the user's click on another tab) is
+    // the later choice: the queued activation of the added one must not undo it.
+    if (window && window != m_lastPresented)
+        m_lastPresented = nullptr;
     auto *w = qobject_cast<MdiWindowBase *>(window);
     if (!w)
         return;
