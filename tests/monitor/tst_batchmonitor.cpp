@@ -480,6 +480,55 @@ private slots:
                                 .arg(view->width())));
     }
 
+    // The grid and its scroll bar take the whole window below the top box, at any size the
+    // window is given that holds its least: the frame fills the window, the shown columns
+    // the grid's width and the 24 rows its height.
+    void fillsItsWindow_data()
+    {
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QSize>("size");
+        for (const char *component : {"D0", "T10", "X0"})
+            for (const QSize &size : {QSize(1300, 1100), QSize(1600, 1100), QSize(1900, 1150)})
+                QTest::addRow("%s %dx%d", component, size.width(), size.height())
+                    << QString::fromLatin1(component) << size;
+    }
+    void fillsItsWindow()
+    {
+        QFETCH(QString, component);
+        QFETCH(QSize, size);
+        QVERIFY(openProject());
+        BatchMonitorTabWnd *w = openBatch();
+        QVERIFY(w);
+        enter(w, component);
+        window().resize(size);
+        QVERIFY(QTest::qWaitFor([&] { return window().size() == size; }, tvtest::waitMs()));
+        QApplication::processEvents();
+
+        auto *area = w->findChild<QScrollArea *>();
+        QVERIFY(area);
+        QWidget *frame = area->widget();
+        QCOMPARE(frame->size(), area->viewport()->size());
+        QTableWidget *grid = w->grid();
+        const QRect inside = frame->contentsRect().marginsRemoved(QMargins(10, 10, 10, 10));
+        const QRect gridAt(grid->mapTo(frame, QPoint(0, 0)), grid->size());
+        const QRect barAt(w->scrollBar()->mapTo(frame, QPoint(0, 0)), w->scrollBar()->size());
+        QCOMPARE(barAt.right(), inside.right());
+        QCOMPARE(gridAt.bottom(), inside.bottom());
+        QVERIFY2(gridAt.width() + barAt.width() + 5 == inside.width(),
+                 qPrintable(QStringLiteral("grid %1 + bar %2 in %3")
+                                .arg(gridAt.width())
+                                .arg(barAt.width())
+                                .arg(inside.width())));
+
+        QHeaderView *columns = grid->horizontalHeader();
+        int shown = 0;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                shown += columns->sectionSize(c);
+        QCOMPARE(shown, grid->viewport()->width());
+        QCOMPARE(grid->verticalHeader()->length(), grid->viewport()->height());
+    }
+
     // Timers and counters show three columns; words a value column, shaded in the
     // 32-bit views on every second row.
     void columnsByKind()
@@ -492,8 +541,9 @@ private slots:
         QCOMPARE(header(w, 2), QString("Coil"));
         QCOMPARE(header(w, 3), QString("Current Value"));
         QHeaderView *h = w->grid()->horizontalHeader();
-        QCOMPARE(QList<int>({h->sectionSize(1), h->sectionSize(2), h->sectionSize(3)}),
-                 QList<int>({80, 80, 120}));
+        // The current value takes the room the window has beyond the columns' own widths.
+        QCOMPARE(QList<int>({h->sectionSize(1), h->sectionSize(2)}), QList<int>({80, 80}));
+        QVERIFY(h->sectionSize(3) >= 120);
         QVERIFY(h->sectionSize(0) >= h->fontMetrics().horizontalAdvance(header(w, 0)));
         for (int c = 4; c <= 17; ++c)
             QVERIFY(w->grid()->isColumnHidden(c));

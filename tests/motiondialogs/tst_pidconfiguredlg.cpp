@@ -8,7 +8,10 @@
 #include "textfit.h"
 #include "translationscope.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLayout>
+#include <QScreen>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -299,6 +302,50 @@ private slots:
         QVERIFY(d.radio(6, mode)->isChecked());
         const QStringList problems = tvtest::textfit::problemsIn(&d);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    // At the size the dialog asks for where its screen has the room, every row the mode
+    // shows lies whole in the table and every note and choice whole in its column; on a
+    // screen too small for that, it opens no larger than the screen and the table scrolls.
+    void rowsWholeWhereRoom_data() { textsFit_data(); }
+    void rowsWholeWhereRoom()
+    {
+        QFETCH(int, language);
+        QFETCH(int, mode);
+        tvtest::TranslationScope translation(language);
+        QVERIFY(translation.loaded());
+        PIDConfigureDlg d(QCoreApplication::translate("QObject", "PID config"), nullptr);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const QSize screen = d.screen()->availableGeometry().size();
+        QVERIFY2(d.frameGeometry().width() <= screen.width() &&
+                     d.frameGeometry().height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(d.width()).arg(d.height())));
+        QTest::mouseClick(d.radio(6, mode), Qt::LeftButton, {},
+                          QPoint(5, d.radio(6, mode)->height() / 2));
+        QVERIFY(d.radio(6, mode)->isChecked());
+
+        d.resize(d.size().expandedTo(d.layout()->totalSizeHint()));
+        QApplication::processEvents();
+        QTableWidget *t = d.parameterTable();
+        const QRect view = t->viewport()->rect();
+        for (int r = 0; r < t->rowCount(); ++r) {
+            if (t->isRowHidden(r))
+                continue;
+            for (int c = 0; c < t->columnCount(); ++c) {
+                const QRect cell = t->visualRect(t->model()->index(r, c));
+                QVERIFY2(view.contains(cell),
+                         qPrintable(QStringLiteral("row %1 column %2 at %3,%4 %5 x %6 in %7 x %8")
+                                        .arg(r)
+                                        .arg(c)
+                                        .arg(cell.x())
+                                        .arg(cell.y())
+                                        .arg(cell.width())
+                                        .arg(cell.height())
+                                        .arg(view.width())
+                                        .arg(view.height())));
+            }
+        }
     }
 };
 

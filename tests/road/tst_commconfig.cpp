@@ -16,6 +16,7 @@
 #include "plc.h"
 #include "project.h"
 #include "qiplineedit.h"
+#include "roadshell.h"
 #include "scriptedinteraction.h"
 #include "tcpemulator.h"
 #include "temphome.h"
@@ -25,6 +26,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -262,4 +265,122 @@ private slots:
 };
 
 TV_TEST_CLASS(TestCommConfigDialog)
+
+// Communication Config keeps no room for what it hides: opened from the main window, the
+// link switched serial -> Ethernet -> serial -> Ethernet by keys, for each controller
+// family in both languages, the dialog is never taller than its shown rows ask and the
+// hidden rows take no height in the parameter group.
+class TestCommConfigLayout : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<shelltest::Shell> m_shell;
+    std::unique_ptr<linktest::FastTimings> m_fast;
+
+    MainWindow &window() { return m_shell->window(); }
+
+    // What is wrong with the dialog's height as it stands, or empty.
+    static QString bands(commConfigDlg *dlg, const QString &step)
+    {
+        QApplication::processEvents();
+        QLayout *layout = dlg->layout();
+        const int asked = layout->hasHeightForWidth() ? layout->totalHeightForWidth(dlg->width())
+                                                      : layout->totalSizeHint().height();
+        if (dlg->height() > asked)
+            return QStringLiteral("%1: %2 px high, its rows ask %3")
+                .arg(step)
+                .arg(dlg->height())
+                .arg(asked);
+        // Nor is a group taller than its shown rows ask.
+        for (QGroupBox *g : dlg->findChildren<QGroupBox *>()) {
+            const int rows = g->layout()->totalSizeHint().height();
+            if (g->height() > qMax(g->minimumHeight(), rows))
+                return QStringLiteral("%1: group \"%2\" %3 px high, its rows ask %4")
+                    .arg(step, g->title())
+                    .arg(g->height())
+                    .arg(rows);
+        }
+        return QString();
+    }
+
+private slots:
+    void init()
+    {
+        m_fast = std::make_unique<linktest::FastTimings>();
+        m_shell = std::make_unique<shelltest::Shell>();
+        window().resize(1280, 800);
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+    }
+    void cleanup()
+    {
+        if (m_shell)
+            window().switchLanguage(0);
+        m_shell.reset();
+        m_fast.reset();
+    }
+
+    void noBandsAfterSwitching_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("language");
+        const QList<QPair<const char *, const char *>> models = {{"RZ series", "RZ30"},
+                                                                 {"RZ series", "RZ50"},
+                                                                 {"QV series", "QV20-32"},
+                                                                 {"RZ series", "RZ60"}};
+        for (const auto &m : models)
+            for (int language : {0, 1})
+                QTest::addRow("%s %s", m.second, language ? "zh" : "en")
+                    << QString::fromLatin1(m.first) << QString::fromLatin1(m.second) << language;
+        // No project: PLC Read opens the dialog with a wrapped line on what it waits for.
+        for (int language : {0, 1})
+            QTest::addRow("PLC Read %s", language ? "zh" : "en")
+                << QString() << QString() << language;
+    }
+    void noBandsAfterSwitching()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, model);
+        QFETCH(int, language);
+        if (!family.isEmpty())
+            QVERIFY(m_shell->newThroughFileMenu(m_shell->home().path("projects"),
+                                                QStringLiteral("Bands"), family, model));
+        // Setting > Option is offered with a project open; without one, what it does.
+        if (family.isEmpty())
+            window().switchLanguage(language);
+        else
+            QVERIFY(roadtest::chooseLanguage(window(), language));
+        tvtest::ScriptedInteraction ui;
+        QStringList problems;
+        QStringList choices;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<commConfigDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->show();
+            QApplication::setActiveWindow(dlg);
+            if (!QTest::qWaitForWindowActive(dlg))
+                return int(QDialog::Rejected);
+            auto *ports = dlg->findChild<QComboBox *>();
+            for (int i = 0; i < ports->count(); ++i)
+                choices << ports->itemText(i);
+            problems << bands(dlg, QStringLiteral("opened"));
+            ports->setFocus();
+            for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End, Qt::Key_Home, Qt::Key_End}) {
+                QTest::keyClick(ports, key);
+                problems << bands(dlg, ports->currentText());
+            }
+            dlg->reject();
+            return dlg->result();
+        });
+        QVERIFY(tvtest::triggerAsUser(family.isEmpty() ? window().actionPlc()->readAction
+                                                       : window().actionTool()->commConfig()));
+        QVERIFY2(choices.size() >= 2, qPrintable(choices.join(QLatin1Char(','))));
+        problems.removeAll(QString());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+};
+
+TV_TEST_CLASS(TestCommConfigLayout)
 #include "tst_commconfig.moc"

@@ -1,13 +1,14 @@
 // Every window the program offers, opened as a user opens it, at the size it comes up
 // in, in English and in Chinese: each label, button, tab, header and title must have
-// the room its text needs, every picture its size, and in Chinese Qt's own buttons read
-// Chinese. The windows are found by walking what the program itself lists: every command
-// of the main window, every node of the project tree and every window the window-kind
-// providers made for the project, so a new window is looked at without this test naming
-// it.
+// the room its text needs, every picture its size, no window may be larger than the screen
+// it opens on, and in Chinese Qt's own buttons read Chinese. The windows are found by walking what
+// the program itself lists: every command of the main window, every node of the project tree, every
+// quick button and every window the window-kind providers made for the project, so a new window is
+// looked at without this test naming it.
 #include "../monitor/emulatedshell.h"
 
 #include "batchmonitortabwnd.h"
+#include "buttonstabledock.h"
 #include "camwnd.h"
 #include "commandregistry.h"
 #include "crosswnd.h"
@@ -35,9 +36,11 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -121,6 +124,9 @@ class TestTextFit : public QObject
         m_looked.insert(key);
         for (const QString &p : tvtest::textfit::problemsInEveryPage(w))
             m_problems << name + QStringLiteral(": ") + p;
+        const QString tooLarge = largerThanScreen(w);
+        if (!tooLarge.isEmpty())
+            m_problems << name + QStringLiteral(": ") + tooLarge;
         if (m_chinese)
             for (QDialogButtonBox *box : w->findChildren<QDialogButtonBox *>())
                 for (QAbstractButton *b : box->buttons())
@@ -128,6 +134,24 @@ class TestTextFit : public QObject
                         !hasChinese(b->text()))
                         m_problems << name + QStringLiteral(": Qt's button \"%1\" untranslated")
                                                  .arg(b->text());
+    }
+
+    // What lies beyond the screen a window opens on cannot be reached: no window, and no
+    // window inside the main window, may be larger than that screen's free area.
+    static QString largerThanScreen(QWidget *w)
+    {
+        const QScreen *screen = w->window()->screen();
+        if (!screen)
+            return QStringLiteral("opens on no screen");
+        const QSize room = screen->availableGeometry().size();
+        const QSize has = w->isWindow() ? w->frameGeometry().size() : w->size();
+        if (has.width() <= room.width() && has.height() <= room.height())
+            return QString();
+        return QStringLiteral("%1 x %2 px, larger than its screen's %3 x %4 px")
+            .arg(has.width())
+            .arg(has.height())
+            .arg(room.width())
+            .arg(room.height());
     }
 
     static bool hasChinese(const QString &text)
@@ -228,6 +252,24 @@ class TestTextFit : public QObject
         }
     }
 
+    // Every button of the quick-button dock, clicked as a user clicks it: some of the
+    // windows they open (the PID wizard) no command and no tree node reaches.
+    void walkQuickButtons()
+    {
+        auto *dock = window().findChild<ButtonsTableDock *>();
+        if (!dock)
+            return;
+        dock->show();
+        dock->raise();
+        QApplication::processEvents();
+        for (const QPointer<QToolButton> b : dock->buttons()) {
+            if (!b || !b->isEnabled() || !b->isVisible())
+                continue;
+            walk(QStringLiteral("quick button: ") + b->text().simplified(),
+                 [&] { QTest::mouseClick(b, Qt::LeftButton); });
+        }
+    }
+
     // Every window the kinds' providers made for the project, brought up in turn.
     void walkWindows()
     {
@@ -280,6 +322,9 @@ private slots:
                 ? m_env->start(QStringLiteral("Fit"), monitortest::EmulatedShell::qv20())
                 : m_env->start(QStringLiteral("Fit"), 900, model);
         QVERIFY(started);
+        // As the program shows it: maximised on its screen.
+        window().showMaximized();
+        QVERIFY(QTest::qWaitFor([this] { return window().isMaximized(); }, tvtest::waitMs()));
         m_ui = std::make_unique<LookingInteraction>();
         m_chinese = chinese;
         if (chinese) {
@@ -291,6 +336,9 @@ private slots:
         QApplication::processEvents();
         for (const QString &p : tvtest::textfit::problemsIn(&window()))
             m_problems << QStringLiteral("main window: ") + p;
+        const QString mainTooLarge = largerThanScreen(&window());
+        if (!mainTooLarge.isEmpty())
+            m_problems << QStringLiteral("main window: ") + mainTooLarge;
         // Every dock as a user opens it from the View menu, closed docks among them.
         for (QDockWidget *dock : window().findChildren<QDockWidget *>()) {
             const bool shown = dock->isVisible();
@@ -302,13 +350,14 @@ private slots:
         }
         walkTree();
         walkCommands();
+        walkQuickButtons();
         walkWindows();
         m_problems.removeDuplicates();
         // The failure message is cut short by the test library: each problem on its own line.
         for (const QString &p : qAsConst(m_problems))
             qWarning().noquote() << "cut:" << p;
         QVERIFY2(m_problems.isEmpty(),
-                 qPrintable(QStringLiteral("%1 cut texts:\n").arg(m_problems.size()) +
+                 qPrintable(QStringLiteral("%1 problems:\n").arg(m_problems.size()) +
                             m_problems.join(QLatin1Char('\n'))));
     }
 };

@@ -83,6 +83,8 @@ void BatchMonitorTabWnd::initWnd()
         return;
     m_scrollArea = new QScrollArea(this);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The frame fills the window; the grid below the top box takes what the box leaves.
+    m_scrollArea->setWidgetResizable(true);
     m_frame = new QFrame(m_scrollArea);
     m_frame->setFrameShape(QFrame::Box);
     m_frame->setFrameShadow(QFrame::Sunken);
@@ -151,7 +153,9 @@ void BatchMonitorTabWnd::initWnd()
     m_scrollBar->setFixedWidth(20);
 
     m_grid = new QTableWidget(kShownRows, kColumns, m_frame);
-    m_grid->setFixedSize(650, 465);
+    m_grid->setMinimumSize(650, 465);
+    m_grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_grid->viewport()->installEventFilter(this);
     QHeaderView *header = m_grid->horizontalHeader();
     header->setFixedHeight(20);
     QFont bold = header->font();
@@ -163,6 +167,9 @@ void BatchMonitorTabWnd::initWnd()
     header->setMinimumSectionSize(20);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(18);
+    // The 24 rows share the grid's height, none lower than 18.
+    m_grid->verticalHeader()->setMinimumSectionSize(18);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -185,7 +192,7 @@ void BatchMonitorTabWnd::initWnd()
     gridRow->addWidget(m_grid);
     gridRow->addWidget(m_scrollBar);
     frameLayout->addWidget(m_topBox);
-    frameLayout->addLayout(gridRow);
+    frameLayout->addLayout(gridRow, 1);
     frameLayout->setContentsMargins(10, 10, 10, 10);
     m_frame->adjustSize();
     m_scrollArea->setWidget(m_frame);
@@ -368,6 +375,7 @@ void BatchMonitorTabWnd::setupColumns()
     QStringList labels{tr("Soft Component")};
     const bool sixteen = (k == X || k == Y || k == M || k == S) && m_pointButtons[2]->isChecked();
     int lastShown = 17;
+    m_stretching = {0, 17};
     // The name column as wide as its header asks, so that names and values show
     // together without scrolling the window sideways.
     const QFontMetrics fm(header->font());
@@ -387,12 +395,14 @@ void BatchMonitorTabWnd::setupColumns()
     } else if (k == T || k == C) {
         labels << tr("Contactor") << tr("Coil") << tr("Current Value");
         lastShown = 3;
+        m_stretching = {0, 3};
         widths << nameWidth << 80 << 80 << 120;
     } else {
         const int p = m_pointsPerRow;
         for (int d = p - 1; d >= 0; --d)
             labels << tr("%1").arg(QString::number(d, 16).toUpper());
         lastShown = p;
+        m_stretching = {0};
         widths << nameWidth;
         for (int c = 1; c <= p; ++c)
             widths << 20;
@@ -405,12 +415,13 @@ void BatchMonitorTabWnd::setupColumns()
                            2 * m_frame->frameWidth();
     for (int c = 1; c < kColumns; ++c)
         m_grid->setColumnHidden(c, c > 3 && c > lastShown);
-    // Fixed widths as laid out; they fill the grid, so no section needs to stretch.
+    // The widths as laid out are the least the columns get; room beyond them goes to the
+    // stretching columns, so the grid is filled at any width.
     header->setSectionResizeMode(QHeaderView::Interactive);
-    for (int c = 0; c < widths.size(); ++c)
-        header->resizeSection(c, widths.at(c));
-    m_grid->setFixedWidth(gridWidth);
-    m_frame->setFixedWidth(frameWidth);
+    m_columnWidths = widths;
+    m_grid->setMinimumWidth(gridWidth);
+    m_frame->setMinimumWidth(frameWidth);
+    spreadColumns();
     m_grid->setHorizontalHeaderLabels(labels);
     m_scrollBar->show();
     m_scrollBar->setMaximum(qMax(0, m_totalRows - kShownRows));
@@ -569,9 +580,33 @@ void BatchMonitorTabWnd::wheelEvent(QWheelEvent *event)
 void BatchMonitorTabWnd::showEvent(QShowEvent *event)
 {
     MdiWindowBase::showEvent(event);
-    const int needed = m_grid->width() + m_scrollBar->width() + 20;
-    if (m_frame->width() < needed)
-        m_frame->setFixedWidth(needed);
+    const int needed = m_grid->minimumWidth() + m_scrollBar->width() + 20;
+    if (m_frame->minimumWidth() < needed)
+        m_frame->setMinimumWidth(needed);
+}
+
+bool BatchMonitorTabWnd::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        spreadColumns();
+    return MdiWindowBase::eventFilter(watched, event);
+}
+
+void BatchMonitorTabWnd::spreadColumns()
+{
+    QHeaderView *header = m_grid->horizontalHeader();
+    int used = 0;
+    for (int c = 0; c < m_columnWidths.size(); ++c)
+        if (!m_grid->isColumnHidden(c))
+            used += m_columnWidths.at(c);
+    const int extra = qMax(0, m_grid->viewport()->width() - used);
+    const int share = m_stretching.isEmpty() ? 0 : extra / m_stretching.size();
+    for (int c = 0; c < m_columnWidths.size(); ++c) {
+        int width = m_columnWidths.at(c);
+        if (m_stretching.contains(c))
+            width += c == m_stretching.last() ? extra - share * (m_stretching.size() - 1) : share;
+        header->resizeSection(c, width);
+    }
 }
 
 void BatchMonitorTabWnd::changeEvent(QEvent *event)

@@ -183,7 +183,9 @@ CrossRefView::CrossRefView(QWidget *parent)
     u->verticalHeader()->setDefaultSectionSize(18);
     u->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     u->verticalHeader()->setFixedWidth(40);
-    u->setFixedWidth(800);
+    // 800 where the window has the room; on a narrow screen the last column gives way.
+    u->setMinimumWidth(700);
+    u->setMaximumWidth(800);
     u->setColumnWidth(0, 150);
     u->setColumnWidth(1, 180);
     u->setColumnWidth(2, 200);

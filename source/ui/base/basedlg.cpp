@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QPalette>
 #include <QScreen>
+#include <QWindow>
 
 baseDlg::baseDlg(const QString &title, QWidget *parent)
     : QDialog(parent, frameFlags())
@@ -29,9 +30,14 @@ void baseDlg::showEvent(QShowEvent *event)
     // Wrapped texts ask for their height at the width they get.
     if (layout() && layout()->hasHeightForWidth())
         wanted.setHeight(qMax(wanted.height(), layout()->totalHeightForWidth(wanted.width())));
-    // Never larger than the screen it opens on: what lies beyond it cannot be reached.
-    if (const QScreen *s = screen())
-        wanted = wanted.boundedTo(s->availableGeometry().size());
+    // Never larger than the screen it opens on, its frame included: what lies beyond it
+    // cannot be reached.
+    if (const QScreen *s = screen()) {
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        wanted =
+            wanted.boundedTo(s->availableGeometry().size() -
+                             QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
+    }
     if (wanted != size()) {
         if (minimumSize() == maximumSize())
             setFixedSize(wanted);

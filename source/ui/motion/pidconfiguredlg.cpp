@@ -29,6 +29,7 @@ QString trq(const char *text)
 }
 
 constexpr int kRows = 22;
+constexpr int kNotesInView = 200; // the least of the notes column kept in view
 constexpr int kHidden = -1;
 const QColor kDisabled(240, 240, 240);
 
@@ -239,7 +240,8 @@ void PIDConfigureDlg::buildLayout()
     auto *insGroup = new QGroupBox(trq(QT_TRANSLATE_NOOP("QObject", "PID instructions setting")));
     auto *insLayout = new QVBoxLayout(insGroup);
     auto *trigRow = new QHBoxLayout;
-    trigRow->addSpacing(150);
+    // Room that gives way where the screen is narrow.
+    trigRow->addStretch(3);
     trigRow->addWidget(new QLabel(trq(QT_TRANSLATE_NOOP("QObject", "PID Trigger condition"))));
     m_trigCond = new QComboBox(insGroup);
     m_trigCond->addItems(conditions);
@@ -250,18 +252,23 @@ void PIDConfigureDlg::buildLayout()
     trigRow->addWidget(m_trigCond);
     trigRow->addWidget(m_trigDevice);
     trigRow->addWidget(m_trigNumber);
-    trigRow->addSpacing(250);
+    trigRow->addStretch(5);
     insLayout->addLayout(trigRow);
     connect(m_trigCond, &QComboBox::currentTextChanged, this,
             &PIDConfigureDlg::PIDInsTriggerConditionSlot);
     PIDInsTriggerConditionSlot(QStringLiteral("LD"));
     connect(m_trigDevice, &QComboBox::currentTextChanged, this, &PIDConfigureDlg::regInsSlot);
 
-    auto *regRow = new QHBoxLayout;
+    // The four registers in two rows of two: one row of four is wider than a small screen.
+    auto *regRows = new QGridLayout;
+    int registers = 0;
     auto addRegister = [&](const char *caption, int maximum) {
-        regRow->addWidget(new QLabel(trq(caption)));
+        const int row = registers / 2;
+        const int column = 2 * (registers % 2);
+        ++registers;
+        regRows->addWidget(new QLabel(trq(caption)), row, column);
         QSpinBox *box = numberBox(insGroup, 0, maximum);
-        regRow->addWidget(box);
+        regRows->addWidget(box, row, column + 1);
         return box;
     };
     m_targetBox = addRegister(QT_TRANSLATE_NOOP("QObject", "Target Value D"), dataMax);
@@ -269,8 +276,8 @@ void PIDConfigureDlg::buildLayout()
     // The block reaches 23 registers past its start.
     m_configureBox = addRegister(QT_TRANSLATE_NOOP("QObject", "Configure D"), dataMax - 23);
     m_outBox = addRegister(QT_TRANSLATE_NOOP("QObject", "Out Value D"), dataMax);
-    regRow->addSpacing(200);
-    insLayout->addLayout(regRow);
+    regRows->setColumnStretch(4, 1);
+    insLayout->addLayout(regRows);
     connect(m_targetBox, qOverload<int>(&QSpinBox::valueChanged), this,
             &PIDConfigureDlg::targetValueSlot);
     connect(m_currentBox, qOverload<int>(&QSpinBox::valueChanged), this,
@@ -285,7 +292,7 @@ void PIDConfigureDlg::buildLayout()
     auto *cfgGroup = new QGroupBox(trq(QT_TRANSLATE_NOOP("QObject", "PID configure setting")));
     auto *cfgLayout = new QVBoxLayout(cfgGroup);
     auto *cfgRow = new QHBoxLayout;
-    cfgRow->addSpacing(150);
+    cfgRow->addStretch(3);
     cfgRow->addWidget(new QLabel(trq(QT_TRANSLATE_NOOP("QObject", "Configure Setting Condition"))));
     m_cfgCond = new QComboBox(cfgGroup);
     m_cfgCond->addItems(conditions);
@@ -296,7 +303,7 @@ void PIDConfigureDlg::buildLayout()
     cfgRow->addWidget(m_cfgCond);
     cfgRow->addWidget(m_cfgDevice);
     cfgRow->addWidget(m_cfgNumber);
-    cfgRow->addSpacing(250);
+    cfgRow->addStretch(5);
     cfgLayout->addLayout(cfgRow);
     connect(m_cfgCond, &QComboBox::currentTextChanged, this,
             &PIDConfigureDlg::PIDParameterSettingConditionSlot);
@@ -309,7 +316,10 @@ void PIDConfigureDlg::buildLayout()
     m_table->setFocusPolicy(Qt::NoFocus);
     m_table->horizontalHeader()->hide();
     m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    // The table asks for every shown row and every whole text; where the screen has less
+    // room it scrolls, and the notes column keeps its texts whole.
+    m_table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_table->viewport()->installEventFilter(this);
     m_table->setColumnWidth(0, 240);
     m_table->setColumnWidth(1, 90);
     for (int r = 0; r < kRows; ++r) {
@@ -346,7 +356,7 @@ void PIDConfigureDlg::buildLayout()
     grid->addWidget(cfgGroup, 1, 0);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addSpacing(650);
+    buttons->addStretch();
     auto *confirm = new QPushButton(trq(QT_TRANSLATE_NOOP("QObject", "Confirm")), this);
     auto *cancel = new QPushButton(trq(QT_TRANSLATE_NOOP("QObject", "Cancel")), this);
     buttons->addWidget(confirm);
@@ -478,9 +488,26 @@ void PIDConfigureDlg::relabel()
 
 void PIDConfigureDlg::showEvent(QShowEvent *event)
 {
-    // Measured again with the style the dialog's style sheet brings once polished.
+    // Measured again with the style the dialog's style sheet brings once polished; the
+    // dialog opens as large as its rows and texts ask, within its screen.
     fitColumns();
+    if (layout())
+        resize(size().expandedTo(layout()->totalSizeHint()));
     baseDlg::showEvent(event);
+}
+
+bool PIDConfigureDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize)
+        stretchNotes();
+    return baseDlg::eventFilter(watched, event);
+}
+
+void PIDConfigureDlg::stretchNotes()
+{
+    const int rest =
+        m_table->viewport()->width() - m_table->columnWidth(0) - m_table->columnWidth(1);
+    m_table->setColumnWidth(2, qMax(m_notesWidth, rest));
 }
 
 void PIDConfigureDlg::fitColumns()
@@ -493,7 +520,6 @@ void PIDConfigureDlg::fitColumns()
         2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1) +
         (m_table->showGrid() ? 1 : 0);
     const QFontMetrics fm(m_table->font());
-    int total = 0;
     for (int c = 0; c < 3; ++c) {
         int wanted = kWidths[c];
         for (int r = 0; r < kRows; ++r) {
@@ -504,9 +530,13 @@ void PIDConfigureDlg::fitColumns()
         }
         if (c < 2)
             m_table->setColumnWidth(c, wanted);
-        total += wanted;
+        else
+            m_notesWidth = wanted;
     }
-    m_table->setMinimumWidth(total + 2 * m_table->frameWidth() +
+    stretchNotes();
+    // Labels and values always in view; the notes may scroll.
+    m_table->setMinimumWidth(m_table->columnWidth(0) + m_table->columnWidth(1) + kNotesInView +
+                             2 * m_table->frameWidth() +
                              m_table->verticalScrollBar()->sizeHint().width());
 }
 

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMutexLocker>
 #include <QPointer>
@@ -140,7 +141,8 @@ void commConfigDlg::initUi()
     fillPortCombo();
 
     m_paramGroup = new QGroupBox(this);
-    m_paramGroup->setMinimumSize(320, 180);
+    // As high as the rows shown: the serial and the Ethernet rows differ in number.
+    m_paramGroup->setMinimumWidth(320);
     auto *grid = new QGridLayout(m_paramGroup);
     auto serialRow = [&](int row, QLabel *&label, QComboBox *&combo) {
         label = new QLabel(m_paramGroup);
@@ -312,10 +314,21 @@ void commConfigDlg::setEthernetRowsVisible(bool on)
     fitSize();
 }
 
-// The dialog keeps its usual size unless the rows shown need more room in this language.
+// The dialog is as high as the rows shown ask, and keeps its usual width unless they need
+// more room in this language.
 void commConfigDlg::fitSize()
 {
-    setFixedSize(QSize(340, 390).expandedTo(sizeHint()));
+    // Rows shown or hidden inside the parameter group reach the dialog's layout only when
+    // the group's own layout has run; asked before, the dialog would keep the room of the
+    // rows just hidden.
+    m_paramGroup->updateGeometry();
+    QLayout *rows = layout();
+    if (!rows)
+        return;
+    const int width = qMax(340, rows->totalSizeHint().width());
+    const int height = rows->hasHeightForWidth() ? rows->totalHeightForWidth(width)
+                                                 : rows->totalSizeHint().height();
+    setFixedSize(width, height);
 }
 
 void commConfigDlg::showSerialRows()

@@ -94,10 +94,13 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool applyComponentText();
     void setupColumns();
+    // The grid's width beyond its columns' own goes to the stretching columns.
+    void spreadColumns();
     // remember: the first row's label joins the box's list (a component applied), else
     // the box only shows it (a scroll step).
     void fillRowLabels(bool remember);
@@ -142,6 +145,8 @@ private:
     QButtonGroup *m_baseGroup = nullptr;
     QButtonGroup *m_pointGroup = nullptr;
     QTableWidget *m_grid = nullptr;
+    QList<int> m_columnWidths; // the shown columns' own widths, by column
+    QList<int> m_stretching;   // the columns that take the room beyond them
     WScrollBar *m_scrollBar = nullptr;
     QTimer *m_batchTimer = nullptr;
     QTimer *m_scrollTimer = nullptr;

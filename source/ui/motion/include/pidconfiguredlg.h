@@ -66,6 +66,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLayout();
@@ -74,6 +75,7 @@ private:
     void setRowEnabled(int row, bool enabled);
     void relabel();
     void fitColumns();
+    void stretchNotes(); // the notes column fills the table, never narrower than its texts
     QString contactOperand(const QComboBox *device, const QSpinBox *number) const;
 
     int m_samplingTime = 0;
@@ -88,6 +90,7 @@ private:
     int m_blockStart = 0;
     int m_output = 0;
     QList<QStringList> m_result;
+    int m_notesWidth = 0;
 
     QComboBox *m_trigCond = nullptr;
     QComboBox *m_trigDevice = nullptr;

@@ -101,7 +101,8 @@ void MenuPLCWriteDialog::buildItemTree()
     buttons->addWidget(m_paramAndProgram, 1, Qt::AlignLeft);
     buttons->addWidget(m_selectAll, 1, Qt::AlignCenter);
     buttons->addWidget(m_selectionCancel, 1, Qt::AlignCenter);
-    buttons->addSpacing(400);
+    // Room that gives way where the screen is narrow.
+    buttons->addStretch(4);
 
     m_tree = new QTreeWidget(this);
     m_tree->setColumnCount(7);
@@ -219,7 +220,7 @@ void MenuPLCWriteDialog::buildItemTree()
     m_execute = sized(tr("Execute"), 120);
     m_close = sized(tr("Close"), 120);
     auto *bottom = new QHBoxLayout;
-    bottom->addSpacing(550);
+    bottom->addStretch();
     bottom->addWidget(m_execute);
     bottom->addWidget(m_close);
 
