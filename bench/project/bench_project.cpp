@@ -706,6 +706,15 @@ void BM_ImportLargeProgram(benchmark::State &state)
 // about 30): 10,000 rungs import 19.4 s, the longest pause of events 11.3 s near the
 // import's end, 8 over 100 ms, peak 205 MB; 100,000 rungs import 115 s, the longest pause
 // 50.4 s, 17 over 100 ms, peak 2,037 MB, held 1,812 MB.
+//
+// The pause was the cross-reference window (made at the project's opening) taking the
+// imported program's uses in one go: four table cells a use, 3.3 million uses at 100,000
+// rungs, and the table's rows added at once. The uses are now collected, listed (a piece
+// of rows at a time) and filed with the event loop running. RelWithDebInfo, load 8 to 12,
+// longest pause before and after: 10,000 rungs 1,455 ms (one over 100 ms) -> 124 to 209 ms;
+// 100,000 rungs 11,058 ms (one) -> 938 ms (11, at load 12 with a build beside it). What
+// stays is the table's own growth: each time its row store doubles it is copied whole
+// (69 ms at 262,144 rows), and each use still holds four cells (held 1,812 MB).
 BENCHMARK(BM_ImportLargeProgram)
     ->Arg(10000)
     ->Arg(100000)

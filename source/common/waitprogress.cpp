@@ -143,7 +143,7 @@ ThreadWaitOutcome waitForThread(QThread *thread, const ThreadWaitOptions &option
 namespace {
 GuiWorkProgress *g_work = nullptr;
 int g_workDelayMs = 500;
-constexpr qint64 kWorkPollMs = 50;
+qint64 g_workPollMs = 50;
 
 qint64 monotonicMs()
 {
@@ -193,6 +193,16 @@ int GuiWorkProgress::delayMs()
 void GuiWorkProgress::setDelayMs(int ms)
 {
     g_workDelayMs = ms;
+}
+
+int GuiWorkProgress::pollMs()
+{
+    return int(g_workPollMs);
+}
+
+void GuiWorkProgress::setPollMs(int ms)
+{
+    g_workPollMs = qMax(0, ms);
 }
 
 bool GuiWorkProgress::step()
@@ -270,11 +280,11 @@ void GuiWorkProgress::poll(bool allowCancel, bool report, bool force)
         if (m_shown) {
             m_shown->begin(m_text);
             box = m_shown;
-            m_lastPoll = now - kWorkPollMs;
+            m_lastPoll = now - g_workPollMs;
         }
     }
     // A report is rare (a part of the work) and is shown at once.
-    if (!report && !force && now - m_lastPoll < kWorkPollMs)
+    if (!report && !force && now - m_lastPoll < g_workPollMs)
         return;
     m_lastPoll = now;
     if (report && box && m_total > 0)

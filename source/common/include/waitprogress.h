@@ -95,6 +95,10 @@ public:
     // How long work runs before it is shown (500 ms); tests shorten it.
     static int delayMs();
     static void setDelayMs(int ms);
+    // The least time between two runs of the event loop (50 ms); with 0 it runs at every
+    // look (every 64th step or keepResponsive), whatever the machine's speed: for tests.
+    static int pollMs();
+    static void setPollMs(int ms);
 
 private:
     void poll(bool allowCancel, bool report = false, bool force = false);

@@ -2,6 +2,8 @@
 // orders of its own sorts.
 #include "crossrefusage.h"
 
+#include "waitprogress.h"
+
 #include <QHash>
 
 #include <QObject>
@@ -75,6 +77,7 @@ void CrossRefUsage::updateUsageLists(const QString &block, const QList<CrossRefE
     for (int i = 0; i < ListCount && m_filedBlocks.contains(block); ++i) {
         QList<UsageRecord> &l = m_lists[i];
         const auto gone = std::remove_if(l.begin(), l.end(), [&](const UsageRecord &r) {
+            tv::GuiWorkProgress::keepResponsive();
             return r.block == block && (!networkBased || r.network == network);
         });
         if (gone == l.end())
@@ -84,8 +87,10 @@ void CrossRefUsage::updateUsageLists(const QString &block, const QList<CrossRefE
     }
     if (!entries.isEmpty())
         m_filedBlocks.insert(block);
-    for (const CrossRefEntry &e : entries)
+    for (const CrossRefEntry &e : entries) {
+        tv::GuiWorkProgress::keepResponsive();
         fileEntry(e, block, network);
+    }
 }
 
 void CrossRefUsage::fileEntry(const CrossRefEntry &entry, const QString &block, int network)

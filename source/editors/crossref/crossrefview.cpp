@@ -2,6 +2,7 @@
 
 #include "insmodule.h"
 #include "instructiondefinition.h"
+#include "waitprogress.h"
 
 #include <QHeaderView>
 #include <QSignalBlocker>
@@ -10,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -221,12 +223,18 @@ void CrossRefView::retranslate()
 void CrossRefView::addBlockReferences(const QString &blockName, const QList<CrossRefEntry> &entries,
                                       bool networkBased, int network)
 {
-    const int first = m_usageTable->rowCount();
-    m_usageTable->setRowCount(first + entries.size());
     const insModule *ins = insModule::instance();
-    {
+    // A large program's uses are millions of cells: the running work (an import, a
+    // compile) stays responsive while they are made. The rows come a piece at a time,
+    // each with its cells: adding millions at once is a long pause of its own.
+    constexpr int kPiece = 8192;
+    for (int from = 0; from < entries.size(); from += kPiece) {
+        const int to = std::min<int>(from + kPiece, entries.size());
+        const int first = m_usageTable->rowCount();
+        m_usageTable->setRowCount(first + to - from);
         QuietFill quiet(m_usageTable);
-        for (int i = 0; i < entries.size(); ++i) {
+        for (int i = from; i < to; ++i) {
+            tv::GuiWorkProgress::keepResponsive();
             const CrossRefEntry &e = entries.at(i);
             QString context = e.instruction;
             if (context.isEmpty() && ins)
@@ -236,7 +244,7 @@ void CrossRefView::addBlockReferences(const QString &blockName, const QList<Cros
                               networkBased});
             m_rows.push_back({&m_uses.back(), int(m_uses.size()) - 1});
             for (int c = 0; c < 4; ++c)
-                m_usageTable->setItem(first + i, c, new UseItem(&m_rows.back(), c));
+                m_usageTable->setItem(first + i - from, c, new UseItem(&m_rows.back(), c));
         }
     }
     m_usage.updateUsageLists(blockName, entries, networkBased, network);

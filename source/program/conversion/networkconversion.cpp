@@ -288,7 +288,9 @@ void ladderNetwork::addLineUses(int i, const QString &line)
 
 void ladderNetwork::collectCells(const QList<ladderRow *> &rows)
 {
+    // The cross-reference takes a whole program at once, an import's millions of cells too.
     for (int r = 0; r < rows.size(); ++r) {
+        tv::GuiWorkProgress::keepResponsive();
         const ladderRow *row = rows.at(r);
         if (row->kind() != ladderRow::Grid)
             continue;
