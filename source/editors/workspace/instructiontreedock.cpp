@@ -117,9 +117,13 @@ void InstructionTreeView::reload()
     setModel(model);
     delete m_model;
     m_model = model;
+    // Sized to its contents once, after the groups are folded: sizing at every fold
+    // measured every expanded row again, a large part of showing a project.
+    header()->setSectionResizeMode(QHeaderView::Interactive);
     expandAll();
     for (QStandardItem *g : model->groupItems())
         collapse(g->index());
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 void InstructionTreeView::clearModel()
