@@ -64,6 +64,18 @@ void typeKeys(QWidget *dlg, const QString &keys, bool oneByOne)
     }
 }
 
+// The Communication Config dialog among the dialogs asked for, shown and active as exec
+// shows it; null for another dialog or one that never became active.
+commConfigDlg *shownActive(QDialog *d)
+{
+    auto *dlg = qobject_cast<commConfigDlg *>(d);
+    if (!dlg)
+        return nullptr;
+    dlg->show();
+    QApplication::setActiveWindow(dlg);
+    return QTest::qWaitForWindowActive(dlg) ? dlg : nullptr;
+}
+
 } // namespace
 
 class TestCommConfigDialog : public QObject
@@ -86,12 +98,8 @@ class TestCommConfigDialog : public QObject
     {
         bool ran = false;
         ui.answerDialog([&](QDialog *d) {
-            auto *dlg = qobject_cast<commConfigDlg *>(d);
+            auto *dlg = shownActive(d);
             if (!dlg)
-                return int(QDialog::Rejected);
-            dlg->show();
-            QApplication::setActiveWindow(dlg);
-            if (!QTest::qWaitForWindowActive(dlg))
                 return int(QDialog::Rejected);
             auto *ports = dlg->findChild<QComboBox *>();
             if (ports->currentText() != QLatin1String("Ethernet"))
@@ -355,12 +363,8 @@ private slots:
         QStringList problems;
         QStringList choices;
         ui.answerDialog([&](QDialog *d) {
-            auto *dlg = qobject_cast<commConfigDlg *>(d);
+            auto *dlg = shownActive(d);
             if (!dlg)
-                return int(QDialog::Rejected);
-            dlg->show();
-            QApplication::setActiveWindow(dlg);
-            if (!QTest::qWaitForWindowActive(dlg))
                 return int(QDialog::Rejected);
             auto *ports = dlg->findChild<QComboBox *>();
             for (int i = 0; i < ports->count(); ++i)

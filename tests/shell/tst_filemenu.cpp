@@ -325,7 +325,7 @@ private slots:
         w.setProjectModified();
         const QString copy = m_shell->home().path("projects/Copy.tvp");
         tvtest::ScriptedInteraction ui;
-        ui.answerText(QString(copy).replace('/', '\\'));
+        ui.answerText(copy);
         TV_TRIGGER(w.actionFile()->saveAsAction());
         QCOMPARE(ui.shown().at(0).call, QString("save"));
         QCOMPARE(ui.shown().at(0).text, QString("Save as"));

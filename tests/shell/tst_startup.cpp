@@ -137,9 +137,10 @@ private slots:
         QTest::newRow("missing file") << QStringList{"/nowhere/Missing.tvp", "extra"}
                                       << front + QStringList{"no project"} + kShutdown
                                       << cannotRead.arg(QStringLiteral("/nowhere/Missing.tvp"));
+        // A backslash is a character of a file name here, kept as given.
         QTest::newRow("backslashes") << QStringList{"C:\\nowhere\\Missing.tvp"}
                                      << front + QStringList{"no project"} + kShutdown
-                                     << cannotRead.arg(QStringLiteral("C:/nowhere/Missing.tvp"));
+                                     << cannotRead.arg(QStringLiteral("C:\\nowhere\\Missing.tvp"));
         QTest::newRow("not a project")
             << QStringList{"<damaged>"} << front + QStringList{"no project"} + kShutdown
             << QStringLiteral("<damaged>");
