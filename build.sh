@@ -19,16 +19,20 @@ case "$mode" in
     scripts/check-format
     # Every wait in a test follows the time factor (tests/support/testtiming.h).
     scripts/check-test-waits
+    # The file and reply readers and the walk through the QV module windows run under
+    # AddressSanitizer, the threaded simulator again under ThreadSanitizer (Qt itself is not
+    # instrumented: its own leaks and its test watchdog are suppressed). The debug build
+    # leaves the AddressSanitizer tests to that build: each test runs once.
+    asan_tests="ladder elementfile instruction project ethercat protocol link tvcc conversion machinecode symbols sfc sfccodearea sfccodeareawidget sfccodeareawindow sfccodeareaonline monitor fbbody datablock datablockwindow fbnetworklist fbonline motiondialogs modboard modbusaxis qvroad"
+    tsan_tests="simulator"
+    elsewhere=$(for t in $asan_tests; do printf 'test_%s;' "$t"; done)
+
     cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-          -DTOLVEX_BUILD_TESTS=ON -DTOLVEX_BUILD_BENCH=ON >/dev/null
+          -DTOLVEX_BUILD_TESTS=ON -DTOLVEX_BUILD_BENCH=ON \
+          "-DTOLVEX_TESTS_UNDER_SANITIZER=${elsewhere%;}" >/dev/null
     cmake --build build/test -j "$jobs"
     (cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
 
-    # The file and reply readers and the walk through the QV module windows again under
-    # AddressSanitizer, the threaded simulator under ThreadSanitizer (Qt itself is not instrumented: its own leaks and its
-    # test watchdog are suppressed).
-    asan_tests="ladder elementfile instruction project ethercat protocol link tvcc conversion machinecode symbols sfc sfccodearea sfccodeareawidget sfccodeareawindow sfccodeareaonline monitor fbbody datablock datablockwindow fbnetworklist fbonline motiondialogs modboard modbusaxis qvroad"
-    tsan_tests="simulator"
     for kind in asan tsan; do
       if [ "$kind" = asan ]; then list=$asan_tests; san=address; else list=$tsan_tests; san=thread; fi
       targets=$(for t in $list; do printf 'test_%s ' "$t"; done)
