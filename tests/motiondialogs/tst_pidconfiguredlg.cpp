@@ -38,6 +38,15 @@ QList<int> shownRows(const PIDConfigureDlg &d)
     return rows;
 }
 
+// Chooses the mode as a user does, on its indicator: a choice stretched over its cell has
+// room beside its text.
+bool chooseMode(PIDConfigureDlg &d, int mode)
+{
+    QRadioButton *choice = d.radio(6, mode);
+    QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(5, choice->height() / 2));
+    return choice->isChecked();
+}
+
 QList<int> greyRows(const PIDConfigureDlg &d)
 {
     QList<int> rows;
@@ -296,10 +305,7 @@ private slots:
         PIDConfigureDlg d(QCoreApplication::translate("QObject", "PID config"), nullptr);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        // On the indicator: a choice stretched over its cell has room beside its text.
-        QTest::mouseClick(d.radio(6, mode), Qt::LeftButton, {},
-                          QPoint(5, d.radio(6, mode)->height() / 2));
-        QVERIFY(d.radio(6, mode)->isChecked());
+        QVERIFY(chooseMode(d, mode));
         const QStringList problems = tvtest::textfit::problemsIn(&d);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
@@ -321,9 +327,7 @@ private slots:
         QVERIFY2(d.frameGeometry().width() <= screen.width() &&
                      d.frameGeometry().height() <= screen.height(),
                  qPrintable(QStringLiteral("%1 x %2").arg(d.width()).arg(d.height())));
-        QTest::mouseClick(d.radio(6, mode), Qt::LeftButton, {},
-                          QPoint(5, d.radio(6, mode)->height() / 2));
-        QVERIFY(d.radio(6, mode)->isChecked());
+        QVERIFY(chooseMode(d, mode));
 
         d.resize(d.size().expandedTo(d.layout()->totalSizeHint()));
         QApplication::processEvents();
