@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <climits>
+#include <memory>
 
 using Lines = QList<QStringList>;
 Q_DECLARE_METATYPE(Lines)
@@ -36,6 +37,17 @@ QList<int> shownRows(const PIDConfigureDlg &d)
         if (!d.parameterTable()->isRowHidden(r))
             rows << r;
     return rows;
+}
+
+// The wizard as the menu opens it, shown on its screen; null if it never shows.
+std::unique_ptr<PIDConfigureDlg> shownDialog()
+{
+    auto d = std::make_unique<PIDConfigureDlg>(QCoreApplication::translate("QObject", "PID config"),
+                                               nullptr);
+    d->show();
+    if (!QTest::qWaitForWindowExposed(d.get()))
+        return nullptr;
+    return d;
 }
 
 // Chooses the mode as a user does, on its indicator: a choice stretched over its cell has
@@ -302,9 +314,9 @@ private slots:
         QFETCH(int, mode);
         tvtest::TranslationScope translation(language);
         QVERIFY(translation.loaded());
-        PIDConfigureDlg d(QCoreApplication::translate("QObject", "PID config"), nullptr);
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const std::unique_ptr<PIDConfigureDlg> shown = shownDialog();
+        QVERIFY(shown);
+        PIDConfigureDlg &d = *shown;
         QVERIFY(chooseMode(d, mode));
         const QStringList problems = tvtest::textfit::problemsIn(&d);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
@@ -320,9 +332,9 @@ private slots:
         QFETCH(int, mode);
         tvtest::TranslationScope translation(language);
         QVERIFY(translation.loaded());
-        PIDConfigureDlg d(QCoreApplication::translate("QObject", "PID config"), nullptr);
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const std::unique_ptr<PIDConfigureDlg> shown = shownDialog();
+        QVERIFY(shown);
+        PIDConfigureDlg &d = *shown;
         const QSize screen = d.screen()->availableGeometry().size();
         QVERIFY2(d.frameGeometry().width() <= screen.width() &&
                      d.frameGeometry().height() <= screen.height(),
