@@ -108,7 +108,7 @@ void BM_SortUses(benchmark::State &state)
         view.sortByElementAscending();
         view.sortByPositionDescending();
     }
-    state.counters["rows"] = view.usageTable()->rowCount();
+    state.counters["rows"] = view.usageTable()->model()->rowCount();
 }
 BENCHMARK(BM_SortUses)->Unit(benchmark::kMillisecond);
 
@@ -123,7 +123,7 @@ void BM_ClickElementHeading(benchmark::State &state)
     QHeaderView *heading = view.usageTable()->horizontalHeader();
     for (auto _ : state)
         emit heading->sectionClicked(0);
-    state.counters["rows"] = view.usageTable()->rowCount();
+    state.counters["rows"] = view.usageTable()->model()->rowCount();
 }
 BENCHMARK(BM_ClickElementHeading)->Arg(64000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -146,7 +146,7 @@ void BM_FirstClickElementHeading(benchmark::State &state)
             state.ResumeTiming();
             emit heading->sectionClicked(0);
             state.PauseTiming();
-            rows = view.usageTable()->rowCount();
+            rows = view.usageTable()->model()->rowCount();
         }
         state.ResumeTiming();
     }

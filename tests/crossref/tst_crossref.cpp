@@ -5,6 +5,7 @@
 
 #include "testregistry.h"
 
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -50,11 +51,21 @@ QStringList gridText(const UsageGrid &g)
     return lines;
 }
 
-QStringList column(const QTableWidget *t, int c)
+int rowCount(const QTableView *t)
+{
+    return t->model()->rowCount();
+}
+
+QString cell(const QTableView *t, int row, int column)
+{
+    return t->model()->index(row, column).data().toString();
+}
+
+QStringList column(const QTableView *t, int c)
 {
     QStringList texts;
-    for (int r = 0; r < t->rowCount(); ++r)
-        texts << (t->item(r, c) ? t->item(r, c)->text() : QString());
+    for (int r = 0; r < rowCount(t); ++r)
+        texts << cell(t, r, c);
     return texts;
 }
 
@@ -86,19 +97,19 @@ QString someName(QRandomGenerator &g)
 }
 
 // The rows of the usage table, each as the texts of its four cells.
-QList<QStringList> shownRows(const QTableWidget *t)
+QList<QStringList> shownRows(const QTableView *t)
 {
     QList<QStringList> rows;
-    for (int r = 0; r < t->rowCount(); ++r) {
+    for (int r = 0; r < rowCount(t); ++r) {
         QStringList row;
-        for (int c = 0; c < t->columnCount(); ++c)
-            row << (t->item(r, c) ? t->item(r, c)->text() : QString());
+        for (int c = 0; c < t->model()->columnCount(); ++c)
+            row << cell(t, r, c);
         rows << row;
     }
     return rows;
 }
 
-void clickHeader(QTableWidget *t, int section)
+void clickHeader(QTableView *t, int section)
 {
     QHeaderView *h = t->horizontalHeader();
     const int x = h->sectionViewportPosition(section) + h->sectionSize(section) / 2;
@@ -420,12 +431,12 @@ private slots:
     {
         CrossRefView v;
         v.addBlockReferences("FB_1", {entry("D10", 2, 1, 0, 3, 5)}, true, 2);
-        QTableWidget *t = v.usageTable();
+        QTableView *t = v.usageTable();
         QCOMPARE(column(t, 3), QStringList{"Network:2  Row:3  Column:5"});
         for (int c = 0; c < 4; ++c) {
-            QCOMPARE(t->item(0, c)->data(CrossRefView::BlockRole).toString(),
+            QCOMPARE(t->model()->index(0, c).data(CrossRefView::BlockRole).toString(),
                      QStringLiteral("FB_1"));
-            QCOMPARE(t->item(0, c)->data(CrossRefView::NetworkRole).toInt(), 2);
+            QCOMPARE(t->model()->index(0, c).data(CrossRefView::NetworkRole).toInt(), 2);
         }
         QSignalSpy jumps(&v, &CrossRefView::useActivated);
         v.tableDoubleClick(0, 2);
@@ -440,7 +451,7 @@ private slots:
     {
         CrossRefView v;
         fill(v);
-        QTableWidget *t = v.usageTable();
+        QTableView *t = v.usageTable();
         const QStringList up{"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9"};
         QStringList down = up;
         std::reverse(down.begin(), down.end());
@@ -454,8 +465,8 @@ private slots:
         QCOMPARE(column(t, 0), down); // rows 1 to 10 held D9 to D0
         v.onTableHorHeadClicked(0);
         QCOMPARE(column(t, 0), up);
-        QCOMPARE(t->item(0, 2)->data(CrossRefView::RowRole).toInt(), 10);
-        QCOMPARE(t->item(0, 1)->text(), QStringLiteral("SUB"));
+        QCOMPARE(t->model()->index(0, 2).data(CrossRefView::RowRole).toInt(), 10);
+        QCOMPARE(cell(t, 0, 1), QStringLiteral("SUB"));
     }
 
     // Names of every kind in one table: a click on Element Name orders them as the
@@ -469,7 +480,7 @@ private slots:
         CrossRefView v;
         for (int i = 0; i < names.size(); ++i)
             v.addBlockReferences("MAIN", {entry(names.at(i), 2, 1, 0, i + 1, 5)}, false, -1);
-        QTableWidget *t = v.usageTable();
+        QTableView *t = v.usageTable();
         v.onTableHorHeadClicked(0);
         QCOMPARE(column(t, 0),
                  QStringLiteral("|\"a\"|D2|D2|D2Z0|D2Z1|D10|E2.5|E10|HFFFFFFFF|H1F|M0|K2M0|K4M0|S2|"
@@ -525,7 +536,7 @@ private slots:
         v.resize(900, 400);
         v.show();
         QVERIFY(QTest::qWaitForWindowExposed(&v));
-        QTableWidget *t = v.usageTable();
+        QTableView *t = v.usageTable();
         const auto byElement = [](const QStringList &a, const QStringList &b) {
             return compareElementNames(a.first(), b.first());
         };
@@ -534,13 +545,13 @@ private slots:
             if (step == QLatin1String("refresh")) {
                 v.clear();
                 feed(300);
-                QCOMPARE(t->rowCount(), 300);
+                QCOMPARE(rowCount(t), 300);
                 continue;
             }
             if (step == QLatin1String("feed")) {
                 feed(150);
                 QCOMPARE(shownRows(t).mid(0, expected.size()), expected);
-                QCOMPARE(t->rowCount(), expected.size() + 150);
+                QCOMPARE(rowCount(t), expected.size() + 150);
                 continue;
             }
             if (step == QLatin1String("up") || step == QLatin1String("down")) {
@@ -562,6 +573,161 @@ private slots:
             std::sort(expected.begin(), expected.end());
             QCOMPARE(shown, expected);
         }
+    }
+
+    // Program Block and Context clicks: a stable sort of the rows as they stand, ascending
+    // at a column's first click and the other way at each next one; each row whole, its
+    // jump data with it.
+    void blockAndContextClicksSortStably_data()
+    {
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::newRow("block three times") << QList<int>{1, 1, 1};
+        QTest::newRow("context three times") << QList<int>{2, 2, 2};
+        QTest::newRow("block then context") << QList<int>{1, 2, 2, 1};
+        QTest::newRow("after element and position") << QList<int>{0, 1, 3, 2, 0, 2};
+    }
+    void blockAndContextClicksSortStably()
+    {
+        QFETCH(QList<int>, clicks);
+        QRandomGenerator g(qHash(QByteArray(QTest::currentDataTag())));
+        const char *const contexts[] = {"LD", "OUT", "MOV", "AND", "ld"};
+        CrossRefView v;
+        for (int b = 0; b < 6; ++b) {
+            Entries entries;
+            for (int i = 0; i < 50; ++i) {
+                CrossRefEntry e = entry(someName(g), 2, 1, 0, 1 + i, int(g.bounded(10)));
+                e.instruction = QLatin1String(contexts[g.bounded(5)]);
+                entries << e;
+            }
+            // blocks repeat, out of order, and differ by case
+            v.addBlockReferences(QStringLiteral("%1_%2").arg(b % 2 ? "sub" : "SUB").arg(b % 3),
+                                 entries, false, -1);
+        }
+        v.resize(900, 400);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QTableView *t = v.usageTable();
+        QMap<int, bool> descendingNext;
+        int last = -1;
+        for (const int c : clicks) {
+            QList<QStringList> expected = shownRows(t);
+            clickHeader(t, c);
+            const bool descending = last == c && descendingNext.value(c);
+            descendingNext[c] = !descending;
+            last = c;
+            if (c == 0 || c == 3)
+                continue; // their own orders, tested above
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](const QStringList &a, const QStringList &b) {
+                                 return descending ? a.at(c) > b.at(c) : a.at(c) < b.at(c);
+                             });
+            QCOMPARE(shownRows(t), expected);
+            for (int r = 0; r < rowCount(t); ++r) {
+                const QModelIndex at = t->model()->index(r, c);
+                QCOMPARE(at.data(CrossRefView::BlockRole).toString(), cell(t, r, 1));
+                QCOMPARE(crossRefPositionText(at.data(CrossRefView::RowRole).toInt(),
+                                              at.data(CrossRefView::ColumnRole).toInt(), false, -1),
+                         cell(t, r, 3));
+            }
+        }
+    }
+
+    // After a header click, find, the current cell and a double click all mean the row as
+    // it is shown now. The current cell stays on its row at an Element Name or Position
+    // click and goes with its use at a Program Block or Context click.
+    void findAndJumpAfterSort_data()
+    {
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<int>("found");       // D8's row
+        QTest::addColumn<QString>("current"); // the element at the current cell, D1 before
+        QTest::newRow("element up") << QList<int>{0} << 8 << "D8";
+        QTest::newRow("element down") << QList<int>{0, 0} << 1 << "D1";
+        QTest::newRow("position down") << QList<int>{3, 3} << 8 << "D8";
+        QTest::newRow("block up") << QList<int>{1} << 5 << "D1";
+        QTest::newRow("block down") << QList<int>{1, 1} << 0 << "D1";
+        QTest::newRow("context, all equal") << QList<int>{2} << 1 << "D1";
+    }
+    void findAndJumpAfterSort()
+    {
+        QFETCH(QList<int>, clicks);
+        QFETCH(int, found);
+        QFETCH(QString, current);
+        CrossRefView v;
+        fill(v);
+        v.resize(900, 400);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QTableView *t = v.usageTable();
+        v.gotoPos(8, 0); // D1
+        for (const int c : clicks)
+            clickHeader(t, c);
+        QCOMPARE(cell(t, t->currentIndex().row(), 0), current);
+
+        bool hit = false;
+        v.gotoPos(0, 0);
+        v.find("d8", 1, true, false, hit);
+        QCOMPARE(hit, found != 0);
+        if (found == 0) {
+            // the current row itself is passed over going down: wrapping finds it
+            v.find("d8", 1, true, true, hit);
+            QVERIFY(hit);
+        }
+        QCOMPARE(t->currentIndex().row(), found);
+        QCOMPARE(t->currentIndex().column(), 0);
+        QList<FIND_RESULT> hits;
+        v.findAll("D8", 1, "Cross Reference Table", hits);
+        QCOMPARE(hits.size(), 1);
+        QCOMPARE(hits.first().row, found);
+
+        QSignalSpy jumps(&v, &CrossRefView::useActivated);
+        const QModelIndex at = t->model()->index(found, 2);
+        // a double click's first press comes as a click of its own
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(at).center());
+        QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(at).center());
+        QCOMPARE(jumps.size(), 1);
+        QCOMPARE(jumps.first(), (QVariantList{"SUB", 2, 5, -1}));
+    }
+
+    // A block of more uses than one piece of the table's growth, fed among small ones:
+    // every use shows, in the order fed, and the model stays consistent with its views
+    // through the growth, the sorts and a clear.
+    void largeBlocksShowEveryUse()
+    {
+        CrossRefView v;
+        QAbstractItemModelTester tester(v.usageTable()->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy inserted(v.usageTable()->model(), &QAbstractItemModel::rowsInserted);
+        QStringList expected;
+        const auto feed = [&](const QString &block, int uses) {
+            Entries entries;
+            for (int i = 0; i < uses; ++i) {
+                entries << entry(QStringLiteral("D%1").arg(expected.size()), 2, 1, 0, i + 1, 1);
+                expected << entries.last().operand;
+            }
+            v.addBlockReferences(block, entries, false, -1);
+        };
+        feed("MAIN", 3);
+        feed("SBR_1", 20000);
+        feed("SBR_2", 0);
+        feed("SBR_3", 8192);
+        feed("SBR_4", 1);
+        QTableView *t = v.usageTable();
+        QCOMPARE(column(t, 0), expected);
+        QCOMPARE(cell(t, 3, 1), QStringLiteral("SBR_1"));
+        QCOMPARE(cell(t, 20002, 1), QStringLiteral("SBR_1"));
+        QCOMPARE(cell(t, 20003, 3), QStringLiteral("Row:1  Column:1"));
+        QCOMPARE(cell(t, expected.size() - 1, 1), QStringLiteral("SBR_4"));
+        // the announced rows follow on from each other, none twice, none left out
+        int next = 0;
+        for (const QList<QVariant> &signal : qAsConst(inserted)) {
+            QCOMPARE(signal.at(1).toInt(), next);
+            next = signal.at(2).toInt() + 1;
+        }
+        QCOMPARE(next, expected.size());
+        v.onTableHorHeadClicked(1);
+        v.onTableHorHeadClicked(0);
+        v.clear();
+        QCOMPARE(rowCount(t), 0);
     }
 
     void find_data()
@@ -595,12 +761,12 @@ private slots:
         QFETCH(int, found);
         CrossRefView v;
         fill(v);
-        v.usageTable()->setCurrentCell(row, column);
+        v.gotoPos(row, column);
         bool hit = false;
         v.find(text, type, down, wrap, hit);
         QCOMPARE(hit, found >= 0);
         if (found >= 0)
-            QCOMPARE(v.usageTable()->currentRow(), found);
+            QCOMPARE(v.usageTable()->currentIndex().row(), found);
     }
 
     void findAllAndCursor()
@@ -616,15 +782,15 @@ private slots:
         QCOMPARE(hits.first().column, 1);
         QCOMPARE(hits.first().row, 1);
 
-        QTableWidget *t = v.usageTable();
+        QTableView *t = v.usageTable();
         v.gotoPos(4, 2);
         v.gotoIndex(11, 9); // beyond the table: the current cell stays
-        QCOMPARE(t->currentRow(), 4);
-        QCOMPARE(t->currentColumn(), 2);
+        QCOMPARE(t->currentIndex().row(), 4);
+        QCOMPARE(t->currentIndex().column(), 2);
         v.toEndPosRow();
-        QCOMPARE(t->currentColumn(), 3);
+        QCOMPARE(t->currentIndex().column(), 3);
         v.toStartPosAll();
-        QCOMPARE(t->currentRow(), 0);
+        QCOMPARE(t->currentIndex().row(), 0);
 
         // Home and End on the Byte Usage tab go to its first and last row.
         v.tabs()->setCurrentIndex(1);
@@ -639,7 +805,7 @@ private slots:
         QCOMPARE(b->currentRow(), 0);
 
         v.clear();
-        QCOMPARE(t->rowCount(), 0);
+        QCOMPARE(rowCount(t), 0);
         QCOMPARE(b->rowCount(), 0);
         bool found = true;
         v.find("D1", 1, true, true, found);

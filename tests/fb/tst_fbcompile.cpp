@@ -701,10 +701,11 @@ class TestFbCompileWindow : public QObject
         auto *cross = qobject_cast<crossWnd *>(area().getCrossWnd());
         if (!cross)
             return QStringLiteral("<no window>");
-        const QTableWidget *t = cross->view()->usageTable();
+        const QAbstractItemModel *t = cross->view()->usageTable()->model();
+        const auto text = [t](int r, int c) { return t->index(r, c).data().toString(); };
         for (int r = t->rowCount() - 1; r >= 0; --r)
-            if (t->item(r, 0) && t->item(r, 0)->text() == element && t->item(r, 1)->text() == block)
-                return t->item(r, 3)->text();
+            if (text(r, 0) == element && text(r, 1) == block)
+                return text(r, 3);
         return QStringLiteral("<no row>");
     }
     ProjectTreeView &tree() { return *window().projectTreeDock()->getTreeView(); }

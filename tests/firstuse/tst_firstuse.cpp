@@ -631,7 +631,7 @@ private slots:
         QVERIFY(clickTree(w, QStringLiteral("Cross Reference Table")));
         TV_TRY_COMPARE(w.middleWin()->getCurrentWndType(), int(WND_CROSS));
         auto *cross = qobject_cast<crossWnd *>(w.middleWin()->getCrossWnd());
-        QVERIFY(cross && cross->view()->usageTable()->currentRow() < 0);
+        QVERIFY(cross && cross->view()->usageTable()->currentIndex().row() < 0);
         QVERIFY2(!w.statusTexts().at(5).contains(QLatin1String("-1")),
                  qPrintable(w.statusTexts().at(5)));
 

@@ -26,7 +26,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardItem>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -38,10 +38,10 @@ class TestImportEveryWindow : public QObject
     int m_poll = 0;
 
     MainWindow &window() { return m_shell->window(); }
-    QTableWidget *crossUses()
+    QAbstractItemModel *crossUses()
     {
         auto *cross = qobject_cast<crossWnd *>(window().middleWin()->getCrossWnd());
-        return cross && cross->view() ? cross->view()->usageTable() : nullptr;
+        return cross && cross->view() ? cross->view()->usageTable()->model() : nullptr;
     }
     // Right click on Program Block, Import, and path chosen in the file dialog.
     void importThroughTree(const QString &path)
@@ -99,7 +99,7 @@ private slots:
     // least. The rows are the program's uses in its order, as without the pieces.
     void crossReferenceTakesTheImportWithEventsRunning()
     {
-        QTableWidget *uses = crossUses();
+        QAbstractItemModel *uses = crossUses();
         QVERIFY(uses);
         const int before = uses->rowCount();
         const int rungs = 3000;
@@ -146,11 +146,10 @@ private slots:
         QCOMPARE(uses->rowCount(), before + expected.size());
         QStringList shown;
         for (int r = before; r < uses->rowCount(); ++r) {
-            const QTableWidgetItem *element = uses->item(r, 0);
-            const QTableWidgetItem *block = uses->item(r, 1);
-            QVERIFY2(element && block && uses->item(r, 3), qPrintable(QString::number(r)));
-            QCOMPARE(block->text(), QStringLiteral("MAIN"));
-            shown << element->text();
+            QVERIFY2(!uses->index(r, 3).data().toString().isEmpty(),
+                     qPrintable(QString::number(r)));
+            QCOMPARE(uses->index(r, 1).data().toString(), QStringLiteral("MAIN"));
+            shown << uses->index(r, 0).data().toString();
         }
         QCOMPARE(shown, expected);
     }

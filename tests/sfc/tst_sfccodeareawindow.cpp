@@ -43,7 +43,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QUndoStack>
 
@@ -115,12 +115,11 @@ class TestSfcCodeAreaWindow : public QObject
     {
         QStringList out;
         crossWnd *c = cross();
-        const QTableWidget *t = c ? c->view()->usageTable() : nullptr;
+        const QAbstractItemModel *t = c ? c->view()->usageTable()->model() : nullptr;
         for (int r = 0; t && r < t->rowCount(); ++r)
             out << QStringLiteral("%1 %2 %3")
-                       .arg(t->item(r, 0) ? t->item(r, 0)->text() : QString(),
-                            t->item(r, 1) ? t->item(r, 1)->text() : QString(),
-                            t->item(r, 2) ? t->item(r, 2)->text() : QString());
+                       .arg(t->index(r, 0).data().toString(), t->index(r, 1).data().toString(),
+                            t->index(r, 2).data().toString());
         return out;
     }
     static QPoint cellPoint(const SFCRightTableWidgetRZ50 *a, int row, int column, int dy = 36)

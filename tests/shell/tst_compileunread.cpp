@@ -30,7 +30,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QStandardItem>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -150,11 +150,11 @@ class TestCompileUnread : public QObject
             o.steps << name + QStringLiteral(": %1: ").arg(steps) + list.join('|');
         }
         auto *cross = qobject_cast<crossWnd *>(area().getCrossWnd());
-        QTableWidget *uses = cross ? cross->view()->usageTable() : nullptr;
+        const QAbstractItemModel *uses = cross ? cross->view()->usageTable()->model() : nullptr;
         for (int r = 0; uses && r < uses->rowCount(); ++r) {
             QStringList cells;
             for (int c = 0; c < 4; ++c)
-                cells << (uses->item(r, c) ? uses->item(r, c)->text() : QString());
+                cells << uses->index(r, c).data().toString();
             o.uses << cells.join('|');
         }
         return o;

@@ -59,7 +59,7 @@ void clickTab(CrossRefView *view, int index)
     QCOMPARE(view->tabs()->currentIndex(), index);
 }
 
-void clickHeader(QTableWidget *t, int section)
+void clickHeader(QTableView *t, int section)
 {
     QHeaderView *h = t->horizontalHeader();
     const int x = h->sectionViewportPosition(section) + h->sectionSize(section) / 2;
@@ -68,51 +68,55 @@ void clickHeader(QTableWidget *t, int section)
 
 // A double click on the cell as a user gives it: the first click activates the window,
 // whose layout settles before the second.
-void doubleClickCell(QTableWidget *t, int row, int column)
+void doubleClickCell(QTableView *t, int row, int column)
 {
-    QTableWidgetItem *item = t->item(row, column);
-    QVERIFY(item);
-    t->scrollToItem(item);
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(item).center());
-    TV_TRY_COMPARE(t->currentItem(), item);
+    const QModelIndex at = t->model()->index(row, column);
+    QVERIFY(at.isValid());
+    t->scrollTo(at);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(at).center());
+    TV_TRY_VERIFY(t->currentIndex() == at);
     QCoreApplication::processEvents();
-    QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(item).center());
+    QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(at).center());
 }
 
-QString cell(const QTableWidget *t, int row, int column)
+QString cell(const QTableView *t, int row, int column)
 {
-    const QTableWidgetItem *item = t->item(row, column);
-    return item ? item->text() : QString();
+    return t->model()->index(row, column).data().toString();
+}
+
+int rowCount(const QTableView *t)
+{
+    return t->model()->rowCount();
 }
 
 // The grid row labelled label; -1 when there is none.
-int gridRow(const QTableWidget *t, const QString &label)
+int gridRow(const QTableView *t, const QString &label)
 {
-    for (int r = 0; r < t->rowCount(); ++r)
+    for (int r = 0; r < rowCount(t); ++r)
         if (cell(t, r, 0) == label)
             return r;
     return -1;
 }
 
 // The mark of an address in its grid: row label and last digit.
-QString mark(const QTableWidget *t, const QString &label, int digit)
+QString mark(const QTableView *t, const QString &label, int digit)
 {
     const int row = gridRow(t, label);
     return row < 0 ? QStringLiteral("<no row %1>").arg(label) : cell(t, row, 10 - digit);
 }
 
-int usageRow(const QTableWidget *t, const QString &element, const QString &block)
+int usageRow(const QTableView *t, const QString &element, const QString &block)
 {
-    for (int r = 0; r < t->rowCount(); ++r)
+    for (int r = 0; r < rowCount(t); ++r)
         if (cell(t, r, 0) == element && cell(t, r, 1) == block)
             return r;
     return -1;
 }
 
-QStringList column(const QTableWidget *t, int c)
+QStringList column(const QTableView *t, int c)
 {
     QStringList texts;
-    for (int r = 0; r < t->rowCount(); ++r)
+    for (int r = 0; r < rowCount(t); ++r)
         texts << cell(t, r, c);
     return texts;
 }
@@ -191,7 +195,7 @@ private slots:
         QCOMPARE(program("MAIN")->importProgram(0, QString(), kMain), QString());
         QCOMPARE(program("SBR_1")->importProgram(0, QString(), kSub), QString());
         // Converting a program feeds the window too; the full check starts afresh.
-        QVERIFY(cross()->view()->usageTable()->rowCount() > 0);
+        QVERIFY(rowCount(cross()->view()->usageTable()) > 0);
         TV_TRIGGER(window().actionPlc()->compileAllAction);
         QVERIFY2(window().outputDock()->messages().join('\n').contains("Compile succeed"),
                  qPrintable(window().outputDock()->messages().join('\n')));
@@ -199,7 +203,7 @@ private slots:
         openFromTree(window(), QStringLiteral("Cross Reference Table"));
         TV_TRY_COMPARE(area().currentSubWindow(), static_cast<QMdiSubWindow *>(cross()));
         CrossRefView *view = cross()->view();
-        QTableWidget *uses = view->usageTable();
+        QTableView *uses = view->usageTable();
 
         // One row per operand of each element, each once after the full check.
         const QStringList elements = column(uses, 0);
@@ -254,13 +258,13 @@ private slots:
         QCOMPARE(column(uses, 0).first(), QStringLiteral("C200"));
         // The jump data moved with the rows.
         const int moved = usageRow(uses, "X3", "SBR_1");
-        QCOMPARE(uses->item(moved, 3)->data(CrossRefView::BlockRole).toString(),
+        QCOMPARE(uses->model()->index(moved, 3).data(CrossRefView::BlockRole).toString(),
                  QStringLiteral("SBR_1"));
 
         // A double click on D10Z0 opens MAIN at the MOV element.
         const int at = usageRow(uses, "D10Z0", "MAIN");
-        const int row = uses->item(at, 0)->data(CrossRefView::RowRole).toInt();
-        const int col = uses->item(at, 0)->data(CrossRefView::ColumnRole).toInt();
+        const int row = uses->model()->index(at, 0).data(CrossRefView::RowRole).toInt();
+        const int col = uses->model()->index(at, 0).data(CrossRefView::ColumnRole).toInt();
         QVERIFY(row > 0 && col > 0);
         TV_TRY_VERIFY(uses->isVisible());
         doubleClickCell(uses, at, 2);
@@ -277,7 +281,7 @@ private slots:
         openProject(QStringLiteral("RZ30"));
         QCOMPARE(program("MAIN")->importProgram(0, QString(), {"LD X0", "OUT Y0"}), QString());
         TV_TRIGGER(window().actionPlc()->compileAllAction);
-        QTableWidget *uses = cross()->view()->usageTable();
+        QTableView *uses = cross()->view()->usageTable();
         QCOMPARE(column(uses, 0).count("Y0"), 1);
         QVERIFY(program("MAIN")->switchCodeMode(CODE_IL));
         QCOMPARE(column(uses, 0).count("Y0"), 2);
@@ -305,9 +309,9 @@ private slots:
         feedCrossReference(QStringLiteral("FB_1"), {use}, true, 2);
         feedCrossReference(QStringLiteral("MAIN"), {use}, false, -1);
         openFromTree(window(), QStringLiteral("Cross Reference Table"));
-        QTableWidget *uses = cross()->view()->usageTable();
+        QTableView *uses = cross()->view()->usageTable();
         TV_TRY_VERIFY(uses->isVisible());
-        QCOMPARE(uses->rowCount(), 2);
+        QCOMPARE(rowCount(uses), 2);
         QCOMPARE(cell(uses, 0, 3), QStringLiteral("Network:2  Row:4  Column:6"));
         QCOMPARE(cell(uses, 1, 3), QStringLiteral("Row:4  Column:6"));
         QSignalSpy jumps(cross(), &crossWnd::skipToProgramWnd);
@@ -327,15 +331,16 @@ private slots:
         TV_TRIGGER(window().actionPlc()->compileAllAction);
         openFromTree(window(), QStringLiteral("Cross Reference Table"));
         TV_TRY_COMPARE(area().currentSubWindow(), static_cast<QMdiSubWindow *>(cross()));
-        QTableWidget *uses = cross()->view()->usageTable();
+        QTableView *uses = cross()->view()->usageTable();
         TV_TRY_VERIFY(uses->isVisible());
-        for (QTableWidget *table : {uses, cross()->view()->bitUsageTable()}) {
+        for (QTableView *table :
+             {uses, static_cast<QTableView *>(cross()->view()->bitUsageTable())}) {
             clickTab(cross()->view(), table == uses ? 0 : 2);
             window().setFocus();
             window().actionEdit()->undoAction->setEnabled(true);
             window().actionEdit()->redoAction->setEnabled(true);
             QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
-                              table->visualItemRect(table->item(0, 0)).center());
+                              table->visualRect(table->model()->index(0, 0)).center());
             TV_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(table));
             QVERIFY(!window().actionEdit()->undoAction->isEnabled());
             QVERIFY(!window().actionEdit()->redoAction->isEnabled());
@@ -379,7 +384,7 @@ private slots:
         feedCrossReference(QStringLiteral("MAIN"), {use}, false, -1);
         feedCrossReference(QStringLiteral("SBR_1"), {use}, false, -1);
         CrossRefView *view = cross()->view();
-        QCOMPARE(view->usageTable()->rowCount(), 0);
+        QCOMPARE(rowCount(view->usageTable()), 0);
         view->refreshByteUsage();
         QCOMPARE(view->byteUsageTable()->rowCount(), 0);
         feedCrossReference(QStringLiteral("SBR_9"), {use}, false, -1);

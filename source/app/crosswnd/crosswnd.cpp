@@ -140,8 +140,10 @@ void crossWnd::tookFocus()
         menu->setUndoEnabled(false);
         menu->setRedoEnabled(false);
     }
-    if (m_view)
-        tableIndexChange(m_view->usageTable()->currentRow(), m_view->usageTable()->currentColumn());
+    if (m_view) {
+        const QModelIndex current = m_view->usageTable()->currentIndex();
+        tableIndexChange(current.row(), current.column());
+    }
 }
 
 void crossWnd::changeEvent(QEvent *event)

@@ -4,7 +4,9 @@
 #include "instructiondefinition.h"
 #include "waitprogress.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -12,12 +14,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <vector>
+#include <utility>
 
 namespace {
 
 const char kTableStyle[] =
-    "QTableWidget{border-top: 1px solid #828790; border-left: 1px solid transparent;"
+    "QTableView{border-top: 1px solid #828790; border-left: 1px solid transparent;"
     " border-right: 1px solid transparent; border-bottom: 1px solid transparent;"
     " background-color: rgb(255,255,255); selection-color: black;"
     " selection-background-color: lightblue;}"
@@ -75,43 +77,6 @@ QString useText(const CrossRefView::Use &use, int column)
     }
 }
 
-// A cell of the usage table: its column (in the item type) and a pointer to its row,
-// whose use answers the text and the four jump roles. A large project has hundreds of
-// thousands of these cells: a stored value per role would cost each an allocation and
-// several times the memory.
-class UseItem : public QTableWidgetItem
-{
-public:
-    UseItem(const CrossRefView::Row *row, int column)
-        : QTableWidgetItem(UserType + column)
-        , m_row(row)
-    {}
-
-    QVariant data(int role) const override
-    {
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole: return text();
-        case CrossRefView::BlockRole: return use().block;
-        case CrossRefView::RowRole: return use().row;
-        case CrossRefView::ColumnRole: return use().column;
-        case CrossRefView::NetworkRole: return use().network;
-        default: return QTableWidgetItem::data(role);
-        }
-    }
-
-    QString text() const { return useText(use(), type() - UserType); }
-
-    QTableWidgetItem *clone() const override { return new UseItem(*this); }
-
-    const CrossRefView::Use &use() const { return *m_row->use; }
-    const CrossRefView::Row *row() const { return m_row; }
-    void setRow(const CrossRefView::Row *row) { m_row = row; }
-
-private:
-    const CrossRefView::Row *m_row;
-};
-
 // A cell of a usage grid: a row label, or a centred mark.
 class GridItem : public QTableWidgetItem
 {
@@ -158,7 +123,148 @@ private:
     QSignalBlocker m_blocker;
 };
 
+void setCurrentCell(QTableView *table, int row, int column)
+{
+    table->setCurrentIndex(table->model()->index(row, column));
+}
+
+int rowCount(const QTableView *table)
+{
+    return table->model()->rowCount();
+}
+
+int currentRow(const QTableView *table)
+{
+    return table->currentIndex().row();
+}
+
 } // namespace
+
+// The usage table's content, read from the view's rows: a large project has millions of
+// uses, and an object per cell cost hundreds of bytes each.
+class CrossRefView::UsageModel : public QAbstractTableModel
+{
+public:
+    explicit UsageModel(CrossRefView *view)
+        : QAbstractTableModel(view)
+        , m_view(view)
+    {}
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_view->m_rows.size());
+    }
+
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : 4;
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return QVariant();
+        const Use &use = *m_view->m_rows[size_t(index.row())].use;
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: return useText(use, index.column());
+        case BlockRole: return use.block;
+        case RowRole: return use.row;
+        case ColumnRole: return use.column;
+        case NetworkRole: return use.network;
+        default: return QVariant();
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal)
+            return (role == Qt::DisplayRole || role == Qt::EditRole) && section >= 0 &&
+                           section < m_labels.size()
+                       ? QVariant(m_labels.at(section))
+                       : QVariant();
+        // Row numbers, on the left of their header as a table widget's are.
+        if (role == Qt::DisplayRole)
+            return section + 1;
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignVCenter);
+        return QVariant();
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+    // A stable sort by the column's text; the current cell and the selection move with
+    // their rows.
+    void sort(int column, Qt::SortOrder order) override
+    {
+        std::deque<Row> &rows = m_view->m_rows;
+        const int n = int(rows.size());
+        if (n < 2 || column < 0 || column >= columnCount())
+            return;
+        QStringList keys;
+        keys.reserve(n);
+        for (const Row &row : rows)
+            keys << useText(*row.use, column);
+        const QVector<int> sorted = crossRefSortOrder(
+            keys, [](const QString &a, const QString &b) { return a.compare(b); },
+            order == Qt::DescendingOrder);
+        QVector<int> placeOf(n);
+        for (int r = 0; r < n; ++r)
+            placeOf[sorted.at(r)] = r;
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        m_view->permuteRows(sorted);
+        const QModelIndexList from = persistentIndexList();
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (const QModelIndex &i : from)
+            to << index(placeOf.at(i.row()), i.column());
+        changePersistentIndexList(from, to);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+    void setHeaderLabels(const QStringList &labels)
+    {
+        m_labels = labels;
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
+
+    // Shows the uses stored from the first given on, in one step: the event loop runs
+    // while they are stored, and a table that grows a row at a time pays for each.
+    void showUsesFrom(int firstUse)
+    {
+        std::deque<Row> &rows = m_view->m_rows;
+        const int uses = int(m_view->m_uses.size());
+        if (firstUse >= uses)
+            return;
+        const int first = int(rows.size());
+        beginInsertRows(QModelIndex(), first, first + uses - firstUse - 1);
+        for (int i = firstUse; i < uses; ++i)
+            rows.push_back({&m_view->m_uses[size_t(i)], i});
+        endInsertRows();
+    }
+
+    // The rows show other uses: their cells are read again.
+    void rowsRewritten()
+    {
+        if (const int n = rowCount())
+            emit dataChanged(index(0, 0), index(n - 1, columnCount() - 1));
+    }
+
+    void clear()
+    {
+        beginResetModel();
+        m_view->m_rows.clear();
+        m_view->m_uses.clear();
+        endResetModel();
+    }
+
+private:
+    CrossRefView *m_view;
+    QStringList m_labels;
+};
 
 CrossRefView::CrossRefView(QWidget *parent)
     : QWidget(parent)
@@ -170,14 +276,15 @@ CrossRefView::CrossRefView(QWidget *parent)
     m_tabs->tabBar()->setStyleSheet(tabBarStyle(200, 24));
     layout->addWidget(m_tabs);
 
-    m_usageTable = new QTableWidget(this);
-    QTableWidget *u = m_usageTable;
+    m_usageTable = new QTableView(this);
+    m_model = new UsageModel(this);
+    QTableView *u = m_usageTable;
+    u->setModel(m_model);
     u->setSelectionBehavior(QAbstractItemView::SelectItems);
     u->setSelectionMode(QAbstractItemView::SingleSelection);
     u->setEditTriggers(QAbstractItemView::NoEditTriggers);
     u->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     u->setSortingEnabled(false);
-    u->setColumnCount(4);
     QHeaderView *h = u->horizontalHeader();
     h->setStretchLastSection(true);
     h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -191,16 +298,23 @@ CrossRefView::CrossRefView(QWidget *parent)
     u->setColumnWidth(0, 150);
     u->setColumnWidth(1, 180);
     u->setColumnWidth(2, 200);
-    connect(u, &QTableWidget::cellDoubleClicked, this, &CrossRefView::tableDoubleClick);
+    connect(u, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &index) { tableDoubleClick(index.row(), index.column()); });
     connect(h, &QHeaderView::sectionClicked, this, &CrossRefView::onTableHorHeadClicked);
 
     m_byteUsageTable = new QTableWidget(this);
     m_bitUsageTable = new QTableWidget(this);
     setUpGrid(m_byteUsageTable, QObject::tr("BYTE"));
     setUpGrid(m_bitUsageTable, QObject::tr("BIT"));
-    for (QTableWidget *t : {m_usageTable, m_byteUsageTable, m_bitUsageTable})
+    for (QTableWidget *t : {m_byteUsageTable, m_bitUsageTable})
         connect(t, &QTableWidget::currentCellChanged, this,
                 [this](int row, int column) { emit currentCellChanged(row, column); });
+    connect(u->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                // a header click blocks the table's signals while it sorts
+                if (!m_usageTable->signalsBlocked())
+                    emit currentCellChanged(current.row(), current.column());
+            });
 
     m_tabs->addTab(m_usageTable, QString());
     m_tabs->addTab(m_byteUsageTable, QString());
@@ -212,9 +326,8 @@ CrossRefView::CrossRefView(QWidget *parent)
 void CrossRefView::retranslate()
 {
     m_position = CrossRefPositionFormat();
-    m_usageTable->setHorizontalHeaderLabels({QObject::tr("Element Name"),
-                                             QObject::tr("Program Block"), QObject::tr("Context"),
-                                             QObject::tr("Position")});
+    m_model->setHeaderLabels({QObject::tr("Element Name"), QObject::tr("Program Block"),
+                              QObject::tr("Context"), QObject::tr("Position")});
     m_tabs->setTabText(0, QObject::tr("Soft components"));
     m_tabs->setTabText(1, QObject::tr("Byte Usage"));
     m_tabs->setTabText(2, QObject::tr("Bit Usage"));
@@ -224,15 +337,12 @@ void CrossRefView::addBlockReferences(const QString &blockName, const QList<Cros
                                       bool networkBased, int network)
 {
     const insModule *ins = insModule::instance();
-    // A large program's uses are millions of cells: the running work (an import, a
-    // compile) stays responsive while they are made. The rows come a piece at a time,
-    // each with its cells: adding millions at once is a long pause of its own.
+    // A large program has millions of uses: the running work (an import, a compile)
+    // stays responsive while they are stored, and the table shows them a piece at a time.
     constexpr int kPiece = 8192;
     for (int from = 0; from < entries.size(); from += kPiece) {
         const int to = std::min<int>(from + kPiece, entries.size());
-        const int first = m_usageTable->rowCount();
-        m_usageTable->setRowCount(first + to - from);
-        QuietFill quiet(m_usageTable);
+        const int firstUse = int(m_uses.size());
         for (int i = from; i < to; ++i) {
             tv::GuiWorkProgress::keepResponsive();
             const CrossRefEntry &e = entries.at(i);
@@ -242,28 +352,25 @@ void CrossRefView::addBlockReferences(const QString &blockName, const QList<Cros
                     context = d->mnemonic();
             m_uses.push_back({e.operand, blockName, context, &m_position, e.row, e.column, network,
                               networkBased});
-            m_rows.push_back({&m_uses.back(), int(m_uses.size()) - 1});
-            for (int c = 0; c < 4; ++c)
-                m_usageTable->setItem(first + i - from, c, new UseItem(&m_rows.back(), c));
         }
+        m_model->showUsesFrom(firstUse);
     }
     m_usage.updateUsageLists(blockName, entries, networkBased, network);
 }
 
 CrossRefView::~CrossRefView()
 {
-    // The cells point into the uses: they go first.
-    m_usageTable->clearContents();
+    // The model reads the rows: it goes first.
+    delete m_model;
 }
 
 void CrossRefView::clear()
 {
-    for (QTableWidget *t : {m_usageTable, m_byteUsageTable, m_bitUsageTable}) {
+    for (QTableWidget *t : {m_byteUsageTable, m_bitUsageTable}) {
         t->clearContents();
         t->setRowCount(0);
     }
-    m_rows.clear();
-    m_uses.clear();
+    m_model->clear();
     m_nameIds.clear();
     m_elementNames.clear();
     m_usage.clear();
@@ -319,11 +426,11 @@ void CrossRefView::onTabChanged(int index)
 
 void CrossRefView::tableDoubleClick(int row, int column)
 {
-    const QTableWidgetItem *item = m_usageTable->item(row, column);
-    if (!item)
+    const QModelIndex cell = m_model->index(row, column);
+    if (!cell.isValid())
         return;
-    emit useActivated(item->data(BlockRole).toString(), item->data(RowRole).toInt(),
-                      item->data(ColumnRole).toInt(), item->data(NetworkRole).toInt());
+    emit useActivated(cell.data(BlockRole).toString(), cell.data(RowRole).toInt(),
+                      cell.data(ColumnRole).toInt(), cell.data(NetworkRole).toInt());
 }
 
 // ---- sorting
@@ -347,7 +454,6 @@ void CrossRefView::onTableHorHeadClicked(int index)
             descending ? sortByPositionDescending() : sortByPositionAscending();
     } else if (index == 1 || index == 2) {
         m_usageTable->sortByColumn(index, m_usageTable->horizontalHeader()->sortIndicatorOrder());
-        rowsFromCells();
     }
     m_lastSortColumn = index;
     m_usageTable->blockSignals(blocked);
@@ -401,11 +507,15 @@ void CrossRefView::sortUsageRows(int keyColumn, int (*compare)(const QString &, 
 
 void CrossRefView::placeRows(QVector<int> order)
 {
-    // The cells stay where they are: their rows are pointed at the uses that sort to them,
-    // which costs a few bytes a row where moving the cells cost the model's bookkeeping
-    // twice a cell. The rows are permuted in place, cycle by cycle (a copy of them would
-    // be fresh memory, first touched at each sort); a row whose place is filled has its
-    // order entry set to -1.
+    // The current cell stays on its row, which now shows another use.
+    permuteRows(std::move(order));
+    m_model->rowsRewritten();
+}
+
+void CrossRefView::permuteRows(QVector<int> order)
+{
+    // In place, cycle by cycle (a copy of the rows would be fresh memory, first touched
+    // at each sort); a row whose place is filled has its order entry set to -1.
     for (int start = 0; start < order.size(); ++start) {
         if (order.at(start) < 0)
             continue;
@@ -420,24 +530,6 @@ void CrossRefView::placeRows(QVector<int> order)
         m_rows[r] = first;
         order[r] = -1;
     }
-    m_usageTable->viewport()->update();
-}
-
-void CrossRefView::rowsFromCells()
-{
-    // The table's own sort moved the cells with their rows: the rows are put back in
-    // table order and the cells pointed at their row again.
-    const int n = m_usageTable->rowCount();
-    const int columns = m_usageTable->columnCount();
-    std::vector<Row> shown(n);
-    for (int r = 0; r < n; ++r)
-        // only addBlockReferences fills this table, every cell of a row showing one use
-        shown[r] = *static_cast<const UseItem *>(m_usageTable->item(r, 0))->row();
-    for (int r = 0; r < n; ++r) {
-        m_rows[r] = shown[r];
-        for (int c = 0; c < columns; ++c)
-            static_cast<UseItem *>(m_usageTable->item(r, c))->setRow(&m_rows[r]);
-    }
 }
 
 // ---- find and cursor
@@ -450,18 +542,17 @@ int CrossRefView::findColumn(int findType)
 void CrossRefView::find(const QString &text, int findType, bool down, bool wrap, bool &found)
 {
     found = false;
-    const int n = m_usageTable->rowCount();
+    const int n = int(m_rows.size());
     if (n == 0)
         return;
     const int column = findColumn(findType);
     const QString wanted = text.toUpper();
-    const int cr = m_usageTable->currentRow();
-    const int cc = m_usageTable->currentColumn();
+    const int cr = m_usageTable->currentIndex().row();
+    const int cc = m_usageTable->currentIndex().column();
     const auto matches = [&](int r) {
         if (r < 0 || r >= n)
             return false;
-        const QTableWidgetItem *item = m_usageTable->item(r, column);
-        return (item ? item->text() : QString()).toUpper() == wanted;
+        return useText(*m_rows[size_t(r)].use, column).toUpper() == wanted;
     };
     QVector<int> rows;
     if (down) {
@@ -483,7 +574,7 @@ void CrossRefView::find(const QString &text, int findType, bool down, bool wrap,
     }
     for (int r : qAsConst(rows))
         if (matches(r)) {
-            m_usageTable->setCurrentCell(r, column);
+            setCurrentCell(m_usageTable, r, column);
             found = true;
             return;
         }
@@ -494,9 +585,8 @@ void CrossRefView::findAll(const QString &text, int findType, const QString &win
 {
     const int column = findColumn(findType);
     const QString wanted = findType == 1 || findType == 2 ? text : text.toUpper();
-    for (int r = 0; r < m_usageTable->rowCount(); ++r) {
-        const QTableWidgetItem *item = m_usageTable->item(r, column);
-        if ((item ? item->text() : QString()).toUpper() != wanted)
+    for (int r = 0; r < int(m_rows.size()); ++r) {
+        if (useText(*m_rows[size_t(r)].use, column).toUpper() != wanted)
             continue;
         FIND_RESULT hit;
         hit.wndType = WND_CROSS;
@@ -511,19 +601,19 @@ void CrossRefView::findAll(const QString &text, int findType, const QString &win
 
 void CrossRefView::gotoPos(int row, int column)
 {
-    m_usageTable->setCurrentCell(row, column);
+    setCurrentCell(m_usageTable, row, column);
 }
 
 void CrossRefView::gotoIndex(int row, int column)
 {
-    if (row > m_usageTable->rowCount())
-        row = m_usageTable->currentRow();
-    if (column > m_usageTable->columnCount())
-        column = m_usageTable->currentColumn();
+    if (row > m_model->rowCount())
+        row = m_usageTable->currentIndex().row();
+    if (column > m_model->columnCount())
+        column = m_usageTable->currentIndex().column();
     gotoPos(row, column);
 }
 
-QTableWidget *CrossRefView::currentTable() const
+QTableView *CrossRefView::currentTable() const
 {
     switch (m_tabs->currentIndex()) {
     case 1: return m_byteUsageTable;
@@ -534,36 +624,36 @@ QTableWidget *CrossRefView::currentTable() const
 
 void CrossRefView::toStartPosRow()
 {
-    QTableWidget *t = currentTable();
+    QTableView *t = currentTable();
     if (t == m_usageTable) {
-        t->setCurrentCell(t->currentRow(), 0);
+        setCurrentCell(t, currentRow(t), 0);
         return;
     }
     t->clearSelection();
-    t->setCurrentCell(0, 0);
+    setCurrentCell(t, 0, 0);
 }
 
 void CrossRefView::toEndPosRow()
 {
-    QTableWidget *t = currentTable();
+    QTableView *t = currentTable();
     if (t == m_usageTable) {
-        t->setCurrentCell(t->currentRow(), t->columnCount() - 1);
+        setCurrentCell(t, currentRow(t), t->model()->columnCount() - 1);
         return;
     }
     t->clearSelection();
-    t->setCurrentCell(t->rowCount() - 1, 0);
+    setCurrentCell(t, rowCount(t) - 1, 0);
 }
 
 void CrossRefView::toStartPosAll()
 {
-    QTableWidget *t = currentTable();
+    QTableView *t = currentTable();
     t->clearSelection();
-    t->setCurrentCell(0, 0);
+    setCurrentCell(t, 0, 0);
 }
 
 void CrossRefView::toEndPosAll()
 {
-    QTableWidget *t = currentTable();
+    QTableView *t = currentTable();
     t->clearSelection();
-    t->setCurrentCell(t->rowCount() - 1, 0);
+    setCurrentCell(t, rowCount(t) - 1, 0);
 }

@@ -8,6 +8,7 @@
 #include <deque>
 
 class QTabWidget;
+class QTableView;
 class QTableWidget;
 
 // The three tabs of the cross-reference window: "Soft components", one row per use,
@@ -20,7 +21,7 @@ public:
     // The jump data every cell of a usage row carries.
     enum Role { BlockRole = Qt::UserRole, RowRole, ColumnRole, NetworkRole };
 
-    // One use as its four cells show it; the cells hold a pointer to it.
+    // One use as the four cells of its row show it.
     struct Use
     {
         QString element;
@@ -34,7 +35,7 @@ public:
     };
 
     // A row of the usage table: the use it shows and that use's place among the uses.
-    // The row's cells point at it, so a sort rewrites these and leaves the cells alone.
+    // A sort rewrites these and leaves the uses alone.
     struct Row
     {
         const Use *use;
@@ -45,7 +46,7 @@ public:
     ~CrossRefView() override;
 
     QTabWidget *tabs() const { return m_tabs; }
-    QTableWidget *usageTable() const { return m_usageTable; }
+    QTableView *usageTable() const { return m_usageTable; }
     QTableWidget *byteUsageTable() const { return m_byteUsageTable; }
     QTableWidget *bitUsageTable() const { return m_bitUsageTable; }
     const CrossRefUsage &usage() const { return m_usage; }
@@ -90,21 +91,24 @@ private:
     void sortUsageRows(int keyColumn, int (*compare)(const QString &, const QString &),
                        bool descending);
     void placeRows(QVector<int> order);
-    void rowsFromCells();
+    void permuteRows(QVector<int> order);
     void drawGrid(QTableWidget *table, const UsageGrid &grid);
-    QTableWidget *currentTable() const;
+    QTableView *currentTable() const;
     static int findColumn(int findType);
 
+    class UsageModel;
+
     QTabWidget *m_tabs = nullptr;
-    QTableWidget *m_usageTable = nullptr;
+    QTableView *m_usageTable = nullptr;
+    UsageModel *m_model = nullptr;
     QTableWidget *m_byteUsageTable = nullptr;
     QTableWidget *m_bitUsageTable = nullptr;
     CrossRefUsage m_usage;
-    // The uses the usage table shows, kept in place while it grows (the cells point into
+    // The uses the usage table shows, kept in place while it grows (the rows point into
     // it); emptied with the table.
     std::deque<Use> m_uses;
-    // The table's rows in their order, kept in place while the table grows (the cells
-    // point into it).
+    // The table's rows in their order, read in place by its model: a deque grows without
+    // copying what it holds.
     std::deque<Row> m_rows;
     // The element names of the uses and each use's name id, in the uses' order: filled
     // at an element sort for the uses fed since the last one.
