@@ -715,6 +715,12 @@ void BM_ImportLargeProgram(benchmark::State &state)
 // 100,000 rungs 11,058 ms (one) -> 938 ms (11, at load 12 with a build beside it). What
 // stays is the table's own growth: each time its row store doubles it is copied whole
 // (69 ms at 262,144 rows), and each use still holds four cells (held 1,812 MB).
+//
+// The usage table now reads the uses in place (a model over them, no cell objects).
+// RelWithDebInfo, 100,000 rungs, load 4 to 7, before and after: longest pause 319 ms (4
+// over 100 ms) -> 181 to 187 ms (one), import 15.7 s -> 8.9 s, peak 2,038 MB -> 708 MB,
+// held 1,813 MB -> 483 MB. The pause left is freeing: the program's 3.3 million collected
+// uses once filed, then the converted networks.
 BENCHMARK(BM_ImportLargeProgram)
     ->Arg(10000)
     ->Arg(100000)
