@@ -260,9 +260,15 @@ void feedLadderUses(const QString &title, const QList<ladderRow *> &rows)
     // One entry per operand of the program: collected only when a window keeps them.
     if (!crossReferenceWanted())
         return;
-    ladderNetwork uses;
-    uses.collectCells(rows);
-    feedCrossReference(title, uses.cellUses());
+    QList<CrossRefEntry> uses;
+    {
+        ladderNetwork collector;
+        collector.collectCells(rows);
+        uses = collector.takeCellUses();
+    }
+    feedCrossReference(title, uses);
+    // Millions of entries in a large program: freed at once they are a pause of their own.
+    tv::releaseResponsively(uses);
 }
 
 bool layOutFromLines(const QStringList &lines, const QList<ladderRow *> &old,
@@ -470,9 +476,7 @@ bool programTableView::rebuildFromLines(const QStringList &lines, bool feedUses)
         // The layout from these lines is the grid as it is: the rows stay, the position
         // is the one a rebuild keeps.
         if (feedUses && crossReferenceWanted()) {
-            ladderNetwork uses;
-            uses.collectCells(m_data->rows());
-            feedCrossReference(windowTitle(), uses.cellUses());
+            feedLadderUses(windowTitle(), m_data->rows());
         }
         if (m_currentRow >= 0) {
             // A cell off the page shown stays unselected at the program's start.

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 class instructionBaseClass;
 class instructionDefinition;
@@ -72,6 +73,7 @@ public:
 
     const QList<CrossRefEntry> &lineUses() const { return m_lineUses; }
     const QList<CrossRefEntry> &cellUses() const { return m_cellUses; }
+    QList<CrossRefEntry> takeCellUses() { return std::exchange(m_cellUses, {}); }
     const QStringList &errorLines() const { return m_errorLines; }
 
 private:
