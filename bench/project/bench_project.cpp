@@ -716,11 +716,14 @@ void BM_ImportLargeProgram(benchmark::State &state)
 // stays is the table's own growth: each time its row store doubles it is copied whole
 // (69 ms at 262,144 rows), and each use still holds four cells (held 1,812 MB).
 //
-// The usage table now reads the uses in place (a model over them, no cell objects).
-// RelWithDebInfo, 100,000 rungs, load 4 to 7, before and after: longest pause 319 ms (4
-// over 100 ms) -> 181 to 187 ms (one), import 15.7 s -> 8.9 s, peak 2,038 MB -> 708 MB,
-// held 1,813 MB -> 483 MB. The pause left is freeing: the program's 3.3 million collected
-// uses once filed, then the converted networks.
+// The usage table now reads the uses in place (a model over them, no cell objects), and
+// the collected uses are let go of with the loop running. RelWithDebInfo, 100,000 rungs,
+// load 4 to 7, before and after: longest pause 319 ms (4 over 100 ms) -> 98 to 143 ms (0
+// to 3), import 15.7 s -> 8.6 to 14.3 s, peak 2,038 MB -> 708 MB, held 1,813 MB -> 483 MB.
+// What is left: the table's row header keeps an entry per row, copied whole each time its
+// store doubles (up to 130 ms at 3.3 million rows on a loaded machine), and the list
+// editor's converted networks are freed at once (up to 80 ms, most of it in the
+// allocator's consolidation).
 BENCHMARK(BM_ImportLargeProgram)
     ->Arg(10000)
     ->Arg(100000)
