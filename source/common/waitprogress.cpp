@@ -10,6 +10,9 @@
 #include <QTimer>
 
 #include <atomic>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace tv {
 namespace {
@@ -158,6 +161,17 @@ bool onGuiThread()
     return QCoreApplication::instance() &&
            QThread::currentThread() == QCoreApplication::instance()->thread();
 }
+
+// glibc sets small freed blocks aside and merges them all at the next large allocation
+// or free: after the millions of small frees of a large program's uses that merge alone
+// paused the loop for 80 ms. Merged at every pass, each merge is short. Setting the
+// small-block limit to glibc's default merges them and changes nothing else.
+void mergeFreedBlocks()
+{
+#ifdef __GLIBC__
+    mallopt(M_MXFAST, 64 * sizeof(size_t) / 4);
+#endif
+}
 } // namespace
 
 class GuiWorkProgress::Deferral : public CloseDeferral
@@ -289,6 +303,7 @@ void GuiWorkProgress::poll(bool allowCancel, bool report, bool force)
     m_lastPoll = now;
     if (report && box && m_total > 0)
         box->progress(m_done, m_total);
+    mergeFreedBlocks();
     QCoreApplication::processEvents(box ? QEventLoop::AllEvents
                                         : QEventLoop::ExcludeUserInputEvents);
     if (allowCancel && box && box->cancelled())
