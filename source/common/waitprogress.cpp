@@ -264,6 +264,12 @@ void GuiWorkProgress::keepResponsive()
         g_work->poll(false);
 }
 
+void GuiWorkProgress::keepResponsiveNow()
+{
+    if (g_work)
+        g_work->poll(false, false, true);
+}
+
 WaitProgress *GuiWorkProgress::shownBox() const
 {
     // An outer work that shows its box answers for Cancel.

@@ -91,6 +91,9 @@ public:
     // For loops deep inside one step (a converter) that cannot stop half-way: keeps the
     // shown progress painting without looking at Cancel. Nothing when no work runs.
     static void keepResponsive();
+    // The same, the loop run now however short the time since its last run: before a
+    // step that cannot be cut and may last (a table taking thousands of rows at once).
+    static void keepResponsiveNow();
 
     // How long work runs before it is shown (500 ms); tests shorten it.
     static int delayMs();
