@@ -724,6 +724,15 @@ void BM_ImportLargeProgram(benchmark::State &state)
 // store doubles (up to 130 ms at 3.3 million rows on a loaded machine), and the list
 // editor's converted networks are freed at once (up to 80 ms, most of it in the
 // allocator's consolidation).
+//
+// Those two, RelWithDebInfo, 100,000 rungs, load 6 to 9, three runs before and after:
+// longest pause 113, 106, 129 ms (2, 1, 2 over 100 ms) -> 81, 78, 81 ms (none), import
+// 9.8 to 10.2 s, held 483 MB as before. The consolidation was of the 3.3 million small
+// blocks the collected uses left, set off by the first large free after them: small
+// freed blocks are now merged at every pass of the loop. The header's copy stays (about
+// 70 ms at two million rows) but the loop runs just before it. Showing all of a block's
+// rows in one insert instead was worse: 300 to 482 ms (the header filled and the rows
+// made at once).
 BENCHMARK(BM_ImportLargeProgram)
     ->Arg(10000)
     ->Arg(100000)
