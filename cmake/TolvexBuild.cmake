@@ -26,7 +26,9 @@ endif()
 
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
+if(NOT DEFINED CMAKE_UNITY_BUILD_BATCH_SIZE)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
+endif()
 
 if(TOLVEX_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
@@ -191,6 +193,9 @@ function(tv_test name)
     add_test(NAME ${name}:${_tv_class} COMMAND ${name} ${_tv_class})
     set_tests_properties(${name}:${_tv_class} PROPERTIES TIMEOUT ${T_TIMEOUT}
       LABELS ${name} ENVIRONMENT "${_tv_env}")
+    if("${name}:${_tv_class}" IN_LIST TV_LONG_TEST_CLASSES)
+      set_tests_properties(${name}:${_tv_class} PROPERTIES COST 1000)
+    endif()
   endforeach()
   string(REPLACE ";" "," _tv_class_arg "${_tv_classes}")
   add_test(NAME ${name}:classes
