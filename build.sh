@@ -49,7 +49,7 @@ case "$mode" in
     }
     mkdir -p build
     # A session of its own, so that an early exit stops the whole build with it.
-    setsid nice -n 19 bash -c "$(declare -p asan_tests tsan_tests clang jobs); $(declare -f sanitizer_build); sanitizer_build" \
+    setsid nice -n 19 bash -c "set -euo pipefail; $(declare -p asan_tests tsan_tests clang jobs); $(declare -f sanitizer_build); sanitizer_build" \
       >build/sanitizer-build.log 2>&1 &
     builder=$!
     trap 'kill -- "-$builder" 2>/dev/null || true' EXIT
