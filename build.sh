@@ -54,7 +54,7 @@ case "$mode" in
     builder=$!
     trap 'kill -- "-$builder" 2>/dev/null || true' EXIT
     status=0
-    (cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs") || status=1
+    (cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j "$jobs") || status=1
     if ! wait "$builder"; then
       cat build/sanitizer-build.log
       echo "The sanitizer or fuzz build failed (build/sanitizer-build.log)." >&2
@@ -72,7 +72,7 @@ case "$mode" in
        LSAN_OPTIONS="suppressions=$PWD/../../tests/support/lsan-qt.supp" \
        TSAN_OPTIONS="suppressions=$PWD/../../tests/simulator/tsan.supp halt_on_error=1" \
        QT_QPA_PLATFORM=offscreen \
-       ctest --output-on-failure -j "$jobs" -L "^test_(${list// /|})\$") || status=1
+       ctest --output-on-failure --no-tests=error -j "$jobs" -L "^test_(${list// /|})\$") || status=1
     done
 
     # Every fuzz target briefly, with a fixed seed (scripts/fuzz-long for long runs).

@@ -246,6 +246,43 @@ private slots:
         QCOMPARE(dockElements(w), first);
     }
 
+    // A new project reads its windows from a folder of its own: a work folder of the
+    // project closed before it (one that could not be removed, say) holds nothing of it.
+    void newProjectReadsNothingOfTheOneBefore()
+    {
+        MainWindow &w = window();
+        QVERIFY(m_road->newProject(QStringLiteral("Before"), QStringLiteral("RZ30")));
+        QVERIFY(choose(w.actionDebug()->addToMonitorTableAction));
+        TV_TRY_VERIFY(w.monitorDock()->isVisible());
+        QVERIFY(typeInto(w.monitorDock()->table(), 0, MonitorDock::ElementColumn,
+                         QStringLiteral("D7")));
+        QVERIFY(choose(w.actionFile()->saveAction()));
+        const QString path = project::instance()->path();
+        const QByteArray dock = shelltest::memberData(path, QStringLiteral("MonitorDock.syc"));
+        QVERIFY(!dock.isEmpty());
+        QVERIFY(closeProject().isEmpty());
+        QVERIFY(m_road->shell().openThroughFileMenu(path));
+        QCOMPARE(dockElements(w).size(), 1);
+        const QString before = project::instance()->workDir();
+        QVERIFY(!before.isEmpty());
+        QVERIFY(closeProject().isEmpty());
+
+        // The closed project's folder is there again, as a folder left behind would be.
+        QVERIFY(QDir().mkpath(before));
+        QFile left(before + QStringLiteral("/MonitorDock.syc"));
+        QVERIFY(left.open(QIODevice::WriteOnly) && left.write(dock) == dock.size());
+        left.close();
+
+        QVERIFY(m_road->newProject(QStringLiteral("After"), QStringLiteral("RZ30")));
+        QCOMPARE(dockElements(w), QStringList());
+        const QString own = project::instance()->workDir();
+        QVERIFY(!own.isEmpty());
+        QVERIFY(own != before);
+        QVERIFY(QFileInfo(own).isDir());
+        QCOMPARE(QDir(own).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(QDir(before).removeRecursively());
+    }
+
     // A project file name typed without its suffix gets ".tvp"; the project is named
     // after the file and opens again with the program typed before.
     void projectFileNamedWithoutSuffix_data()

@@ -187,6 +187,16 @@ void project::initProject(QString path, QString type, int codeMode, QString poin
 {
     // Only the system's own separators become "/": here a backslash is part of a name.
     m_path = QDir::fromNativeSeparators(path);
+    // A project made here (New Project, PLC Read) reads its windows' files from a folder
+    // of its own, empty: never from the folder of the project before it, nor from "/".
+    if (m_workDir.isEmpty()) {
+        const QString work = ::workFolder();
+        const QString fresh = work.isEmpty() ? QString() : work + ::randomString(10);
+        if (!fresh.isEmpty() && !QFileInfo::exists(fresh) && ::ensurePath(fresh))
+            m_workDir = fresh;
+        else
+            SPDLOG_ERROR("no work folder for the new project {}", m_path.toStdString());
+    }
     // What the data root holds under this name from now on is this project's own.
     const QString own = name();
     if (!own.isEmpty() && !m_sideNames.contains(own))
@@ -325,6 +335,8 @@ void project::close()
     if (!work.isEmpty() && !m_workDir.isEmpty() && m_workDir.startsWith(work) &&
         m_workDir.size() > work.size())
         ::removeDirRecursively(m_workDir);
+    // Whatever could not be removed belongs to the closed project alone.
+    m_workDir.clear();
     compiled::DataCenterInterface::onDBEvent(compiled::CloseProject, QString());
 }
 
