@@ -438,23 +438,42 @@ private slots:
     }
 
     // A project whose MAIN was saved in the instruction-list view opens and closes
-    // without a question: opening it changes nothing.
+    // without a question: opening it changes nothing, nor does a switch of the language
+    // (Setting > Option) back and forth.
     void openingChangesNothing_data()
     {
         QTest::addColumn<bool>("list");
-        QTest::newRow("ladder") << false;
-        QTest::newRow("instruction list") << true;
+        QTest::addColumn<bool>("switchLanguage");
+        QTest::newRow("ladder") << false << false;
+        QTest::newRow("instruction list") << true << false;
+        QTest::newRow("ladder, language switched") << false << true;
+        QTest::newRow("instruction list, language switched") << true << true;
     }
     void openingChangesNothing()
     {
         QFETCH(bool, list);
+        QFETCH(bool, switchLanguage);
         MainWindow &w = window();
         QVERIFY(m_road->newProject(QStringLiteral("Quiet"), QStringLiteral("RZ30")));
         if (list)
             QVERIFY(typeList({"//Pump", "LD X0", "OUT Y0"}));
         else
             QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        if (switchLanguage) {
+            // A newcomer works in Chinese, the program's first language, and lists a
+            // device to watch.
+            QVERIFY(roadtest::chooseLanguage(w, 1));
+            QVERIFY(choose(w.actionDebug()->addToMonitorTableAction));
+            TV_TRY_VERIFY(w.monitorDock()->isVisible());
+            QVERIFY(typeInto(w.monitorDock()->table(), 0, MonitorDock::ElementColumn,
+                             QStringLiteral("D5")));
+        }
         QVERIFY(choose(w.actionFile()->saveAction()));
+        if (switchLanguage) {
+            QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+            QVERIFY(roadtest::chooseLanguage(w, 0));
+            QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        }
         const QString path = project::instance()->path();
         QVERIFY(closeProject().isEmpty());
 
@@ -463,6 +482,13 @@ private slots:
         TV_TRY_VERIFY(mainProgram(w) && mainProgram(w)->isVisible());
         QCOMPARE(mainProgram(w)->codeMode(), list ? 1 : 0);
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        if (switchLanguage) {
+            QVERIFY(roadtest::chooseLanguage(w, 0));
+            QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+            QVERIFY(roadtest::chooseLanguage(w, 1));
+            QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+            QVERIFY(roadtest::chooseLanguage(w, 0));
+        }
         QCOMPARE(closeProject(), QStringList());
         QVERIFY(!project::instance());
     }
