@@ -283,6 +283,43 @@ private slots:
         QVERIFY(QDir(before).removeRecursively());
     }
 
+    // A new project's tree shows Module Config on every model but the RZ10 series and
+    // QV35-16, from the start: no compile or transfer first.
+    void moduleConfigNodeOfANewProject_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("QV20-32") << "QV series"
+                                 << "QV20-32" << true;
+        QTest::newRow("QV20-60") << "QV series"
+                                 << "QV20-60" << true;
+        QTest::newRow("QV35-16") << "QV series"
+                                 << "QV35-16" << false;
+        QTest::newRow("RZ30") << "RZ series"
+                              << "RZ30" << true;
+        QTest::newRow("RZ10") << "RZ series"
+                              << "RZ10" << false;
+    }
+    void moduleConfigNodeOfANewProject()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, type);
+        QFETCH(bool, shown);
+        MainWindow &w = window();
+        const QString folder = m_road->shell().home().path("projects");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(
+            m_road->shell().newThroughFileMenu(folder, QStringLiteral("Modules"), family, type));
+        const QStandardItemModel *model = w.projectTreeDock()->getTreeView()->getModel();
+        const QStandardItem *root = model->item(0);
+        QVERIFY(root);
+        QStringList nodes;
+        for (int r = 0; r < root->rowCount(); ++r)
+            nodes << root->child(r)->text();
+        QCOMPARE(nodes.contains(QStringLiteral("Module Config")), shown);
+    }
+
     // A project file name typed without its suffix gets ".tvp"; the project is named
     // after the file and opens again with the program typed before.
     void projectFileNamedWithoutSuffix_data()
