@@ -234,6 +234,14 @@ private slots:
         QCOMPARE(m_shell->window().actionSetting()->optionAction()->text(),
                  QCoreApplication::translate("QObject", "Option"));
         QVERIFY(m_shell->window().actionSetting()->optionAction()->text() != QString("Option"));
+        // Opened again, the dialog speaks Chinese throughout, its font style too.
+        QString shownStyle;
+        answerWith(ui, [&](QDialog *d) {
+            if (auto *dlg = qobject_cast<optionSetDlg *>(d))
+                shownStyle = dlg->fontStyleBox()->currentText();
+        });
+        TV_TRIGGER(m_shell->window().actionSetting()->optionAction());
+        QCOMPARE(shownStyle, QString::fromUtf8("常规"));
     }
 
     // A font not installed here and sizes the boxes do not list stay the settings through

@@ -209,7 +209,7 @@ void optionSetDlg::buildNormalPage()
     fontSizeLabel = new QLabel(QObject::tr("Font Size"), fontGroupBox);
     fontFamilyComboBox = familyBox(fontGroupBox);
     fontWeightComboBox = new QComboBox(fontGroupBox);
-    fontWeightComboBox->addItem(QStringLiteral("Normal"));
+    fontWeightComboBox->addItem(QObject::tr("Normal"));
     fontWeightComboBox->setEnabled(false);
     fontSizeComboBox = sizeBox(fontGroupBox, 12, 15);
     auto *fonts = new QGridLayout(fontGroupBox);

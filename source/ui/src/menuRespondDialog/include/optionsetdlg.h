@@ -57,6 +57,7 @@ public:
     QCheckBox *englishBox() const { return englishCheckBox; }
     QComboBox *fontFamilyBox() const { return fontFamilyComboBox; }
     QComboBox *fontSizeBox() const { return fontSizeComboBox; }
+    QComboBox *fontStyleBox() const { return fontWeightComboBox; }
     QLabel *sample() const { return sampleLabel; }
     WFrame *preview() const { return previewFrame; }
     QSpinBox *cellWidthBox() const { return cellWidthSpinBox; }
