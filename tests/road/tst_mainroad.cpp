@@ -81,7 +81,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QGuiApplication>
 #include <QTest>
+#include <QWindow>
 #include <QToolButton>
 
 #include <memory>
@@ -1267,6 +1269,44 @@ private slots:
         TV_TRIGGER(debug->simulatingAction);
         QVERIFY(!debug->simulatingAction->isChecked());
         QVERIFY(!simulaterThread::instance() || !simulaterThread::instance()->isRunning());
+    }
+
+    // Alt+R starts the simulation and Alt+R again stops it, as the guide says, with the
+    // PLC State panel on the screen: the keys go where the platform sends them, to the
+    // window that has the focus, and the panel does not keep the main window's shortcuts
+    // from the user.
+    void simulationStartedAndStoppedWithTheKeys()
+    {
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Keys"), QStringLiteral("RZ30")));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        ActionDebug *debug = w.actionDebug();
+        QVERIFY(debug->simulatingAction->isEnabled());
+        const auto press = [] {
+            QWindow *focus = QGuiApplication::focusWindow();
+            QVERIFY(focus);
+            QTest::keyClick(focus, Qt::Key_R, Qt::AltModifier);
+        };
+        w.activateWindow();
+        TV_TRY_VERIFY(QGuiApplication::focusWindow() == w.windowHandle());
+        press();
+        TV_TRY_VERIFY(debug->simulatingAction->isChecked());
+        simulatePLCStateDlg *panel = simulatePLCStateDlg::current();
+        QVERIFY(panel && panel->isVisible());
+        TV_TRY_VERIFY(simulaterThread::instance() && simulaterThread::instance()->scanCount() > 1);
+        // The user clicks the panel's STOP and RUN, which gives the panel the focus.
+        panel->activateWindow();
+        TV_TRY_VERIFY(QGuiApplication::focusWindow() == panel->windowHandle());
+        press();
+        TV_TRY_VERIFY(!debug->simulatingAction->isChecked());
+        TV_TRY_VERIFY(!panel->isVisible());
+        // The window manager hands the focus back to the main window.
+        w.activateWindow();
+        TV_TRY_VERIFY(QGuiApplication::focusWindow() == w.windowHandle());
+        press();
+        TV_TRY_VERIFY(debug->simulatingAction->isChecked());
+        press();
+        TV_TRY_VERIFY(!debug->simulatingAction->isChecked());
     }
 
     // Simulating, the status bar shows the simulated controller's RUN and STOP, as the

@@ -73,6 +73,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStandardItem>
@@ -696,6 +697,20 @@ void MainWindow::createSimulatorPanel()
     delete m_simulatorPanel.data();
     m_simulatorPanel = new simulatePLCStateDlg(this);
     m_simulatorPanel->hide();
+    // Starting the simulation leaves the keyboard with the main window; and once the user
+    // works the panel, the menus' shortcuts (Alt+R to stop among them) still reach them.
+    m_simulatorPanel->setAttribute(Qt::WA_ShowWithoutActivating);
+    QList<QMenu *> menus;
+    for (QAction *top : menuBar()->actions())
+        if (top->menu())
+            menus << top->menu();
+    for (int i = 0; i < menus.size(); ++i)
+        for (QAction *a : menus.at(i)->actions()) {
+            if (a->menu())
+                menus << a->menu();
+            else if (!a->shortcuts().isEmpty() && a->shortcutContext() == Qt::WindowShortcut)
+                m_simulatorPanel->addAction(a);
+        }
     connect(m_simulatorPanel.data(), &simulatePLCStateDlg::dlgClose, this, [this] {
         if (m_simulationAction && m_simulationAction->isChecked())
             m_simulationAction->setChecked(false);
