@@ -12,6 +12,7 @@
 #include "monitortablewnd.h"
 #include "programwnd.h"
 #include "monitortableview.h"
+#include "newprojectdlg.h"
 #include "symboltableitemdelegate.h"
 #include "symboltableview.h"
 #include "symbolwnd.h"
@@ -19,6 +20,7 @@
 #include "testtiming.h"
 
 #include "appdataroot.h"
+#include "commonfunctions.h"
 #include "project.h"
 #include "sevenzip.h"
 #include "temphome.h"
@@ -37,6 +39,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
 
 using keeptest::bytesOf;
 using keeptest::putFile;
@@ -598,19 +604,25 @@ private slots:
     // The project file changed on disk after it was opened (another window saved it): Save
     // asks first. Yes writes over it, No saves under another name and leaves it, Cancel
     // writes nothing. A file unchanged since the last save is saved without a question.
+    // The same when the save comes from closing the project, opening another or making a
+    // new one: a save under another name replaces the project, and what follows (the
+    // closing) is done on the project open then, the copy.
     void fileChangedOnDiskAsksBeforeSave_data()
     {
         QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("closing");
-        QTest::newRow("replace") << int(QMessageBox::Yes) << false;
-        QTest::newRow("save as") << int(QMessageBox::No) << false;
-        QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
-        QTest::newRow("cancel while closing") << int(QMessageBox::Cancel) << true;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("replace") << int(QMessageBox::Yes) << "save";
+        QTest::newRow("save as") << int(QMessageBox::No) << "save";
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << "save";
+        QTest::newRow("cancel while closing") << int(QMessageBox::Cancel) << "close";
+        QTest::newRow("save as while closing") << int(QMessageBox::No) << "close";
+        QTest::newRow("save as while opening another") << int(QMessageBox::No) << "open";
+        QTest::newRow("save as while making a new one") << int(QMessageBox::No) << "new";
     }
     void fileChangedOnDiskAsksBeforeSave()
     {
         QFETCH(int, answer);
-        QFETCH(bool, closing);
+        QFETCH(QString, how);
         makeProject();
         // What another window saves over the file: the project with SUB1 changed, made
         // here in a copy.
@@ -629,24 +641,56 @@ private slots:
         const QByteArray theirs = bytesOf(fx().path());
 
         const QString copy = fx().shell().home().path("projects/Mine.tvp");
+        const QString fresh = fx().shell().home().path("projects/Fresh.tvp");
+        const bool closing = how != "save";
+        if (how == "open")
+            fx().ui().answerText(other); // the project to open instead
+        if (how == "new")
+            fx().ui().answerDialog([&](QDialog *d) {
+                auto *dlg = qobject_cast<newProjectDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                // Filled in and confirmed as the user does, while it is shown.
+                QTimer::singleShot(0, dlg, [&, dlg] {
+                    const bool chosen = dlg->selectPlcType("RZ series", "RZ30");
+                    dlg->setProjectName("Fresh");
+                    dlg->setSaveFolder(QFileInfo(fresh).absolutePath());
+                    if (chosen)
+                        dlg->accept();
+                    else
+                        dlg->reject();
+                });
+                return dlg->exec();
+            });
         if (closing)
             fx().ui().answerButton(QMessageBox::Yes); // save before closing
         fx().ui().answerButton(QMessageBox::StandardButton(answer));
         if (answer == QMessageBox::No)
             fx().ui().answerText(copy);
+        // In the program other work takes the memory of a project object once it is
+        // freed; here a block of its size does, so that the object made next lies
+        // elsewhere, as it does for the user, and nothing reaches the freed one unseen.
+        std::vector<std::unique_ptr<char[]>> taken;
+        const QMetaObject::Connection taking =
+            connect(&fx().file(), &ActionFile::closeProject, this, [&taken] {
+                if (!project::instance())
+                    taken.emplace_back(new char[sizeof(project)]());
+            });
         fx().window().setProjectModified();
-        if (closing) {
-            TV_TRIGGER(fx().file().closeAction());
-        } else {
-            TV_TRIGGER(fx().file().saveAction());
-        }
+        QAction *command = how == "close"  ? fx().file().closeAction()
+                           : how == "open" ? fx().file().openAction()
+                           : how == "new"  ? fx().file().newAction()
+                                           : fx().file().saveAction();
+        TV_TRIGGER(command);
+        disconnect(taking);
         const QStringList shown = fx().ui().messageTexts();
         QCOMPARE(shown.size(), closing ? 2 : 1);
         QVERIFY2(shown.last().startsWith("The project file " + fx().path() +
                                          " was changed on disk since this project was opened"),
                  qPrintable(shown.last()));
-        QVERIFY(project::instance()); // a cancelled save keeps the project open
+        QCOMPARE(fx().ui().pendingAnswers(), 0);
         if (answer == QMessageBox::Yes) {
+            QVERIFY(project::instance());
             QVERIFY(bytesOf(fx().path()) != theirs);
             fx().ui().clear();
             QVERIFY(fx().save()); // asked once: the file is this window's again
@@ -657,10 +701,22 @@ private slots:
         }
         QCOMPARE(bytesOf(fx().path()), theirs);
         if (answer == QMessageBox::No) {
-            QCOMPARE(project::instance()->path(), copy);
+            // The copy was the project open when the command went on: closed, or in
+            // place of the one opened or made, its unpacked files gone with it.
+            const QString expected = how == "open"    ? other
+                                     : how == "new"   ? fresh
+                                     : how == "close" ? QString()
+                                                      : copy;
+            QCOMPARE(project::instance() ? project::instance()->path() : QString(), expected);
+            if (how != "save") {
+                const QStringList left =
+                    QDir(workFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+                QCOMPARE(left.size(), how == "open" ? 1 : 0);
+            }
             QVERIFY(fx().reopen(copy));
             QCOMPARE(fx().programBody("SUB1"), kSub1);
         } else {
+            QVERIFY(project::instance()); // a cancelled save keeps the project open
             QVERIFY(fx().file().saveAction()->isEnabled()); // still unsaved
             fx().ui().answerButton(QMessageBox::No);        // closed without saving
         }
