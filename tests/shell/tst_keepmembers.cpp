@@ -12,7 +12,6 @@
 #include "monitortablewnd.h"
 #include "programwnd.h"
 #include "monitortableview.h"
-#include "newprojectdlg.h"
 #include "symboltableitemdelegate.h"
 #include "symboltableview.h"
 #include "symbolwnd.h"
@@ -20,7 +19,6 @@
 #include "testtiming.h"
 
 #include "appdataroot.h"
-#include "commonfunctions.h"
 #include "project.h"
 #include "sevenzip.h"
 #include "temphome.h"
@@ -39,10 +37,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
-
-#include <memory>
-#include <vector>
 
 using keeptest::bytesOf;
 using keeptest::putFile;
@@ -599,129 +593,6 @@ private slots:
         QCOMPARE(fx().programBody("SUB2"), kSub2);
         QVERIFY(fx().reopen(container));
         QCOMPARE(fx().childTexts({"Program Block"}), (QStringList{"MAIN", "SUB1", "SUB2"}));
-    }
-
-    // The project file changed on disk after it was opened (another window saved it): Save
-    // asks first. Yes writes over it, No saves under another name and leaves it, Cancel
-    // writes nothing. A file unchanged since the last save is saved without a question.
-    // The same when the save comes from closing the project, opening another or making a
-    // new one: a save under another name replaces the project, and what follows (the
-    // closing) is done on the project open then, the copy.
-    void fileChangedOnDiskAsksBeforeSave_data()
-    {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<QString>("how");
-        QTest::newRow("replace") << int(QMessageBox::Yes) << "save";
-        QTest::newRow("save as") << int(QMessageBox::No) << "save";
-        QTest::newRow("cancel") << int(QMessageBox::Cancel) << "save";
-        QTest::newRow("cancel while closing") << int(QMessageBox::Cancel) << "close";
-        QTest::newRow("save as while closing") << int(QMessageBox::No) << "close";
-        QTest::newRow("save as while opening another") << int(QMessageBox::No) << "open";
-        QTest::newRow("save as while making a new one") << int(QMessageBox::No) << "new";
-    }
-    void fileChangedOnDiskAsksBeforeSave()
-    {
-        QFETCH(int, answer);
-        QFETCH(QString, how);
-        makeProject();
-        // What another window saves over the file: the project with SUB1 changed, made
-        // here in a copy.
-        const QString other = fx().shell().home().path("other/Plant.tvp");
-        QVERIFY(QDir().mkpath(QFileInfo(other).absolutePath()));
-        QVERIFY(QFile::copy(fx().path(), other));
-        QVERIFY(fx().reopen(other));
-        fx().importPrograms(keeptest::exchangeFile(
-            "AllProgram", {{"MAIN", kMain}, {"SUB1", kTyped}, {"SUB2", kSub2}}));
-        QVERIFY(fx().save());
-        QVERIFY(fx().reopen(fx().path()));
-        QVERIFY(fx().save());
-        QCOMPARE(fx().ui().messageTexts(), QStringList());
-        // The other window saves while this one has the project open.
-        QVERIFY(QFile::remove(fx().path()) && QFile::copy(other, fx().path()));
-        const QByteArray theirs = bytesOf(fx().path());
-
-        const QString copy = fx().shell().home().path("projects/Mine.tvp");
-        const QString fresh = fx().shell().home().path("projects/Fresh.tvp");
-        const bool closing = how != "save";
-        if (how == "open")
-            fx().ui().answerText(other); // the project to open instead
-        if (how == "new")
-            fx().ui().answerDialog([&](QDialog *d) {
-                auto *dlg = qobject_cast<newProjectDlg *>(d);
-                if (!dlg)
-                    return int(QDialog::Rejected);
-                // Filled in and confirmed as the user does, while it is shown.
-                QTimer::singleShot(0, dlg, [&, dlg] {
-                    const bool chosen = dlg->selectPlcType("RZ series", "RZ30");
-                    dlg->setProjectName("Fresh");
-                    dlg->setSaveFolder(QFileInfo(fresh).absolutePath());
-                    if (chosen)
-                        dlg->accept();
-                    else
-                        dlg->reject();
-                });
-                return dlg->exec();
-            });
-        if (closing)
-            fx().ui().answerButton(QMessageBox::Yes); // save before closing
-        fx().ui().answerButton(QMessageBox::StandardButton(answer));
-        if (answer == QMessageBox::No)
-            fx().ui().answerText(copy);
-        // In the program other work takes the memory of a project object once it is
-        // freed; here a block of its size does, so that the object made next lies
-        // elsewhere, as it does for the user, and nothing reaches the freed one unseen.
-        std::vector<std::unique_ptr<char[]>> taken;
-        const QMetaObject::Connection taking =
-            connect(&fx().file(), &ActionFile::closeProject, this, [&taken] {
-                if (!project::instance())
-                    taken.emplace_back(new char[sizeof(project)]());
-            });
-        fx().window().setProjectModified();
-        QAction *command = how == "close"  ? fx().file().closeAction()
-                           : how == "open" ? fx().file().openAction()
-                           : how == "new"  ? fx().file().newAction()
-                                           : fx().file().saveAction();
-        TV_TRIGGER(command);
-        disconnect(taking);
-        const QStringList shown = fx().ui().messageTexts();
-        QCOMPARE(shown.size(), closing ? 2 : 1);
-        QVERIFY2(shown.last().startsWith("The project file " + fx().path() +
-                                         " was changed on disk since this project was opened"),
-                 qPrintable(shown.last()));
-        QCOMPARE(fx().ui().pendingAnswers(), 0);
-        if (answer == QMessageBox::Yes) {
-            QVERIFY(project::instance());
-            QVERIFY(bytesOf(fx().path()) != theirs);
-            fx().ui().clear();
-            QVERIFY(fx().save()); // asked once: the file is this window's again
-            QCOMPARE(fx().ui().messageTexts(), QStringList());
-            QVERIFY(fx().reopen(fx().path()));
-            QCOMPARE(fx().programBody("SUB1"), kSub1);
-            return;
-        }
-        QCOMPARE(bytesOf(fx().path()), theirs);
-        if (answer == QMessageBox::No) {
-            // The copy was the project open when the command went on: closed, or in
-            // place of the one opened or made, its unpacked files gone with it.
-            const QString expected = how == "open"    ? other
-                                     : how == "new"   ? fresh
-                                     : how == "close" ? QString()
-                                                      : copy;
-            QCOMPARE(project::instance() ? project::instance()->path() : QString(), expected);
-            if (how != "save") {
-                const QStringList left =
-                    QDir(workFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-                QCOMPARE(left.size(), how == "open" ? 1 : 0);
-            }
-            QVERIFY(fx().reopen(copy));
-            QCOMPARE(fx().programBody("SUB1"), kSub1);
-        } else {
-            QVERIFY(project::instance()); // a cancelled save keeps the project open
-            QVERIFY(fx().file().saveAction()->isEnabled()); // still unsaved
-            fx().ui().answerButton(QMessageBox::No);        // closed without saving
-        }
-        QVERIFY(fx().reopen(fx().path()));
-        QCOMPARE(fx().programBody("SUB1"), kTyped);
     }
 
     // A symbol name from a CSV file with a control character in it (a NUL) is no name: the

@@ -9,9 +9,11 @@
 #include "mainwindow.h"
 #include "menufile.h"
 #include "middlewin.h"
+#include "newprojectdlg.h"
 #include "outputdock.h"
 #include "programwnd.h"
 
+#include "commonfunctions.h"
 #include "project.h"
 #include "sevenzip.h"
 #include "temphome.h"
@@ -28,12 +30,19 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+#include <vector>
+
 using keeptest::bytesOf;
 using keeptest::putFile;
 
 namespace {
 
 const QString kChanged = QStringLiteral(" was changed on disk since this project was opened");
+const QStringList kOwnMain{"LD X0", "OUT Y0"};
+const QStringList kOwnSub1{"LD X1", "OUT Y1"};
+const QStringList kOwnSub2{"LD X2", "OUT Y2"};
+const QStringList kOwnTyped{"LD X5", "OUT Y5"};
 
 // The program again, in a process of its own, with the project named on its command line:
 // it keeps the project open until a line comes on stdin.
@@ -106,6 +115,18 @@ class TestOneOwner : public QObject
                         QFile::encodeName(path).constData()) == 0;
     }
 
+    // The fixture's project with three programs, open and saved.
+    void makeProject()
+    {
+        QVERIFY(shelltest::makeProject(fx().path()));
+        QVERIFY(fx().shell().openThroughFileMenu(fx().path()));
+        fx().importPrograms(keeptest::exchangeFile(
+            "AllProgram", {{"MAIN", kOwnMain}, {"SUB1", kOwnSub1}, {"SUB2", kOwnSub2}}));
+        QCOMPARE(fx().output(), QStringList{"Import succeed ."});
+        QVERIFY(fx().save());
+        fx().ui().clear();
+    }
+
 private slots:
     void initTestCase() { registerProgramWindow(); }
     void cleanupTestCase() { MiddleWin::setWndFactory(WND_PROGRAM, {}); }
@@ -119,6 +140,129 @@ private slots:
         compiled::SevenZip::setProgramOverride(QString());
         MainWindow::setAutoSaveInterval(300000);
         m_fx.reset();
+    }
+
+    // The project file changed on disk after it was opened (another window saved it): Save
+    // asks first. Yes writes over it, No saves under another name and leaves it, Cancel
+    // writes nothing. A file unchanged since the last save is saved without a question.
+    // The same when the save comes from closing the project, opening another or making a
+    // new one: a save under another name replaces the project, and what follows (the
+    // closing) is done on the project open then, the copy.
+    void fileChangedOnDiskAsksBeforeSave_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("replace") << int(QMessageBox::Yes) << "save";
+        QTest::newRow("save as") << int(QMessageBox::No) << "save";
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << "save";
+        QTest::newRow("cancel while closing") << int(QMessageBox::Cancel) << "close";
+        QTest::newRow("save as while closing") << int(QMessageBox::No) << "close";
+        QTest::newRow("save as while opening another") << int(QMessageBox::No) << "open";
+        QTest::newRow("save as while making a new one") << int(QMessageBox::No) << "new";
+    }
+    void fileChangedOnDiskAsksBeforeSave()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, how);
+        makeProject();
+        // What another window saves over the file: the project with SUB1 changed, made
+        // here in a copy.
+        const QString other = fx().shell().home().path("other/Plant.tvp");
+        QVERIFY(QDir().mkpath(QFileInfo(other).absolutePath()));
+        QVERIFY(QFile::copy(fx().path(), other));
+        QVERIFY(fx().reopen(other));
+        fx().importPrograms(keeptest::exchangeFile(
+            "AllProgram", {{"MAIN", kOwnMain}, {"SUB1", kOwnTyped}, {"SUB2", kOwnSub2}}));
+        QVERIFY(fx().save());
+        QVERIFY(fx().reopen(fx().path()));
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        // The other window saves while this one has the project open.
+        QVERIFY(QFile::remove(fx().path()) && QFile::copy(other, fx().path()));
+        const QByteArray theirs = bytesOf(fx().path());
+
+        const QString copy = fx().shell().home().path("projects/Mine.tvp");
+        const QString fresh = fx().shell().home().path("projects/Fresh.tvp");
+        const bool closing = how != "save";
+        if (how == "open")
+            fx().ui().answerText(other); // the project to open instead
+        if (how == "new")
+            fx().ui().answerDialog([&](QDialog *d) {
+                auto *dlg = qobject_cast<newProjectDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                // Filled in and confirmed as the user does, while it is shown.
+                QTimer::singleShot(0, dlg, [&, dlg] {
+                    const bool chosen = dlg->selectPlcType("RZ series", "RZ30");
+                    dlg->setProjectName("Fresh");
+                    dlg->setSaveFolder(QFileInfo(fresh).absolutePath());
+                    if (chosen)
+                        dlg->accept();
+                    else
+                        dlg->reject();
+                });
+                return dlg->exec();
+            });
+        if (closing)
+            fx().ui().answerButton(QMessageBox::Yes); // save before closing
+        fx().ui().answerButton(QMessageBox::StandardButton(answer));
+        if (answer == QMessageBox::No)
+            fx().ui().answerText(copy);
+        // In the program other work takes the memory of a project object once it is
+        // freed; here a block of its size does, so that the object made next lies
+        // elsewhere, as it does for the user, and nothing reaches the freed one unseen.
+        std::vector<std::unique_ptr<char[]>> taken;
+        const QMetaObject::Connection taking =
+            connect(&fx().file(), &ActionFile::closeProject, this, [&taken] {
+                if (!project::instance())
+                    taken.emplace_back(new char[sizeof(project)]());
+            });
+        fx().window().setProjectModified();
+        QAction *command = how == "close"  ? fx().file().closeAction()
+                           : how == "open" ? fx().file().openAction()
+                           : how == "new"  ? fx().file().newAction()
+                                           : fx().file().saveAction();
+        TV_TRIGGER(command);
+        disconnect(taking);
+        const QStringList shown = fx().ui().messageTexts();
+        QCOMPARE(shown.size(), closing ? 2 : 1);
+        QVERIFY2(shown.last().startsWith("The project file " + fx().path() +
+                                         " was changed on disk since this project was opened"),
+                 qPrintable(shown.last()));
+        QCOMPARE(fx().ui().pendingAnswers(), 0);
+        if (answer == QMessageBox::Yes) {
+            QVERIFY(project::instance());
+            QVERIFY(bytesOf(fx().path()) != theirs);
+            fx().ui().clear();
+            QVERIFY(fx().save()); // asked once: the file is this window's again
+            QCOMPARE(fx().ui().messageTexts(), QStringList());
+            QVERIFY(fx().reopen(fx().path()));
+            QCOMPARE(fx().programBody("SUB1"), kOwnSub1);
+            return;
+        }
+        QCOMPARE(bytesOf(fx().path()), theirs);
+        if (answer == QMessageBox::No) {
+            // The copy was the project open when the command went on: closed, or in
+            // place of the one opened or made, its unpacked files gone with it.
+            const QString expected = how == "open"    ? other
+                                     : how == "new"   ? fresh
+                                     : how == "close" ? QString()
+                                                      : copy;
+            QCOMPARE(project::instance() ? project::instance()->path() : QString(), expected);
+            if (how != "save") {
+                const QStringList left =
+                    QDir(workFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+                QCOMPARE(left.size(), how == "open" ? 1 : 0);
+            }
+            QVERIFY(fx().reopen(copy));
+            QCOMPARE(fx().programBody("SUB1"), kOwnSub1);
+        } else {
+            QVERIFY(project::instance()); // a cancelled save keeps the project open
+            QVERIFY(fx().file().saveAction()->isEnabled()); // still unsaved
+            fx().ui().answerButton(QMessageBox::No);        // closed without saving
+        }
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(fx().programBody("SUB1"), kOwnTyped);
     }
 
     // A project file open in one running program is not opened in a second one: the
@@ -195,12 +339,11 @@ private slots:
                                                 "  cp '%2' '%3.other' && mv '%3.other' '%3'\n"
                                                 "fi\n"
                                                 "exec '%4' \"$@\"\n")
-                                     .arg(trigger,
-                                          fx().shell().home().path("other/Plant.tvp"),
+                                     .arg(trigger, fx().shell().home().path("other/Plant.tvp"),
                                           fx().path(), real)
                                      .toLocal8Bit()));
-        QVERIFY(QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner |
-                                                   QFile::ExeOwner));
+        QVERIFY(
+            QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         compiled::SevenZip::setProgramOverride(wrapper);
 
         if (!whileSaving)
