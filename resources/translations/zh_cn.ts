@@ -6687,6 +6687,14 @@ Do you want to replace it?</source>
         <source>The project file %1 was changed on disk since this project was opened or last saved; it was not replaced.</source>
         <translation>自本工程打开或上次保存以来，磁盘上的工程文件 %1 已被更改；未替换它。</translation>
     </message>
+    <message>
+        <source>The project file %1 is open in another Tolvex window (process %2). Close it there first.</source>
+        <translation>工程文件 %1 已在另一个 Tolvex 窗口（进程 %2）中打开。请先在那里关闭它。</translation>
+    </message>
+    <message>
+        <source>%1 is not this project&apos;s autosave copy; it was left as it is.</source>
+        <translation>%1 不是本工程的自动保存副本；已保持原样。</translation>
+    </message>
 </context>
 <context>
     <name>projectPasswordDlg</name>

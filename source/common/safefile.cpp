@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tv {
@@ -80,6 +81,43 @@ QString errorTextOf(const QFileDevice &file)
 }
 
 } // namespace
+
+namespace {
+FileStamp stampOf(const struct stat &st)
+{
+    FileStamp s;
+    s.exists = true;
+    s.device = quint64(st.st_dev);
+    s.inode = quint64(st.st_ino);
+    s.size = qint64(st.st_size);
+    s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return s;
+}
+} // namespace
+
+FileStamp FileStamp::ofPath(const QString &path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return FileStamp();
+    return stampOf(st);
+}
+
+FileStamp FileStamp::ofHandle(int fd)
+{
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return FileStamp();
+    return stampOf(st);
+}
+
+bool FileStamp::operator==(const FileStamp &other) const
+{
+    if (exists != other.exists)
+        return false;
+    return !exists || (device == other.device && inode == other.inode && size == other.size &&
+                       modifiedNs == other.modifiedNs);
+}
 
 void setSafeWriteBudget(qint64 bytes)
 {
@@ -250,13 +288,24 @@ bool SafeFile::commit()
         if (::fsync(handle()) != 0 && errno != EINVAL && errno != EROFS)
             fail(errno);
     }
+    if (!m_failed) {
+        // The last writes are done: the stamp the target takes with the rename.
+        m_written = FileStamp::ofHandle(handle());
+        if (m_replaceCheck) {
+            const QString refused = m_replaceCheck();
+            if (!refused.isEmpty())
+                fail(0, refused);
+        }
+    }
     if (m_failed) {
         cancelWriting();
         QSaveFile::commit();
+        m_written = FileStamp();
         return false;
     }
     errno = 0;
     if (!QSaveFile::commit()) {
+        m_written = FileStamp();
         fail(errno, errorTextOf(*this));
         return false;
     }

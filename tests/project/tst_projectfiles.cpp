@@ -311,9 +311,11 @@ private slots:
         p->initProject(dir + "/pump.tvp", "RZ50", 0, "60TD", "");
         p->setPassword(scramblePassword("pw"));
         p->setExtensionPassword(2, "ext2");
+        // A file of the autosave copy's name that this open project did not write stays.
         writeFile(dir + "/pump_tolvex_temp.tvp", "old autosave");
         QVERIFY2(p->save(), qPrintable(p->errorString()));
-        QVERIFY(!QFileInfo::exists(dir + "/pump_tolvex_temp.tvp"));
+        QCOMPARE(readFile(dir + "/pump_tolvex_temp.tvp"), QByteArray("old autosave"));
+        QVERIFY(QFile::remove(dir + "/pump_tolvex_temp.tvp"));
         QCOMPARE(host.saved, QStringList({"8:MAIN", "8:FB1", "2:Watch", "1:SymbolTable_1",
                                           "1:GlobalSymbol", "7:Cam1", "5:Data Block"}));
 
@@ -370,6 +372,9 @@ private slots:
         QVERIFY(p->autoSave());
         QVERIFY(QFileInfo::exists(dir + "/pump_tolvex_temp.tvp"));
         QCOMPARE(readFile(dir + "/pump.tvp"), saved);
+        // The copy it wrote goes with the next save.
+        QVERIFY2(p->save(), qPrintable(p->errorString()));
+        QVERIFY(!QFileInfo::exists(dir + "/pump_tolvex_temp.tvp"));
         const QString workDir = p->workDir();
         p->close();
         QVERIFY(!QFileInfo::exists(workDir));

@@ -176,11 +176,48 @@ private slots:
             QFile f(home.path("p/temp/") + n);
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        project::noteCreatedFile(home.path("p/temp/mine.tmp"));
+        p.noteCreatedFile(home.path("p/temp/mine.tmp"));
         dir.clear();
         QVERIFY(p.clearFolderFiles(dir));
         QVERIFY(!QFileInfo::exists(home.path("p/temp/mine.tmp")));
         QVERIFY(QFileInfo::exists(home.path("p/temp/users.txt")));
+    }
+
+    // What one open project placed beside it is its own: another project, or the same
+    // one after it was closed, removes nothing of it, and a file the user put in its
+    // place since is the user's.
+    void clearFolderFilesTakesOnlyThisOpensFiles()
+    {
+        tvtest::TempHome home;
+        project first;
+        first.setPath(home.path("p/a.tvp"));
+        QDir().mkpath(home.path("p/temp"));
+        const QString made = home.path("p/temp/made.tmp");
+        const QString replaced = home.path("p/temp/replaced.tmp");
+        for (const QString &path : {made, replaced}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("program") == 7);
+            f.close();
+            first.noteCreatedFile(path);
+        }
+        // The user's own file under the name of one of them.
+        QVERIFY(QFile::remove(replaced));
+        QFile users(replaced);
+        QVERIFY(users.open(QIODevice::WriteOnly) && users.write("the user's own") == 14);
+        users.close();
+
+        project second;
+        second.setPath(home.path("p/b.tvp"));
+        QString dir;
+        QVERIFY(second.clearFolderFiles(dir));
+        QVERIFY(QFileInfo::exists(made));
+        dir.clear();
+        QVERIFY(first.clearFolderFiles(dir));
+        QVERIFY(!QFileInfo::exists(made));
+        QVERIFY(QFileInfo::exists(replaced));
+        QFile kept(replaced);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("the user's own"));
     }
 };
 TV_TEST_CLASS(TestProjectModel)

@@ -32,6 +32,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
@@ -228,6 +229,44 @@ private slots:
         TV_TRY_VERIFY(!communication::instance()->isRunning());
         // The link is usable again: the same write now goes through.
         QVERIFY(roadtest::writeThroughMenu(w));
+    }
+
+    // PLC Write saves the project afterwards as File > Save does: a project file another
+    // program wrote since this window opened or saved it is not replaced, and not without
+    // a word. Unanswered, the question keeps their file.
+    void writeAsksBeforeReplacingAChangedFile()
+    {
+        startController(QStringLiteral("RZ30"));
+        m_road->controller().setRunning(false);
+        MainWindow &w = window();
+        QVERIFY(m_road->newProject(QStringLiteral("Shared"), QStringLiteral("RZ30")));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        const QString path = project::instance()->path();
+        {
+            tvtest::ScriptedInteraction ui;
+            TV_TRIGGER(w.actionFile()->saveAction());
+            QCOMPARE(ui.messageTexts(), QStringList());
+        }
+        QVERIFY(QFileInfo::exists(path));
+        // Another program saves over it: a new file renamed into its place.
+        const QByteArray theirs("another program's project");
+        QFile other(path + QStringLiteral(".other"));
+        QVERIFY(other.open(QIODevice::WriteOnly) && other.write(theirs) == theirs.size());
+        other.close();
+        QVERIFY(QFile::remove(path) && QFile::rename(other.fileName(), path));
+        w.setProjectModified();
+        QStringList shown;
+        transferThroughMenu<MenuPLCWriteDialog>(w.actionPlc()->writeAction, {}, &shown);
+        QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Download succeed .")),
+                 qPrintable(shown.join('\n')));
+        QVERIFY2(shown.join('\n').contains(QStringLiteral("The project file ") + path +
+                                           QStringLiteral(" was changed on disk since this "
+                                                          "project was opened")),
+                 qPrintable(shown.join('\n')));
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), theirs);
+        QVERIFY(w.actionFile()->saveAction()->isEnabled()); // still unsaved
     }
 
     // A PLC Read or Verify that fails part-way closes its dialog with the progress window,

@@ -1,7 +1,8 @@
 // Runs the program's start-up with a short splash. Once the event loop runs it
 // reports the window, saves the project named on the command line unedited, closes
-// it and leaves through File > Exit. Every step goes to stdout as "step <name>",
-// every observation as "<key> <value>".
+// it and leaves through File > Exit (with TOLVEX_PROBE_HOLD set it keeps the project
+// open until a line comes on stdin, then closes it and leaves). Every step goes to stdout as "step
+// <name>", every observation as "<key> <value>".
 #include "shellfixture.h"
 
 #include "actionfile.h"
@@ -24,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -90,7 +92,8 @@ int main(int argc, char **argv)
         }
     };
     const QString screenshot = qEnvironmentVariable("TOLVEX_PROBE_SCREENSHOT");
-    options.onEventLoop = [&ui, &work, screenshot](MainWindow &w) {
+    const bool hold = qEnvironmentVariableIsSet("TOLVEX_PROBE_HOLD");
+    options.onEventLoop = [&ui, &work, screenshot, hold](MainWindow &w) {
         // A download image left in this process's work folder.
         work = workFolder();
         QFile image(work + QStringLiteral("MachineCode.tmp"));
@@ -125,6 +128,20 @@ int main(int argc, char **argv)
         for (const tvtest::ScriptedInteraction::Shown &shown : ui.shown())
             told << shown.title + QStringLiteral(": ") + shown.text;
         say("told", told.join(QLatin1Char('|')).replace(QLatin1Char('\n'), QLatin1Char('/')));
+        if (project *p = project::instance(); p && hold) {
+            // A second running program with the project open: it keeps it open until a
+            // line (or the end) comes on stdin, then closes it and leaves.
+            say("project", p->path());
+            say("holding", yesNo(true));
+            auto *input = new QSocketNotifier(0, QSocketNotifier::Read, &w);
+            QObject::connect(input, &QSocketNotifier::activated, &w, [input, &w] {
+                input->setEnabled(false);
+                w.actionFile()->closeAction()->trigger();
+                say("closed", yesNo(project::instance() == nullptr));
+                w.actionFile()->exitAction()->trigger();
+            });
+            return;
+        }
         if (project *p = project::instance()) {
             say("project", p->path());
             say("model", specificPLC::instance() ? specificPLC::instance()->getModel() : QString());

@@ -138,12 +138,8 @@ private slots:
         QFETCH(bool, closed);
         QFETCH(bool, saved);
         MainWindow &w = m_shell->window();
-        openFixture();
-        project *p = project::instance();
-        if (failSave)
-            p->setPath(m_shell->home().path("missing-folder/sub/Plant.tvp"));
         // The file's time is set an hour back: a save gives it a new one however soon
-        // it comes.
+        // it comes. Set before the open: once open, a new time is a change on disk.
         const QDateTime before = QFileInfo(m_path).lastModified().addSecs(-3600);
         {
             QFile file(m_path);
@@ -151,6 +147,10 @@ private slots:
             QVERIFY(file.setFileTime(before, QFileDevice::FileModificationTime));
         }
         QCOMPARE(QFileInfo(m_path).lastModified(), before);
+        openFixture();
+        project *p = project::instance();
+        if (failSave)
+            p->setPath(m_shell->home().path("missing-folder/sub/Plant.tvp"));
         w.setProjectModified();
 
         tvtest::ScriptedInteraction ui;

@@ -4,7 +4,27 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <functional>
+
 namespace tv {
+
+// One state of a file, told from another without reading it: which file it is (device
+// and inode), its size and its modification time. Two equal stamps of a path: nobody
+// wrote or replaced the file in between.
+struct FileStamp
+{
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+
+    static FileStamp ofPath(const QString &path);
+    // The file open on the descriptor, whatever its path holds meanwhile.
+    static FileStamp ofHandle(int fd);
+    bool operator==(const FileStamp &other) const;
+    bool operator!=(const FileStamp &other) const { return !(*this == other); }
+};
 
 // Write-then-replace: the data goes to a temporary file beside the target, which
 // replaces the target only when every write, the final flush and the sync to disk
@@ -27,6 +47,11 @@ public:
     bool commit();
     // Drops everything written; the target stays as it was.
     void cancel();
+    // Asked right before the written file replaces the target: a text refuses the
+    // replacing (the commit fails with it as the cause), empty lets it go.
+    void setReplaceCheck(std::function<QString()> check) { m_replaceCheck = std::move(check); }
+    // The stamp the target has after a successful commit: the written file's own.
+    FileStamp writtenStamp() const { return m_written; }
     // True once a write failed.
     bool failed() const { return m_failed; }
     // The system's reason for the failure ("No space left on device"), never empty
@@ -41,6 +66,8 @@ private:
 
     bool m_failed = false;
     QString m_cause;
+    std::function<QString()> m_replaceCheck;
+    FileStamp m_written;
 };
 
 // While one lives, the files this thread writes into folder are scratch copies that are

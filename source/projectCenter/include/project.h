@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include "safefile.h"
+
 #include <functional>
+#include <memory>
 
 class QDataStream;
+class QLockFile;
 class QWidget;
 
 // The one open project: where its files are, which controller model it targets and
@@ -77,11 +82,12 @@ public:
     void setPLCModel(const QString &model, const QString &points);
     void addDefaultSymbolTables();
     void addMonitorTablePath(const QString &path, bool replaceSameName);
-    // Removes the files this program created in dir (projectDir + "/temp" when dir is
-    // empty; dir then holds that folder). False at the first one that cannot go.
+    // Removes the files this open project placed in dir (projectDir + "/temp" when dir
+    // is empty; dir then holds that folder) and that are still as it wrote them. False
+    // at the first one that cannot go.
     bool clearFolderFiles(QString &dir);
-    // Files placed into a folder by this program, which clearFolderFiles may remove.
-    static void noteCreatedFile(const QString &path);
+    // A file this open project placed beside it, which clearFolderFiles may remove.
+    void noteCreatedFile(const QString &path);
     bool compileCurrentWindowTo(const QString &path);
     void close();
 
@@ -94,6 +100,10 @@ public:
     // touching the open project, so that a file that cannot be opened is refused before
     // the open project is closed. why gets the reason.
     static bool probe(const QString &path, QString *why);
+    // True when another running Tolvex has the project file at path open; why then says
+    // so. A project file is open in one program at a time: the open holds a lock on it
+    // until the project closes.
+    static bool isOpenElsewhere(const QString &path, QString *why = nullptr);
     // Of the index members a container at path holds (in their order), the one opening
     // reads; empty when there is none.
     static QString chooseIndexMember(const QStringList &indexes, const QString &path);
@@ -103,7 +113,8 @@ public:
     bool loadIndexFile(const QString &projectPath, const QString &indexPath);
     bool saveProject(const QString &name, QString containerPath, bool autosave);
     // Refuses (errorString says why) to replace a file changed on disk since the project
-    // was opened or last saved, unless replaceChangedFile: the user agreed.
+    // was opened or last saved, unless replaceChangedFile: the user agreed. The file is
+    // looked at again right before it is replaced.
     bool save(bool replaceChangedFile = false);
     bool saveAs(const QString &newPath);
     bool autoSave();
@@ -141,7 +152,14 @@ private:
     // The file save() replaces: the container, beside the index of a project opened
     // from its index.
     QString savedContainerPath() const;
-    void noteDiskState();
+    // The stamp of the file save() replaces: stamp when the caller has it from the
+    // bytes it read or wrote, else the file's as it is now.
+    void noteDiskState(const tv::FileStamp *stamp = nullptr);
+    // Holds the lock of the project file at path; false (errorString says why) when
+    // another program holds it.
+    bool holdLock(const QString &path);
+    void releaseLock();
+    QString autoSavePath() const;
     // The element files the index named at open and the ones the last index written
     // names; the save leaves out the former that are not among the latter.
     QStringList elementFilesAtOpen() const;
@@ -188,9 +206,25 @@ private:
     // they came (another index).
     QStringList m_keptMembers;
     QStringList m_writtenElementFiles;
-    // The content hash of the file save() replaces, as it was at open or at the last save.
-    QByteArray m_diskStamp;
+    // The file save() replaces and its stamp as the open read it or the last save wrote
+    // it.
+    QString m_diskStampPath;
+    tv::FileStamp m_diskStamp;
     bool m_diskStampKnown = false;
+    // The stamp of the container the open read, taken before its bytes were.
+    tv::FileStamp m_openedStamp;
+    // What the last saveProject wrote: the file's stamp; and what the next one may
+    // replace (unset: anything).
+    tv::FileStamp m_writtenStamp;
+    std::function<QString(const QString &)> m_replaceCheck;
+    // The autosave copy this open project wrote, as it wrote it: the only one a save
+    // removes and an autosave replaces.
+    QString m_autoSaveFile;
+    tv::FileStamp m_autoSaveStamp;
+    // Files this open project placed beside it, as it wrote them.
+    QHash<QString, tv::FileStamp> m_createdFiles;
+    std::unique_ptr<QLockFile> m_lock;
+    QString m_lockedPath;
     // Only reading the index for probe(): no question to the user.
     bool m_probing = false;
     bool m_autoSaving = false;

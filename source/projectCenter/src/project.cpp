@@ -4,6 +4,7 @@
 #include "projecthost.h"
 
 #include "appdataroot.h"
+#include "commonfunctions.h"
 #include "controllerversion.h"
 #include "datacenterinterface.h"
 #include "plainname.h"
@@ -14,14 +15,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QLockFile>
 #include <spdlog/spdlog.h>
 
 namespace {
 
 project *g_project = nullptr;
-// Absolute paths of the files this program placed beside projects.
-QSet<QString> g_createdFiles;
 
 } // namespace
 
@@ -55,6 +54,7 @@ project::project()
 project::~project()
 {
     discardSideFiles();
+    releaseLock();
 }
 
 QString project::projectDir() const
@@ -119,35 +119,105 @@ QString project::savedContainerPath() const
                                                   : m_path;
 }
 
-namespace {
-// The file's content hash; empty when there is no file.
-QByteArray diskStampOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return QByteArray("unreadable");
-    return hash.result();
-}
-} // namespace
-
-void project::noteDiskState()
+void project::noteDiskState(const tv::FileStamp *stamp)
 {
     // The stamp names its file: a project given another path since (a new project, a
     // type change) has no stamp of that file.
-    const QString path = savedContainerPath();
-    m_diskStamp = path.toUtf8() + '\0' + diskStampOf(path);
+    m_diskStampPath = savedContainerPath();
+    m_diskStamp = stamp ? *stamp : tv::FileStamp::ofPath(m_diskStampPath);
     m_diskStampKnown = true;
 }
 
 bool project::changedOnDisk() const
 {
     const QString path = savedContainerPath();
-    const QByteArray named = path.toUtf8() + '\0';
-    return m_diskStampKnown && m_diskStamp.startsWith(named) &&
-           m_diskStamp.mid(named.size()) != diskStampOf(path);
+    return m_diskStampKnown && m_diskStampPath == path &&
+           m_diskStamp != tv::FileStamp::ofPath(path);
+}
+
+namespace {
+
+// The lock of the project file at path: one per file, whatever path names it, in the
+// user's private work folder, so that the project's own folder gets nothing beside it.
+QString lockPathOf(const QString &path)
+{
+    const QFileInfo fi(path);
+    const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    const QString file = fi.exists() ? fi.canonicalFilePath()
+                                     : (folder.isEmpty() ? fi.absolutePath() : folder) +
+                                           QLatin1Char('/') + fi.fileName();
+    const QString locks = userWorkFolder() + QStringLiteral("locks");
+    QDir().mkpath(locks);
+    return locks + QLatin1Char('/') +
+           QString::fromLatin1(
+               QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha1).toHex()) +
+           QStringLiteral(".lock");
+}
+
+QString containerOf(const QString &path)
+{
+    return path.endsWith(QLatin1String(".tvm")) ? path.chopped(4) + QStringLiteral(".tvp") : path;
+}
+
+QString openElsewhereText(const QString &path, qint64 pid)
+{
+    return QCoreApplication::translate("project",
+                                       "The project file %1 is open in another Tolvex window "
+                                       "(process %2). Close it there first.")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(pid);
+}
+
+} // namespace
+
+bool project::isOpenElsewhere(const QString &path, QString *why)
+{
+    const QString container = containerOf(path);
+    QLockFile lock(lockPathOf(container));
+    lock.setStaleLockTime(0);
+    if (lock.tryLock(0))
+        return false;
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    // A lock this program holds is its own open project's.
+    if (lock.error() != QLockFile::LockFailedError || !lock.getLockInfo(&pid, &host, &app) ||
+        pid == QCoreApplication::applicationPid())
+        return false;
+    if (why)
+        *why = openElsewhereText(container, pid);
+    return true;
+}
+
+bool project::holdLock(const QString &path)
+{
+    const QString lockPath = lockPathOf(path);
+    if (m_lock && m_lockedPath == lockPath)
+        return true;
+    auto lock = std::make_unique<QLockFile>(lockPath);
+    // Held as long as the project is open: only a lock of a program that ended is stale.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        qint64 pid = 0;
+        QString host;
+        QString app;
+        if (lock->error() == QLockFile::LockFailedError && lock->getLockInfo(&pid, &host, &app) &&
+            pid != QCoreApplication::applicationPid())
+            return fail(openElsewhereText(path, pid));
+        // A lock that cannot be made (no work folder) keeps nobody from their project.
+        SPDLOG_WARN("the project file {} is not locked", path.toStdString());
+        return true;
+    }
+    releaseLock();
+    m_lock = std::move(lock);
+    m_lockedPath = lockPath;
+    return true;
+}
+
+void project::releaseLock()
+{
+    m_lock.reset();
+    m_lockedPath.clear();
 }
 
 QString project::appProjectPath() const
@@ -290,22 +360,29 @@ void project::addMonitorTablePath(const QString &path, bool replaceSameName)
 
 void project::noteCreatedFile(const QString &path)
 {
-    g_createdFiles.insert(QFileInfo(path).absoluteFilePath());
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    m_createdFiles.insert(abs, tv::FileStamp::ofPath(abs));
 }
 
 bool project::clearFolderFiles(QString &dir)
 {
     if (dir.isEmpty())
         dir = projectDir() + QStringLiteral("/temp");
-    // Files the user keeps there are left alone: only what this program put there goes.
+    // Files the user keeps there are left alone: only what this open project put there
+    // goes, and only while it is as the project wrote it.
     const auto files = QDir(dir).entryInfoList(QDir::Files);
     for (const QFileInfo &fi : files) {
         const QString abs = fi.absoluteFilePath();
-        if (!g_createdFiles.contains(abs))
+        const auto made = m_createdFiles.constFind(abs);
+        if (made == m_createdFiles.constEnd())
             continue;
+        if (*made != tv::FileStamp::ofPath(abs)) {
+            m_createdFiles.remove(abs);
+            continue;
+        }
         if (!QFile::remove(abs))
             return false;
-        g_createdFiles.remove(abs);
+        m_createdFiles.remove(abs);
     }
     return true;
 }
@@ -331,6 +408,10 @@ void project::close()
     m_keptMembers.clear();
     m_writtenElementFiles.clear();
     m_diskStampKnown = false;
+    m_createdFiles.clear();
+    m_autoSaveFile.clear();
+    m_autoSaveStamp = tv::FileStamp();
+    releaseLock();
     const QString work = ::workFolder();
     if (!work.isEmpty() && !m_workDir.isEmpty() && m_workDir.startsWith(work) &&
         m_workDir.size() > work.size())

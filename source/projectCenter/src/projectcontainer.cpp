@@ -44,12 +44,21 @@ bool project::open(const QString &path)
     m_error.clear();
     m_openReports.clear();
     m_keptMembers.clear();
+    m_openedStamp = tv::FileStamp();
+    // Told before anything is read: the file is another program's until it closes it.
+    if (!holdLock(path.endsWith(QLatin1String(".tvm")) ? path.chopped(4) + QStringLiteral(".tvp")
+                                                       : path))
+        return false;
     compiled::DataCenterInterface::onDBEvent(compiled::LoadProject, QString());
-    const bool opened =
-        path.endsWith(QLatin1String(".tvm")) ? loadIndexFile(path, QString()) : openContainer(path);
-    if (opened)
-        noteDiskState();
-    return opened;
+    const bool container = !path.endsWith(QLatin1String(".tvm"));
+    const bool opened = container ? openContainer(path) : loadIndexFile(path, QString());
+    if (!opened) {
+        releaseLock();
+        return false;
+    }
+    // The container's stamp is of the bytes read, whatever was written there since.
+    noteDiskState(container ? &m_openedStamp : nullptr);
+    return true;
 }
 
 namespace {
@@ -79,6 +88,8 @@ bool project::openContainer(const QString &path)
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("The project file %1 cannot be read.").arg(path));
+    // Taken before the first byte: a writer meanwhile leaves the file unlike its stamp.
+    m_openedStamp = tv::FileStamp::ofHandle(file.handle());
     const QString work = ::workFolder();
     if (work.isEmpty())
         return fail(QStringLiteral("The work folder cannot be used."));
@@ -96,8 +107,9 @@ bool project::openContainer(const QString &path)
     QStringList indexes;
     // What the EtherCAT archives unpacked so far, all of them counted together.
     qint64 unpacked = 0;
-    // Each member's content hash, so that a member met again is compared with the copy
-    // already taken.
+    // The members taken, so that a member met again is compared with the copy already
+    // taken: its hash is made only then, from its file, or at once for an archive that
+    // goes once it is unpacked.
     QHash<QString, QByteArray> taken;
     const QString error = projectfiles::readMembers(
         file, shown, [&](const QString &name, projectfiles::MemberBytes &data) -> QString {
@@ -109,7 +121,9 @@ bool project::openContainer(const QString &path)
                 if (!copy.open() || !data.copyTo(copy))
                     return QStringLiteral("The project file %1 is damaged.").arg(shown);
                 copy.seek(0);
-                if (contentHash(copy) != taken.value(name))
+                const QByteArray first =
+                    taken.value(name).isEmpty() ? contentHash(member) : taken.value(name);
+                if (contentHash(copy) != first)
                     return twoCopiesRefusal(shown, name);
                 m_openReports << trProject("The project file %1 holds %2 twice; the copies are "
                                            "the same and the project keeps one.")
@@ -130,8 +144,9 @@ bool project::openContainer(const QString &path)
             if (!copied)
                 return writeFailed ? QStringLiteral("%1 could not be written.").arg(member)
                                    : QStringLiteral("The project file %1 is damaged.").arg(shown);
-            taken.insert(name, contentHash(member));
-            if (member.endsWith(QLatin1String("EtherCat.7z"))) {
+            const bool archive = member.endsWith(QLatin1String("EtherCat.7z"));
+            taken.insert(name, archive ? contentHash(member) : QByteArray());
+            if (archive) {
                 // The archive may only recreate the EtherCat folder, not replace members.
                 QString error;
                 QStringList entries;
@@ -312,8 +327,11 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
     if (toIndex)
         containerPath = containerPath.chopped(4) + QStringLiteral(".tvp");
 
-    // The new container is written beside the old one and replaces it only when complete.
+    // The new container is written beside the old one and replaces it only when complete,
+    // and only while the file there is still the one the caller may replace.
     tv::SafeFile container(containerPath);
+    if (m_replaceCheck)
+        container.setReplaceCheck([&] { return m_replaceCheck(containerPath); });
     if (!container.open())
         return abandon(QStringLiteral("The project file %1 cannot be written: %2")
                            .arg(containerPath, container.cause()));
@@ -364,42 +382,86 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
     }
     if (!container.commit())
         return notWritten();
+    m_writtenStamp = container.writtenStamp();
     if (!toIndex)
         ::removeDirRecursively(staging);
-    // The autosave copy of this container; a name without ".tvp" has none (and must
-    // not name the container just written).
-    if (!autosave && containerPath.endsWith(QLatin1String(".tvp")))
-        ::removeFile(containerPath.chopped(4) + QStringLiteral("_tolvex_temp.tvp"));
+    // The autosave copy this open project wrote has served once the project is saved;
+    // a file of that name it did not write (the user's own project) stays.
+    if (!autosave && !m_autoSaveFile.isEmpty() &&
+        tv::FileStamp::ofPath(m_autoSaveFile) == m_autoSaveStamp)
+        ::removeFile(m_autoSaveFile);
+    if (!autosave) {
+        m_autoSaveFile.clear();
+        m_autoSaveStamp = tv::FileStamp();
+    }
     return true;
 }
 
 bool project::save(bool replaceChangedFile)
 {
+    const QString target = savedContainerPath();
+    const QString changed = trProject("The project file %1 was changed on disk since this project "
+                                      "was opened or last saved; it was not replaced.")
+                                .arg(target);
     if (!replaceChangedFile && changedOnDisk())
-        return fail(trProject("The project file %1 was changed on disk since this project was "
-                              "opened or last saved; it was not replaced.")
-                        .arg(savedContainerPath()));
-    if (!saveProject(indexMemberBase(savedContainerPath()), m_path, false))
+        return fail(changed);
+    if (!holdLock(target))
         return false;
-    noteDiskState();
+    // Looked at again right before the replacing: a save takes a while, and another
+    // writer's file is not replaced unseen. What the user agreed to replace is the file
+    // as it is now.
+    const tv::FileStamp agreed = tv::FileStamp::ofPath(target);
+    const bool known = m_diskStampKnown && m_diskStampPath == target;
+    const tv::FileStamp expected = replaceChangedFile || !known ? agreed : m_diskStamp;
+    m_replaceCheck = [&](const QString &path) {
+        return tv::FileStamp::ofPath(path) == expected ? QString() : changed;
+    };
+    const bool written = saveProject(indexMemberBase(target), m_path, false);
+    m_replaceCheck = nullptr;
+    if (!written)
+        return false;
+    noteDiskState(&m_writtenStamp);
     emit saved();
     return true;
 }
 
 bool project::saveAs(const QString &newPath)
 {
+    QString why;
+    if (isOpenElsewhere(newPath, &why))
+        return fail(why);
     if (!saveProject(indexMemberBase(newPath), newPath, false))
         return false;
     emit saved();
     return true;
 }
 
+QString project::autoSavePath() const
+{
+    return projectDir() + QLatin1Char('/') + name() + QStringLiteral("_tolvex_temp.tvp");
+}
+
 bool project::autoSave()
 {
-    const QString temp =
-        projectDir() + QLatin1Char('/') + name() + QStringLiteral("_tolvex_temp.tvp");
+    const QString temp = autoSavePath();
+    // The copy goes only where no file is or where the copy this open project wrote
+    // still is: a file of that name that is not this project's (the user's own project,
+    // a copy left by an earlier run) is never replaced.
+    const tv::FileStamp own = temp == m_autoSaveFile ? m_autoSaveStamp : tv::FileStamp();
+    const QString notOurs =
+        trProject("%1 is not this project's autosave copy; it was left as it is.").arg(temp);
+    if (tv::FileStamp::ofPath(temp) != own)
+        return fail(notOurs);
+    m_replaceCheck = [&](const QString &path) {
+        return tv::FileStamp::ofPath(path) == own ? QString() : notOurs;
+    };
     m_autoSaving = true;
     const bool saved = saveProject(indexMemberBase(temp), temp, true);
     m_autoSaving = false;
+    m_replaceCheck = nullptr;
+    if (saved) {
+        m_autoSaveFile = temp;
+        m_autoSaveStamp = m_writtenStamp;
+    }
     return saved;
 }

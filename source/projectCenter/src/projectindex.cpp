@@ -265,6 +265,9 @@ bool project::probe(const QString &path, QString *why)
             *why = message;
         return false;
     };
+    QString elsewhere;
+    if (isOpenElsewhere(path, &elsewhere))
+        return refuse(elsewhere);
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return refuse(QStringLiteral("The project file %1 cannot be read.").arg(path));

@@ -166,14 +166,16 @@ void ActionFile::newActionSlot()
         m_new->trigger();
         return;
     }
-    if (project *p = project::instance()) {
+    if (project::instance()) {
         if (projectModified() &&
             tv::ui::warning(w, tr("Close Project"), tr("Whether to save the current project?"),
                             QMessageBox::Yes | QMessageBox::No,
                             QMessageBox::No) == QMessageBox::Yes &&
             !saveProject())
             return; // the changes the user asked to keep were not saved
-        p->close();
+        // Taken again: a save under another name replaced the project object.
+        if (project *p = project::instance())
+            p->close();
         emit closeProject();
     }
 
@@ -431,8 +433,7 @@ bool ActionFile::saveProjectAs()
 
 bool ActionFile::closeWithQuestion()
 {
-    project *p = project::instance();
-    if (!p)
+    if (!project::instance())
         return true;
     if (projectModified()) {
         const auto answer = tv::ui::warning(window(), tr("Close Project"),
@@ -447,7 +448,9 @@ bool ActionFile::closeWithQuestion()
             return false;
         }
     }
-    p->close();
+    // Taken again: a save under another name replaced the project object.
+    if (project *p = project::instance())
+        p->close();
     emit closeProject();
     setCloseSaveAsEnabled(false);
     return true;

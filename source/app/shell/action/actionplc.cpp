@@ -1,5 +1,7 @@
 #include "actionplc.h"
 
+#include "actionfile.h"
+
 #include "axisrecord.h"
 
 #include "commandregistry.h"
@@ -360,8 +362,16 @@ void ActionPLC::compileAllActionSlot()
     }
     out->appendMessage(ok ? QObject::tr("Compile succeed .") : QObject::tr("Compile failed ."));
     out->showLatest();
-    if (!p->projectDir().isEmpty() && p->save())
-        m_window->menuFile()->setSaveEnabled(false);
+    saveAfterWork();
+}
+
+void ActionPLC::saveAfterWork()
+{
+    // File > Save's own: a file changed on disk is not replaced unasked, and a save that
+    // fails is told. A project without a file is left for the user to save.
+    const project *p = project::instance();
+    if (p && !p->projectDir().isEmpty())
+        m_window->actionFile()->saveProject();
 }
 
 void ActionPLC::compileActionSlot()
@@ -505,9 +515,8 @@ void ActionPLC::writeProgramActionSlot()
                                    : QObject::tr("Download failed ."));
     out->showLatest();
     lastWriteSelectionMode = dialog->selectionMode();
-    if (p->save())
-        m_window->menuFile()->setSaveEnabled(false);
     dialog.reset();
+    saveAfterWork();
     resumeMonitoring();
 }
 

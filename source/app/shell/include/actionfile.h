@@ -45,6 +45,11 @@ public:
     void setProjectCommandsEnabled(bool enabled);
     // True when there is no project or it was closed; false keeps the window open.
     bool closeProjectQuery();
+    // File > Save: asks before replacing a file changed on disk and tells the user when
+    // the save fails. True when the project was saved. A save under another name (the
+    // user's choice when the file changed) replaces the open project object: callers
+    // take project::instance() again afterwards.
+    bool saveProject();
     void updateRecentActions();
 
 signals:
@@ -80,7 +85,6 @@ private:
     static QString lastProjectFolder();
     // The file can be opened as a project; otherwise the user is told why.
     bool readable(const QString &path);
-    bool saveProject();
     // Save As: true when the project was saved under the name chosen and that copy is
     // the project now open.
     bool saveProjectAs();

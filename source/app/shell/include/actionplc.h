@@ -91,6 +91,8 @@ private:
     void stopMonitoringExchange();
     // Resumes monitoring when it is on and the link is idle.
     void resumeMonitoring();
+    // The save that follows Compile All and PLC Write.
+    void saveAfterWork();
     // The linked listing of the project; false when linking failed (reported).
     bool buildLinkedListing(QStringList &listing, int &programSize);
     // Hands the linked listing, size, selection mode and password to a write dialog.

@@ -1,0 +1,457 @@
+// One project file, one owner: a second running program is told at once that the file
+// is open in the first; a file another writer replaced while this window opened or saved
+// it is never replaced unseen; the autosave copy never takes a file that is the user's;
+// and every command that saves asks before replacing a file changed on disk.
+#include "keepfixture.h"
+
+#include "actionfile.h"
+#include "actionplc.h"
+#include "mainwindow.h"
+#include "menufile.h"
+#include "middlewin.h"
+#include "newprojectdlg.h"
+#include "outputdock.h"
+#include "programwnd.h"
+
+#include "commonfunctions.h"
+#include "project.h"
+#include "sevenzip.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "testtiming.h"
+#include "useraction.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+using keeptest::bytesOf;
+using keeptest::putFile;
+
+namespace {
+
+const QString kChanged = QStringLiteral(" was changed on disk since this project was opened");
+const QStringList kOwnMain{"LD X0", "OUT Y0"};
+const QStringList kOwnSub1{"LD X1", "OUT Y1"};
+const QStringList kOwnSub2{"LD X2", "OUT Y2"};
+const QStringList kOwnTyped{"LD X5", "OUT Y5"};
+
+// The program again, in a process of its own, with the project named on its command line:
+// it keeps the project open until a line comes on stdin.
+class SecondProgram
+{
+public:
+    explicit SecondProgram(const QString &project)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TOLVEX_PROBE_HOLD"), QStringLiteral("1"));
+        m_process.setProcessEnvironment(env);
+        m_process.setWorkingDirectory(QDir::tempPath());
+        m_process.start(QStringLiteral(TOLVEX_STARTUP_PROBE), {project});
+    }
+    ~SecondProgram()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        quit();
+        if (!m_process.waitForFinished(tvtest::scaledMs(30000))) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    // Everything it printed so far.
+    QString output()
+    {
+        m_output += QString::fromLocal8Bit(m_process.readAllStandardOutput());
+        return m_output;
+    }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    bool holding() { return output().contains(QStringLiteral("\nholding yes")); }
+    bool ended() { return m_process.state() == QProcess::NotRunning; }
+    // Has it close the project and leave.
+    void quit() { m_process.closeWriteChannel(); }
+
+private:
+    QProcess m_process;
+    QString m_output;
+};
+
+} // namespace
+
+class TestOneOwner : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<keeptest::Fixture> m_fx;
+
+    keeptest::Fixture &fx() { return *m_fx; }
+
+    // Another project's bytes, as another program would save them over the file. Made
+    // through the project model, which leaves no project open.
+    QByteArray theirs()
+    {
+        const QString other = fx().shell().home().path("other/Plant.tvp");
+        if (!QFileInfo::exists(other) &&
+            !shelltest::makeProject(other, QString(), "0", {"MAIN", "SUB9"}))
+            return QByteArray();
+        return bytesOf(other);
+    }
+    // Replaces the project file as a save of another program does: a new file renamed
+    // over it.
+    bool writeTheirs(const QString &path)
+    {
+        const QByteArray bytes = theirs();
+        return !bytes.isEmpty() && putFile(path + ".other", bytes) &&
+               ::rename(QFile::encodeName(path + ".other").constData(),
+                        QFile::encodeName(path).constData()) == 0;
+    }
+
+    // The fixture's project with three programs, open and saved.
+    void makeProject()
+    {
+        QVERIFY(shelltest::makeProject(fx().path()));
+        QVERIFY(fx().shell().openThroughFileMenu(fx().path()));
+        fx().importPrograms(keeptest::exchangeFile(
+            "AllProgram", {{"MAIN", kOwnMain}, {"SUB1", kOwnSub1}, {"SUB2", kOwnSub2}}));
+        QCOMPARE(fx().output(), QStringList{"Import succeed ."});
+        QVERIFY(fx().save());
+        fx().ui().clear();
+    }
+
+private slots:
+    void initTestCase() { registerProgramWindow(); }
+    void cleanupTestCase() { MiddleWin::setWndFactory(WND_PROGRAM, {}); }
+    void init()
+    {
+        m_fx = std::make_unique<keeptest::Fixture>();
+        fx().window().show();
+    }
+    void cleanup()
+    {
+        compiled::SevenZip::setProgramOverride(QString());
+        MainWindow::setAutoSaveInterval(300000);
+        m_fx.reset();
+    }
+
+    // The project file changed on disk after it was opened (another window saved it): Save
+    // asks first. Yes writes over it, No saves under another name and leaves it, Cancel
+    // writes nothing. A file unchanged since the last save is saved without a question.
+    // The same when the save comes from closing the project, opening another or making a
+    // new one: a save under another name replaces the project, and what follows (the
+    // closing) is done on the project open then, the copy.
+    void fileChangedOnDiskAsksBeforeSave_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("replace") << int(QMessageBox::Yes) << "save";
+        QTest::newRow("save as") << int(QMessageBox::No) << "save";
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << "save";
+        QTest::newRow("cancel while closing") << int(QMessageBox::Cancel) << "close";
+        QTest::newRow("save as while closing") << int(QMessageBox::No) << "close";
+        QTest::newRow("save as while opening another") << int(QMessageBox::No) << "open";
+        QTest::newRow("save as while making a new one") << int(QMessageBox::No) << "new";
+    }
+    void fileChangedOnDiskAsksBeforeSave()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, how);
+        makeProject();
+        // What another window saves over the file: the project with SUB1 changed, made
+        // here in a copy.
+        const QString other = fx().shell().home().path("other/Plant.tvp");
+        QVERIFY(QDir().mkpath(QFileInfo(other).absolutePath()));
+        QVERIFY(QFile::copy(fx().path(), other));
+        QVERIFY(fx().reopen(other));
+        fx().importPrograms(keeptest::exchangeFile(
+            "AllProgram", {{"MAIN", kOwnMain}, {"SUB1", kOwnTyped}, {"SUB2", kOwnSub2}}));
+        QVERIFY(fx().save());
+        QVERIFY(fx().reopen(fx().path()));
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        // The other window saves while this one has the project open.
+        QVERIFY(QFile::remove(fx().path()) && QFile::copy(other, fx().path()));
+        const QByteArray theirs = bytesOf(fx().path());
+
+        const QString copy = fx().shell().home().path("projects/Mine.tvp");
+        const QString fresh = fx().shell().home().path("projects/Fresh.tvp");
+        const bool closing = how != "save";
+        if (how == "open")
+            fx().ui().answerText(other); // the project to open instead
+        if (how == "new")
+            fx().ui().answerDialog([&](QDialog *d) {
+                auto *dlg = qobject_cast<newProjectDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                // Filled in and confirmed as the user does, while it is shown.
+                QTimer::singleShot(0, dlg, [&, dlg] {
+                    const bool chosen = dlg->selectPlcType("RZ series", "RZ30");
+                    dlg->setProjectName("Fresh");
+                    dlg->setSaveFolder(QFileInfo(fresh).absolutePath());
+                    if (chosen)
+                        dlg->accept();
+                    else
+                        dlg->reject();
+                });
+                return dlg->exec();
+            });
+        if (closing)
+            fx().ui().answerButton(QMessageBox::Yes); // save before closing
+        fx().ui().answerButton(QMessageBox::StandardButton(answer));
+        if (answer == QMessageBox::No)
+            fx().ui().answerText(copy);
+        // In the program other work takes the memory of a project object once it is
+        // freed; here a block of its size does, so that the object made next lies
+        // elsewhere, as it does for the user, and nothing reaches the freed one unseen.
+        std::vector<std::unique_ptr<char[]>> taken;
+        const QMetaObject::Connection taking =
+            connect(&fx().file(), &ActionFile::closeProject, this, [&taken] {
+                if (!project::instance())
+                    taken.emplace_back(new char[sizeof(project)]());
+            });
+        fx().window().setProjectModified();
+        QAction *command = how == "close"  ? fx().file().closeAction()
+                           : how == "open" ? fx().file().openAction()
+                           : how == "new"  ? fx().file().newAction()
+                                           : fx().file().saveAction();
+        TV_TRIGGER(command);
+        disconnect(taking);
+        const QStringList shown = fx().ui().messageTexts();
+        QCOMPARE(shown.size(), closing ? 2 : 1);
+        QVERIFY2(shown.last().startsWith("The project file " + fx().path() +
+                                         " was changed on disk since this project was opened"),
+                 qPrintable(shown.last()));
+        QCOMPARE(fx().ui().pendingAnswers(), 0);
+        if (answer == QMessageBox::Yes) {
+            QVERIFY(project::instance());
+            QVERIFY(bytesOf(fx().path()) != theirs);
+            fx().ui().clear();
+            QVERIFY(fx().save()); // asked once: the file is this window's again
+            QCOMPARE(fx().ui().messageTexts(), QStringList());
+            QVERIFY(fx().reopen(fx().path()));
+            QCOMPARE(fx().programBody("SUB1"), kOwnSub1);
+            return;
+        }
+        QCOMPARE(bytesOf(fx().path()), theirs);
+        if (answer == QMessageBox::No) {
+            // The copy was the project open when the command went on: closed, or in
+            // place of the one opened or made, its unpacked files gone with it.
+            const QString expected = how == "open"    ? other
+                                     : how == "new"   ? fresh
+                                     : how == "close" ? QString()
+                                                      : copy;
+            QCOMPARE(project::instance() ? project::instance()->path() : QString(), expected);
+            if (how != "save") {
+                const QStringList left =
+                    QDir(workFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+                QCOMPARE(left.size(), how == "open" ? 1 : 0);
+            }
+            QVERIFY(fx().reopen(copy));
+            QCOMPARE(fx().programBody("SUB1"), kOwnSub1);
+        } else {
+            QVERIFY(project::instance()); // a cancelled save keeps the project open
+            QVERIFY(fx().file().saveAction()->isEnabled()); // still unsaved
+            fx().ui().answerButton(QMessageBox::No);        // closed without saving
+        }
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(fx().programBody("SUB1"), kOwnTyped);
+    }
+
+    // A project file open in one running program is not opened in a second one: the
+    // second says so at once, whichever comes first, and the file stays the first one's.
+    // Once the first has closed it, it opens.
+    void secondProgramIsToldAtOnce_data()
+    {
+        QTest::addColumn<bool>("otherFirst");
+        QTest::newRow("the other program has it open") << true;
+        QTest::newRow("this window has it open") << false;
+    }
+    void secondProgramIsToldAtOnce()
+    {
+        QFETCH(bool, otherFirst);
+        QVERIFY(shelltest::makeProject(fx().path()));
+        const QByteArray before = bytesOf(fx().path());
+        if (otherFirst) {
+            SecondProgram other(fx().path());
+            TV_TRY_VERIFY2(other.holding() || other.ended(), qPrintable(other.output()));
+            QVERIFY2(other.holding(), qPrintable(other.output()));
+            fx().ui().answerText(fx().path());
+            TV_TRIGGER(fx().file().openAction());
+            const QStringList told = fx().ui().messageTexts();
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told.first().contains("The project file " + fx().path() +
+                                           " is open in another Tolvex window"),
+                     qPrintable(told.first()));
+            QVERIFY(!project::instance());
+            QVERIFY(other.running());
+            other.quit();
+            TV_TRY_VERIFY(other.ended());
+            QVERIFY2(other.output().contains("\nclosed yes"), qPrintable(other.output()));
+            fx().ui().clear();
+            QVERIFY(fx().reopen(fx().path()));
+            QCOMPARE(fx().ui().messageTexts(), QStringList());
+        } else {
+            QVERIFY(fx().reopen(fx().path()));
+            SecondProgram other(fx().path());
+            TV_TRY_VERIFY(other.ended());
+            const QString said = other.output();
+            QVERIFY2(said.contains("is open in another Tolvex window"), qPrintable(said));
+            QVERIFY2(!said.contains("\nproject "), qPrintable(said));
+            QCOMPARE(bytesOf(fx().path()), before);
+            QVERIFY(fx().save());
+            QCOMPARE(fx().ui().messageTexts(), QStringList());
+        }
+    }
+
+    // Another program writes the project file while this window opens it (the stamp is
+    // of the bytes the open read) or while it saves it (looked at again right before the
+    // replacing): the save does not replace it unseen, and asks before it does.
+    void writerWhileOpeningOrSavingIsNotReplaced_data()
+    {
+        QTest::addColumn<bool>("whileSaving");
+        QTest::newRow("while opening") << false;
+        QTest::newRow("while saving") << true;
+    }
+    void writerWhileOpeningOrSavingIsNotReplaced()
+    {
+        QFETCH(bool, whileSaving);
+        const QString real = compiled::SevenZip::program();
+        if (real.isEmpty())
+            QSKIP("7za is not installed");
+        QVERIFY(shelltest::makeProject(fx().path()));
+        const QByteArray other = theirs();
+        QVERIFY(!other.isEmpty());
+        // The other writer comes while 7-Zip runs: the open unpacks the EtherCAT archive,
+        // the save packs it.
+        const QString trigger = fx().shell().home().path("bin/write-now");
+        const QString wrapper = fx().shell().home().path("bin/7za");
+        QVERIFY(putFile(wrapper, QStringLiteral("#!/bin/sh\n"
+                                                "if [ -e '%1' ]; then\n"
+                                                "  rm -f '%1'\n"
+                                                "  cp '%2' '%3.other' && mv '%3.other' '%3'\n"
+                                                "fi\n"
+                                                "exec '%4' \"$@\"\n")
+                                     .arg(trigger, fx().shell().home().path("other/Plant.tvp"),
+                                          fx().path(), real)
+                                     .toLocal8Bit()));
+        QVERIFY(
+            QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        compiled::SevenZip::setProgramOverride(wrapper);
+
+        if (!whileSaving)
+            QVERIFY(putFile(trigger, "1"));
+        QVERIFY(fx().reopen(fx().path()));
+        if (whileSaving) {
+            QVERIFY(putFile(trigger, "1"));
+            QVERIFY(!fx().save());
+            QVERIFY(!QFileInfo::exists(trigger)); // the other writer came
+            const QStringList told = fx().ui().messageTexts();
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told.first().contains(kChanged), qPrintable(told.first()));
+            QVERIFY(fx().file().saveAction()->isEnabled()); // still unsaved
+        } else {
+            QVERIFY(!QFileInfo::exists(trigger));
+        }
+        QCOMPARE(bytesOf(fx().path()), other);
+
+        // Saving now asks; Cancel keeps their file, Yes replaces it.
+        fx().ui().clear();
+        fx().ui().answerButton(QMessageBox::Cancel);
+        QVERIFY(!fx().save());
+        QCOMPARE(fx().ui().messageTexts().size(), 1);
+        QVERIFY2(fx().ui().messageTexts().first().startsWith("The project file " + fx().path() +
+                                                             kChanged),
+                 qPrintable(fx().ui().messageTexts().first()));
+        QCOMPARE(bytesOf(fx().path()), other);
+        fx().ui().clear();
+        fx().ui().answerButton(QMessageBox::Yes);
+        QVERIFY(fx().save());
+        QVERIFY(bytesOf(fx().path()) != other);
+        fx().ui().clear();
+        QVERIFY(fx().save()); // the file is this window's again: no question
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(fx().childTexts({"Program Block"}), QStringList{"MAIN"});
+    }
+
+    // A file beside the project with the autosave copy's name that this open project did
+    // not write (the user's own project, perhaps an earlier copy they went on with) is
+    // neither replaced by the autosave nor removed by the save; the copy the autosave
+    // wrote itself goes with the next save.
+    void autosaveNeverTakesTheUsersFile()
+    {
+        QVERIFY(shelltest::makeProject(fx().path()));
+        const QString copy = fx().shell().home().path("projects/Plant_tolvex_temp.tvp");
+        QVERIFY(shelltest::makeProject(copy, QString(), "0", {"MAIN", "SUB7"}));
+        const QByteArray users = bytesOf(copy);
+        MainWindow::setAutoSaveInterval(150);
+        QVERIFY(fx().reopen(fx().path()));
+        MainWindow &w = fx().window();
+        QSignalSpy fired(w.autoSaveTimer(), &QTimer::timeout);
+        w.setProjectModified();
+        TV_TRY_COMPARE(fired.count(), 1);
+        QVERIFY2(fx().output().join('\n').contains(
+                     "The project could not be saved automatically: " + copy +
+                     " is not this project's autosave copy; it was left as it is."),
+                 qPrintable(fx().output().join('\n')));
+        QCOMPARE(bytesOf(copy), users);
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QCOMPARE(bytesOf(copy), users);
+        QVERIFY(fx().reopen(copy));
+        QCOMPARE(fx().childTexts({"Program Block"}), (QStringList{"MAIN", "SUB7"}));
+
+        // Without it, the autosave writes its copy and the save takes it away.
+        QVERIFY(fx().reopen(fx().path()));
+        QVERIFY(QFile::remove(copy));
+        QSignalSpy again(w.autoSaveTimer(), &QTimer::timeout);
+        w.setProjectModified();
+        TV_TRY_COMPARE(again.count(), 1);
+        QVERIFY(QFileInfo::exists(copy));
+        QVERIFY(fx().save());
+        QVERIFY(!QFileInfo::exists(copy));
+    }
+
+    // Compile All saves the project as File > Save does: over a file changed on disk only
+    // when the user agrees, and never without a word.
+    void compileAllAsksBeforeReplacingAChangedFile_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("cancel") << int(QMessageBox::Cancel);
+        QTest::newRow("replace") << int(QMessageBox::Yes);
+    }
+    void compileAllAsksBeforeReplacingAChangedFile()
+    {
+        QFETCH(int, answer);
+        QVERIFY(shelltest::makeProject(fx().path()));
+        QVERIFY(!theirs().isEmpty()); // made before: making it closes the open project
+        QVERIFY(fx().reopen(fx().path()));
+        QVERIFY(writeTheirs(fx().path()));
+        const QByteArray other = bytesOf(fx().path());
+        fx().window().setProjectModified();
+        fx().ui().answerButton(QMessageBox::StandardButton(answer));
+        TV_TRIGGER(fx().window().actionPlc()->compileAllAction);
+        const QStringList told = fx().ui().messageTexts();
+        QVERIFY2(told.size() == 1, qPrintable(fx().output().join('\n')));
+        QVERIFY2(told.first().startsWith("The project file " + fx().path() + kChanged),
+                 qPrintable(told.first()));
+        if (answer == QMessageBox::Cancel) {
+            QCOMPARE(bytesOf(fx().path()), other);
+            QVERIFY(fx().file().saveAction()->isEnabled());
+        } else {
+            QVERIFY(bytesOf(fx().path()) != other);
+            QVERIFY(!fx().file().saveAction()->isEnabled());
+        }
+    }
+};
+
+TV_TEST_CLASS(TestOneOwner)
+#include "tst_oneowner.moc"
