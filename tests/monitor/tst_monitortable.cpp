@@ -187,7 +187,7 @@ class TestMonitorTableEditing : public QObject
 
     MainWindow &window() { return m_shell->window(); }
 
-    monitorTableWnd *newTable()
+    monitorTableWnd *newTable(const QString &name = QStringLiteral("MonitorTable_1"))
     {
         MainWindow &w = window();
         {
@@ -196,13 +196,12 @@ class TestMonitorTableEditing : public QObject
                            QStringLiteral("Insert Monitor Table"), ui);
         }
         ProjectTreeView *view = w.projectTreeDock()->getTreeView();
-        QStandardItem *item = findTreeItem(w, QStringLiteral("MonitorTable_1"));
+        QStandardItem *item = findTreeItem(w, name);
         if (!item)
             return nullptr;
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           view->visualRect(item->index()).center());
-        return qobject_cast<monitorTableWnd *>(
-            w.middleWin()->findWnd(WND_MONITOR, QStringLiteral("MonitorTable_1")));
+        return qobject_cast<monitorTableWnd *>(w.middleWin()->findWnd(WND_MONITOR, name));
     }
 
     // The table and its row records are in step.
@@ -882,7 +881,8 @@ private slots:
         }
     }
 
-    // Redo after the Undo of a paste longer than the table holds pastes again.
+    // Redo after the Undo of a paste longer than the table holds pastes the same rows
+    // again, wherever the user clicked in between.
     void redoOfAFullPaste()
     {
         ActionEdit *edit = window().actionEdit();
@@ -903,11 +903,48 @@ private slots:
         TV_TRIGGER(edit->undoAction);
         QCOMPARE(t->rowCount(), 30);
         QCOMPARE(text(t, 0, 1), QString());
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                          t->visualItemRect(t->item(3, 1)).center());
         TV_TRIGGER(edit->redoAction);
         QCOMPARE(t->rowCount(), tvmonitor::kMaxTableRows);
         QCOMPARE(text(t, 0, 1), QStringLiteral("D0"));
         QCOMPARE(text(t, tvmonitor::kMaxTableRows - 1, 1), QStringLiteral("D3999"));
         QVERIFY(inStep(wnd));
+    }
+    // An import into a table that is not in use leaves the Edit menu to the table in use;
+    // back in the imported table, Undo takes the import back.
+    void editMenuFollowsTheTableInUse()
+    {
+        MainWindow &w = window();
+        ActionEdit *edit = w.actionEdit();
+        monitorTableWnd *first = newTable();
+        QVERIFY(first);
+        typeCell(first->view()->table(), 0, 1, QStringLiteral("D1"));
+        monitorTableWnd *second = newTable(QStringLiteral("MonitorTable_2"));
+        QVERIFY(second);
+        TV_TRY_VERIFY(w.middleWin()->currentSubWindow() == second);
+        QTableWidget *t = second->view()->table();
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                          t->visualItemRect(t->item(0, 1)).center());
+        QVERIFY(!edit->undoAction->isEnabled());
+
+        QList<QStringList> lines;
+        for (int i = 0; i < 5; ++i)
+            lines << QStringList{QStringLiteral("h")};
+        lines << QStringList{"D9", "WORD", "Decimal"} << QStringList{QString()};
+        first->importCsvLines(lines);
+        QCOMPARE(first->view()->table()->rowCount(), 1);
+        QVERIFY(!edit->undoAction->isEnabled());
+        QVERIFY(!edit->redoAction->isEnabled());
+
+        QTableWidget *f = first->view()->table();
+        w.middleWin()->setActiveSubWindow(first);
+        QTest::mouseClick(f->viewport(), Qt::LeftButton, {},
+                          f->visualItemRect(f->item(0, 1)).center());
+        QVERIFY(edit->undoAction->isEnabled());
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(f->rowCount(), 30);
+        QCOMPARE(text(f, 0, 1), QStringLiteral("D1"));
     }
 };
 TV_TEST_CLASS(TestMonitorTableEditing)

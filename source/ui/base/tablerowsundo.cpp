@@ -23,8 +23,7 @@ bool TableRowsCommand::finish()
         m_after.append(m_editor->undoRowTexts(r));
     // Rows alike at either end are no part of the change.
     int same = 0;
-    while (same < m_before.size() && same < m_after.size() &&
-           m_before.at(same) == m_after.at(same))
+    while (same < m_before.size() && same < m_after.size() && m_before.at(same) == m_after.at(same))
         ++same;
     int tail = 0;
     while (tail < m_before.size() - same && tail < m_after.size() - same &&
@@ -76,7 +75,6 @@ UndoableCellDelegate::UndoableCellDelegate(QUndoStack *stack, TableRowsEditor *e
 void UndoableCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                         const QModelIndex &index) const
 {
-    TableRowsCommand::run(m_stack, m_editor, index.row(), 1, [&] {
-        QStyledItemDelegate::setModelData(editor, model, index);
-    });
+    TableRowsCommand::run(m_stack, m_editor, index.row(), 1,
+                          [&] { QStyledItemDelegate::setModelData(editor, model, index); });
 }
