@@ -425,7 +425,7 @@ private slots:
     }
 
     // A language switch re-texts the window: headers, the Scale cells and combo box, the
-    // context menu; and back.
+    // context menu; and back. The undo steps taken before the switch are dropped.
     void textsFollowTheLanguage()
     {
         MainWindow &w = m_shell->window();
@@ -450,6 +450,10 @@ private slots:
         QCOMPARE(d->scaleCombo()->itemText(0), QStringLiteral("十进制"));
         QVERIFY(menu() != english);
         QCOMPARE(menu().size(), english.size());
+        // The steps taken in English would write English scale names back: they are gone,
+        // and the switch is no edit.
+        QVERIFY(!w.actionEdit()->undoAction->isEnabled());
+        QCOMPARE(d->undoStack()->count(), 0);
         w.switchLanguage(0);
         TV_TRY_COMPARE(header(0), QStringLiteral("Reg Name"));
         QCOMPARE(d->cellText(0, 2), QStringLiteral("Decimal"));

@@ -1032,8 +1032,16 @@ void dataBlockTableWnd::changeEvent(QEvent *event)
     MdiWindowBase::changeEvent(event);
     // A language switch installs another translator: the texts follow it.
     if (event->type() == QEvent::LanguageChange && m_table) {
-        // The steps hold the scale names of the language they were taken in.
-        m_undoStack->clear();
+        // The steps hold the scale names of the language they were taken in. Dropping
+        // them is no edit of the table.
+        {
+            const QSignalBlocker quiet(m_undoStack);
+            m_undoStack->clear();
+        }
+        if (EditMenuHooks *menu = programWnd::defaultEditMenu(); menu && inUse()) {
+            menu->setUndoEnabled(false);
+            menu->setRedoEnabled(false);
+        }
         retranslate();
     }
 }
