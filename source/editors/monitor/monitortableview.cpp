@@ -324,7 +324,7 @@ void MonitorTableView::markModified()
 
 bool MonitorTableView::edited() const
 {
-    // Typed entries are not on the undo stack; the commands that are change rows too.
+    // A step taken (undone or not) or a cell changed since the rows were loaded.
     return m_edited || m_undo->count() > 0;
 }
 
