@@ -1,6 +1,5 @@
 // The data block at its largest: Soft Component Input of R0 to R32767 (32,768 rows, one
-// undo command) into a fresh window, and the download runs built from that table.
-#include "datablockundocommands.h"
+// undo step) into a fresh window, and the download runs built from that table.
 #include "datablockwnd.h"
 
 #include <QApplication>
@@ -12,9 +11,8 @@ namespace {
 
 void fillAllR(dataBlockTableWnd &w)
 {
-    w.undoStack()->push(new dataBlockBatchRegCommand(QStringLiteral("R"), QStringLiteral("WORD"),
-                                                     dataBlockTableWnd::tr("Decimal"), 0, 32767,
-                                                     QStringLiteral("5"), &w));
+    w.softComponentInput(QStringLiteral("R"), QStringLiteral("WORD"),
+                         dataBlockTableWnd::tr("Decimal"), 0, 32767, QStringLiteral("5"));
 }
 
 void BM_SoftComponentInputAllR(benchmark::State &state)

@@ -1177,6 +1177,10 @@ Subroutine program count reached limit.</source>
         <source>%1 of the %2 pasted lines were not taken: a monitor table holds at most %3 rows.</source>
         <translation>粘贴的 %2 行中有 %1 行未被接收：监控表最多可容纳 %3 行。</translation>
     </message>
+    <message>
+        <source>Paste into the Reg Name, Type or Scale column.</source>
+        <translation>请粘贴到寄存器名、类型或比例列。</translation>
+    </message>
 </context>
 <context>
     <name>OutputDock</name>

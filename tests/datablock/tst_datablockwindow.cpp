@@ -42,6 +42,8 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <random>
+
 namespace dbwin {
 
 void showWindow(MainWindow &w)
@@ -76,8 +78,10 @@ dataBlockTableWnd *openFromTree(MainWindow &w)
     return d;
 }
 
-// Types text into a cell as a user does: the cell made current, F2, the text, Return.
-void typeCell(QTableWidget *t, int row, int column, const QString &text)
+// Types text into a cell as a user does: the cell made current, F2, the text, and the
+// key that ends the entry.
+void typeCell(QTableWidget *t, int row, int column, const QString &text,
+              Qt::Key commit = Qt::Key_Return)
 {
     t->setFocus();
     t->setCurrentCell(row, column);
@@ -93,7 +97,7 @@ void typeCell(QTableWidget *t, int row, int column, const QString &text)
         QTest::keyClick(editor, Qt::Key_Delete);
     else
         QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(editor, commit);
     // The delegate commits the text once the key has been handled.
     TV_TRY_COMPARE(t->item(row, column)->text().toUpper(), text.toUpper());
     TV_TRY_VERIFY(!editor || !editor->isVisible());
@@ -174,6 +178,72 @@ void pressButton(QWidget *dialog, const QString &text)
             return;
         }
     QFAIL(qPrintable(QStringLiteral("no button %1").arg(text)));
+}
+
+using Rows = QList<QStringList>;
+
+// The five texts of every row: what undo must give back.
+Rows content(dataBlockTableWnd *d)
+{
+    Rows rows;
+    for (int r = 0; r < d->table()->rowCount(); ++r)
+        rows << rowText(d, r).split(QLatin1Char('|'));
+    return rows;
+}
+
+QString show(const Rows &rows)
+{
+    QStringList out;
+    for (int r = 0; r < rows.size(); ++r)
+        out << QStringLiteral("%1:%2").arg(r).arg(rows.at(r).join(QLatin1Char('/')));
+    return out.join(QLatin1Char(' '));
+}
+
+// Soft Component Input from the context menu at the current row: registers kind first
+// to last, each with value.
+void softComponentInput(dataBlockTableWnd *d, int first, int last, const QString &value)
+{
+    tvtest::ScriptedInteraction ui;
+    ui.answerMenu(QStringLiteral("Soft Component Input"));
+    ui.answerDialog([=](QDialog *dlg) {
+        auto *in = qobject_cast<dataBlockEditDlg *>(dlg);
+        if (!in)
+            return int(QDialog::Rejected);
+        in->show();
+        auto *kind = in->findChild<QComboBox *>();
+        kind->setCurrentIndex(kind->findText(QStringLiteral("D")));
+        for (QRadioButton *b : in->findChildren<QRadioButton *>())
+            if (b->text() == QLatin1String("Address"))
+                b->click();
+        const QList<QLineEdit *> edits = in->findChildren<QLineEdit *>();
+        QTest::keyClicks(edits.at(0), QString::number(first));
+        QTest::keyClicks(edits.at(1), QString::number(last));
+        QTest::keyClicks(edits.at(2), value);
+        shelltest::buttonOf(in, QStringLiteral("Confirm"))->click();
+        return in->result();
+    });
+    rightClick(d);
+    QCOMPARE(ui.pendingAnswers(), 0);
+}
+
+// Batch settings value over the selected Value cells: each takes value.
+void batchCopyValue(dataBlockTableWnd *d, const QString &value)
+{
+    tvtest::ScriptedInteraction ui;
+    ui.answerMenu(QStringLiteral("Batch settings value"));
+    ui.answerDialog([=](QDialog *dlg) {
+        auto *b = qobject_cast<batchSetValueDlg *>(dlg);
+        if (!b)
+            return int(QDialog::Rejected);
+        b->show();
+        auto *edit = b->findChild<QLineEdit *>();
+        edit->clear();
+        QTest::keyClicks(edit, value);
+        shelltest::buttonOf(b, QStringLiteral("Confirm"))->click();
+        return b->result();
+    });
+    rightClick(d);
+    QCOMPARE(ui.pendingAnswers(), 0);
 }
 
 } // namespace dbwin
@@ -355,7 +425,7 @@ private slots:
     }
 
     // A language switch re-texts the window: headers, the Scale cells and combo box, the
-    // context menu; and back.
+    // context menu; and back. The undo steps taken before the switch are dropped.
     void textsFollowTheLanguage()
     {
         MainWindow &w = m_shell->window();
@@ -380,6 +450,10 @@ private slots:
         QCOMPARE(d->scaleCombo()->itemText(0), QStringLiteral("十进制"));
         QVERIFY(menu() != english);
         QCOMPARE(menu().size(), english.size());
+        // The steps taken in English would write English scale names back: they are gone,
+        // and the switch is no edit.
+        QVERIFY(!w.actionEdit()->undoAction->isEnabled());
+        QCOMPARE(d->undoStack()->count(), 0);
         w.switchLanguage(0);
         TV_TRY_COMPARE(header(0), QStringLiteral("Reg Name"));
         QCOMPARE(d->cellText(0, 2), QStringLiteral("Decimal"));
@@ -771,6 +845,327 @@ private slots:
                 QCOMPARE(rowText(d, 1), QStringLiteral("D21|WORD|Decimal|2|b, c"));
             }
         }
+    }
+
+    // Random edits of every kind the window offers, each followed by Undo and Redo from
+    // the Edit menu at random: after each step the rows are the plain model's; Undo of
+    // every step gives the first rows, Redo of every step the last.
+    void randomEditsUndoAndRedo_data()
+    {
+        QTest::addColumn<uint>("seed");
+        for (uint seed : {1u, 2u, 3u, 4u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void randomEditsUndoAndRedo()
+    {
+        QFETCH(uint, seed);
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        ActionEdit *edit = w.actionEdit();
+        QTableWidget *t = d->table();
+        std::mt19937 random(seed);
+        auto pick = [&](int n) { return int(random() % uint(n)); };
+        const QStringList types{QStringLiteral("WORD"), QStringLiteral("DWORD")};
+        const QStringList scales{QStringLiteral("Decimal"), QStringLiteral("Hexadecimal")};
+        const QStringList fresh{QString(), QStringLiteral("BIT"), QStringLiteral("Decimal"),
+                                QString(), QString()};
+        auto reg = [&] { return QStringLiteral("D%1").arg(pick(60) * 2); };
+        // A name typed or pasted: a word register turns a BIT row to WORD and gets a value.
+        auto enterName = [](QStringList &row, const QString &name) {
+            row[0] = name;
+            if (name.isEmpty())
+                return;
+            if (row.at(1) == QLatin1String("BIT"))
+                row[1] = QStringLiteral("WORD");
+            if (row.at(3).isEmpty())
+                row[3] = QStringLiteral("0");
+        };
+
+        QList<Rows> history{content(d)};
+        int at = 0;
+        for (int step = 0; step < 60; ++step) {
+            Rows model = history.at(at);
+            const int n = model.size();
+            const int row = pick(n);
+            const int kind = pick(15);
+            QString what;
+            // The user's click into the table takes the focus from a combo box.
+            t->setFocus();
+            if (kind == 0) {
+                what = QStringLiteral("type name");
+                const QString name = reg();
+                // Tab ends the entry: Return over a name also adds the next register.
+                typeCell(t, row, 0, name, Qt::Key_Tab);
+                enterName(model[row], name);
+            } else if (kind == 1) {
+                what = QStringLiteral("type value or note");
+                const int column = pick(2) ? 3 : 4;
+                const QString typed =
+                    column == 3 ? QString::number(pick(100)) : QStringLiteral("n%1").arg(pick(100));
+                typeCell(t, row, column, typed, Qt::Key_Tab);
+                model[row][column] = typed;
+            } else if (kind == 2) {
+                what = QStringLiteral("type and scale combo");
+                const int column = 1 + pick(2);
+                const QString entry = column == 1 ? types.at(pick(2)) : scales.at(pick(2));
+                chooseInCombo(d, row, column, entry);
+                model[row][column] = entry;
+            } else if (kind == 3) {
+                what = QStringLiteral("Return on a name");
+                const QStringList r = model.at(row);
+                if (!r.at(0).isEmpty() && r.at(1) == QLatin1String("BIT"))
+                    continue;
+                t->setCurrentCell(row, 0);
+                t->setFocus();
+                QTest::keyClick(t, Qt::Key_Return);
+                if (!r.at(0).isEmpty()) {
+                    const int by = r.at(1) == QLatin1String("DWORD") ? 2 : 1;
+                    model.insert(row + 1, {QStringLiteral("D%1").arg(r.at(0).mid(1).toInt() + by),
+                                           r.at(1), r.at(2), r.at(3), QString()});
+                } else if (row == n - 1) {
+                    model.append(fresh);
+                }
+            } else if (kind == 4) {
+                what = QStringLiteral("Down on the last row");
+                t->setCurrentCell(n - 1, pick(5));
+                t->setFocus();
+                QTest::keyClick(t, Qt::Key_Down);
+                model.append(fresh);
+            } else if (kind == 5) {
+                what = QStringLiteral("Insert Row");
+                t->setCurrentCell(row, pick(5));
+                TV_TRIGGER(edit->insertRowAction);
+                model.insert(row, fresh);
+            } else if (kind == 6) {
+                what = QStringLiteral("Delete Row");
+                const int last = qMin(n - 1, row + pick(3));
+                QList<QPoint> cells;
+                for (int r = row; r <= last; ++r)
+                    cells << QPoint(0, r);
+                selectCells(t, cells);
+                TV_TRIGGER(edit->delRowAction);
+                for (int r = last; r >= row; --r) {
+                    if (model.size() > 30)
+                        model.removeAt(r);
+                    else
+                        model[r] = fresh;
+                }
+            } else if (kind == 7 || kind == 8) {
+                what = kind == 7 ? QStringLiteral("Del") : QStringLiteral("Cut");
+                const int last = qMin(n - 1, row + pick(3));
+                const int first = pick(5);
+                const int lastColumn = first + pick(5 - first);
+                QList<QPoint> cells;
+                for (int r = row; r <= last; ++r)
+                    for (int c = first; c <= lastColumn; ++c)
+                        cells << QPoint(c, r);
+                selectCells(t, cells);
+                TV_TRIGGER(kind == 7 ? edit->deleteAction : edit->cutAction);
+                for (const QPoint &c : qAsConst(cells))
+                    model[c.y()][c.x()] = fresh.at(c.x());
+            } else if (kind == 9 || kind == 10) {
+                what = QStringLiteral("Paste");
+                const int lines = 1 + pick(4);
+                const bool names = kind == 9;
+                QStringList clip;
+                for (int i = 0; i < lines; ++i) {
+                    const QStringList line =
+                        names ? QStringList{reg()}
+                              : QStringList{QString::number(pick(100)),
+                                            QStringLiteral("p%1").arg(pick(100))};
+                    clip << line.join(QLatin1Char('\t'));
+                    if (row + i >= model.size())
+                        model.append(fresh);
+                    if (names) {
+                        enterName(model[row + i], line.at(0));
+                    } else {
+                        model[row + i][3] = line.at(0);
+                        model[row + i][4] = line.at(1);
+                    }
+                }
+                QApplication::clipboard()->setText(clip.join(QStringLiteral("\r\n")));
+                selectCells(t, {QPoint(names ? 0 : 3, row)});
+                TV_TRIGGER(edit->pasteAction);
+            } else if (kind == 11) {
+                what = QStringLiteral("Import");
+                QList<QStringList> lines;
+                for (int i = 0; i < 5; ++i)
+                    lines << QStringList{QStringLiteral("h")};
+                Rows imported;
+                for (int i = 0, k = 2 + pick(35); i < k; ++i)
+                    imported << QStringList{reg(), types.at(pick(2)), scales.at(pick(2)),
+                                            QString::number(pick(100)),
+                                            QStringLiteral("i%1").arg(i)};
+                lines << imported;
+                d->importCsvLines(lines);
+                model = imported;
+            } else if (kind == 12) {
+                what = QStringLiteral("Soft Component Input");
+                t->setCurrentCell(row, 0);
+                const int first = pick(50);
+                const int count = 1 + pick(6);
+                const QString value = QString::number(pick(100));
+                softComponentInput(d, first, first + count - 1, value);
+                int inPlace = 0;
+                while (inPlace < count && row + inPlace < model.size() &&
+                       model.at(row + inPlace).at(0).isEmpty())
+                    ++inPlace;
+                for (int i = 0; i < count; ++i) {
+                    const QStringList filled{QStringLiteral("D%1").arg(first + i),
+                                             QStringLiteral("WORD"), QStringLiteral("Decimal"),
+                                             value, QString()};
+                    if (i < inPlace)
+                        model[row + i] = filled;
+                    else
+                        model.insert(row + i, filled);
+                }
+            } else if (kind == 13) {
+                what = QStringLiteral("Batch settings value");
+                const int last = qMin(n - 1, row + 1 + pick(3));
+                bool alike = last > row;
+                for (int r = row; r <= last; ++r)
+                    alike = alike && model.at(r).at(1) == model.at(row).at(1) &&
+                            model.at(r).at(2) == model.at(row).at(2);
+                if (!alike)
+                    continue;
+                QList<QPoint> cells;
+                for (int r = row; r <= last; ++r)
+                    cells << QPoint(3, r);
+                selectCells(t, cells);
+                batchCopyValue(d, QStringLiteral("42"));
+                for (int r = row; r <= last; ++r)
+                    model[r][3] = QStringLiteral("42");
+            } else {
+                what = pick(2) ? QStringLiteral("Undo") : QStringLiteral("Redo");
+                const bool undo = what == QLatin1String("Undo");
+                QAction *action = undo ? edit->undoAction : edit->redoAction;
+                const bool can = undo ? at > 0 : at + 1 < history.size();
+                QCOMPARE(action->isEnabled(), can);
+                if (can) {
+                    TV_TRIGGER(action);
+                    at += undo ? -1 : 1;
+                }
+                QVERIFY2(content(d) == history.at(at),
+                         qPrintable(QStringLiteral("seed %1 step %2 %3\n got  %4\n want %5")
+                                        .arg(seed)
+                                        .arg(step)
+                                        .arg(what, show(content(d)), show(history.at(at)))));
+                continue;
+            }
+            if (model != history.at(at)) {
+                history = history.mid(0, at + 1);
+                history << model;
+                ++at;
+            }
+            QVERIFY2(content(d) == model,
+                     qPrintable(QStringLiteral("seed %1 step %2 %3 at row %4\n got  %5\n want %6")
+                                    .arg(seed)
+                                    .arg(step)
+                                    .arg(what)
+                                    .arg(row)
+                                    .arg(show(content(d)), show(model))));
+            QCOMPARE(d->rows().size(), t->rowCount());
+        }
+        while (at > 0) {
+            TV_TRIGGER(edit->undoAction);
+            --at;
+            QCOMPARE(show(content(d)), show(history.at(at)));
+        }
+        QVERIFY(!edit->undoAction->isEnabled());
+        while (at + 1 < history.size()) {
+            TV_TRIGGER(edit->redoAction);
+            ++at;
+        }
+        QCOMPARE(show(content(d)), show(history.last()));
+        QVERIFY(!edit->redoAction->isEnabled());
+    }
+
+    // A row added from the keyboard is a step of its own: undoing an earlier Insert Row
+    // afterwards takes that empty row away, not the row now at its place.
+    void keyboardRowIsAStep()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        QTableWidget *t = d->table();
+        for (int r = 0; r < 4; ++r)
+            typeCell(t, r, 0, QStringLiteral("D%1").arg(10 * r));
+        t->setCurrentCell(3, 0);
+        TV_TRIGGER(w.actionEdit()->insertRowAction);
+        t->setCurrentCell(0, 0);
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_Return);
+        QCOMPARE(d->cellText(1, 0), QStringLiteral("D1"));
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QStringList names;
+        for (int r = 0; r < 5; ++r)
+            names << d->cellText(r, 0);
+        QCOMPARE(names, QStringList({"D0", "D10", "D20", "", "D30"}));
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        names.clear();
+        for (int r = 0; r < 5; ++r)
+            names << d->cellText(r, 0);
+        QCOMPARE(names, QStringList({"D0", "D10", "D20", "D30", ""}));
+    }
+
+    // An import is one step: Undo gives back the table before it, not an earlier step's
+    // rows in the imported table.
+    void importIsAStep()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        QTableWidget *t = d->table();
+        t->setCurrentCell(29, 0);
+        QTest::keyClick(t, Qt::Key_Down);
+        typeCell(t, 2, 0, QStringLiteral("D2"));
+        typeCell(t, 2, 4, QStringLiteral("gone"));
+        selectCells(t, {{0, 2}});
+        TV_TRIGGER(w.actionEdit()->delRowAction);
+        const Rows before = content(d);
+        QList<QStringList> lines;
+        for (int i = 0; i < 5; ++i)
+            lines << QStringList{QStringLiteral("h")};
+        lines << QStringList{"D5", "WORD", "Decimal", "5", "five"}
+              << QStringList{"D6", "WORD", "Decimal", "6", "six"};
+        d->importCsvLines(lines);
+        const Rows imported = content(d);
+        QCOMPARE(imported.size(), 2);
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(show(content(d)), show(before));
+        TV_TRIGGER(w.actionEdit()->redoAction);
+        QCOMPARE(show(content(d)), show(imported));
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(rowText(d, 2), QStringLiteral("D2|WORD|Decimal|0|gone"));
+    }
+
+    // Redo of Soft Component Input fills the rows it filled, wherever the current cell is.
+    void softComponentRedoFillsItsRows()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        QTableWidget *t = d->table();
+        t->setCurrentCell(25, 0);
+        softComponentInput(d, 0, 9, QStringLiteral("7"));
+        QCOMPARE(t->rowCount(), 35);
+        const Rows filled = content(d);
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(t->rowCount(), 30);
+        t->setCurrentCell(5, 0);
+        TV_TRIGGER(w.actionEdit()->redoAction);
+        QCOMPARE(show(content(d)), show(filled));
+        QCOMPARE(d->cellText(5, 0), QString());
     }
 };
 

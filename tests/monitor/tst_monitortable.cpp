@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include <QTest>
 
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -73,7 +75,8 @@ QLineEdit *openEditor(QTableWidget *table)
     return nullptr;
 }
 
-void typeCell(QTableWidget *t, int row, int column, const QString &typed)
+void typeCell(QTableWidget *t, int row, int column, const QString &typed,
+              Qt::Key commit = Qt::Key_Return)
 {
     t->scrollToItem(t->item(row, column));
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
@@ -83,7 +86,7 @@ void typeCell(QTableWidget *t, int row, int column, const QString &typed)
     QLineEdit *editor = openEditor(t);
     QVERIFY(editor);
     QTest::keyClicks(editor, typed.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(editor, commit);
     // The delegate commits the text once the key press is through.
     QPointer<QLineEdit> open(editor);
     TV_TRY_VERIFY(!open || !open->isVisible());
@@ -132,6 +135,48 @@ QStringList tableState(monitorTableWnd *wnd)
     return out;
 }
 
+// The texts a user enters per row (register, type, scale): what undo must give back.
+using Rows = QList<QStringList>;
+
+Rows content(monitorTableWnd *wnd)
+{
+    QTableWidget *t = wnd->view()->table();
+    Rows rows;
+    for (int r = 0; r < t->rowCount(); ++r)
+        rows << QStringList{text(t, r, 1), text(t, r, 2), text(t, r, 3)};
+    return rows;
+}
+
+QString show(const Rows &rows)
+{
+    QStringList out;
+    for (int r = 0; r < rows.size(); ++r)
+        out << QStringLiteral("%1:%2").arg(r).arg(rows.at(r).join(QLatin1Char('/')));
+    return out.join(QLatin1Char(' '));
+}
+
+// Picks a Type or Scale entry with the keyboard in the editor shown over the cell.
+void chooseInEditor(monitorTableWnd *wnd, int row, int column, const QString &entry,
+                    QStringList *passed = nullptr)
+{
+    QTableWidget *t = wnd->view()->table();
+    t->scrollToItem(t->item(row, column));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                      t->visualItemRect(t->item(row, column)).center());
+    QComboBox *box = column == MonitorTableView::TypeColumn ? wnd->view()->typeEditor()
+                                                            : wnd->view()->scaleEditor();
+    QVERIFY(box->isVisible());
+    const int target = box->findText(entry);
+    QVERIFY(target >= 0);
+    box->setFocus();
+    while (box->currentIndex() != target) {
+        QTest::keyClick(box, box->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+        if (passed)
+            *passed << box->currentText();
+    }
+    QCOMPARE(text(t, row, column), entry);
+}
+
 } // namespace
 
 class TestMonitorTableEditing : public QObject
@@ -142,7 +187,7 @@ class TestMonitorTableEditing : public QObject
 
     MainWindow &window() { return m_shell->window(); }
 
-    monitorTableWnd *newTable()
+    monitorTableWnd *newTable(const QString &name = QStringLiteral("MonitorTable_1"))
     {
         MainWindow &w = window();
         {
@@ -151,13 +196,12 @@ class TestMonitorTableEditing : public QObject
                            QStringLiteral("Insert Monitor Table"), ui);
         }
         ProjectTreeView *view = w.projectTreeDock()->getTreeView();
-        QStandardItem *item = findTreeItem(w, QStringLiteral("MonitorTable_1"));
+        QStandardItem *item = findTreeItem(w, name);
         if (!item)
             return nullptr;
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           view->visualRect(item->index()).center());
-        return qobject_cast<monitorTableWnd *>(
-            w.middleWin()->findWnd(WND_MONITOR, QStringLiteral("MonitorTable_1")));
+        return qobject_cast<monitorTableWnd *>(w.middleWin()->findWnd(WND_MONITOR, name));
     }
 
     // The table and its row records are in step.
@@ -532,6 +576,375 @@ private slots:
                               {""}});
         QCOMPARE(c->rowCount(), 2);
         QVERIFY(inStep(copy) && copy->view()->rows().at(1).valid);
+    }
+    // Random edits of every kind the table offers, each followed by Undo and Redo from the
+    // Edit menu at random: after each step the rows are the plain model's; Undo of every
+    // step gives the first rows, Redo of every step the last. The seed names a failing run.
+    void randomEditsUndoAndRedo_data()
+    {
+        QTest::addColumn<uint>("seed");
+        for (uint seed : {1u, 2u, 3u, 4u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void randomEditsUndoAndRedo()
+    {
+        QFETCH(uint, seed);
+        MainWindow &w = window();
+        ActionEdit *edit = w.actionEdit();
+        monitorTableWnd *wnd = newTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        std::mt19937 random(seed);
+        auto pick = [&](int n) { return int(random() % uint(n)); };
+        const QStringList types{QStringLiteral("WORD"), QStringLiteral("DWORD")};
+        const QStringList scales{QStringLiteral("Binary"), QStringLiteral("Decimal"),
+                                 QStringLiteral("Hexadecimal"), QStringLiteral("ASCII")};
+        const QStringList fresh{QString(), QStringLiteral("WORD"), QStringLiteral("Decimal")};
+        auto reg = [&] { return QStringLiteral("D%1").arg(pick(60) * 2); };
+
+        QList<Rows> history{content(wnd)};
+        int at = 0;
+        auto expectStep = [&](const Rows &model) {
+            if (model == history.at(at))
+                return;
+            history = history.mid(0, at + 1);
+            history << model;
+            ++at;
+        };
+        for (int step = 0; step < 60; ++step) {
+            Rows model = history.at(at);
+            const int n = model.size();
+            const int row = pick(n);
+            const int kind = pick(13);
+            QString what;
+            // The user's click into the table takes the focus from a floating editor.
+            t->setFocus();
+            if (kind == 0) {
+                what = QStringLiteral("type register");
+                const QString r = reg();
+                // Tab ends the entry: Return over a register also adds the next one.
+                typeCell(t, row, 1, r, Qt::Key_Tab);
+                model[row][0] = r;
+            } else if (kind == 1) {
+                what = QStringLiteral("type combo");
+                const QString type = types.at(pick(2));
+                chooseInEditor(wnd, row, 2, type);
+                model[row][1] = type;
+            } else if (kind == 2) {
+                // Each entry the keys pass over is entered: a step each.
+                what = QStringLiteral("scale combo");
+                const QString scale = scales.at(pick(4));
+                QStringList passed;
+                chooseInEditor(wnd, row, 3, scale, &passed);
+                for (const QString &entry : qAsConst(passed)) {
+                    model[row][2] = entry;
+                    expectStep(model);
+                }
+            } else if (kind == 3) {
+                what = QStringLiteral("Return on a register");
+                t->setCurrentCell(row, 1);
+                t->setFocus();
+                QTest::keyClick(t, Qt::Key_Return);
+                const QString r = model.at(row).at(0);
+                if (!r.isEmpty()) {
+                    const int step2 = model.at(row).at(1) == QLatin1String("DWORD") ? 2 : 1;
+                    model.insert(row + 1, {QStringLiteral("D%1").arg(r.mid(1).toInt() + step2),
+                                           model.at(row).at(1), model.at(row).at(2)});
+                } else if (row == n - 1) {
+                    model.append(fresh);
+                }
+            } else if (kind == 4) {
+                what = QStringLiteral("Down on the last row");
+                t->setCurrentCell(n - 1, pick(4));
+                t->setFocus();
+                QTest::keyClick(t, Qt::Key_Down);
+                model.append(fresh);
+            } else if (kind == 5) {
+                what = QStringLiteral("Insert Row");
+                t->setCurrentCell(row, 1);
+                TV_TRIGGER(edit->insertRowAction);
+                model.insert(row, fresh);
+            } else if (kind == 6) {
+                what = QStringLiteral("Delete Row");
+                t->setCurrentCell(row, 1);
+                TV_TRIGGER(edit->delRowAction);
+                if (n > 1)
+                    model.removeAt(row);
+            } else if (kind == 7 || kind == 8) {
+                const int last = qMin(n - 1, row + pick(3));
+                const int first = 1 + pick(3);
+                const int lastColumn = first + pick(4 - first);
+                what = kind == 7 ? QStringLiteral("Del") : QStringLiteral("Cut");
+                select(t, row, first, lastColumn, last);
+                TV_TRIGGER(kind == 7 ? edit->deleteAction : edit->cutAction);
+                for (int r = row; r <= last; ++r)
+                    for (int c = first; c <= lastColumn; ++c)
+                        model[r][c - 1] = fresh.at(c - 1);
+            } else if (kind == 9 || kind == 10) {
+                what = QStringLiteral("Paste");
+                const int lines = 1 + pick(4);
+                const bool intoType = kind == 10;
+                QStringList clip;
+                Rows pasted;
+                for (int i = 0; i < lines; ++i) {
+                    pasted << QStringList{reg(), types.at(pick(2)), scales.at(pick(4))};
+                    clip << (intoType ? pasted.last().mid(1) : pasted.last())
+                                .join(QLatin1Char('\t'));
+                }
+                QApplication::clipboard()->setText(clip.join(QStringLiteral("\r\n")));
+                select(t, row, intoType ? 2 : 1, intoType ? 2 : 1);
+                TV_TRIGGER(edit->pasteAction);
+                for (int i = 0; i < lines; ++i) {
+                    if (row + i >= model.size())
+                        model.append(fresh);
+                    if (intoType)
+                        model[row + i] = QStringList{model.at(row + i).at(0), pasted.at(i).at(1),
+                                                     pasted.at(i).at(2)};
+                    else
+                        model[row + i] = pasted.at(i);
+                }
+            } else if (kind == 11) {
+                what = QStringLiteral("Import");
+                QList<QStringList> lines;
+                for (int i = 0; i < 5; ++i)
+                    lines << QStringList{QStringLiteral("h")};
+                Rows imported;
+                for (int i = 0, k = 2 + pick(30); i < k; ++i)
+                    imported << QStringList{reg(), types.at(pick(2)), scales.at(1 + pick(2))};
+                lines << imported << QStringList{QString()};
+                wnd->importCsvLines(lines);
+                model = imported;
+            } else {
+                what = pick(2) ? QStringLiteral("Undo") : QStringLiteral("Redo");
+                const bool undo = what == QLatin1String("Undo");
+                QAction *action = undo ? edit->undoAction : edit->redoAction;
+                const bool can = undo ? at > 0 : at + 1 < history.size();
+                QCOMPARE(action->isEnabled(), can);
+                if (can) {
+                    TV_TRIGGER(action);
+                    at += undo ? -1 : 1;
+                }
+                QVERIFY2(content(wnd) == history.at(at),
+                         qPrintable(QStringLiteral("seed %1 step %2 %3\n got  %4\n want %5")
+                                        .arg(seed)
+                                        .arg(step)
+                                        .arg(what, show(content(wnd)), show(history.at(at)))));
+                continue;
+            }
+            expectStep(model);
+            QVERIFY2(content(wnd) == model,
+                     qPrintable(QStringLiteral("seed %1 step %2 %3 at row %4\n got  %5\n want %6")
+                                    .arg(seed)
+                                    .arg(step)
+                                    .arg(what)
+                                    .arg(row)
+                                    .arg(show(content(wnd)), show(model))));
+            QVERIFY(inStep(wnd));
+        }
+        // Undo of every step gives the first rows, Redo of every step the last.
+        while (at > 0) {
+            TV_TRIGGER(edit->undoAction);
+            --at;
+            QCOMPARE(show(content(wnd)), show(history.at(at)));
+        }
+        QVERIFY(!edit->undoAction->isEnabled());
+        while (at + 1 < history.size()) {
+            TV_TRIGGER(edit->redoAction);
+            ++at;
+        }
+        QCOMPARE(show(content(wnd)), show(history.last()));
+        QVERIFY(!edit->redoAction->isEnabled());
+        QVERIFY(inStep(wnd));
+    }
+
+    // A row added from the keyboard is a step of its own: undoing an earlier Insert Row
+    // afterwards takes that empty row away, not the row now at its place.
+    void keyboardRowIsAStep()
+    {
+        ActionEdit *edit = window().actionEdit();
+        monitorTableWnd *wnd = newTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        const QStringList regs{"D0", "X1", "Y2", "M3"};
+        for (int r = 0; r < regs.size(); ++r)
+            typeCell(t, r, 1, regs.at(r));
+        t->setCurrentCell(3, 1);
+        TV_TRIGGER(edit->insertRowAction);
+        t->setCurrentCell(0, 1);
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_Return);
+        QCOMPARE(text(t, 1, 1), QStringLiteral("D1"));
+        TV_TRIGGER(edit->undoAction);
+        QStringList shown;
+        for (int r = 0; r < 5; ++r)
+            shown << text(t, r, 1);
+        QCOMPARE(shown, QStringList({"D0", "X1", "Y2", "", "M3"}));
+        TV_TRIGGER(edit->undoAction);
+        shown.clear();
+        for (int r = 0; r < 5; ++r)
+            shown << text(t, r, 1);
+        QCOMPARE(shown, QStringList({"D0", "X1", "Y2", "M3", ""}));
+        QVERIFY(inStep(wnd));
+    }
+
+    // Redo of Del, Cut and Paste changes the cells the command changed, whatever cell is
+    // selected when it is redone.
+    void redoActsOnTheCommandsCells_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Del") << "delete";
+        QTest::newRow("Cut") << "cut";
+        QTest::newRow("Paste") << "paste";
+    }
+    void redoActsOnTheCommandsCells()
+    {
+        QFETCH(QString, command);
+        ActionEdit *edit = window().actionEdit();
+        monitorTableWnd *wnd = newTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        typeCell(t, 1, 1, QStringLiteral("D10"));
+        typeCell(t, 3, 1, QStringLiteral("D30"));
+        QApplication::clipboard()->setText(QStringLiteral("M7"));
+        select(t, 1, 1, 1);
+        QAction *action = command == QLatin1String("delete") ? edit->deleteAction
+                          : command == QLatin1String("cut")  ? edit->cutAction
+                                                             : edit->pasteAction;
+        TV_TRIGGER(action);
+        const QString done = text(t, 1, 1);
+        QVERIFY(done != QLatin1String("D10"));
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(text(t, 1, 1), QStringLiteral("D10"));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                          t->visualItemRect(t->item(3, 1)).center());
+        QVERIFY(edit->redoAction->isEnabled());
+        TV_TRIGGER(edit->redoAction);
+        QCOMPARE(text(t, 1, 1), done);
+        QCOMPARE(text(t, 3, 1), QStringLiteral("D30"));
+    }
+
+    // An import is one step: Undo gives back the table before it, not earlier texts in the
+    // imported rows; Redo the imported rows.
+    void importIsAStep()
+    {
+        ActionEdit *edit = window().actionEdit();
+        monitorTableWnd *wnd = newTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        typeCell(t, 0, 1, QStringLiteral("D100"));
+        typeCell(t, 1, 1, QStringLiteral("M5"));
+        t->setCurrentCell(0, 1);
+        TV_TRIGGER(edit->delRowAction);
+        typeCell(t, 2, 1, QStringLiteral("D7"));
+        const Rows before = content(wnd);
+        // The rows as the main window reads them from a file: five lines, the rows, an end.
+        QList<QStringList> lines;
+        for (int i = 0; i < 5; ++i)
+            lines << QStringList{QStringLiteral("h")};
+        lines << QStringList{"D100", "WORD", "Decimal"} << QStringList{"M5", "BIT", "Binary"}
+              << QStringList{QString()};
+        wnd->importCsvLines(lines);
+        const Rows imported = content(wnd);
+        QCOMPARE(imported.size(), 2);
+        QCOMPARE(imported.at(1).at(0), QStringLiteral("M5"));
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(show(content(wnd)), show(before));
+        TV_TRIGGER(edit->redoAction);
+        QCOMPARE(show(content(wnd)), show(imported));
+        QVERIFY(inStep(wnd));
+    }
+
+    // Clipboard lines ending in CR LF keep their types; a paste where no register goes
+    // says so.
+    void pasteFromOtherPrograms()
+    {
+        ActionEdit *edit = window().actionEdit();
+        monitorTableWnd *wnd = newTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        QApplication::clipboard()->setText(
+            QStringLiteral("D4\tDWORD\tHexadecimal\r\nD6\tDWORD\r\n"));
+        select(t, 0, 1, 1);
+        TV_TRIGGER(edit->pasteAction);
+        QCOMPARE(text(t, 0, 2), QStringLiteral("DWORD"));
+        QCOMPARE(text(t, 0, 3), QStringLiteral("Hexadecimal"));
+        QCOMPARE(text(t, 1, 1), QStringLiteral("D6"));
+        QCOMPARE(text(t, 1, 2), QStringLiteral("DWORD"));
+        for (int column : {0, 4}) {
+            tvtest::ScriptedInteraction ui;
+            const Rows before = content(wnd);
+            select(t, 2, column, column);
+            TV_TRIGGER(edit->pasteAction);
+            QCOMPARE(ui.messageTexts(),
+                     QStringList{QStringLiteral("Paste into the Reg Name, Type or Scale column.")});
+            QCOMPARE(content(wnd), before);
+        }
+    }
+
+    // Redo after the Undo of a paste longer than the table holds pastes the same rows
+    // again, wherever the user clicked in between.
+    void redoOfAFullPaste()
+    {
+        ActionEdit *edit = window().actionEdit();
+        monitorTableWnd *wnd = newTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        QStringList clip;
+        for (int i = 0; i <= tvmonitor::kMaxTableRows; ++i)
+            clip << QStringLiteral("D%1").arg(i % 8000);
+        QApplication::clipboard()->setText(clip.join('\n'));
+        select(t, 0, 1, 1);
+        {
+            tvtest::ScriptedInteraction ui;
+            TV_TRIGGER(edit->pasteAction);
+            QCOMPARE(ui.messageTexts().size(), 1);
+        }
+        QCOMPARE(t->rowCount(), tvmonitor::kMaxTableRows);
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(t->rowCount(), 30);
+        QCOMPARE(text(t, 0, 1), QString());
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                          t->visualItemRect(t->item(3, 1)).center());
+        TV_TRIGGER(edit->redoAction);
+        QCOMPARE(t->rowCount(), tvmonitor::kMaxTableRows);
+        QCOMPARE(text(t, 0, 1), QStringLiteral("D0"));
+        QCOMPARE(text(t, tvmonitor::kMaxTableRows - 1, 1), QStringLiteral("D3999"));
+        QVERIFY(inStep(wnd));
+    }
+    // An import into a table that is not in use leaves the Edit menu to the table in use;
+    // back in the imported table, Undo takes the import back.
+    void editMenuFollowsTheTableInUse()
+    {
+        MainWindow &w = window();
+        ActionEdit *edit = w.actionEdit();
+        monitorTableWnd *first = newTable();
+        QVERIFY(first);
+        typeCell(first->view()->table(), 0, 1, QStringLiteral("D1"));
+        monitorTableWnd *second = newTable(QStringLiteral("MonitorTable_2"));
+        QVERIFY(second);
+        TV_TRY_VERIFY(w.middleWin()->currentSubWindow() == second);
+        QTableWidget *t = second->view()->table();
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                          t->visualItemRect(t->item(0, 1)).center());
+        QVERIFY(!edit->undoAction->isEnabled());
+
+        QList<QStringList> lines;
+        for (int i = 0; i < 5; ++i)
+            lines << QStringList{QStringLiteral("h")};
+        lines << QStringList{"D9", "WORD", "Decimal"} << QStringList{QString()};
+        first->importCsvLines(lines);
+        QCOMPARE(first->view()->table()->rowCount(), 1);
+        QVERIFY(!edit->undoAction->isEnabled());
+        QVERIFY(!edit->redoAction->isEnabled());
+
+        QTableWidget *f = first->view()->table();
+        w.middleWin()->setActiveSubWindow(first);
+        QTest::mouseClick(f->viewport(), Qt::LeftButton, {},
+                          f->visualItemRect(f->item(0, 1)).center());
+        QVERIFY(edit->undoAction->isEnabled());
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(f->rowCount(), 30);
+        QCOMPARE(text(f, 0, 1), QStringLiteral("D1"));
     }
 };
 TV_TEST_CLASS(TestMonitorTableEditing)

@@ -1,7 +1,5 @@
 #include "datablockwnd.h"
 
-#include "datablockundocommands.h"
-
 #include "batchsetvaluedlg.h"
 #include "datablockeditdlg.h"
 #include "datablockfile.h"
@@ -22,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -39,6 +38,8 @@ namespace {
 
 constexpr int kColumns = 5;
 constexpr int kDefaultRows = 30;
+// Delete Row keeps at least this many rows: further deleted rows are reset instead.
+constexpr int kKeptRows = 30;
 const QBrush kAccepted(Qt::white);
 const QBrush kRefused(Qt::lightGray);
 
@@ -139,6 +140,7 @@ void dataBlockTableWnd::initWnd()
     m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->installEventFilter(this);
+    m_table->setItemDelegate(new UndoableCellDelegate(m_undoStack, this, m_table));
     connect(m_table, &QTableWidget::cellPressed, this, &dataBlockTableWnd::tableCurrentCellPressed);
     connect(m_table, &QTableWidget::currentCellChanged, this,
             &dataBlockTableWnd::tableCurrentCellChanged);
@@ -221,6 +223,68 @@ void dataBlockTableWnd::removeRowsAt(int row, int count)
     m_table->model()->removeRows(row, count);
     for (int i = 0; i < count; ++i)
         delete m_rows.takeAt(row);
+}
+
+void dataBlockTableWnd::editRows(int first, int count, const std::function<void()> &edit)
+{
+    TableRowsCommand::run(m_undoStack, this, first, count, edit);
+}
+
+int dataBlockTableWnd::undoRowCount() const
+{
+    return m_table->rowCount();
+}
+
+QStringList dataBlockTableWnd::undoRowTexts(int row) const
+{
+    QStringList texts;
+    for (int c = 0; c < kColumns; ++c)
+        texts << cellText(row, c);
+    return texts;
+}
+
+void dataBlockTableWnd::undoSpliceRows(int row, int count, const QList<QStringList> &rows)
+{
+    hideCombos();
+    const int kept = qMin(count, rows.size());
+    if (count > kept) {
+        removeRowsAt(row + kept, count - kept);
+    } else if (rows.size() > kept) {
+        const int at = row + kept;
+        const int added = rows.size() - kept;
+        {
+            const QSignalBlocker block(m_table);
+            m_table->model()->insertRows(at, added);
+        }
+        QList<dataBlockRow *> fresh;
+        fresh.reserve(added);
+        for (int i = 0; i < added; ++i)
+            fresh.append(new dataBlockRow);
+        m_rows = m_rows.mid(0, at) + fresh + m_rows.mid(at);
+        for (int r = at; r < at + added; ++r)
+            initRow(r);
+    }
+    // Type and scale before the name, as a file row is read; a name can force its type,
+    // so a row the first pass left otherwise is entered once more.
+    static const int order[kColumns] = {1, 2, 0, 3, 4};
+    for (int i = 0; i < rows.size(); ++i) {
+        for (int pass = 0; pass < 2 && undoRowTexts(row + i) != rows.at(i); ++pass)
+            for (int c : order)
+                setCellText(row + i, c, rows.at(i).value(c));
+    }
+    markModified();
+}
+
+QPoint dataBlockTableWnd::undoCurrentCell() const
+{
+    return {m_table->currentColumn(), m_table->currentRow()};
+}
+
+void dataBlockTableWnd::undoSetCurrentCell(QPoint cell)
+{
+    if (m_table->rowCount() == 0)
+        return;
+    selectCell(qBound(0, cell.y(), m_table->rowCount() - 1), qBound(0, cell.x(), kColumns - 1));
 }
 
 void dataBlockTableWnd::selectCell(int row, int column)
@@ -428,7 +492,7 @@ void dataBlockTableWnd::regTypeScaleChanged(const QString &str)
     if (combo && (!combo->isVisible() || m_table->currentColumn() != column))
         return;
     if (QTableWidgetItem *item = m_table->currentItem())
-        item->setText(str);
+        editRows(item->row(), 1, [&] { item->setText(str); });
 }
 
 void dataBlockTableWnd::tableScroll(int)
@@ -472,20 +536,25 @@ bool dataBlockTableWnd::handleKey(int key)
         QString name = cellText(row, 0);
         const QString type = cellText(row, 1);
         if (db::nextRegisterName(name, codeOf(type))) {
-            insertEmptyRow(row + 1);
-            const bool counterEdge = name == QLatin1String("C200") && type == QLatin1String("WORD");
-            setCellText(row + 1, 1, counterEdge ? QStringLiteral("DWORD") : type);
-            setCellText(row + 1, 0, name);
-            setCellText(row + 1, 2, cellText(row, 2));
-            setCellText(row + 1, 3, cellText(row, 3));
-            moveQuietly(row + 1, 0);
+            editRows(row + 1, 0, [&] {
+                insertEmptyRow(row + 1);
+                const bool counterEdge =
+                    name == QLatin1String("C200") && type == QLatin1String("WORD");
+                setCellText(row + 1, 1, counterEdge ? QStringLiteral("DWORD") : type);
+                setCellText(row + 1, 0, name);
+                setCellText(row + 1, 2, cellText(row, 2));
+                setCellText(row + 1, 3, cellText(row, 3));
+                moveQuietly(row + 1, 0);
+            });
             showEditPosition(row + 1, 0, 0, 0);
             return true;
         }
     }
     if ((enter || key == Qt::Key_Down) && row >= 0 && row == m_table->rowCount() - 1) {
-        insertEmptyRow(m_table->rowCount());
-        moveQuietly(row + 1, column);
+        editRows(row + 1, 0, [&] {
+            insertEmptyRow(row + 1);
+            moveQuietly(row + 1, column);
+        });
         showEditPosition(row + 1, column, 0, 0);
         return true;
     }
@@ -502,7 +571,16 @@ void dataBlockTableWnd::onSoftComponentInput()
     QString kind, type, scale, value;
     int first = 0, last = 0;
     dialog.getInputData(kind, type, scale, first, last, value);
-    m_undoStack->push(new dataBlockBatchRegCommand(kind, type, scale, first, last, value, this));
+    softComponentInput(kind, type, scale, first, last, value);
+}
+
+void dataBlockTableWnd::softComponentInput(const QString &prefix, const QString &type,
+                                           const QString &scale, int first, int last,
+                                           const QString &value)
+{
+    const int s = qMax(0, m_table->currentRow());
+    editRows(s, m_table->rowCount() - s,
+             [&] { batchRegisterInput(prefix, type, scale, first, last, value); });
 }
 
 void dataBlockTableWnd::batchRegisterInput(const QString &prefix, const QString &type,
@@ -578,7 +656,11 @@ void dataBlockTableWnd::insertRow()
     if (row < 0)
         return;
     hideCombos();
-    m_undoStack->push(new dataBlockAddRowCommand(row, qMax(0, m_table->currentColumn()), this));
+    const int column = qMax(0, m_table->currentColumn());
+    editRows(row, 0, [&] {
+        insertEmptyRow(row);
+        selectCell(row, column);
+    });
 }
 
 void dataBlockTableWnd::onInsertRow()
@@ -596,10 +678,21 @@ void dataBlockTableWnd::onDeleteRow()
         return;
     QList<int> rows;
     for (const QTableWidgetItem *item : selected)
-        if (!rows.contains(item->row()))
-            rows.append(item->row());
-    m_undoStack->push(
-        new dataBlockDelRowCommand(m_table->currentRow(), m_table->currentColumn(), rows, this));
+        rows.append(item->row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    editRows(rows.first(), rows.last() - rows.first() + 1, [&] {
+        for (int i = rows.size() - 1; i >= 0; --i) {
+            if (m_table->rowCount() > kKeptRows) {
+                removeRowAt(rows.at(i));
+            } else {
+                const QStringList fresh{QString(), QStringLiteral("BIT"), tr("Decimal"), QString(),
+                                        QString()};
+                for (int c = 0; c < kColumns; ++c)
+                    setCellText(rows.at(i), c, fresh.at(c));
+            }
+        }
+    });
 }
 
 void dataBlockTableWnd::deleteRow()
@@ -633,10 +726,7 @@ void dataBlockTableWnd::cut()
     if (m_table->selectedItems().isEmpty())
         return;
     copy();
-    QList<TableCellText> cells;
-    for (const dataBlockCell &c : qAsConst(m_copiedCells))
-        cells.append({c.row, c.column, c.text});
-    m_undoStack->push(new dataBlockCutDelCommand(cells, this));
+    deleteSelection();
 }
 
 void dataBlockTableWnd::deleteSelection()
@@ -644,10 +734,18 @@ void dataBlockTableWnd::deleteSelection()
     const QList<QTableWidgetItem *> selected = m_table->selectedItems();
     if (selected.isEmpty())
         return;
-    QList<TableCellText> cells;
-    for (const QTableWidgetItem *item : selected)
-        cells.append({item->row(), item->column(), item->text()});
-    m_undoStack->push(new dataBlockCutDelCommand(cells, this));
+    int first = m_table->rowCount();
+    int last = -1;
+    for (const QTableWidgetItem *item : selected) {
+        first = qMin(first, item->row());
+        last = qMax(last, item->row());
+    }
+    editRows(first, last - first + 1, [&] {
+        for (QTableWidgetItem *item : selected)
+            item->setText(item->column() == 1   ? QStringLiteral("BIT")
+                          : item->column() == 2 ? tr("Decimal")
+                                                : QString());
+    });
 }
 
 void dataBlockTableWnd::paste()
@@ -658,9 +756,12 @@ void dataBlockTableWnd::paste()
     const int startColumn = m_table->currentColumn();
     if (startRow < 0 || startColumn < 0)
         return;
-    const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
-    QList<TableCellText> cells;
+    QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+    QList<dataBlockCell> cells;
     for (int k = 0; k < lines.size(); ++k) {
+        // Lines from another program may end in a carriage return.
+        if (lines.at(k).endsWith(QLatin1Char('\r')))
+            lines[k].chop(1);
         const QStringList fields = lines.at(k).split(QLatin1Char('\t'));
         if (fields.size() > 3 || startColumn + fields.size() > m_table->columnCount()) {
             tv::ui::warning(this, tr("Warnning"), tr("The information cannot be pasted!"),
@@ -670,7 +771,16 @@ void dataBlockTableWnd::paste()
         for (int j = 0; j < fields.size(); ++j)
             cells.append({startRow + k, startColumn + j, fields.at(j)});
     }
-    m_undoStack->push(new dataBlockPasteCommand(cells, this));
+    editRows(startRow, m_table->rowCount() - startRow, [&] { pasteCells(cells); });
+}
+
+void dataBlockTableWnd::pasteCells(const QList<dataBlockCell> &cells)
+{
+    for (const dataBlockCell &c : cells) {
+        while (c.row >= m_table->rowCount())
+            insertEmptyRow(m_table->rowCount());
+        setCellText(c.row, c.column, c.text);
+    }
 }
 
 // ---- find and replace
@@ -742,7 +852,7 @@ void dataBlockTableWnd::replace(const QString &findText, const QString &newText,
         if (o.findType == 1) {
             if (!db::isAllowedRegisterName(newText))
                 return;
-            setCellText(row, 0, newText.toUpper());
+            editRows(row, 1, [&] { setCellText(row, 0, newText.toUpper()); });
         } else {
             QString note = cellText(row, 4);
             if (o.wholeMatching) {
@@ -753,7 +863,7 @@ void dataBlockTableWnd::replace(const QString &findText, const QString &newText,
                 const int at = note.indexOf(findText, 0, cs);
                 note.replace(at, findText.size(), newText);
             }
-            setCellText(row, 4, note);
+            editRows(row, 1, [&] { setCellText(row, 4, note); });
         }
         bool moved = false;
         find(findText, moved);
@@ -766,6 +876,11 @@ void dataBlockTableWnd::replace(const QString &findText, const QString &newText,
 void dataBlockTableWnd::replaceAll(const QString &findText, const QString &newText, bool &done)
 {
     done = false;
+    editRows(0, m_table->rowCount(), [&] { replaceEach(findText, newText, done); });
+}
+
+void dataBlockTableWnd::replaceEach(const QString &findText, const QString &newText, bool &done)
+{
     const tv::FindOptions o = tv::currentFindOptions();
     const Qt::CaseSensitivity cs = o.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     for (int r = 0; r < m_table->rowCount(); ++r) {
@@ -842,16 +957,25 @@ void dataBlockTableWnd::redo()
     m_undoStack->redo();
 }
 
+bool dataBlockTableWnd::inUse() const
+{
+    return !mdiArea() || mdiArea()->currentSubWindow() == this;
+}
+
+// An import or a read from the controller changes the table while another window may be
+// in use: the Edit menu shows that window's state, and this one's when it is taken up.
 void dataBlockTableWnd::onCanUndoSlot(bool canUndo)
 {
-    if (EditMenuHooks *menu = programWnd::defaultEditMenu())
+    EditMenuHooks *menu = programWnd::defaultEditMenu();
+    if (menu && inUse())
         menu->setUndoEnabled(canUndo);
     markModified();
 }
 
 void dataBlockTableWnd::onCanRedoSlot(bool canRedo)
 {
-    if (EditMenuHooks *menu = programWnd::defaultEditMenu())
+    EditMenuHooks *menu = programWnd::defaultEditMenu();
+    if (menu && inUse())
         menu->setRedoEnabled(canRedo);
 }
 
@@ -907,8 +1031,19 @@ void dataBlockTableWnd::changeEvent(QEvent *event)
 {
     MdiWindowBase::changeEvent(event);
     // A language switch installs another translator: the texts follow it.
-    if (event->type() == QEvent::LanguageChange && m_table)
+    if (event->type() == QEvent::LanguageChange && m_table) {
+        // The steps hold the scale names of the language they were taken in. Dropping
+        // them is no edit of the table.
+        {
+            const QSignalBlocker quiet(m_undoStack);
+            m_undoStack->clear();
+        }
+        if (EditMenuHooks *menu = programWnd::defaultEditMenu(); menu && inUse()) {
+            menu->setUndoEnabled(false);
+            menu->setRedoEnabled(false);
+        }
         retranslate();
+    }
 }
 
 // ---- the file
@@ -1042,6 +1177,13 @@ void dataBlockTableWnd::fillValue(int row, const QList<qint16> &words, int k)
 void dataBlockTableWnd::exchangeRows(const QList<DataBlockRecord> &singles,
                                      const QList<DataBlockRecord> &runs)
 {
+    // The values read from the controller are one undo step.
+    editRows(0, m_table->rowCount(), [&] { takeReadValues(singles, runs); });
+}
+
+void dataBlockTableWnd::takeReadValues(const QList<DataBlockRecord> &singles,
+                                       const QList<DataBlockRecord> &runs)
+{
     int r = 0;
     while (r < m_rows.size()) {
         const dataBlockRow *rec = m_rows.at(r);
@@ -1106,6 +1248,12 @@ void dataBlockTableWnd::importCsvRows(const QList<QStringList> &rows)
                         tr("The file holds no data block rows: nothing was imported."));
         return;
     }
+    // One undo step: the whole table before and after.
+    editRows(0, m_table->rowCount(), [&] { importRows(rows); });
+}
+
+void dataBlockTableWnd::importRows(const QList<QStringList> &rows)
+{
     const int n = rows.size() - 5;
     while (m_table->rowCount() < n)
         insertEmptyRow(m_table->rowCount());
@@ -1172,12 +1320,21 @@ void dataBlockTableWnd::onBatchSettingsValue()
         for (qint32 v : qAsConst(series))
             values << QString::number(qlonglong(v), base);
     }
-    for (int i = 0; i < rows.size(); ++i) {
-        setCellText(rows.at(i), 2, scale);
-        setCellText(rows.at(i), 3, values.at(i));
-        if (i + 1 < rows.size())
-            setCellText(rows.at(i + 1), 1, type);
-    }
+    batchValues(rows, type, scale, values);
+}
+
+void dataBlockTableWnd::batchValues(const QList<int> &rows, const QString &type,
+                                    const QString &scale, const QStringList &values)
+{
+    const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
+    editRows(*first, *last - *first + 1, [&] {
+        for (int i = 0; i < rows.size(); ++i) {
+            setCellText(rows.at(i), 2, scale);
+            setCellText(rows.at(i), 3, values.at(i));
+            if (i + 1 < rows.size())
+                setCellText(rows.at(i + 1), 1, type);
+        }
+    });
 }
 
 void registerDataBlockWindow()

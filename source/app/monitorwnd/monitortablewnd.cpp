@@ -12,6 +12,7 @@
 #include "vl408/vl408variable.h"
 
 #include <QCoreApplication>
+#include <QMdiArea>
 #include <QFile>
 
 monitorTableWnd::monitorTableWnd(const QString &title, QWidget *parent)
@@ -64,6 +65,7 @@ void monitorTableWnd::build(bool loaded)
         tvmonitor::deviceAccess().relink(list);
     };
     hooks.editMenu = programWnd::defaultEditMenu();
+    hooks.inUse = [this] { return !mdiArea() || mdiArea()->currentSubWindow() == this; };
     m_view->setHooks(hooks);
     m_view->setupTable(loaded);
     setWidget(m_view);

@@ -121,6 +121,7 @@ void MonitorTableView::setupTable(bool loaded)
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     m_table->installEventFilter(this);
+    m_table->setItemDelegate(new UndoableCellDelegate(m_undo, this, m_table));
 
     resetRows(kInitialRows);
     {
@@ -241,6 +242,32 @@ void MonitorTableView::insertRowAt(int row)
     m_table->blockSignals(blocked);
 }
 
+void MonitorTableView::insertRowsAt(int row, int count)
+{
+    row = qBound(0, row, m_table->rowCount());
+    if (count <= 0)
+        return;
+    const bool blocked = m_table->blockSignals(true);
+    m_table->model()->insertRows(row, count);
+    m_rows = m_rows.mid(0, row) + QVector<MONITOR_ROW>(count).toList() + m_rows.mid(row);
+    for (int r = row; r < row + count; ++r)
+        initRow(r);
+    m_table->blockSignals(blocked);
+}
+
+void MonitorTableView::removeRowsAt(int row, int count)
+{
+    row = qBound(0, row, m_table->rowCount());
+    count = qBound(0, count, m_table->rowCount() - row);
+    if (count == 0)
+        return;
+    const bool blocked = m_table->blockSignals(true);
+    m_table->model()->removeRows(row, count);
+    m_rows.erase(m_rows.begin() + qMin(row, m_rows.size()),
+                 m_rows.begin() + qMin(row + count, m_rows.size()));
+    m_table->blockSignals(blocked);
+}
+
 void MonitorTableView::removeRowAt(int row)
 {
     if (row < 0 || row >= m_table->rowCount())
@@ -297,7 +324,7 @@ void MonitorTableView::markModified()
 
 bool MonitorTableView::edited() const
 {
-    // Typed entries are not on the undo stack; the commands that are change rows too.
+    // A step taken (undone or not) or a cell changed since the rows were loaded.
     return m_edited || m_undo->count() > 0;
 }
 
@@ -306,6 +333,8 @@ bool MonitorTableView::edited() const
 void MonitorTableView::loadRows(const QList<tvmonitor::TableFileRow> &rows)
 {
     m_loading = true;
+    // Rows read from the file: no earlier step applies to them.
+    m_undo->clear();
     m_table->clearContents();
     m_table->setRowCount(rows.size());
     resetRows(rows.size());
@@ -356,6 +385,12 @@ void MonitorTableView::importRows(const QList<QStringList> &lines)
     // rows, and the table and its records stay in step.
     const int count = qBound(0, lines.size() - 6, tvmonitor::kMaxTableRows);
     hideEditors();
+    // One undo step: the whole table before and after.
+    editRows(0, rowCount(), [&] { importLines(lines, count); });
+}
+
+void MonitorTableView::importLines(const QList<QStringList> &lines, int count)
+{
     m_table->clearContents();
     m_table->setRowCount(count);
     resetRows(count);
@@ -557,7 +592,7 @@ void MonitorTableView::tableCurrentCellPressed(int row, int column)
 void MonitorTableView::regTypeScaleChanged(const QString &str)
 {
     if (QTableWidgetItem *item = m_table->currentItem())
-        item->setText(str);
+        editRows(item->row(), 1, [&] { item->setText(str); });
 }
 
 void MonitorTableView::tableScroll(int)
@@ -705,8 +740,11 @@ void MonitorTableView::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     // A new interface language: the headers and the scale names follow.
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
+        // The steps hold the scale names of the language they were taken in.
+        m_undo->clear();
         retranslateUi();
+    }
 }
 
 void MonitorTableView::focusInEvent(QFocusEvent *event)
@@ -726,15 +764,17 @@ void MonitorTableView::contextMenuEvent(QContextMenuEvent *event)
         m_hooks.editMenu->popupAtCursor(event);
 }
 
+// An import changes the table while another window may be in use: the Edit menu shows
+// that window's state, and this one's when it is taken up.
 void MonitorTableView::canUndo(bool can)
 {
-    if (m_hooks.editMenu)
+    if (m_hooks.editMenu && (!m_hooks.inUse || m_hooks.inUse()))
         m_hooks.editMenu->setUndoEnabled(can);
 }
 
 void MonitorTableView::canRedo(bool can)
 {
-    if (m_hooks.editMenu)
+    if (m_hooks.editMenu && (!m_hooks.inUse || m_hooks.inUse()))
         m_hooks.editMenu->setRedoEnabled(can);
 }
 
@@ -788,21 +828,23 @@ bool MonitorTableView::handleKey(QKeyEvent *event)
         if (nextRegister(text, codeOfText(type))) {
             if (refuseFullTable())
                 return true;
-            insertRowAt(row + 1);
-            const bool toDWord = text == QLatin1String("C200") && type == QLatin1String("WORD");
-            setCell(row + 1, TypeColumn, toDWord ? QStringLiteral("DWORD") : type);
-            setCell(row + 1, RegColumn, text);
-            setCell(row + 1, ScaleColumn, cellText(row, ScaleColumn));
-            disconnectCurrent();
-            m_table->setCurrentCell(row + 1, RegColumn);
-            connectCurrent();
+            editRows(row + 1, 0, [&] {
+                insertRowAt(row + 1);
+                const bool toDWord = text == QLatin1String("C200") && type == QLatin1String("WORD");
+                setCell(row + 1, TypeColumn, toDWord ? QStringLiteral("DWORD") : type);
+                setCell(row + 1, RegColumn, text);
+                setCell(row + 1, ScaleColumn, cellText(row, ScaleColumn));
+                disconnectCurrent();
+                m_table->setCurrentCell(row + 1, RegColumn);
+                connectCurrent();
+            });
             reportPosition();
             return true;
         }
     }
     if ((enter || event->key() == Qt::Key_Down) && last) {
         if (!refuseFullTable())
-            appendFreshRow(column);
+            editRows(rowCount(), 0, [&] { appendFreshRow(column); });
         return true;
     }
     return false;

@@ -1,8 +1,6 @@
 // The monitor table's positions, search and replace, clipboard and Edit commands.
 #include "monitortableview.h"
 
-#include "monitorundocommands.h"
-
 #include "findoptions.h"
 #include "userinteraction.h"
 
@@ -150,7 +148,7 @@ void MonitorTableView::replace(const QString &findText, const QString &replaceTe
     if (row >= 0 && column == SymbolColumn && cellText(row, column) == findText) {
         if (!m_hooks.isValidSymbolName || !m_hooks.isValidSymbolName(replaceText))
             return;
-        setCell(row, SymbolColumn, replaceText);
+        editRows(row, 1, [&] { setCell(row, SymbolColumn, replaceText); });
         bool found = false;
         find(findText, found);
         done = true;
@@ -160,7 +158,7 @@ void MonitorTableView::replace(const QString &findText, const QString &replaceTe
         const QString upper = replaceText.toUpper();
         if (!checkReplacement(upper, row))
             return;
-        setCell(row, RegColumn, upper);
+        editRows(row, 1, [&] { setCell(row, RegColumn, upper); });
         bool found = false;
         find(findText.toUpper(), found);
         done = true;
@@ -173,6 +171,11 @@ void MonitorTableView::replace(const QString &findText, const QString &replaceTe
 void MonitorTableView::replaceAll(const QString &findText, const QString &replaceText, bool &done)
 {
     done = false;
+    editRows(0, rowCount(), [&] { replaceEach(findText, replaceText, done); });
+}
+
+void MonitorTableView::replaceEach(const QString &findText, const QString &replaceText, bool &done)
+{
     for (int r = 0; r < m_table->rowCount(); ++r) {
         if (cellText(r, SymbolColumn) == findText && !findText.isEmpty()) {
             done = m_hooks.isValidSymbolName && m_hooks.isValidSymbolName(replaceText);
@@ -214,28 +217,148 @@ void MonitorTableView::copy()
     QApplication::clipboard()->setText(text);
 }
 
+void MonitorTableView::editRows(int first, int count, const std::function<void()> &edit)
+{
+    TableRowsCommand::run(m_undo, this, first, count, edit);
+}
+
+QStringList MonitorTableView::undoRowTexts(int row) const
+{
+    return {cellText(row, RegColumn), cellText(row, TypeColumn), cellText(row, ScaleColumn)};
+}
+
+void MonitorTableView::undoSpliceRows(int row, int count, const QList<QStringList> &rows)
+{
+    hideEditors();
+    const int kept = qMin(count, rows.size());
+    if (count > kept)
+        removeRowsAt(row + kept, count - kept);
+    else if (rows.size() > kept)
+        insertRowsAt(row + kept, rows.size() - kept);
+    for (int i = 0; i < rows.size(); ++i) {
+        const QStringList &texts = rows.at(i);
+        const MONITOR_ROW_TEXTS wanted{texts.value(0), texts.value(1), texts.value(2)};
+        setRowTexts(row + i, wanted);
+        // A register can force its type and a type its scale: the row is entered once
+        // more where the first pass was overruled.
+        if (undoRowTexts(row + i) != texts)
+            setRowTexts(row + i, wanted);
+    }
+    markModified();
+}
+
+QPoint MonitorTableView::undoCurrentCell() const
+{
+    return {m_table->currentColumn(), m_table->currentRow()};
+}
+
+void MonitorTableView::undoSetCurrentCell(QPoint cell)
+{
+    if (m_table->rowCount() == 0)
+        return;
+    m_table->setCurrentCell(qBound(0, cell.y(), m_table->rowCount() - 1),
+                            qBound(0, cell.x(), m_table->columnCount() - 1));
+}
+
 void MonitorTableView::cut()
 {
     bool taken = false;
-    for (QTableWidgetItem *item : m_table->selectedItems())
+    int first = m_table->rowCount();
+    int last = -1;
+    for (QTableWidgetItem *item : m_table->selectedItems()) {
         taken = taken || (item->column() >= RegColumn && item->column() <= ScaleColumn);
+        first = qMin(first, item->row());
+        last = qMax(last, item->row());
+    }
     copy();
-    if (taken)
-        m_undo->push(new cutMonitorUndoCommand(m_table));
+    if (!taken)
+        return;
+    editRows(first, last - first + 1, [this] {
+        for (QTableWidgetItem *item : m_table->selectedItems()) {
+            switch (item->column()) {
+            case RegColumn: item->setText(QString()); break;
+            case TypeColumn: item->setText(QStringLiteral("WORD")); break;
+            case ScaleColumn: item->setText(scaleText(1)); break;
+            default: break;
+            }
+        }
+    });
+}
+
+int MonitorTableView::rowsWanted(const QStringList &lines)
+{
+    return lines.size() > 1 && lines.last().isEmpty() ? lines.size() - 1 : lines.size();
+}
+
+namespace {
+bool isTypeName(const QString &s)
+{
+    return tvmonitor::typeIndex(s) >= 0;
+}
+bool isScaleName(const QString &s)
+{
+    for (int i = 0; i < 4; ++i)
+        if (s == MonitorTableView::scaleText(i))
+            return true;
+    return false;
+}
+} // namespace
+
+void MonitorTableView::pasteLines(int startRow, int startColumn, const QStringList &lines)
+{
+    const int need = qMin(startRow + rowsWanted(lines), tvmonitor::kMaxTableRows);
+    if (rowCount() < need)
+        insertRowsAt(rowCount(), need - rowCount());
+    for (int i = 0; i < lines.size(); ++i) {
+        const int row = startRow + i;
+        if (row >= m_table->rowCount())
+            break;
+        const QStringList f = lines.at(i).split(QLatin1Char('\t'));
+        switch (startColumn) {
+        case RegColumn:
+            setCell(row, RegColumn, f.at(0));
+            if (f.size() >= 2 && isTypeName(f.at(1)))
+                setCell(row, TypeColumn, f.at(1));
+            if (f.size() >= 3 && isScaleName(f.at(2)))
+                setCell(row, ScaleColumn, f.at(2));
+            break;
+        case TypeColumn:
+            if (isTypeName(f.at(0)))
+                setCell(row, TypeColumn, f.at(0));
+            if (f.size() >= 2 && isScaleName(f.at(1)))
+                setCell(row, ScaleColumn, f.at(1));
+            break;
+        case ScaleColumn:
+            if (isScaleName(f.at(0)))
+                setCell(row, ScaleColumn, f.at(0));
+            break;
+        default: return;
+        }
+    }
 }
 
 void MonitorTableView::paste()
 {
-    const int column = m_table->currentColumn();
-    if (m_table->selectedItems().isEmpty() || column == SymbolColumn || column == ValueColumn ||
-        column == NotesColumn)
+    const QList<QTableWidgetItem *> selected = m_table->selectedItems();
+    if (selected.isEmpty())
         return;
+    int start = m_table->rowCount();
+    for (const QTableWidgetItem *item : selected)
+        start = qMin(start, item->row());
+    const int column = m_table->currentColumn();
+    if (column < RegColumn || column > ScaleColumn) {
+        tv::ui::information(this, tr("Tip"), tr("Paste into the Reg Name, Type or Scale column."));
+        return;
+    }
     hideEditors();
-    const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
-    const int start = m_table->selectedItems().first()->row();
-    const int wanted = pasteMonitorUndoCommand::rowsWanted(lines);
+    // Lines from another program may end in a carriage return.
+    QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    const int wanted = rowsWanted(lines);
     const int left = wanted - qMax(0, tvmonitor::kMaxTableRows - start);
-    m_undo->push(new pasteMonitorUndoCommand(this, m_table, lines));
+    editRows(start, rowCount() - start, [&] { pasteLines(start, column, lines); });
     if (left > 0)
         tv::ui::information(this, tr("Tip"),
                             tr("%1 of the %2 pasted lines were not taken: a monitor table "
@@ -247,8 +370,26 @@ void MonitorTableView::paste()
 
 void MonitorTableView::deleteSelection()
 {
-    if (!m_table->selectedItems().isEmpty())
-        m_undo->push(new deleteMonitorUndoCommand(m_table));
+    const QList<QTableWidgetItem *> selected = m_table->selectedItems();
+    if (selected.isEmpty())
+        return;
+    int first = m_table->rowCount();
+    int last = -1;
+    for (const QTableWidgetItem *item : selected) {
+        first = qMin(first, item->row());
+        last = qMax(last, item->row());
+    }
+    editRows(first, last - first + 1, [&] {
+        for (QTableWidgetItem *item : selected) {
+            switch (item->column()) {
+            case RegColumn:
+            case ValueColumn: item->setText(QString()); break;
+            case TypeColumn: item->setText(QStringLiteral("WORD")); break;
+            case ScaleColumn: item->setText(scaleText(1)); break;
+            default: break;
+            }
+        }
+    });
 }
 
 void MonitorTableView::insertRow()
@@ -258,7 +399,11 @@ void MonitorTableView::insertRow()
     if (row < 0 || refuseFullTable())
         return;
     hideEditors();
-    m_undo->push(new insertMonitorRowUndoCommand(row, qMax(0, m_table->currentColumn()), this));
+    const int column = qMax(0, m_table->currentColumn());
+    editRows(row, 0, [&] {
+        insertRowAt(row);
+        gotoPos(row, column);
+    });
 }
 
 void MonitorTableView::deleteRow()
@@ -266,7 +411,11 @@ void MonitorTableView::deleteRow()
     const int row = m_table->currentRow();
     if (m_table->rowCount() <= 1 || row < 0)
         return;
-    m_undo->push(new deleteMonitorRowUndoCommand(row, qMax(0, m_table->currentColumn()), this));
+    const int column = qMax(0, m_table->currentColumn());
+    editRows(row, 1, [&] {
+        removeRowAt(row);
+        gotoPos(row < rowCount() ? row : row - 1, column);
+    });
     hideEditors();
 }
 

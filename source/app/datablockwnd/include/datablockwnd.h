@@ -2,6 +2,7 @@
 
 #include "mdiwindowbase.h"
 #include "programwndmanage.h"
+#include "tablerowsundo.h"
 #include "tablewndops.h"
 
 #include <QList>
@@ -37,11 +38,13 @@ struct dataBlockCell
 bool dataBlockCellLess(const dataBlockCell &a, const dataBlockCell &b);
 
 // The data block table window (kind 5): one project-wide table of register presets,
-// saved as "Data Block.dbt", written to the controller with the program.
+// saved as "Data Block.dbt", written to the controller with the program. Every change
+// of the rows' texts is one undo step.
 class dataBlockTableWnd : public MdiWindowBase,
                           public DataBlockWndOps,
                           public EditTargetOps,
-                          public TableCsvWnd
+                          public TableCsvWnd,
+                          public TableRowsEditor
 {
     Q_OBJECT
 public:
@@ -94,15 +97,24 @@ public:
     void retranslate();
     bool loadFile();
 
-    // What the undo commands use.
+    // TableRowsEditor: a row is its five texts.
+    int undoRowCount() const override;
+    QStringList undoRowTexts(int row) const override;
+    void undoSpliceRows(int row, int count, const QList<QStringList> &rows) override;
+    QPoint undoCurrentCell() const override;
+    void undoSetCurrentCell(QPoint cell) override;
+
+    // The registers first to last (pairs for DWORD and FLOAT) from the current row, as
+    // one undo step: empty rows there are filled, the rest go in as new rows.
+    void softComponentInput(const QString &prefix, const QString &type, const QString &scale,
+                            int first, int last, const QString &value);
+
     QTableWidget *table() const { return m_table; }
     void selectCell(int row, int column);
     void insertEmptyRow(int row);
     void removeRowAt(int row);
     // count rows from row, in one step (the batch undo of a whole register range).
     void removeRowsAt(int row, int count);
-    void batchRegisterInput(const QString &prefix, const QString &type, const QString &scale,
-                            int first, int last, const QString &value);
     // Writes a cell's text with the table's signals open: the cell is checked as typed.
     void setCellText(int row, int column, const QString &text);
     QString cellText(int row, int column) const;
@@ -137,6 +149,18 @@ protected:
 
 private:
     void buildContextMenu();
+    // The window is the MDI area's current one (or stands alone).
+    bool inUse() const;
+    void batchRegisterInput(const QString &prefix, const QString &type, const QString &scale,
+                            int first, int last, const QString &value);
+    // Runs edit as one undo step over the count rows from first.
+    void editRows(int first, int count, const std::function<void()> &edit);
+    void importRows(const QList<QStringList> &rows);
+    void takeReadValues(const QList<DataBlockRecord> &singles, const QList<DataBlockRecord> &runs);
+    void replaceEach(const QString &findText, const QString &newText, bool &done);
+    void pasteCells(const QList<dataBlockCell> &cells);
+    void batchValues(const QList<int> &rows, const QString &type, const QString &scale,
+                     const QStringList &values);
     void initRow(int row);
     void resetRows(int count);
     void hideCombos();

@@ -2,6 +2,7 @@
 
 #include "monitorfiles.h"
 #include "monitorrules.h"
+#include "tablerowsundo.h"
 #include "wndtype.h"
 
 #include <QList>
@@ -28,8 +29,8 @@ struct MONITOR_ROW_TEXTS
 // The table of one monitor table: registers typed one per row with a type and a display
 // scale, resolved against the controller model's register table, and their values
 // polled while the window is active in online monitoring or simulation. One MONITOR_ROW
-// per table row, in table order.
-class MonitorTableView : public QWidget
+// per table row, in table order. Every change of the rows' texts is one undo step.
+class MonitorTableView : public QWidget, public TableRowsEditor
 {
     Q_OBJECT
 public:
@@ -50,6 +51,8 @@ public:
         // Re-registers the link's monitored list: the view's visible rows in list.
         std::function<void(QList<VARIABLE> &list)> relink;
         EditMenuHooks *editMenu = nullptr;
+        // The window is the one in use: only then do its steps set the Edit menu.
+        std::function<bool()> inUse;
     };
 
     MonitorTableView(const QString &name, QWidget *parent);
@@ -68,6 +71,9 @@ public:
     // Row operations.
     void insertRowAt(int row);
     void removeRowAt(int row);
+    // count fresh rows from row, in one step.
+    void insertRowsAt(int row, int count);
+    void removeRowsAt(int row, int count);
     void resetRows(int count);
     // One fresh row when the table was left with none.
     void keepARow();
@@ -106,6 +112,16 @@ public:
     void undo();
     void redo();
     QUndoStack *undoStack() const { return m_undo; }
+    // Lines that take a row: a last empty line (the text after a final line feed) fills
+    // a row that is there but adds none.
+    static int rowsWanted(const QStringList &lines);
+
+    // TableRowsEditor: a row is its register, type and scale texts.
+    int undoRowCount() const override { return rowCount(); }
+    QStringList undoRowTexts(int row) const override;
+    void undoSpliceRows(int row, int count, const QList<QStringList> &rows) override;
+    QPoint undoCurrentCell() const override;
+    void undoSetCurrentCell(QPoint cell) override;
     // A row typed, changed, inserted or removed since the rows were loaded.
     bool edited() const;
 
@@ -165,6 +181,11 @@ private:
     void visibleRange(int &first, int &last) const;
     bool matches(int row, const QString &text, int &column) const;
     void appendFreshRow(int column);
+    // Runs edit as one undo step over the count rows from first.
+    void editRows(int first, int count, const std::function<void()> &edit);
+    void importLines(const QList<QStringList> &lines, int count);
+    void replaceEach(const QString &findText, const QString &replaceText, bool &done);
+    void pasteLines(int startRow, int startColumn, const QStringList &lines);
 
     QString m_name;
     Hooks m_hooks;
