@@ -6,6 +6,7 @@
 #include "appdataroot.h"
 #include "controllerversion.h"
 #include "datacenterinterface.h"
+#include "ecathelpers.h"
 #include "plainname.h"
 #include "userinteraction.h"
 
@@ -150,9 +151,38 @@ bool project::changedOnDisk() const
            m_diskStamp.mid(named.size()) != diskStampOf(path);
 }
 
+QString project::etherCatFolder() const
+{
+    if (m_etherCatFolder.isEmpty()) {
+        const QString work = ::workFolder();
+        if (work.isEmpty())
+            return QString();
+        const QString folder = work + QStringLiteral("ecat-") + ::randomString(10);
+        if (!::ensurePath(folder + QStringLiteral("/project")) ||
+            !::ensurePath(folder + QStringLiteral("/ini"))) {
+            SPDLOG_ERROR("the EtherCAT folder {} cannot be made", folder.toStdString());
+            ::removeDirRecursively(folder);
+            return QString();
+        }
+        m_etherCatFolder = folder;
+    }
+    return m_etherCatFolder;
+}
+
 QString project::appProjectPath() const
 {
-    return tv::appDataPath(QStringLiteral("project/")) + name();
+    return ecatproject::networkBase(etherCatFolder(), name());
+}
+
+QString project::etherCatIniPath() const
+{
+    return ecatproject::settingsPath(etherCatFolder(), name());
+}
+
+QStringList project::sideMemberNames() const
+{
+    const QString base = m_sideBase.isEmpty() ? indexMemberBase(savedContainerPath()) : m_sideBase;
+    return {base + QStringLiteral(".xml"), base + QStringLiteral(".ini")};
 }
 
 bool project::isRZ50Family() const
@@ -187,10 +217,6 @@ void project::initProject(QString path, QString type, int codeMode, QString poin
 {
     // Only the system's own separators become "/": here a backslash is part of a name.
     m_path = QDir::fromNativeSeparators(path);
-    // What the data root holds under this name from now on is this project's own.
-    const QString own = name();
-    if (!own.isEmpty() && !m_sideNames.contains(own))
-        m_sideNames << own;
     if (type == QLatin1String("RZC7") || type == QLatin1String("RZC5") ||
         type == QLatin1String("VL408"))
         type = QStringLiteral("RZ10");
