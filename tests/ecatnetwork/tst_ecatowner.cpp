@@ -85,9 +85,8 @@ QString runSecondInstance(const QString &path, bool make = false)
         return QStringLiteral("did not finish");
     }
     const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    if (p.exitCode() != 0 ||
-        (!make && (!out.contains(QStringLiteral("\nproject ") + path + '\n') ||
-                   !out.contains(QStringLiteral("\nclosed yes\n")))))
+    if (p.exitCode() != 0 || (!make && (!out.contains(QStringLiteral("\nproject ") + path + '\n') ||
+                                        !out.contains(QStringLiteral("\nclosed yes\n")))))
         return out + QString::fromLocal8Bit(p.readAllStandardError());
     return QString();
 }
@@ -103,7 +102,8 @@ class TestEtherCatOwner : public ecattest::EtherCatDialogFixture
     bool save()
     {
         m_env->window().setProjectModified();
-        return tvtest::triggerAsUserOrWarn(file().saveAction()) && !file().saveAction()->isEnabled();
+        return tvtest::triggerAsUserOrWarn(file().saveAction()) &&
+               !file().saveAction()->isEnabled();
     }
 
     // DIO-8, DIO-8 and AI-2 from the ESI manager, the configuration saved in the dialog
