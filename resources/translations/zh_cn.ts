@@ -6584,6 +6584,14 @@ Do you want to replace it?</source>
 <context>
     <name>project</name>
     <message>
+        <source>The EtherCAT network of %1 could not be made ready for editing (%2): the network dialog shows it empty, and the project keeps it as it came.</source>
+        <translation>无法准备 %1 的 EtherCAT 网络以供编辑（%2）：网络对话框将显示为空，工程按原样保留该网络。</translation>
+    </message>
+    <message>
+        <source>The EtherCAT device descriptions %1 of %2 could not be placed in %3: the network dialog cannot offer those devices, and the project keeps them as they came.</source>
+        <translation>无法将 %2 的 EtherCAT 设备描述文件 %1 放入 %3：网络对话框无法提供这些设备，工程按原样保留这些文件。</translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; (%2 bytes) takes the project&apos;s EtherCAT files beyond the %3 bytes allowed.</source>
         <translation>&quot;%1&quot;（%2 字节）使工程的 EtherCAT 文件超过允许的 %3 字节。</translation>
     </message>

@@ -3,6 +3,7 @@
 #include "appdataroot.h"
 #include "plainname.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <spdlog/spdlog.h>
@@ -26,20 +27,50 @@ bool fileExists(const QString &path)
     return QFileInfo::exists(path);
 }
 
-QString projectEtherCatIniPath()
-{
-    const QString name = ecatproject::name();
-    return name.isEmpty() ? QString()
-                          : tv::appDataPath(QStringLiteral("ini/") + name + QStringLiteral(".ini"));
-}
-
 namespace {
 std::function<QString()> &ecatNameSource()
 {
     static std::function<QString()> source;
     return source;
 }
+
+std::function<QString()> &ecatFolderSource()
+{
+    static std::function<QString()> source;
+    return source;
+}
+
+QString networkFolder()
+{
+    const auto &source = ecatFolderSource();
+    return source ? source() : tv::appDataPath(QString());
+}
 } // namespace
+
+QString projectEtherCatIniPath()
+{
+    const QString name = ecatproject::name();
+    return name.isEmpty() ? QString() : ecatproject::settingsPath(networkFolder(), name);
+}
+
+void ecatproject::setFolderSource(std::function<QString()> source)
+{
+    ecatFolderSource() = std::move(source);
+}
+
+QString ecatproject::networkBase(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty() || !isPlainFileName(name))
+        return QString();
+    return QDir(folder).filePath(QStringLiteral("project/") + name);
+}
+
+QString ecatproject::settingsPath(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty() || !isPlainFileName(name))
+        return QString();
+    return QDir(folder).filePath(QStringLiteral("ini/") + name + QStringLiteral(".ini"));
+}
 
 void ecatproject::setNameSource(std::function<QString()> source)
 {
@@ -63,5 +94,5 @@ QString ecatproject::name()
 QString ecatproject::appProjectPath()
 {
     const QString name = ecatproject::name();
-    return name.isEmpty() ? QString() : tv::appDataPath(QStringLiteral("project/") + name);
+    return name.isEmpty() ? QString() : networkBase(networkFolder(), name);
 }

@@ -10,6 +10,7 @@
 #include "sevenzip.h"
 #include "actionfile.h"
 #include "controller.h"
+#include "ecathelpers.h"
 #include "ecatstate.h"
 #include "enireader.h"
 #include "esimanager.h"
@@ -104,7 +105,8 @@ class TestEtherCatFiles : public ecattest::EtherCatDialogFixture
 {
     Q_OBJECT
 
-    QString savedFile() { return m_env->shell().home().path("project/ecat.xml"); }
+    // The open project's saved network, where the dialog writes it.
+    QString savedFile() { return ecatproject::appProjectPath() + ".xml"; }
 
     // Imports the fixtures and adds DIO-8, DIO-8, AI-2.
     void buildNetwork(EtherCatDlg *dlg)
@@ -548,7 +550,7 @@ private slots:
         if (damaged)
             QVERIFY(putFile(savedFile(), "<EtherCATConfig><Config>"));
         else
-            QVERIFY(QFile::remove(m_env->shell().home().path("ini/ecat.ini")));
+            QVERIFY(QFile::remove(projectEtherCatIniPath()));
         const QByteArray saved = bytesOf(savedFile());
         m_ui->clear();
         m_ui->answerButton(QMessageBox::Ok);
@@ -741,7 +743,6 @@ private slots:
     void networkStaysWithItsProject()
     {
         const QString home = m_env->shell().home().path("");
-        const QString ini = m_env->shell().home().path("ini/ecat.ini");
         QVERIFY(runDialog([&](EtherCatDlg *dlg) {
             buildNetwork(dlg);
             fileMenu(dlg, "Save Config");
@@ -749,10 +750,13 @@ private slots:
         MainWindow &w = m_env->window();
         w.setProjectModified();
         TV_TRIGGER(w.actionFile()->saveAction());
-        QVERIFY(QFileInfo::exists(savedFile()));
+        QString network = savedFile();
+        const QString ini = projectEtherCatIniPath();
+        QVERIFY(QFileInfo::exists(network));
+        QVERIFY(QFileInfo::exists(ini));
         TV_TRIGGER(w.actionFile()->closeAction());
         QVERIFY(!project::instance());
-        QVERIFY(!QFileInfo::exists(savedFile()));
+        QVERIFY(!QFileInfo::exists(network));
         QVERIFY(!QFileInfo::exists(ini));
 
         // Opened where the library lacks its descriptions: the project brings them, and
@@ -764,9 +768,11 @@ private slots:
         QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
         QVERIFY(runDialog(
             [&](EtherCatDlg *dlg) { QCOMPARE(nodeTexts(dlg->masterNode()), ThreeSlaves); }));
+        network = savedFile();
+        QVERIFY(QFileInfo::exists(network));
         TV_TRIGGER(w.actionFile()->closeAction());
         QCOMPARE(QDir(esimanager::esiFolder()).entryList(QDir::Files), QStringList());
-        QVERIFY(!QFileInfo::exists(savedFile()));
+        QVERIFY(!QFileInfo::exists(network));
 
         const QString other = home + "elsewhere/ecat.tvp";
         QVERIFY(QDir().mkpath(home + "elsewhere"));

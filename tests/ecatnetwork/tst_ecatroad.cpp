@@ -5,6 +5,7 @@
 
 #include "communication.h"
 #include "controller.h"
+#include "ecathelpers.h"
 #include "ecatstate.h"
 #include "enireader.h"
 #include "esimanager.h"
@@ -187,13 +188,13 @@ private slots:
                 QDir(QCoreApplication::applicationDirPath()).filePath("ecatnetwork.png");
             QVERIFY(dlg->grab().save(file));
         }));
-        QVERIFY(QFile::exists(m_env->shell().home().path("project/ecat.xml")));
+        QVERIFY(QFile::exists(ecatproject::appProjectPath() + ".xml"));
         // The dialog leaves nothing of the network behind in the editing state.
         QVERIFY(ecatSlaveList.isEmpty());
 
         // A library entry whose name would leave the library folder is not offered.
         {
-            QSettings index(m_env->shell().home().path("ini/ecat.ini"), QSettings::IniFormat);
+            QSettings index(projectEtherCatIniPath(), QSettings::IniFormat);
             index.setValue("../escape.xml/VENDOR_NAME", "Evil");
             index.setValue("../escape.xml/DEVICE_NAME1", "EV");
         }

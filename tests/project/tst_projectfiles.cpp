@@ -289,10 +289,7 @@ private slots:
     {
         if (compiled::SevenZip::program().isEmpty())
             QSKIP("7za is not installed");
-        // Side files of the project "pump" in the data area; its ini names two
-        // EtherCAT device files, one of them a hostile group name.
-        writeFile(m_home->path("project/pump.xml"), "<network/>");
-        writeFile(m_home->path("ini/pump.ini"), "[drive.xml]\nslave=1\n[..]\nx=1\n");
+        // The device file of the project's network in the library folder.
         writeFile(m_home->path("xml/drive.xml"), "<EtherCATInfo/>");
         writeFile(m_home->path("secret.xml"), "outside");
 
@@ -309,6 +306,11 @@ private slots:
         const QString dir = m_home->path("work");
         QDir().mkpath(dir);
         p->initProject(dir + "/pump.tvp", "RZ50", 0, "60TD", "");
+        // The network of the project "pump" in its own folder; its ini names two EtherCAT
+        // device files, one of them a hostile group name.
+        QVERIFY(p->appProjectPath().startsWith(workFolder()));
+        writeFile(p->appProjectPath() + ".xml", "<network/>");
+        writeFile(p->etherCatIniPath(), "[drive.xml]\nslave=1\n[..]\nx=1\n");
         p->setPassword(scramblePassword("pw"));
         p->setExtensionPassword(2, "ext2");
         // A file of the autosave copy's name that this open project did not write stays.
@@ -335,7 +337,6 @@ private slots:
         project::destroyInstance();
         setProjectHost(nullptr);
         QFile::remove(m_home->path("xml/drive.xml"));
-        QFile::remove(m_home->path("project/pump.xml"));
         project::createInstance();
         p = project::instance();
         tvtest::ScriptedInteraction ui;
@@ -359,7 +360,7 @@ private slots:
             QDir(p->workDir() + "/EtherCat").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList{"drive.xml"}); // the group ".." was ignored
         QCOMPARE(readFile(m_home->path("xml/drive.xml")), QByteArray("<EtherCATInfo/>"));
-        QCOMPARE(readFile(m_home->path("project/pump.xml")), QByteArray("<network/>"));
+        QCOMPARE(readFile(p->appProjectPath() + ".xml"), QByteArray("<network/>"));
 
         elementfile::Reader r;
         QCOMPARE(r.open(p->workDir() + "/MAIN.el", elementfile::Kind::MonitorTable, p->password(),

@@ -1,7 +1,8 @@
 // The property of every save: from a project with programs, monitor and symbol tables, a
 // carried element file and a damaged member, random sequences of renames (with hostile
 // names), imports, new tables and damaged members, each followed by File > Save, leave a
-// project that opens again with every member it had, a refused member reported and kept.
+// project that opens again with every member it had, a refused member reported and kept;
+// an EtherCAT network goes with the file through copies, renames and a second instance.
 #include "keepfixture.h"
 
 #include "actionfile.h"
@@ -16,7 +17,9 @@
 #include "symbolwnd.h"
 
 #include "project.h"
+#include "sevenzip.h"
 #include "testregistry.h"
+#include "testtiming.h"
 #include "useraction.h"
 
 #include <QAction>
@@ -24,7 +27,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace keepprop {
@@ -53,6 +58,48 @@ QStringList sorted(QStringList list)
 {
     list.sort();
     return list;
+}
+
+// The EtherCAT network a project file holds: its network and settings members, named
+// after the index, and the device description in its archive.
+const QByteArray kNetwork("<EtherCATConfig><Config/></EtherCATConfig>\n");
+const QByteArray kNetworkIni("[Dev.xml]\nVENDOR_ID=#x1\n");
+const QByteArray kDevice("<EtherCATInfo><Vendor/></EtherCATInfo>\n");
+
+bool addNetwork(const QString &container, const QString &stage)
+{
+    const QString base = project::indexMemberBase(container);
+    QString error;
+    if (!shelltest::putFile(stage + "/EtherCat/Dev.xml", kDevice) ||
+        !compiled::SevenZip::pack(stage, stage + "/EtherCat.7z", {"EtherCat"}, &error))
+        return false;
+    return keeptest::replaceMember(container, base + ".xml", kNetwork) &&
+           keeptest::replaceMember(container, base + ".ini", kNetworkIni) &&
+           keeptest::replaceMember(container, "EtherCat.7z",
+                                   shelltest::bytesOf(stage + "/EtherCat.7z"));
+}
+
+// Why the file does not hold that network under its own name (and nothing of it under
+// another); empty when it does.
+QString networkFault(const QString &container)
+{
+    const QString base = project::indexMemberBase(container);
+    const QStringList names = memberNames(container);
+    for (const QString &n : names)
+        if ((n.endsWith(".xml") || n.endsWith(".ini")) && n != base + ".xml" && n != base + ".ini")
+            return n + " is held beside " + base + ".xml";
+    if (shelltest::memberData(container, base + ".xml") != kNetwork)
+        return base + ".xml differs";
+    if (shelltest::memberData(container, base + ".ini") != kNetworkIni)
+        return base + ".ini differs";
+    QTemporaryDir dir;
+    QString error;
+    if (!shelltest::putFile(dir.filePath("EtherCat.7z"),
+                            shelltest::memberData(container, "EtherCat.7z")) ||
+        !compiled::SevenZip::extract(dir.filePath("EtherCat.7z"), dir.path(), &error) ||
+        shelltest::bytesOf(dir.filePath("EtherCat/Dev.xml")) != kDevice)
+        return "the device description differs " + error;
+    return QString();
 }
 
 } // namespace keepprop
@@ -105,6 +152,8 @@ class TestKeepProperty : public QObject
     QRandomGenerator m_random;
     int m_fresh = 0;
     QStringList m_steps;
+    // The project holds an EtherCAT network, which every save must keep.
+    bool m_network = false;
 
     keeptest::Fixture &fx() { return *m_fx; }
     QString trail() const { return m_steps.join(" / "); }
@@ -133,6 +182,10 @@ class TestKeepProperty : public QObject
         for (auto it = m_expected.refused.cbegin(); it != m_expected.refused.cend(); ++it)
             QVERIFY2(shelltest::memberData(fx().path(), it.key()) == it.value(),
                      qPrintable(trail() + ": " + it.key()));
+        if (m_network) {
+            const QString fault = networkFault(fx().path());
+            QVERIFY2(fault.isEmpty(), qPrintable(trail() + ": " + fault));
+        }
     }
 
     // Renames an element of one of the three lists through the tree.
@@ -380,7 +433,57 @@ class TestKeepProperty : public QObject
                  qPrintable(trail() + ": " + fx().ui().messageTexts().join('|')));
         QCOMPARE(fx().childTexts({"Program Block"}), m_expected.programs);
         QCOMPARE(fx().childTexts({"Component Monitoring Table"}), m_expected.monitors);
+        if (m_network) {
+            const QString fault = networkFault(path);
+            QVERIFY2(fault.isEmpty(), qPrintable(trail() + ": " + fault));
+        }
         QVERIFY2(fx().reopen(fx().path()), qPrintable(trail()));
+    }
+
+    // The file copied under a drawn name (the file manager's copy, a rename) and opened:
+    // its save holds the network under the copy's own name.
+    void copyStep()
+    {
+        static const QStringList names{"Line2", "Plant - copy", "plant", "Plant (2)"};
+        const QString path =
+            fx().shell().home().path("copies/") + names.at(m_random.bounded(names.size())) + ".tvp";
+        m_steps << "copy to " + QFileInfo(path).fileName();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile::remove(path);
+        QVERIFY2(QFile::copy(fx().path(), path), qPrintable(trail()));
+        QVERIFY2(fx().reopen(path), qPrintable(trail()));
+        QVERIFY2(fx().save(), qPrintable(trail()));
+        if (m_network) {
+            const QString fault = networkFault(path);
+            QVERIFY2(fault.isEmpty(), qPrintable(trail() + ": " + fault));
+        }
+        QVERIFY2(fx().reopen(fx().path()), qPrintable(trail()));
+    }
+
+    // A second instance of the program opens a copy of the file elsewhere (a project of
+    // the same name), saves it and quits while this one holds the project open.
+    void secondInstanceStep()
+    {
+        const QString other =
+            fx().shell().home().path("elsewhere/") + QFileInfo(fx().path()).fileName();
+        m_steps << "second instance";
+        QDir().mkpath(QFileInfo(other).absolutePath());
+        QFile::remove(other);
+        QVERIFY2(QFile::copy(fx().path(), other), qPrintable(trail()));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(QDir::tempPath());
+        p.start(QStringLiteral(TOLVEX_STARTUP_PROBE), {other});
+        const bool finished = p.waitForFinished(tvtest::scaledMs(60000));
+        if (!finished) {
+            p.kill();
+            p.waitForFinished();
+        }
+        QVERIFY2(finished && p.exitCode() == 0 &&
+                     p.readAllStandardOutput().contains("\nclosed yes\n"),
+                 qPrintable(trail()));
     }
 
     // A rename to a name with the index's markers is refused with its reason.
@@ -506,6 +609,7 @@ private slots:
         QFETCH(quint32, seed);
         m_fx = std::make_unique<keeptest::Fixture>();
         fx().window().show();
+        m_network = false;
         m_expected = Expected();
         m_random.seed(seed);
         m_steps.clear();
@@ -551,8 +655,10 @@ private slots:
     }
 
     // The same property with the project saved under hostile file names, renames to names
-    // with the index's markers and members twice or differing only in case: every save
-    // opens again and holds exactly the project's members.
+    // with the index's markers, members twice or differing only in case, copies of the
+    // file under other names and a second instance on a project of the same name, the
+    // project holding an EtherCAT network: every save opens again and holds exactly the
+    // project's members, the network under the file's own name.
     void everySaveOpensAgainUnderAnyName_data()
     {
         QTest::addColumn<quint32>("seed");
@@ -564,10 +670,13 @@ private slots:
         QFETCH(quint32, seed);
         m_fx = std::make_unique<keeptest::Fixture>();
         fx().window().show();
+        m_network = false;
         m_expected = Expected();
         m_random.seed(seed);
         m_steps.clear();
         QVERIFY(shelltest::makeProject(fx().path()));
+        QVERIFY(addNetwork(fx().path(), fx().shell().home().path("stage")));
+        m_network = true;
         QVERIFY(fx().shell().openThroughFileMenu(fx().path()));
         fx().importPrograms(keeptest::exchangeFile("AllProgram", {{"MAIN", programsOf({"MAIN"})},
                                                                   {"SUB1", programsOf({"SUB1"})},
@@ -575,12 +684,14 @@ private slots:
         fx().choose({"Component Monitoring Table"}, "Insert Monitor Table");
         fx().choose({"Symbol Table"}, "Insert Symbol Table");
         checkSaved();
-        for (int step = 0; step < 8 && !QTest::currentTestFailed(); ++step) {
-            switch (m_random.bounded(5)) {
+        for (int step = 0; step < 10 && !QTest::currentTestFailed(); ++step) {
+            switch (m_random.bounded(7)) {
             case 0: renameStep(); break;
             case 1: fileNameStep(); break;
             case 2: markerRenameStep(); break;
             case 3: duplicateMemberStep(); break;
+            case 4: copyStep(); break;
+            case 5: secondInstanceStep(); break;
             default: importStep(); break;
             }
             if (QTest::currentTestFailed())

@@ -6,6 +6,7 @@
 #include "mainwindow.h"
 
 #include "basedlg.h"
+#include "commonfunctions.h"
 #include "communication.h"
 #include "connectfaildlg.h"
 #include "ecathelpers.h"
@@ -357,6 +358,13 @@ private slots:
         QVERIFY(m_shell->openThroughFileMenu(path));
         QCOMPARE(ecatproject::name(), project::instance()->name());
         QCOMPARE(ecatproject::name(), QString("Line4"));
+        // Its network files lie in the open project's own folder in this instance's
+        // work folder.
+        QCOMPARE(ecatproject::appProjectPath(), project::instance()->appProjectPath());
+        QCOMPARE(projectEtherCatIniPath(), project::instance()->etherCatIniPath());
+        QCOMPARE(ecatproject::appProjectPath(),
+                 project::instance()->etherCatFolder() + "/project/Line4");
+        QVERIFY(ecatproject::appProjectPath().startsWith(workFolder()));
         QVERIFY(m_shell->window().actionFile()->closeProjectQuery());
         QCOMPARE(ecatproject::name(), QString());
     }

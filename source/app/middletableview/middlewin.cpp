@@ -264,10 +264,9 @@ void MiddleWin::createProjectWnds()
         return;
     m_carrying = true;
     m_carryFolder = p->workDir();
-    const QString projectName = p->name();
-    // The index is rewritten and the side files are copied by the project save.
-    m_carryExcluded =
-        QStringList{projectName + QStringLiteral(".xml"), projectName + QStringLiteral(".ini")};
+    // The index is rewritten and the network is written under the project's name by the
+    // project save.
+    m_carryExcluded = p->sideMemberNames();
     p->programLockStates(m_carriedLockStates);
 
     m_findDlg = makeDialog(FindDialog);

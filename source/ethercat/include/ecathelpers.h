@@ -14,17 +14,27 @@ bool isDigitsOnly(const QString &text);
 bool isPlainFileName(const QString &name);
 // A file or folder exists at the path.
 bool fileExists(const QString &path);
-// The project's EtherCAT settings file: <data root>/ini/<project name>.ini; empty
-// when no project is open or its name cannot be a file name.
+// The open project's EtherCAT settings file: <network folder>/ini/<project name>.ini;
+// empty when no project is open or its name cannot be a file name.
 QString projectEtherCatIniPath();
 
 namespace ecatproject {
 // Where the EtherCAT dialogs learn the open project's name (the shell installs
 // a source that returns project::name(), empty while no project is open).
 void setNameSource(std::function<QString()> source);
+// Where the EtherCAT dialogs learn the folder that holds the open project's network
+// (a folder of that open project alone: another instance, or another project of the
+// same name, never shares it). Without a source, the data root.
+void setFolderSource(std::function<QString()> source);
 // The open project's name; empty when there is none or when it is not a plain
 // file name (it must never lead out of the ini or project folder).
 QString name();
-// <data root>/project/<project name>, without extension; empty without a project.
+// The network file of project name kept under folder, without extension
+// (<folder>/project/<name>), and its settings file (<folder>/ini/<name>.ini): every
+// reader and writer of the two takes its path from here. Empty for an empty folder
+// or a name that is not a plain file name.
+QString networkBase(const QString &folder, const QString &name);
+QString settingsPath(const QString &folder, const QString &name);
+// networkBase of the open project, without extension; empty without a project.
 QString appProjectPath();
 } // namespace ecatproject

@@ -69,7 +69,18 @@ public:
     // when it is one the container takes as a member name, otherwise one made from it,
     // so that every project file the program writes opens again.
     static QString indexMemberBase(const QString &path);
+    // The folder of this open project's EtherCAT network (its "project" and "ini"
+    // folders) in this instance's work folder: no other instance, and no other project
+    // of the same name, reads or writes it. Made when first asked for, removed at close;
+    // empty when it cannot be made.
+    QString etherCatFolder() const;
+    // The network file (without ".xml") and the settings file of the open project.
     QString appProjectPath() const;
+    QString etherCatIniPath() const;
+    // The members of the opened file that hold its network, named after the index it was
+    // read from: a save writes the network under the project's current name in their
+    // place.
+    QStringList sideMemberNames() const;
 
     bool isRZ50Family() const;
     bool isRZ50OrRZ60() const;
@@ -169,11 +180,8 @@ private:
     bool askProjectPassword();
     bool writeIndex(const QString &file, const QString &folder);
     void importSideFiles();
-    // The EtherCAT side files of the data root belong to the open project alone: a new
-    // or opened project starts without those of another one of the same name, and
-    // closing takes its own away (the description files it brought, or puts back those
-    // it replaced).
-    static void clearSideFilesOf(const QString &name);
+    // Closing takes the project's network folder away, and the description files it
+    // brought into the library (or puts back those it replaced).
     void discardSideFiles();
     bool copySideFiles(const QString &name, const QString &folder);
 
@@ -228,8 +236,13 @@ private:
     // Only reading the index for probe(): no question to the user.
     bool m_probing = false;
     bool m_autoSaving = false;
-    // Names whose side files this project placed in the data root.
-    QStringList m_sideNames;
+    mutable QString m_etherCatFolder;
+    // The base name of the index member the project was read from; the network members
+    // carry it.
+    QString m_sideBase;
+    // Network members of the opened file that could not be made ready for editing: a
+    // save writes them back as they came.
+    QStringList m_unstagedSides;
     // Description files the opening placed in the xml folder, and those it replaced,
     // whose earlier bytes wait in m_esiBackup (a folder in the work folder).
     QStringList m_esiCreated;

@@ -7,6 +7,7 @@
 #include "commonfunctions.h"
 #include "controllerversion.h"
 #include "datacenterinterface.h"
+#include "ecathelpers.h"
 #include "plainname.h"
 #include "userinteraction.h"
 
@@ -220,9 +221,38 @@ void project::releaseLock()
     m_lockedPath.clear();
 }
 
+QString project::etherCatFolder() const
+{
+    if (m_etherCatFolder.isEmpty()) {
+        const QString work = ::workFolder();
+        if (work.isEmpty())
+            return QString();
+        const QString folder = work + QStringLiteral("ecat-") + ::randomString(10);
+        if (!::ensurePath(folder + QStringLiteral("/project")) ||
+            !::ensurePath(folder + QStringLiteral("/ini"))) {
+            SPDLOG_ERROR("the EtherCAT folder {} cannot be made", folder.toStdString());
+            ::removeDirRecursively(folder);
+            return QString();
+        }
+        m_etherCatFolder = folder;
+    }
+    return m_etherCatFolder;
+}
+
 QString project::appProjectPath() const
 {
-    return tv::appDataPath(QStringLiteral("project/")) + name();
+    return ecatproject::networkBase(etherCatFolder(), name());
+}
+
+QString project::etherCatIniPath() const
+{
+    return ecatproject::settingsPath(etherCatFolder(), name());
+}
+
+QStringList project::sideMemberNames() const
+{
+    const QString base = m_sideBase.isEmpty() ? indexMemberBase(savedContainerPath()) : m_sideBase;
+    return {base + QStringLiteral(".xml"), base + QStringLiteral(".ini")};
 }
 
 bool project::isRZ50Family() const
@@ -267,10 +297,6 @@ void project::initProject(QString path, QString type, int codeMode, QString poin
         else
             SPDLOG_ERROR("no work folder for the new project {}", m_path.toStdString());
     }
-    // What the data root holds under this name from now on is this project's own.
-    const QString own = name();
-    if (!own.isEmpty() && !m_sideNames.contains(own))
-        m_sideNames << own;
     if (type == QLatin1String("RZC7") || type == QLatin1String("RZC5") ||
         type == QLatin1String("VL408"))
         type = QStringLiteral("RZ10");

@@ -8,6 +8,7 @@
 
 #include "appdataroot.h"
 #include "datacenterinterface.h"
+#include "ecathelpers.h"
 #include "domain.h"
 #include "safefile.h"
 #include "sevenzip.h"
@@ -217,13 +218,10 @@ QString project::chooseIndexMember(const QStringList &indexes, const QString &pa
     return indexes.contains(own) ? own : indexes.value(0);
 }
 
-// Copies the project's side files from the program's data area into folder, named
-// after the saved project (name).
+// Copies the project's network from its network folder into folder, named after the
+// saved project (name), with the device descriptions its settings file names.
 bool project::copySideFiles(const QString &name, const QString &folder)
 {
-    const QString p = this->name();
-    if (!SevenZip::isPlainFileName(p))
-        return true;
     QString error;
     auto copy = [&](const QString &source, const QString &target) {
         if (!QFileInfo(source).isFile())
@@ -232,11 +230,19 @@ bool project::copySideFiles(const QString &name, const QString &folder)
             return true;
         return fail(error);
     };
-    if (!copy(appProjectPath() + QStringLiteral(".xml"),
+    // What could not be made ready at open goes back as it came: only the user's removal
+    // leaves the network out.
+    auto sourceOf = [this](const QString &staged, const char *suffix) {
+        const QString member = m_sideBase + QLatin1String(suffix);
+        if (!QFileInfo(staged).isFile() && m_unstagedSides.contains(member))
+            return m_workDir + QLatin1Char('/') + member;
+        return staged;
+    };
+    const QString network = appProjectPath();
+    if (!copy(sourceOf(network.isEmpty() ? QString() : network + QStringLiteral(".xml"), ".xml"),
               folder + QLatin1Char('/') + name + QStringLiteral(".xml")))
         return false;
-    const QString iniFolder = tv::appDataPath(QStringLiteral("ini"));
-    const QString ini = iniFolder + QLatin1Char('/') + p + QStringLiteral(".ini");
+    const QString ini = sourceOf(etherCatIniPath(), ".ini");
     if (!copy(ini, folder + QLatin1Char('/') + name + QStringLiteral(".ini")))
         return false;
     if (!QFileInfo(ini).isFile())
@@ -249,7 +255,12 @@ bool project::copySideFiles(const QString &name, const QString &folder)
                         ini.toStdString());
             continue;
         }
-        if (!copy(tv::appDataPath(QStringLiteral("xml/")) + group,
+        // The library's copy, which the user may have imported anew; else the one the
+        // project came with (the library folder may not take it, or another instance
+        // closing took it away).
+        const QString library = tv::appDataPath(QStringLiteral("xml/")) + group;
+        const QString own = m_workDir + QStringLiteral("/EtherCat/") + group;
+        if (!copy(QFileInfo(library).isFile() || m_workDir.isEmpty() ? library : own,
                   folder + QStringLiteral("/EtherCat/") + group))
             return false;
     }

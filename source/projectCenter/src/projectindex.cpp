@@ -6,6 +6,7 @@
 
 #include "appdataroot.h"
 #include "datacenterinterface.h"
+#include "ecathelpers.h"
 #include "domain.h"
 #include "controllerversion.h"
 #include "elementfile.h"
@@ -234,6 +235,8 @@ bool project::loadIndexFile(const QString &projectPath, const QString &indexPath
         return fail(badName);
     file.close();
     reportMissingTableFiles();
+    m_sideBase = QFileInfo(index).fileName();
+    m_sideBase.chop(m_sideBase.endsWith(QLatin1String(".tvm")) ? 4 : 3);
     importSideFiles();
     if (compiled::ExtensionConfigDomain *modules =
             compiled::DataCenterInterface::extensionConfig()) {
@@ -595,46 +598,61 @@ bool project::writeIndex(const QString &fileName, const QString &folder)
     return windowsSaved || fail(m_error);
 }
 
-// Copies the project's side files from its folder into the program's data area,
-// where the EtherCAT parts of the program keep them.
+// Makes the network the project's file holds ready for editing in the project's own
+// network folder, and its device descriptions in the library folder, where the EtherCAT
+// dialogs read them.
 void project::importSideFiles()
 {
+    const QString shown = QFileInfo(savedContainerPath()).fileName();
     const QString p = name();
-    if (!compiled::SevenZip::isPlainFileName(p))
-        return;
-    // The project shows only the network its own file holds: whatever the data root
-    // still holds under this name came from another project.
-    clearSideFilesOf(p);
-    QString error;
+    const QString folder = etherCatFolder();
+    const QString network = ecatproject::networkBase(folder, p);
     const struct
     {
         const char *suffix;
-        const char *folder;
-    } sides[] = {{".xml", "project"}, {".ini", "ini"}};
+        QString target;
+    } sides[] = {{".xml", network.isEmpty() ? QString() : network + QStringLiteral(".xml")},
+                 {".ini", ecatproject::settingsPath(folder, p)}};
+    QStringList causes;
     for (const auto &side : sides) {
-        // Named in the file as the index is.
-        const QString source = m_workDir + QLatin1Char('/') +
-                               indexMemberBase(savedContainerPath()) + QLatin1String(side.suffix);
-        const QString destDir = tv::appDataPath(QLatin1String(side.folder));
-        // A new installation has no such folder yet: the side file is carried all the same.
-        if (QFileInfo(source).isFile() && ::ensurePath(destDir) &&
-            !projectfiles::copyReplacing(
-                source, destDir + QLatin1Char('/') + p + QLatin1String(side.suffix), &error))
-            SPDLOG_WARN("{}", error.toStdString());
+        // Named in the file as the index it was read from, whatever the file is called now.
+        const QString member = m_sideBase + QLatin1String(side.suffix);
+        const QString source = m_workDir + QLatin1Char('/') + member;
+        if (!QFileInfo(source).isFile())
+            continue;
+        QString error;
+        if (!side.target.isEmpty() && ::ensurePath(QFileInfo(side.target).absolutePath()) &&
+            projectfiles::copyReplacing(source, side.target, &error))
+            continue;
+        m_unstagedSides << member;
+        causes << (error.isEmpty() ? member : error);
     }
+    if (!m_unstagedSides.isEmpty())
+        m_openReports << QCoreApplication::translate(
+                             "project", "The EtherCAT network of %1 could not be made ready for "
+                                        "editing (%2): the network dialog shows it empty, and "
+                                        "the project keeps it as it came.")
+                             .arg(shown, causes.join(QStringLiteral("; ")));
     const QString ethercat = m_workDir + QStringLiteral("/EtherCat");
     if (!QFileInfo(ethercat).isDir())
         return;
+    const QString xmlDir = tv::appDataPath(QStringLiteral("xml"));
+    const bool haveXmlDir = ::ensurePath(xmlDir);
+    QStringList notPlaced;
+    QString error;
     const auto files = QDir(ethercat).entryInfoList(QDir::Files);
     for (const QFileInfo &fi : files) {
         if (fi.suffix() != QLatin1String("xml") || fi.isSymLink())
             continue;
-        const QString xmlDir = tv::appDataPath(QStringLiteral("xml"));
-        ::ensurePath(xmlDir);
+        if (!haveXmlDir) {
+            notPlaced << fi.fileName();
+            continue;
+        }
         const QString target = xmlDir + QLatin1Char('/') + fi.fileName();
         const QFileInfo present(target);
+        bool created = false;
         if (!present.exists()) {
-            m_esiCreated << fi.fileName();
+            created = true;
         } else if (!m_esiCreated.contains(fi.fileName()) &&
                    !m_esiReplaced.contains(fi.fileName())) {
             // The library's own file goes back when the project closes.
@@ -655,33 +673,28 @@ void project::importSideFiles()
             }
             m_esiReplaced << fi.fileName();
         }
-        if (!projectfiles::copyReplacing(fi.filePath(), target, &error))
+        if (!projectfiles::copyReplacing(fi.filePath(), target, &error)) {
             SPDLOG_WARN("{}", error.toStdString());
+            notPlaced << fi.fileName();
+            continue;
+        }
+        if (created)
+            m_esiCreated << fi.fileName();
     }
-}
-
-void project::clearSideFilesOf(const QString &name)
-{
-    if (!compiled::SevenZip::isPlainFileName(name))
-        return;
-    const QString base = tv::appDataPath(QStringLiteral("project/")) + name;
-    for (const QString &file :
-         {base + QStringLiteral(".xml"), base + QStringLiteral("_tmp.xml"),
-          tv::appDataPath(QStringLiteral("ini/")) + name + QStringLiteral(".ini")})
-        if (QFileInfo::exists(file) && !QFile::remove(file))
-            SPDLOG_WARN("{} could not be removed", file.toStdString());
+    if (!notPlaced.isEmpty())
+        m_openReports << QCoreApplication::translate(
+                             "project", "The EtherCAT device descriptions %1 of %2 could not be "
+                                        "placed in %3: the network dialog cannot offer those "
+                                        "devices, and the project keeps them as they came.")
+                             .arg(notPlaced.join(QStringLiteral(", ")), shown, xmlDir);
 }
 
 void project::discardSideFiles()
 {
-    // Only a project that was set up (not a reader of another file's index) has any;
-    // a save under another name has left its own there too.
-    const QString own = name();
-    if (!m_sideNames.isEmpty() && !own.isEmpty() && !m_sideNames.contains(own))
-        m_sideNames << own;
-    for (const QString &n : qAsConst(m_sideNames))
-        clearSideFilesOf(n);
-    m_sideNames.clear();
+    if (!m_etherCatFolder.isEmpty())
+        ::removeDirRecursively(m_etherCatFolder);
+    m_etherCatFolder.clear();
+    m_unstagedSides.clear();
     const QString xmlDir = tv::appDataPath(QStringLiteral("xml")) + QLatin1Char('/');
     for (const QString &file : qAsConst(m_esiCreated))
         QFile::remove(xmlDir + file);

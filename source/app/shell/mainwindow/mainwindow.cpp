@@ -302,6 +302,10 @@ MainWindow::MainWindow(QWidget *parent)
         const project *p = project::instance();
         return p ? p->name() : QString();
     });
+    ecatproject::setFolderSource([] {
+        const project *p = project::instance();
+        return p ? p->etherCatFolder() : QString();
+    });
     // A protected project asks for its password in its own dialog, without a parent.
     project::setPasswordPrompt([] {
         projectPasswordDlg dlg(1, nullptr);
@@ -334,6 +338,7 @@ MainWindow::~MainWindow()
     tvlink::setEthernetTargetProvider({});
     PLCPassWordCheckLog::setExtensionQuery({});
     ecatproject::setNameSource({});
+    ecatproject::setFolderSource({});
     project::setPasswordPrompt({});
     programWnd::setProgramOrder({}, {});
     specificPLC::destroyInstance();

@@ -1,0 +1,234 @@
+// An EtherCAT project's network belongs to the open project alone, from the running
+// program: a second instance on another project of the same name, or on a copy of the
+// file, leaves it alone; a copy of the file under another name opens with its network
+// and saves it under its own name; a data root that cannot take the network's files is
+// reported at open, and the save keeps what the project held.
+#include "ecatdialogfixture.h"
+
+#include "actionfile.h"
+#include "ecatstate.h"
+#include "enireader.h"
+#include "ethercatdlg.h"
+#include "mainwindow.h"
+#include "outputdock.h"
+#include "project.h"
+#include "sevenzip.h"
+#include "shellfixture.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "testtiming.h"
+#include "useraction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using ecattest::nodeTexts;
+
+namespace {
+
+const QStringList ThreeSlaves{"0|Slave_0  DIO-8", "1|Slave_1  DIO-8", "2|Slave_2  AI-2"};
+
+QStringList memberNames(const QString &container)
+{
+    QStringList out;
+    for (const shelltest::Member &m : shelltest::members(container))
+        out << m.name;
+    return out;
+}
+
+// The slave names of the network a project file holds in that member.
+QStringList savedSlaves(const QString &container, const QString &member)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("network.xml");
+    if (!shelltest::putFile(path, shelltest::memberData(container, member)))
+        return {QStringLiteral("unwritten")};
+    EtherCATInfo_RENI record;
+    if (!EniReader().read(path, record))
+        return {QStringLiteral("unreadable")};
+    QStringList out;
+    for (const slave_eni_t &s : record.slaves)
+        out << s.info.name;
+    return out;
+}
+
+// The device descriptions a project file holds, by file name.
+QStringList savedDescriptions(const QString &container)
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("EtherCat.7z");
+    QString error;
+    if (!shelltest::putFile(archive, shelltest::memberData(container, "EtherCat.7z")) ||
+        !compiled::SevenZip::extract(archive, dir.path(), &error))
+        return {QStringLiteral("unpacked: ") + error};
+    return QDir(dir.filePath("EtherCat")).entryList(QDir::Files);
+}
+
+// Another running instance of the program, with the same data root: it opens the
+// project file, saves it, closes it and quits; or (make) writes a new project file there.
+QString runSecondInstance(const QString &path, bool make = false)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QDir::tempPath());
+    p.start(QStringLiteral(TOLVEX_STARTUP_PROBE),
+            make ? QStringList{QStringLiteral("--make-fixture"), path} : QStringList{path});
+    if (!p.waitForFinished(tvtest::scaledMs(60000))) {
+        p.kill();
+        p.waitForFinished();
+        return QStringLiteral("did not finish");
+    }
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    if (p.exitCode() != 0 || (!make && (!out.contains(QStringLiteral("\nproject ") + path + '\n') ||
+                                        !out.contains(QStringLiteral("\nclosed yes\n")))))
+        return out + QString::fromLocal8Bit(p.readAllStandardError());
+    return QString();
+}
+
+} // namespace
+
+class TestEtherCatOwner : public ecattest::EtherCatDialogFixture
+{
+    Q_OBJECT
+
+    ActionFile &file() { return *m_env->window().actionFile(); }
+
+    bool save()
+    {
+        m_env->window().setProjectModified();
+        return tvtest::triggerAsUserOrWarn(file().saveAction()) &&
+               !file().saveAction()->isEnabled();
+    }
+
+    // DIO-8, DIO-8 and AI-2 from the ESI manager, the configuration saved in the dialog
+    // and the project by File > Save.
+    void buildAndSave()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            importEsi(dlg, {"dio_pair.xml"});
+            addDevice(dlg, "DIO-8");
+            addDevice(dlg, "DIO-8");
+            addDevice(dlg, "AI-2");
+            fileMenu(dlg, "Save Config");
+            QVERIFY(!ecatModified);
+            QCOMPARE(nodeTexts(dlg->masterNode()), ThreeSlaves);
+        }));
+        QVERIFY(save());
+        QCOMPARE(savedSlaves(m_env->projectPath(), "ecat.xml").size(), 3);
+    }
+
+    QStringList shownSlaves()
+    {
+        QStringList shown{"no dialog"};
+        runDialog([&](EtherCatDlg *dlg) { shown = nodeTexts(dlg->masterNode()); });
+        return shown;
+    }
+
+private slots:
+    void init() { startShell(); }
+    void cleanup() { stopShell(); }
+
+    // A second instance opens, saves and closes a project of the same name, or a copy
+    // of this one's file, between this one's open and save: this network stays shown
+    // and saved, and the other project keeps its own.
+    void secondInstanceLeavesTheNetwork_data()
+    {
+        QTest::addColumn<bool>("copy");
+        QTest::newRow("another project of the name") << false;
+        QTest::newRow("a copy of the file") << true;
+    }
+    void secondInstanceLeavesTheNetwork()
+    {
+        QFETCH(bool, copy);
+        buildAndSave();
+        const QString other = m_env->shell().home().path("elsewhere/ecat.tvp");
+        QVERIFY(QDir().mkpath(QFileInfo(other).absolutePath()));
+        if (copy) {
+            QVERIFY(QFile::copy(m_env->projectPath(), other));
+        } else {
+            const QString failed = runSecondInstance(other, true);
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        }
+
+        const QString failed = runSecondInstance(other);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+
+        QCOMPARE(shownSlaves(), ThreeSlaves);
+        QVERIFY(save());
+        QCOMPARE(savedSlaves(m_env->projectPath(), "ecat.xml"),
+                 QStringList({"Slave_0  DIO-8", "Slave_1  DIO-8", "Slave_2  AI-2"}));
+        QCOMPARE(savedDescriptions(m_env->projectPath()), QStringList{"dio_pair.xml"});
+        // The other project holds what it came with.
+        QCOMPARE(memberNames(other).contains("ecat.xml"), copy);
+        if (copy)
+            QCOMPARE(savedSlaves(other, "ecat.xml").size(), 3);
+    }
+
+    // A copy of the file under another name opens with the network it holds, and saves
+    // it under its own name (nothing left under the old one); it opens with it again.
+    void copiedFileKeepsItsNetwork_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("renamed") << "Line2";
+        QTest::newRow("copy beside it") << "ecat - copy";
+    }
+    void copiedFileKeepsItsNetwork()
+    {
+        QFETCH(QString, name);
+        buildAndSave();
+        const QString copy = QFileInfo(m_env->projectPath()).absolutePath() + '/' + name + ".tvp";
+        QVERIFY(QFile::copy(m_env->projectPath(), copy));
+        QVERIFY(m_env->shell().openThroughFileMenu(copy));
+        QCOMPARE(project::instance()->path(), copy);
+        QCOMPARE(shownSlaves(), ThreeSlaves);
+
+        QVERIFY(save());
+        const QStringList members = memberNames(copy);
+        QVERIFY2(members.contains(name + ".xml") && members.contains(name + ".ini") &&
+                     !members.contains("ecat.xml") && !members.contains("ecat.ini"),
+                 qPrintable(members.join(", ")));
+        QCOMPARE(savedSlaves(copy, name + ".xml").size(), 3);
+        QCOMPARE(savedDescriptions(copy), QStringList{"dio_pair.xml"});
+        QVERIFY(tvtest::triggerAsUserOrWarn(file().closeAction()));
+        QVERIFY(m_env->shell().openThroughFileMenu(copy));
+        QCOMPARE(shownSlaves(), ThreeSlaves);
+    }
+
+    // A data root whose network and library folders are files: the open says the device
+    // descriptions could not be placed, and the save still holds the network and them.
+    void unwritableDataRootLosesNothing()
+    {
+        buildAndSave();
+        const QByteArray ini = shelltest::memberData(m_env->projectPath(), "ecat.ini");
+        QVERIFY(ini.contains("dio_pair.xml"));
+        QVERIFY(tvtest::triggerAsUserOrWarn(file().closeAction()));
+        QVERIFY(!project::instance());
+        for (const char *folder : {"project", "ini", "xml"}) {
+            const QString path = m_env->shell().home().path(folder);
+            QDir(path).removeRecursively();
+            QVERIFY(shelltest::putFile(path, "a file where a folder belongs"));
+        }
+
+        QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
+        const QStringList told = m_env->window().outputDock()->messages();
+        QVERIFY2(told.join('\n').contains(
+                     "The EtherCAT device descriptions dio_pair.xml of ecat.tvp could not be "
+                     "placed in " +
+                     m_env->shell().home().path("xml")),
+                 qPrintable(told.join('\n')));
+
+        QVERIFY(save());
+        QCOMPARE(savedSlaves(m_env->projectPath(), "ecat.xml").size(), 3);
+        QCOMPARE(shelltest::memberData(m_env->projectPath(), "ecat.ini"), ini);
+        QCOMPARE(savedDescriptions(m_env->projectPath()), QStringList{"dio_pair.xml"});
+    }
+};
+
+TV_TEST_CLASS(TestEtherCatOwner)
+#include "tst_ecatowner.moc"
