@@ -11,6 +11,7 @@
 #include "domain.h"
 #include "safefile.h"
 #include "sevenzip.h"
+#include "userinteraction.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -43,6 +44,7 @@ bool project::open(const QString &path)
 {
     m_error.clear();
     m_openReports.clear();
+    m_lostAtOpen.clear();
     m_keptMembers.clear();
     compiled::DataCenterInterface::onDBEvent(compiled::LoadProject, QString());
     const bool opened =
@@ -331,7 +333,8 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
                 : QStringLiteral("The project file %1 could not be written: %2")
                       .arg(containerPath, cause));
     };
-    const auto entries = QDir(staging).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const auto entries = QDir(staging).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                     QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &fi : entries) {
         if (fi.isDir()) {
             const QString archive = staging + QStringLiteral("/xml.7z");
@@ -379,8 +382,13 @@ bool project::save(bool replaceChangedFile)
         return fail(trProject("The project file %1 was changed on disk since this project was "
                               "opened or last saved; it was not replaced.")
                         .arg(savedContainerPath()));
+    if (!agreesToWriteWithoutLosses())
+        return fail(trProject("The project file %1 was not saved: it keeps what this project "
+                              "lacked when it was opened.")
+                        .arg(savedContainerPath()));
     if (!saveProject(indexMemberBase(savedContainerPath()), m_path, false))
         return false;
+    m_lostAtOpen.clear();
     noteDiskState();
     emit saved();
     return true;
@@ -390,8 +398,22 @@ bool project::saveAs(const QString &newPath)
 {
     if (!saveProject(indexMemberBase(newPath), newPath, false))
         return false;
+    // The opened file stays as it was; the project goes on from one that holds what it shows.
+    m_lostAtOpen.clear();
     emit saved();
     return true;
+}
+
+bool project::agreesToWriteWithoutLosses()
+{
+    if (m_lostAtOpen.isEmpty())
+        return true;
+    const QString text =
+        trProject("When it was opened, the project file %1 lacked %2 (see the output window). "
+                  "Save the project without it? The file will no longer hold it.")
+            .arg(QFileInfo(savedContainerPath()).fileName(),
+                 m_lostAtOpen.join(QStringLiteral(", ")));
+    return tv::ui::question(nullptr, trProject("Tip"), text) == tv::ui::UI::Yes;
 }
 
 bool project::autoSave()
