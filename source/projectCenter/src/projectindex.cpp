@@ -388,15 +388,13 @@ void project::reportMissingMembers()
     check(m_camTableNames, ".cam",
           QT_TRANSLATE_NOOP("project", "The index of %1 names the CAM table %2, whose file the "
                                        "project lacks; the table opens empty."));
-    // Every save writes these settings files together: a file holding some of them lost
-    // the others.
-    static const char *const sections[] = {"COM Config.syc", "ModuleConfig.syc", "MonitorDock.syc",
+    // Every save of a shown project writes the monitor dock's list and these settings
+    // files with it: a file holding the list lost those it lacks.
+    static const char *const sections[] = {"COM Config.syc", "ModuleConfig.syc",
                                            "SystemParamter.syc"};
-    bool anySection = false;
-    for (const char *f : sections)
-        anySection = anySection || !missing(QLatin1String(f));
+    const bool savedWhole = !missing(QStringLiteral("MonitorDock.syc"));
     for (const char *f : sections) {
-        if (!anySection || !missing(QLatin1String(f)))
+        if (!savedWhole || !missing(QLatin1String(f)))
             continue;
         m_openReports << QCoreApplication::translate(
                              "project", "The project %1 lacks its settings file %2, which is "
