@@ -145,8 +145,8 @@ private:
     // The element files the index named at open and the ones the last index written
     // names; the save leaves out the former that are not among the latter.
     QStringList elementFilesAtOpen() const;
-    // Reports each element file the index names that the project lacks, as a loss the
-    // next save is asked about.
+    // Reports each element file the index names and each settings file that the project
+    // lacks, and an index cut between its sections, as losses the next save asks about.
     void reportMissingMembers();
     // A save over the opened file that would write it without what the open found
     // missing asks first; true when there is nothing to ask or the user agreed.
