@@ -5066,6 +5066,14 @@ If you do not give up the unconverted ladder diagram, please change the ladder d
 <context>
     <name>SevenZip</name>
     <message>
+        <source>&quot;%1&quot; in the archive %2 unpacks to more than the %3 bytes its listing gives; it was not unpacked.</source>
+        <translation>压缩包 %2 中的“%1”解压后超过其列表给出的 %3 字节；未解压。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; in the archive %2 unpacks to %3 bytes, not the %4 bytes its listing gives; it was not unpacked.</source>
+        <translation>压缩包 %2 中的“%1”解压后为 %3 字节，而非其列表给出的 %4 字节；未解压。</translation>
+    </message>
+    <message>
         <source>The archive %1 holds more than %2 entries; it was not unpacked.</source>
         <translation>压缩包 %1 包含超过 %2 个条目，未解压。</translation>
     </message>
@@ -6590,6 +6598,30 @@ Do you want to replace it?</source>
     <message>
         <source>The EtherCAT device descriptions %1 of %2 could not be placed in %3: the network dialog cannot offer those devices, and the project keeps them as they came.</source>
         <translation>无法将 %2 的 EtherCAT 设备描述文件 %1 放入 %3：网络对话框无法提供这些设备，工程按原样保留这些文件。</translation>
+    </message>
+    <message>
+        <source>The index of %1 names the program %2, whose file the project lacks; the program opens empty.</source>
+        <translation>%1 的索引列出了程序 %2，但工程中没有它的文件；该程序以空程序打开。</translation>
+    </message>
+    <message>
+        <source>The project %1 lacks its settings file %2, which is saved with the others it holds; those settings open with their defaults.</source>
+        <translation>工程 %1 缺少设置文件 %2，它与工程中其他设置文件一同保存；这些设置以默认值打开。</translation>
+    </message>
+    <message>
+        <source>The index of %1 ends before its %2 section; the project opens without what the index named from there on.</source>
+        <translation>%1 的索引在其 %2 部分之前结束；工程打开时不含索引从该处起列出的内容。</translation>
+    </message>
+    <message>
+        <source>the index's %1 section</source>
+        <translation>索引的 %1 部分</translation>
+    </message>
+    <message>
+        <source>When it was opened, the project file %1 lacked %2 (see the output window). Save the project without it? The file will no longer hold it.</source>
+        <translation>打开时，工程文件 %1 缺少 %2（见输出窗口）。是否在没有它的情况下保存工程？文件将不再包含它。</translation>
+    </message>
+    <message>
+        <source>The project file %1 was not saved: it keeps what this project lacked when it was opened.</source>
+        <translation>工程文件 %1 未保存：它保留了本工程打开时所缺少的内容。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; (%2 bytes) takes the project&apos;s EtherCAT files beyond the %3 bytes allowed.</source>

@@ -388,7 +388,11 @@ private slots:
         const QString path = m_home->path("p/a.tvm");
         writeFile(path, indexBytes([](QDataStream &o) {
                       o << QString("RZ10###") << qint32(0) << QString("Program") << qint32(1)
-                        << QString("MAIN$$$0");
+                        << QString("MAIN$$$0") << QString("Monitor") << qint32(0)
+                        << QString("Symbol") << qint32(0) << QString("AxisConfig") << qint32(0)
+                        << QString("EXTENSION");
+                      for (int i = 0; i < 6; ++i)
+                          o << QString();
                   }));
         project *p = project::instance();
         QVERIFY(p->open(path));
@@ -413,8 +417,14 @@ private slots:
                       o << QString("RZ52###60") << qint32(0) << QString("Program") << qint32(0)
                         << QString("Monitor") << qint32(0) << QString("Symbol") << qint32(0)
                         << QString("CAMTable") << qint32(1) << QString("Cam1")
-                        << QString("AxisConfig") << qint32(1) << QString("Axis1");
+                        << QString("AxisConfig") << qint32(1) << QString("Axis1")
+                        << QString("EXTENSION");
+                      for (int i = 0; i < 6; ++i)
+                          o << QString();
                   }));
+        // The table's file beside it: a file the index names and the project lacks would
+        // be asked about at the save.
+        writeFile(m_home->path("c/Cam1.cam"), QByteArray("cam"));
         project *p = project::instance();
         QVERIFY(p->open(path));
         QCOMPARE(listOf(&project::camTableNames), QStringList{"Cam1"});

@@ -1,8 +1,9 @@
 // The property of every save: from a project with programs, monitor and symbol tables, a
 // carried element file and a damaged member, random sequences of renames (with hostile
-// names), imports, new tables and damaged members, each followed by File > Save, leave a
-// project that opens again with every member it had, a refused member reported and kept;
-// an EtherCAT network goes with the file through copies, renames and a second instance.
+// names and names that begin with a dot), imports, new tables and damaged members, each
+// followed by File > Save, leave a project that opens again with every member it had, a
+// refused member reported and kept; an EtherCAT network goes with the file through
+// copies, renames and a second instance.
 #include "keepfixture.h"
 
 #include "actionfile.h"
@@ -206,8 +207,10 @@ class TestKeepProperty : public QObject
             return;
         const QString old = renamable.at(m_random.bounded(renamable.size()));
         const bool hostile = m_random.bounded(2) == 0;
+        // Half of them names a listing of the project's folder would hide.
+        static const char *const kPlain[] = {"N%1", ".N%1", "N%1", ".N%1.tvp"};
         const QString name = hostile ? kHostile.at(m_random.bounded(kHostile.size()))
-                                     : QString("N%1").arg(++m_fresh);
+                                     : QString(kPlain[m_random.bounded(4)]).arg(++m_fresh);
         m_steps << QString("rename %1 to %2")
                        .arg(old, QString::fromLatin1(name.toUtf8().toPercentEncoding()));
         const QStringList before = fx().childTexts({node});

@@ -3,6 +3,9 @@
 #include "plainname.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QMutex>
 #include <QFileInfo>
 #include <QLocale>
@@ -134,14 +137,17 @@ bool SevenZip::pack(const QString &workDir, const QString &archive, const QStrin
 }
 
 bool SevenZip::listSafeEntries(const QString &archive, QStringList *entries, QString *error,
-                               QList<qint64> *sizes)
+                               QList<qint64> *sizes, QList<bool> *folders)
 {
     QByteArray out;
-    if (!run({QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-ba"), archive},
+    // Read as 7z only: another kind's listing would give sizes its extraction need not keep.
+    if (!run({QStringLiteral("l"), QStringLiteral("-t7z"), QStringLiteral("-slt"),
+              QStringLiteral("-ba"), archive},
              QString(), &out, error))
         return false;
     QStringList paths;
     QList<qint64> entrySizes;
+    QList<bool> entryFolders;
     const Limits bound = limits();
     const QString shown = QFileInfo(archive).fileName();
     qint64 total = 0;
@@ -164,6 +170,7 @@ bool SevenZip::listSafeEntries(const QString &archive, QStringList *entries, QSt
         // A folder may come without a size; anything that gives one is counted.
         if (isDir && !haveSize) {
             entrySizes << 0;
+            entryFolders << true;
             return true;
         }
         if (!haveSize) {
@@ -184,6 +191,7 @@ bool SevenZip::listSafeEntries(const QString &archive, QStringList *entries, QSt
         }
         total += size;
         entrySizes << size;
+        entryFolders << isDir;
         if (total > bound.maxTotalSize) {
             setError(error, QCoreApplication::translate(
                                 "SevenZip",
@@ -257,17 +265,113 @@ bool SevenZip::listSafeEntries(const QString &archive, QStringList *entries, QSt
         *entries = paths;
     if (sizes)
         *sizes = entrySizes;
+    if (folders)
+        *folders = entryFolders;
     return true;
+}
+
+bool SevenZip::extractFile(const QString &archive, const QString &entry, qint64 size,
+                           const QString &target, QString *error)
+{
+    const QString exe = program();
+    if (exe.isEmpty()) {
+        setError(error, QStringLiteral("The 7-Zip program 7za was not found."));
+        return false;
+    }
+    // Replaced, never written through: the entry's file is the archive's alone.
+    QFile::remove(target);
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        setError(error, QStringLiteral("%1 cannot be written: %2").arg(target, out.errorString()));
+        return false;
+    }
+    QProcess proc;
+    proc.setProcessChannelMode(QProcess::SeparateChannels);
+    // One named file to standard output, the name taken as it stands (no wildcards).
+    proc.start(exe, {QStringLiteral("x"), QStringLiteral("-t7z"), QStringLiteral("-so"),
+                     QStringLiteral("-spd"), QStringLiteral("-y"), archive, QStringLiteral("--"),
+                     entry});
+    if (!proc.waitForStarted(waitMs())) {
+        setError(error, QStringLiteral("7-Zip could not be started: %1").arg(proc.errorString()));
+        return false;
+    }
+    proc.closeWriteChannel();
+    const QString shown = QFileInfo(archive).fileName();
+    QString failure;
+    qint64 written = 0;
+    auto drain = [&] {
+        while (failure.isEmpty()) {
+            const QByteArray piece = proc.read(qint64(1) << 20);
+            if (piece.isEmpty())
+                return;
+            written += piece.size();
+            if (written > size) {
+                failure = QCoreApplication::translate(
+                              "SevenZip", "\"%1\" in the archive %2 unpacks to more than the %3 "
+                                          "bytes its listing gives; it was not unpacked.")
+                              .arg(entry, shown, sizeText(size));
+                return;
+            }
+            if (out.write(piece) != piece.size())
+                failure =
+                    QStringLiteral("%1 could not be written: %2").arg(target, out.errorString());
+        }
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (failure.isEmpty() && proc.state() != QProcess::NotRunning) {
+        const qint64 left = waitMs() - clock.elapsed();
+        if (left <= 0) {
+            failure = QStringLiteral("7-Zip did not finish within %1 ms.").arg(waitMs());
+            break;
+        }
+        proc.waitForReadyRead(int(left));
+        drain();
+    }
+    if (failure.isEmpty())
+        drain();
+    if (proc.state() != QProcess::NotRunning) {
+        proc.kill();
+        proc.waitForFinished(1000);
+    }
+    out.close();
+    if (failure.isEmpty() && (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0))
+        failure = QStringLiteral("7-Zip failed (exit code %1): %2")
+                      .arg(proc.exitCode())
+                      .arg(QString::fromLocal8Bit(proc.readAllStandardError()).trimmed());
+    if (failure.isEmpty() && written != size)
+        failure = QCoreApplication::translate(
+                      "SevenZip", "\"%1\" in the archive %2 unpacks to %3 bytes, not the %4 "
+                                  "bytes its listing gives; it was not unpacked.")
+                      .arg(entry, shown, sizeText(written), sizeText(size));
+    if (failure.isEmpty())
+        return true;
+    SPDLOG_WARN("7za x {} {}: {}", archive.toStdString(), entry.toStdString(),
+                failure.toStdString());
+    setError(error, failure);
+    return false;
 }
 
 bool SevenZip::extract(const QString &archive, const QString &targetDir, QString *error)
 {
-    if (!listSafeEntries(archive, nullptr, error))
+    QStringList entries;
+    QList<qint64> sizes;
+    QList<bool> folders;
+    if (!listSafeEntries(archive, &entries, error, &sizes, &folders))
         return false;
-    return run({QStringLiteral("x"), archive, QStringLiteral("-r"),
-                QStringLiteral("-o%1").arg(targetDir), QStringLiteral("-aoa"),
-                QStringLiteral("-y")},
-               QString(), nullptr, error);
+    // File by file, each held to its listed size: what is written never passes what the
+    // listing, checked against the limits, allows.
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString path = targetDir + QLatin1Char('/') + entries.at(i);
+        const QString folder = folders.value(i) ? path : QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            setError(error, QStringLiteral("The folder %1 cannot be created.").arg(folder));
+            return false;
+        }
+        if (!folders.value(i) && !extractFile(archive, entries.at(i), sizes.value(i), path, error))
+            return false;
+    }
+    return true;
 }
 
 } // namespace compiled

@@ -174,7 +174,12 @@ private:
     // The element files the index named at open and the ones the last index written
     // names; the save leaves out the former that are not among the latter.
     QStringList elementFilesAtOpen() const;
-    void reportMissingTableFiles();
+    // Reports each element file the index names and each settings file that the project
+    // lacks, and an index cut between its sections, as losses the next save asks about.
+    void reportMissingMembers();
+    // A save over the opened file that would write it without what the open found
+    // missing asks first; true when there is nothing to ask or the user agreed.
+    bool agreesToWriteWithoutLosses();
     bool readIndex(QDataStream &in, QString tag);
     QString indexNameRefusal(const QString &shown) const;
     bool askProjectPassword();
@@ -208,6 +213,12 @@ private:
     QString m_reservedStrings[3];
     QString m_error;
     QStringList m_openReports;
+    // What the opened file named but the open could not find (members, index sections):
+    // the file is written without them only once the user agrees.
+    QStringList m_lostAtOpen;
+    // The first section of the index that its file ended before (the writer writes every
+    // one); empty when it held them all.
+    QString m_indexCutBefore;
     // The symbol tables the index itself named (the reader adds default ones).
     QStringList m_namedSymbolTables;
     // Members the container held beside the project's own that the save writes back as

@@ -430,6 +430,7 @@ void project::close()
     m_camTableNames.clear();
     m_axisNames.clear();
     m_openReports.clear();
+    m_lostAtOpen.clear();
     m_namedSymbolTables.clear();
     m_keptMembers.clear();
     m_writtenElementFiles.clear();

@@ -12,6 +12,7 @@
 #include "domain.h"
 #include "safefile.h"
 #include "sevenzip.h"
+#include "userinteraction.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -44,6 +45,7 @@ bool project::open(const QString &path)
 {
     m_error.clear();
     m_openReports.clear();
+    m_lostAtOpen.clear();
     m_keptMembers.clear();
     m_openedStamp = tv::FileStamp();
     // Told before anything is read: the file is another program's until it closes it.
@@ -360,7 +362,8 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
                 : QStringLiteral("The project file %1 could not be written: %2")
                       .arg(containerPath, cause));
     };
-    const auto entries = QDir(staging).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const auto entries = QDir(staging).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                     QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &fi : entries) {
         if (fi.isDir()) {
             const QString archive = staging + QStringLiteral("/xml.7z");
@@ -416,6 +419,10 @@ bool project::save(bool replaceChangedFile)
                                 .arg(target);
     if (!replaceChangedFile && changedOnDisk())
         return fail(changed);
+    if (!agreesToWriteWithoutLosses())
+        return fail(trProject("The project file %1 was not saved: it keeps what this project "
+                              "lacked when it was opened.")
+                        .arg(target));
     if (!holdLock(target))
         return false;
     // Looked at again right before the replacing: a save takes a while, and another
@@ -431,6 +438,7 @@ bool project::save(bool replaceChangedFile)
     m_replaceCheck = nullptr;
     if (!written)
         return false;
+    m_lostAtOpen.clear();
     noteDiskState(&m_writtenStamp);
     emit saved();
     return true;
@@ -443,6 +451,8 @@ bool project::saveAs(const QString &newPath)
         return fail(why);
     if (!saveProject(indexMemberBase(newPath), newPath, false))
         return false;
+    // The opened file stays as it was; the project goes on from one that holds what it shows.
+    m_lostAtOpen.clear();
     emit saved();
     return true;
 }
@@ -450,6 +460,18 @@ bool project::saveAs(const QString &newPath)
 QString project::autoSavePath() const
 {
     return projectDir() + QLatin1Char('/') + name() + QStringLiteral("_tolvex_temp.tvp");
+}
+
+bool project::agreesToWriteWithoutLosses()
+{
+    if (m_lostAtOpen.isEmpty())
+        return true;
+    const QString text =
+        trProject("When it was opened, the project file %1 lacked %2 (see the output window). "
+                  "Save the project without it? The file will no longer hold it.")
+            .arg(QFileInfo(savedContainerPath()).fileName(),
+                 m_lostAtOpen.join(QStringLiteral(", ")));
+    return tv::ui::question(nullptr, trProject("Tip"), text) == tv::ui::UI::Yes;
 }
 
 bool project::autoSave()

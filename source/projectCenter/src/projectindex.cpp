@@ -234,7 +234,7 @@ bool project::loadIndexFile(const QString &projectPath, const QString &indexPath
     if (!badName.isEmpty())
         return fail(badName);
     file.close();
-    reportMissingTableFiles();
+    reportMissingMembers();
     m_sideBase = QFileInfo(index).fileName();
     m_sideBase.chop(m_sideBase.endsWith(QLatin1String(".tvm")) ? 4 : 3);
     importSideFiles();
@@ -352,14 +352,35 @@ QStringList project::elementFilesAtOpen() const
     return files;
 }
 
-void project::reportMissingTableFiles()
+void project::reportMissingMembers()
 {
     const QString shown = QFileInfo(savedContainerPath()).fileName();
-    auto check = [&](const QStringList &names, const char *suffix, const char *text) {
-        for (const QString &n : names)
-            if (!QFileInfo::exists(m_workDir + QLatin1Char('/') + n + QLatin1String(suffix)))
-                m_openReports << QCoreApplication::translate("project", text).arg(shown, n);
+    auto missing = [&](const QString &file) {
+        return !QFileInfo::exists(m_workDir + QLatin1Char('/') + file);
     };
+    auto check = [&](const QStringList &names, const char *suffix, const char *text) {
+        for (const QString &n : names) {
+            const QString file = n + QLatin1String(suffix);
+            if (!missing(file))
+                continue;
+            m_openReports << QCoreApplication::translate("project", text).arg(shown, n);
+            m_lostAtOpen << file;
+        }
+    };
+    // A file whose index names programs none of whose files it holds never had them (a
+    // project made without its windows); one that holds some lost the others.
+    if (m_codeMode != 2) {
+        QStringList programs;
+        for (const QString &p : qAsConst(m_programNames))
+            programs << windowNameOf(p);
+        bool anyHeld = false;
+        for (const QString &p : qAsConst(programs))
+            anyHeld = anyHeld || !missing(p + QStringLiteral(".pgm"));
+        if (anyHeld)
+            check(programs, ".pgm",
+                  QT_TRANSLATE_NOOP("project", "The index of %1 names the program %2, whose file "
+                                               "the project lacks; the program opens empty."));
+    }
     check(m_monitorTableNames, ".mnt",
           QT_TRANSLATE_NOOP("project", "The index of %1 names the monitor table %2, whose file "
                                        "the project lacks; the table opens empty."));
@@ -373,6 +394,29 @@ void project::reportMissingTableFiles()
     check(m_camTableNames, ".cam",
           QT_TRANSLATE_NOOP("project", "The index of %1 names the CAM table %2, whose file the "
                                        "project lacks; the table opens empty."));
+    // Every save of a shown project writes the monitor dock's list and these settings
+    // files with it: a file holding the list lost those it lacks.
+    static const char *const sections[] = {"COM Config.syc", "ModuleConfig.syc",
+                                           "SystemParamter.syc"};
+    const bool savedWhole = !missing(QStringLiteral("MonitorDock.syc"));
+    for (const char *f : sections) {
+        if (!savedWhole || !missing(QLatin1String(f)))
+            continue;
+        m_openReports << QCoreApplication::translate(
+                             "project", "The project %1 lacks its settings file %2, which is "
+                                        "saved with the others it holds; those settings open "
+                                        "with their defaults.")
+                             .arg(shown, QLatin1String(f));
+        m_lostAtOpen << QLatin1String(f);
+    }
+    if (!m_indexCutBefore.isEmpty()) {
+        m_openReports << QCoreApplication::translate(
+                             "project", "The index of %1 ends before its %2 section; the project "
+                                        "opens without what the index named from there on.")
+                             .arg(shown, m_indexCutBefore);
+        m_lostAtOpen << QCoreApplication::translate("project", "the index's %1 section")
+                            .arg(m_indexCutBefore);
+    }
 }
 
 namespace {
@@ -415,6 +459,7 @@ void oneEntryPerFile(QStringList &names, const std::function<QString(const QStri
 bool project::readIndex(QDataStream &in, QString tag)
 {
     qint32 count = 0;
+    QStringList readSections;
     // An index may end cleanly between sections; a section cut short is damage.
     auto nextTag = [&] {
         if (in.atEnd())
@@ -435,6 +480,7 @@ bool project::readIndex(QDataStream &in, QString tag)
             m_passwordLocked = true;
     }
     if (tag == QLatin1String(kTagProgram)) {
+        readSections << tag;
         QStringList entries;
         if (!readCount(in, count) || !readNames(in, entries, count))
             return false;
@@ -458,6 +504,7 @@ bool project::readIndex(QDataStream &in, QString tag)
     }
     nextTag();
     if (tag == QLatin1String(kTagMonitor)) {
+        readSections << tag;
         QStringList names;
         if (!readCount(in, count) || !readNames(in, names, count))
             return false;
@@ -469,21 +516,25 @@ bool project::readIndex(QDataStream &in, QString tag)
     }
     nextTag();
     if (tag == QLatin1String(kTagSymbol)) {
+        readSections << tag;
         if (!readCount(in, count) || !readNames(in, m_symbolTableNames, count))
             return false;
         nextTag();
     }
     if (isRZ50Family() && tag == QLatin1String(kTagCam)) {
+        readSections << tag;
         if (!readCount(in, count) || !readNames(in, m_camTableNames, count))
             return false;
         nextTag();
     }
     if (tag == QLatin1String(kTagAxis)) {
+        readSections << tag;
         if (!readCount(in, count) || !readNames(in, m_axisNames, count))
             return false;
         nextTag();
     }
-    if (tag == QLatin1String(kTagExtension)) {
+    const bool extension = tag == QLatin1String(kTagExtension);
+    if (extension) {
         for (QString &pw : m_extensionPasswords)
             in >> pw;
         for (QString &r : m_reservedStrings)
@@ -491,6 +542,21 @@ bool project::readIndex(QDataStream &in, QString tag)
     }
     if (in.status() != QDataStream::Ok)
         return false;
+    // The writer ends every index with its extension section: one that ends before it was
+    // cut, and what it named after the cut is not known.
+    m_indexCutBefore.clear();
+    if (!extension && in.atEnd()) {
+        QStringList sections{QLatin1String(kTagProgram), QLatin1String(kTagMonitor),
+                             QLatin1String(kTagSymbol)};
+        if (isRZ50OrRZ60())
+            sections << QLatin1String(kTagCam);
+        sections << QLatin1String(kTagAxis) << QLatin1String(kTagExtension);
+        int first = 0;
+        for (int i = 0; i < sections.size(); ++i)
+            if (readSections.contains(sections.at(i)))
+                first = i + 1;
+        m_indexCutBefore = sections.value(first, QLatin1String(kTagExtension));
+    }
     const auto same = [](const QString &n) { return n; };
     oneEntryPerFile(m_programNames, windowNameOf, QT_TRANSLATE_NOOP("project", "program"),
                     m_openReports, {&m_programLockStates});

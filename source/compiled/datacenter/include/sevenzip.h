@@ -39,14 +39,19 @@ public:
     // Tests lower the bounds so a small archive stands for a huge one.
     static void setLimits(const Limits &limits);
 
-    // Entries of the archive; false with a message when it cannot be listed, holds
-    // an absolute path, a ".." component, a drive letter, a backslash or a link, or
-    // unpacks beyond limits(). sizes, when given, gets each entry's unpacked size in the
-    // order of entries (0 for a folder).
+    // Entries of the archive, read as a 7z archive whatever its name (the program makes no
+    // other kind); false with a message when it cannot be listed, holds an absolute path,
+    // a ".." component, a drive letter, a backslash or a link, or unpacks beyond limits().
+    // sizes, when given, gets each entry's unpacked size in the order of entries (0 for a
+    // folder); folders which of them are folders.
     static bool listSafeEntries(const QString &archive, QStringList *entries,
-                                QString *error = nullptr, QList<qint64> *sizes = nullptr);
+                                QString *error = nullptr, QList<qint64> *sizes = nullptr,
+                                QList<bool> *folders = nullptr);
 
-    // listSafeEntries, then "x archive -r -o<target> -aoa".
+    // listSafeEntries, then each file unpacked into targetDir a piece at a time, counted
+    // as it is written: a file longer than the listing said stops the unpacking there
+    // (an archive's listing is only its own claim). An existing file of an entry's name is
+    // replaced. False with a message; what was written by then stays for the caller.
     static bool extract(const QString &archive, const QString &targetDir, QString *error = nullptr);
 
     // The project's one name rule (tv::isPlainFileName): one plain relative path
@@ -57,6 +62,9 @@ public:
 private:
     static bool run(const QStringList &args, const QString &workDir, QByteArray *output,
                     QString *error);
+    // One file of the archive into target, at most size bytes.
+    static bool extractFile(const QString &archive, const QString &entry, qint64 size,
+                            const QString &target, QString *error);
 };
 
 } // namespace compiled
