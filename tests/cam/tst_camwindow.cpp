@@ -631,7 +631,7 @@ private slots:
         // third order rise to the slave maximum with a given speed): the own export imports
         // again, and only PLC Write refuses it.
         QTest::newRow("third order past the slave maximum")
-            << nodeFile(good, {"180,360,3,,Polynomic3,2", "720,0,,,Polynomic3,2"}) << 3 << true;
+            << nodeFile(good, {"180,360,1000,,Polynomic3,2", "720,0,,,Polynomic3,2"}) << 3 << true;
     }
     void importNodeEdgesAndOwnExport()
     {

@@ -145,12 +145,12 @@ private slots:
             << "192.168.1.200";
         QTest::newRow("end typed in another segment, start kept")
             << "192.168.1.7"
-            << "192.168.1.255" << false << 0 << "10.0.0.200" << no << "192.168.1.7"
+            << "192.168.1.255" << false << 0 << "10" << no << "192.168.1.7"
             << "192.168.1.255";
         QTest::newRow("end typed in another segment, start moved as asked")
             << "192.168.1.7"
-            << "192.168.1.255" << false << 0 << "10.0.0.200" << yes << "10.0.0.7"
-            << "10.0.0.200";
+            << "192.168.1.255" << false << 0 << "10" << yes << "10.168.1.7"
+            << "10.168.1.255";
         QTest::newRow("end below start, start kept")
             << "192.168.1.100"
             << "192.168.1.255" << false << 3 << "50" << no << "192.168.1.100"
@@ -165,8 +165,8 @@ private slots:
             << "192.168.1.255";
         QTest::newRow("start in another segment: end follows the prefix")
             << "192.168.1.1"
-            << "192.168.1.255" << true << 0 << "10.0.0.5" << 0 << "10.0.0.5"
-            << "10.0.0.255";
+            << "192.168.1.255" << true << 0 << "10" << 0 << "10.168.1.1"
+            << "10.168.1.255";
         QTest::newRow("equal last octets stay")
             << "192.168.1.1"
             << "192.168.1.100" << false << 3 << "1" << 0 << "192.168.1.1"
@@ -184,14 +184,11 @@ private slots:
         tvtest::ScriptedInteraction ui;
         commConfigDlg dlg(nullptr);
         dlg.initPortSettings();
-        selectEthernet(dlg, start);
-        {
-            const QSignalBlocker b(endEdit(dlg));
-            QVERIFY(endEdit(dlg)->setText(end));
-        }
         dlg.show();
         QApplication::setActiveWindow(&dlg);
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        selectEthernet(dlg, start);
+        QVERIFY(endEdit(dlg)->setText(end));
         QLineEdit *typedInto = (startTyped ? startEdit(dlg) : endEdit(dlg))->field(field);
         typedInto->setFocus();
         TV_TRY_VERIFY(typedInto->hasFocus());

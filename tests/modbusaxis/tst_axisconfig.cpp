@@ -5,6 +5,7 @@
 #include "resourceusagedlg.h"
 #include "scriptedinteraction.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -489,7 +490,8 @@ private slots:
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("Pump #2 at 50%23"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(t->item(2, 0)->text(), QStringLiteral("Pump #2 at 50%23"));
+        // The view takes the editor's text once the event loop runs.
+        TV_TRY_COMPARE(t->item(2, 0)->text(), QStringLiteral("Pump #2 at 50%23"));
         dlg.onConfirmBtnSlot();
         {
             QSettings s(file, QSettings::IniFormat);
