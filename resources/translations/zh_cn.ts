@@ -7448,6 +7448,12 @@ Do you want to replace it?</source>
 <context>
     <name>commConfigDlg</name>
     <message>
+        <source>The search range ending at %1 does not cover the starting IP address %2, which is the controller&apos;s address.
+Move the starting IP address to %3?</source>
+        <translation>结束于 %1 的搜索范围不包含起始IP地址 %2（即控制器的地址）。
+是否将起始IP地址改为 %3？</translation>
+    </message>
+    <message>
         <source>Attention</source>
         <translation>注意</translation>
     </message>

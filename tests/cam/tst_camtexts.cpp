@@ -1,5 +1,6 @@
 // The texts a cam leaves and enters in: element file lines, download lists and the CSV
 // files (through the user-interaction seam).
+#include "camfile.h"
 #include "cammodel.h"
 #include "scriptedinteraction.h"
 #include "testregistry.h"
@@ -140,6 +141,96 @@ private slots:
         QStringList lines;
         model.tappetTexts(lines);
         QCOMPARE(lines, (QStringList{"100,20,1,2", "0.1,5,3,0"}));
+    }
+
+    // Every value leaves the editor with every digit: the .cam file, the node file and
+    // the PLC Write data give back the values held to the last bit (tappets in the single
+    // precision they are held in), for values of 7 to 17 significant digits.
+    void valuesLeaveWithEveryDigit_data()
+    {
+        QTest::addColumn<double>("master"); // the first key node
+        QTest::addColumn<double>("slave");
+        QTest::addColumn<double>("masterMax");
+        QTest::addColumn<double>("pitch");
+        QTest::addColumn<double>("tappet");
+        QTest::newRow("7 digits") << 1234.567 << 12.34567 << 2000.001 << 0.1234567 << 1234.567;
+        QTest::newRow("nodes a thousandth apart")
+            << 1000.001 << 99.99999 << 1000.004 << 0.05 << 1000.001;
+        QTest::newRow("12 digits")
+            << 123.456789012 << 0.123456789012 << 1000.00000001 << 0.0123456789012 << 16777215.0;
+        QTest::newRow("17 digits") << 123.45678901234567 << 0.30000000000000004
+                                   << 1000.0000000000001 << 0.012345678901234567 << 0.1;
+    }
+    void valuesLeaveWithEveryDigit()
+    {
+        QFETCH(double, master);
+        QFETCH(double, slave);
+        QFETCH(double, masterMax);
+        QFETCH(double, pitch);
+        QFETCH(double, tappet);
+        CamModel model;
+        model.masterMax = masterMax;
+        model.slaveMax = 100;
+        model.pitch = pitch;
+        model.initialVelocity = slave;
+        model.cycleTime = masterMax / 100;
+        _sMC_CamNode a = segNode(master, slave, cam::StraightLine);
+        a.pitch = pitch;
+        _sMC_CamNode b = segNode(masterMax, 0, cam::StraightLine);
+        b.pitch = pitch;
+        QVERIFY(model.setSegmentNodes({a, b}));
+        // A tappet as typed: single precision, widened.
+        model.tappets = {{double(float(tappet)), double(float(slave)), 1, 2}};
+        QVERIFY2(model.profileProblem().isEmpty(), qPrintable(model.profileProblem()));
+
+        // Compared as 17-digit texts: QCOMPARE on doubles forgives the last digits.
+        const auto state = [](const CamModel &m) {
+            const auto t = [](double v) { return QString::number(v, 'g', 17); };
+            QStringList l{t(m.masterMax), t(m.slaveMin),        t(m.slaveMax),
+                          t(m.pitch),     t(m.initialVelocity), t(m.initialAcceleration),
+                          t(m.cycleTime)};
+            for (const _sMC_CamNode &n : m.nodes())
+                l << t(n.masterPos) << t(n.slavePos) << t(n.pitch);
+            for (const TappetMarkerData &x : m.tappets)
+                l << t(x.masterPos) << t(x.slavePos);
+            return l;
+        };
+
+        QTemporaryDir dir;
+        const QString path = cam::camFilePath(dir.path(), QStringLiteral("ECAM_1(1)"));
+        QString error;
+        QVERIFY2(cam::writeCamFile(path, QStringLiteral("ECAM_1(1)"), model, &error),
+                 qPrintable(error));
+        CamModel saved;
+        QCOMPARE(cam::readCamFile(path, QStringLiteral("ECAM_1(1)"), saved).status,
+                 cam::FileStatus::Ok);
+        QCOMPARE(state(saved), state(model));
+
+        CamModel imported;
+        QString why;
+        QVERIFY2(imported.applyChartLines(model.chartLines(), &why), qPrintable(why));
+        imported.tappets = model.tappets;
+        QCOMPARE(state(imported), state(model));
+
+        // The PLC Write data: the texts read back as the values held.
+        QStringList property, nodes, tappets;
+        model.camPropertyData(property);
+        model.camNodeData(nodes);
+        model.camTappetData(tappets);
+        const auto same = [](const QString &text, double v) {
+            return text.toDouble() == v ? QString() : text + " != " + QString::number(v, 'g', 17);
+        };
+        QCOMPARE(same(property.at(3), masterMax), QString());
+        QCOMPARE(same(property.at(4), pitch), QString());
+        QCOMPARE(same(property.at(5), slave), QString());
+        QCOMPARE(same(property.at(7), masterMax / 100), QString());
+        QCOMPARE(nodes.size(), 16);
+        QCOMPARE(same(nodes.at(2), master), QString());
+        QCOMPARE(same(nodes.at(3), slave), QString());
+        QCOMPARE(same(nodes.at(10), masterMax), QString());
+        QCOMPARE(tappets.size(), 5);
+        QVERIFY2(tappets.at(3).toFloat() == float(tappet), qPrintable(tappets.at(3)));
+        QVERIFY2(tappets.at(4).toFloat() == float(slave), qPrintable(tappets.at(4)));
     }
 
     void camLength_data()

@@ -221,6 +221,17 @@ private slots:
             << QStringList{"360", "0", "0", "1e-9", "360", "0", "0", "0", "0", "20"} << 90.0 << 1e-9
             << "The curve needs more than 102400 points: the pitch is too small for the master "
                "range.";
+        // Step counts past what a float holds: never a segment left out.
+        QTest::newRow("pitch 1e-37")
+            << QStringList{"360", "0", "0", "1e-37", "360", "0", "0", "0", "0", "20"} << 90.0
+            << 1e-37
+            << "The curve needs more than 102400 points: the pitch is too small for the master "
+               "range.";
+        QTest::newRow("pitch 5e-324")
+            << QStringList{"360", "0", "0", "5e-324", "360", "0", "0", "0", "0", "20"} << 90.0
+            << 5e-324
+            << "The curve needs more than 102400 points: the pitch is too small for the master "
+               "range.";
     }
     void curvesTheControllerCannotRunAreRefused()
     {

@@ -528,6 +528,13 @@ private slots:
             << QStringList{"180,90,,,Polynomic3,1e-9", "720,0,,,StraightLine,1e-9"}
             << "The curve needs more than 102400 points: the pitch is too small for the master "
                "range.";
+        // Step counts past what a float holds.
+        for (const QString &tiny : {QStringLiteral("1e-37"), QStringLiteral("5e-324")})
+            QTest::newRow(qPrintable("pitch " + tiny))
+                << with(3, tiny)
+                << QStringList{"180,90,,,Polynomic3," + tiny, "720,0,,,StraightLine," + tiny}
+                << "The curve needs more than 102400 points: the pitch is too small for the "
+                   "master range.";
     }
     void importedNodesKeepTheEditorsRules()
     {
@@ -600,30 +607,37 @@ private slots:
     void importNodeEdgesAndOwnExport_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<int>("nodeCount"); // start node included
+        QTest::addColumn<int>("nodeCount");     // start node included
+        QTest::addColumn<bool>("writeRefuses"); // PLC Write's check refuses the curve
         const QStringList good{"720", "0", "360", "2", "0", "0", "Millimeter", "Degree", "12"};
         QStringList many;
         for (int k = 1; k <= 127; ++k)
             many << QStringLiteral("%1,%2,,,StraightLine,2").arg(k * 720.0 / 127).arg(k % 7);
-        QTest::newRow("128 nodes with the start node") << nodeFile(good, many) << 128;
+        QTest::newRow("128 nodes with the start node") << nodeFile(good, many) << 128 << false;
         const QStringList fine{"999999.9", "-0.1", "123456.789", "123.4567891", "0.1",
                                "-2.5e-7",  "Inch", "Pulse",      "7.000001"};
         const QStringList fineNodes{
             "1.23456789,99999.99,1.1,0.33333333333333331,Polynomic5,123.4567891",
             "333333.3,-0.05,,,StraightLine,123.4567891",
             "999999.9,100000.01,,,StraightLine,123.4567891"};
-        QTest::newRow("more than six digits") << nodeFile(fine, fineNodes) << 4;
+        QTest::newRow("more than six digits") << nodeFile(fine, fineNodes) << 4 << false;
         QByteArray crlf = nodeFile(good, {"180,90,,,Polynomic3,2", "720,0,,,StraightLine,2"});
-        QTest::newRow("final line break") << crlf + "\r\n" << 3;
-        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + crlf << 3;
+        QTest::newRow("final line break") << crlf + "\r\n" << 3 << false;
+        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + crlf << 3 << false;
         QByteArray padded = crlf;
         padded.replace("\r\n", ",,,,\r\n");
-        QTest::newRow("padded by a spreadsheet") << padded + ",,,," << 3;
+        QTest::newRow("padded by a spreadsheet") << padded + ",,,," << 3 << false;
+        // A curve the editor makes that swings past the slave range between its nodes (a
+        // third order rise to the slave maximum with a given speed): the own export imports
+        // again, and only PLC Write refuses it.
+        QTest::newRow("third order past the slave maximum")
+            << nodeFile(good, {"180,360,1000,,Polynomic3,2", "720,0,,,Polynomic3,2"}) << 3 << true;
     }
     void importNodeEdgesAndOwnExport()
     {
         QFETCH(QByteArray, file);
         QFETCH(int, nodeCount);
+        QFETCH(bool, writeRefuses);
         MainWindow &w = m_shell->window();
         QVERIFY(insertTable(w));
         QVERIFY(insertTable(w));
@@ -639,6 +653,7 @@ private slots:
         QCOMPARE(said, QStringList());
         const CamModel &m1 = first->diagram()->model();
         QCOMPARE(m1.nodes().size(), nodeCount);
+        QCOMPARE(!m1.profileProblem().isEmpty(), writeRefuses);
         QCOMPARE(first->tabs()->pointTable()->table()->rowCount(), nodeCount);
 
         const QString out = m_shell->home().path("out.csv");

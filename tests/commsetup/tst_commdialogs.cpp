@@ -16,10 +16,12 @@
 #include "testregistry.h"
 #include "testtiming.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSignalSpy>
@@ -122,55 +124,89 @@ private slots:
         QCOMPARE(dlg.port(), int(m_server.port()));
     }
 
-    // Changing one end of the search range moves the other as needed.
+    // The search range follows an address typed into one of its ends once the edit is
+    // finished (here by a click on Confirm), never on the digits typed on the way; the
+    // starting address is the controller's, and the range's end moves it only when the
+    // user says so (else the end goes back to one covering it).
     void rangeCoupling_data()
     {
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<bool>("startTyped"); // else the end is typed
-        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("field");       // where the typing begins, its text selected
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("answer"); // to the question; 0: none is asked
         QTest::addColumn<QString>("startAfter");
         QTest::addColumn<QString>("endAfter");
-        QTest::newRow("start above end: end to .255") << "192.168.1.1"
-                                                      << "192.168.1.100" << true << "192.168.1.200"
-                                                      << "192.168.1.200"
-                                                      << "192.168.1.255";
-        QTest::newRow("end below start: start to .0") << "192.168.1.100"
-                                                      << "192.168.1.255" << false << "192.168.1.50"
-                                                      << "192.168.1.0"
-                                                      << "192.168.1.50";
-        QTest::newRow("other segment: end follows the prefix")
-            << "192.168.1.1"
-            << "192.168.1.255" << true << "10.0.0.5"
-            << "10.0.0.5"
-            << "10.0.0.255";
-        QTest::newRow("end in another segment: start follows")
+        const int yes = QMessageBox::Yes, no = QMessageBox::No;
+        QTest::newRow("end's last octet typed: the start stays")
+            << "192.168.1.100"
+            << "192.168.1.255" << false << 3 << "200" << 0 << "192.168.1.100"
+            << "192.168.1.200";
+        QTest::newRow("end typed in another segment, start kept")
             << "192.168.1.7"
-            << "192.168.1.255" << false << "10.0.0.200"
-            << "10.0.0.7"
-            << "10.0.0.200";
-        QTest::newRow("equal last octets stay") << "192.168.1.1"
-                                                << "192.168.1.100" << true << "192.168.1.100"
-                                                << "192.168.1.100"
-                                                << "192.168.1.100";
+            << "192.168.1.255" << false << 0 << "10" << no << "192.168.1.7"
+            << "192.168.1.255";
+        QTest::newRow("end typed in another segment, start moved as asked")
+            << "192.168.1.7"
+            << "192.168.1.255" << false << 0 << "10" << yes << "10.168.1.7"
+            << "10.168.1.255";
+        QTest::newRow("end below start, start kept")
+            << "192.168.1.100"
+            << "192.168.1.255" << false << 3 << "50" << no << "192.168.1.100"
+            << "192.168.1.255";
+        QTest::newRow("end below start, start moved as asked")
+            << "192.168.1.100"
+            << "192.168.1.255" << false << 3 << "50" << yes << "192.168.1.0"
+            << "192.168.1.50";
+        QTest::newRow("start above end: end to .255")
+            << "192.168.1.1"
+            << "192.168.1.100" << true << 3 << "200" << 0 << "192.168.1.200"
+            << "192.168.1.255";
+        QTest::newRow("start in another segment: end follows the prefix")
+            << "192.168.1.1"
+            << "192.168.1.255" << true << 0 << "10" << 0 << "10.168.1.1"
+            << "10.168.1.255";
+        QTest::newRow("equal last octets stay")
+            << "192.168.1.1"
+            << "192.168.1.100" << false << 3 << "1" << 0 << "192.168.1.1"
+            << "192.168.1.1";
     }
     void rangeCoupling()
     {
         QFETCH(QString, start);
         QFETCH(QString, end);
         QFETCH(bool, startTyped);
-        QFETCH(QString, typed);
+        QFETCH(int, field);
+        QFETCH(QString, keys);
+        QFETCH(int, answer);
+        Link link(QStringLiteral("RZ30"));
         tvtest::ScriptedInteraction ui;
         commConfigDlg dlg(nullptr);
-        {
-            const QSignalBlocker a(startEdit(dlg)), b(endEdit(dlg));
-            QVERIFY(startEdit(dlg)->setText(start));
-            QVERIFY(endEdit(dlg)->setText(end));
-        }
-        QVERIFY((startTyped ? startEdit(dlg) : endEdit(dlg))->setText(typed));
+        dlg.initPortSettings();
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        selectEthernet(dlg, start);
+        QVERIFY(endEdit(dlg)->setText(end));
+        QLineEdit *typedInto = (startTyped ? startEdit(dlg) : endEdit(dlg))->field(field);
+        typedInto->setFocus();
+        TV_TRY_VERIFY(typedInto->hasFocus());
+        typedInto->selectAll();
+        QTest::keyClicks(typedInto, keys);
+        // Nothing follows the digits typed so far.
+        QCOMPARE((startTyped ? endEdit(dlg) : startEdit(dlg))->text(), startTyped ? end : start);
+        if (answer)
+            ui.answerButton(QMessageBox::StandardButton(answer));
+        QPushButton *confirm = button(&dlg, QStringLiteral("Confirm"));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(ui.messageTexts().size(), answer ? 1 : 0);
         QTEST(startEdit(dlg)->text(), "startAfter");
         QTEST(endEdit(dlg)->text(), "endAfter");
-        QVERIFY(ui.messageTexts().isEmpty());
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        // Confirm connects to the starting address as it stands.
+        QTEST(dlg.startingIp(), "startAfter");
     }
 
     // setIpRange takes a whole address only: a damaged one is refused before it becomes

@@ -30,11 +30,19 @@ struct Fixture
     std::unique_ptr<motionaxisparam> dialog = std::make_unique<motionaxisparam>();
     QTreeWidget *tree = dialog->findChild<QTreeWidget *>();
 
-    Fixture()
+    Fixture() { showDialog(); }
+    void showDialog()
     {
         dialog->resize(1600, 1000); // every column and row in sight
         dialog->show();
         tree->expandAll();
+    }
+    // The dialog of the next opening of the EtherCAT configuration.
+    void reopen()
+    {
+        dialog = std::make_unique<motionaxisparam>();
+        tree = dialog->findChild<QTreeWidget *>();
+        showDialog();
     }
 
     QHeaderView *header() const { return tree->header(); }
@@ -227,7 +235,8 @@ private slots:
         QCOMPARE(f.cell("最大速度", 2), QString("42.0 毫米/s"));
         QCOMPARE(f.cell("轴类型", 2), QString("编码器轴"));
         QCOMPARE(f.cell("轴号", 2), QString("1"));
-        QCOMPARE(f.cell("轴名称", 2), QString("MC_AXIS000"));
+        // The target keeps its own name: two axes never share one.
+        QCOMPARE(f.cell("轴名称", 2), QString("MC_AXIS001"));
         QCOMPARE(f.tree->headerItem()->text(2), QString("MC_AXIS001"));
         f.headerMenu(2, QString());
         QCOMPARE(f.lastMenu(), QString("&添加轴|&删除|&复制"));
@@ -235,6 +244,7 @@ private slots:
         f.headerMenu(2, "&复制");
         f.headerMenu(2, "&添加轴并粘贴");
         QCOMPARE(f.cell("轴号", 3), QString("2"));
+        QCOMPARE(f.cell("轴名称", 3), QString("MC_AXIS002"));
         QCOMPARE(f.cell("最大速度", 3), QString("42.0 毫米/s"));
 
         f.clickButton("Clear");
@@ -243,6 +253,32 @@ private slots:
         f.clickHeader(1);
         f.headerMenu(1, QString());
         QCOMPARE(f.lastMenu(), QString("&添加轴|&删除|&复制"));
+    }
+
+    // The axes "Sure" wrote are the table of the next opening, and its "Sure" keeps them.
+    void axesComeBackAtTheNextOpening()
+    {
+        Fixture f;
+        f.clickAddAxis();
+        f.clickAddAxis();
+        f.enter("轴名称", 1, "Spindle");
+        f.enter("最大速度", 2, "42");
+        f.choose("轴类型", 2, "编码器轴");
+        f.clickButton("Sure");
+        QCOMPARE(f.ui.messageTexts(), QStringList{"轴配置文件已完成"});
+        QFile file(f.iniPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        file.close();
+
+        f.reopen();
+        QCOMPARE(f.headers(), (QStringList{"轴名称", "Spindle", "MC_AXIS001", "添加轴"}));
+        QCOMPARE(f.cell("轴名称", 1), QString("Spindle"));
+        QCOMPARE(f.cell("最大速度", 2), QString("42.0 毫米/s"));
+        QCOMPARE(f.cell("轴类型", 2), QString("编码器轴"));
+        f.clickButton("Sure");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), written);
     }
 
     void entries_data()

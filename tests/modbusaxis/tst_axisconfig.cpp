@@ -5,11 +5,13 @@
 #include "resourceusagedlg.h"
 #include "scriptedinteraction.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QBuffer>
 #include <QComboBox>
 #include <QDataStream>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
@@ -479,14 +481,33 @@ private slots:
         QCOMPARE(t->item(0, 1)->text(), QStringLiteral("D0/D100"));
         QVERIFY(!t->item(3, 1));
         t->item(1, 0)->setText(QStringLiteral("x/y"));
-        t->setItem(2, 0, new QTableWidgetItem(QStringLiteral("p#q")));
+        // Typed as a user types: a "#" and a "%" are the user's text, and come back so.
+        dlg.show();
+        t->setCurrentCell(2, 0);
+        t->editItem(t->item(2, 0));
+        QLineEdit *editor = t->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Pump #2 at 50%23"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view takes the editor's text once the event loop runs.
+        TV_TRY_COMPARE(t->item(2, 0)->text(), QStringLiteral("Pump #2 at 50%23"));
         dlg.onConfirmBtnSlot();
-        QSettings s(file, QSettings::IniFormat);
-        QCOMPARE(s.value(QStringLiteral("EXTENSION_1/REMARK")).toString(),
-                 QStringLiteral("a/x#y/p#q/d"));
-        QCOMPARE(s.value(QStringLiteral("EXTENSION_1/DERANGE")).toString(),
-                 QStringLiteral("D0#D100/M5//"));
-        QCOMPARE(s.value(QStringLiteral("EXTENSION_2/REMARK")).toString(), QStringLiteral("keep"));
+        {
+            QSettings s(file, QSettings::IniFormat);
+            QCOMPARE(s.value(QStringLiteral("EXTENSION_1/REMARK")).toString(),
+                     QStringLiteral("a/x#y/Pump %232 at 50%2523/d"));
+            QCOMPARE(s.value(QStringLiteral("EXTENSION_1/DERANGE")).toString(),
+                     QStringLiteral("D0#D100/M5//"));
+            QCOMPARE(s.value(QStringLiteral("EXTENSION_2/REMARK")).toString(),
+                     QStringLiteral("keep"));
+        }
+        ResourceUsageDlg reopened(1, nullptr);
+        QTableWidget *back = reopened.table();
+        QCOMPARE(back->rowCount(), 4);
+        QCOMPARE(back->item(1, 0)->text(), QStringLiteral("x/y"));
+        QCOMPARE(back->item(2, 0)->text(), QStringLiteral("Pump #2 at 50%23"));
+        QCOMPARE(back->item(0, 1)->text(), QStringLiteral("D0/D100"));
         project::destroyInstance();
     }
 };

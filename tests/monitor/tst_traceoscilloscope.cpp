@@ -457,6 +457,41 @@ private slots:
         }
     }
 
+    // Export writes every digit: values of a million and more, time stamps after 16.7
+    // minutes (a million milliseconds) and values of up to 17 significant digits come back
+    // from the file as they were.
+    void csvKeepsEveryDigit()
+    {
+        transportControlTrajectoryDlg *w = openFromDebugMenu();
+        QVERIFY(w);
+        tvtest::ScriptedInteraction ui;
+        add(ui, w, QStringLiteral("D5"), QStringLiteral("DWORD"));
+        TraceChannel *c = w->channels().at(0);
+        QVERIFY(c->valid);
+        const QVector<double> times{0, 999999, 1000001, 1234567.25, 86399999.5, 3600000123.0};
+        const QVector<double> values{1234567,   -7654321.5,   12345678.9,
+                                     0.1 + 0.2, 2147483647.0, 1.2345678901234567e-5};
+        c->clearSamples();
+        for (int i = 0; i < times.size(); ++i)
+            c->appendSample(times.at(i), values.at(i));
+
+        const QString path = m_env->shell().home().path("digits.csv");
+        ui.answerText(path);
+        TV_TRIGGER_IN(w->action("Export"), w);
+        ui.answerText(path);
+        TV_TRIGGER_IN(w->action("Import"), w);
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(w->channels().size(), 1);
+        const TraceChannel *back = w->channels().at(0);
+        QCOMPARE(back->values.size(), values.size());
+        // Equal to the last bit (QCOMPARE on doubles would forgive the 17th digit).
+        const auto text = [](double v) { return QString::number(v, 'g', 17); };
+        for (int i = 0; i < values.size(); ++i) {
+            QCOMPARE(text(back->times.at(i)), text(times.at(i)));
+            QCOMPARE(text(back->values.at(i)), text(values.at(i)));
+        }
+    }
+
     void csvImportCases_data()
     {
         QTest::addColumn<QString>("text");

@@ -215,10 +215,11 @@ private slots:
                 QTest::mouseDClick(startEdit->field(field), Qt::LeftButton);
             typeKeys(dlg, address, oneByOne);
             start = startEdit->text();
-            end = edits.value(1)->text();
             focusInStart = startEdit->fieldIndex(QApplication::focusWidget()) == 3;
             ui.answerButton(QMessageBox::Yes);
             QTest::mouseClick(shelltest::buttonOf(dlg, QStringLiteral("Test")), Qt::LeftButton);
+            // The range follows the address once its edit is finished (the click).
+            end = edits.value(1)->text();
         }));
         QCOMPARE(start, address);
         QCOMPARE(end, address.left(address.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".255"));

@@ -32,11 +32,13 @@
 #include "theapp.h"
 #include "useraction.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -259,9 +261,9 @@ private slots:
         QCOMPARE(window().communicationConfig()->endingIp(), QStringLiteral("10.0.0.255"));
     }
 
-    // An end address typed in another segment moves the start editor, and Cancel
-    // undoes it: the link, the dialog's range and what the closed project leaves in
-    // filepath.ini keep the confirmed address.
+    // An end address typed in another segment moves the start editor when the user says
+    // so at the end of the edit, and Cancel undoes it: the link, the dialog's range and
+    // what the closed project leaves in filepath.ini keep the confirmed address.
     void cancelledRangeChangesNothing()
     {
         QVERIFY(project::instance());
@@ -286,16 +288,22 @@ private slots:
                 button(dlg, QStringLiteral("Cancel"))->click();
                 return int(QDialog::Rejected);
             });
+            ui.answerButton(QMessageBox::Yes); // to moving the start, when asked
             QString why;
             if (!tvtest::triggerAsUser(action, &why))
                 return QStringList{why};
             return ui.messageTexts();
         };
         QCOMPARE(open([&](QIPLineEdit *s, QIPLineEdit *e) {
+                     QApplication::setActiveWindow(e->window());
+                     if (!QTest::qWaitForWindowActive(e->window()))
+                         return;
+                     e->field(3)->setFocus();
                      e->setText(QStringLiteral("172.16.5.200"));
+                     s->field(3)->setFocus(); // the end's edit is finished
                      moved << s->text() << e->text();
-                 }),
-                 QStringList());
+                 }).size(),
+                 1);
         QCOMPARE(moved.value(1), QStringLiteral("172.16.5.200"));
         QVERIFY2(moved.value(0).startsWith(QStringLiteral("172.16.5.")),
                  qPrintable(moved.value(0)));

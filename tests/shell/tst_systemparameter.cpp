@@ -284,30 +284,41 @@ private slots:
         }
     }
 
-    // Restore Defaults gives the model's ranges; Cancel leaves the stored record, but the
-    // controls' values are what the save writes into the section file.
-    void cancelledEditReachesTheSave()
+    // Restore Defaults gives the model's ranges; Cancel discards the edit: the stored
+    // record, the simulation, the next opening of the dialog and the save keep the
+    // values as they were.
+    void cancelledEditIsDiscarded()
     {
         openFixture();
         const SystemParameter before = storedRecord();
+        QVERIFY(before.capacity != 2000);
+        const int dEnd = before.latchRanges[4].latchEnd;
         clickSystemParameter([](SystemParameterDlg &dlg) {
             Ui_SystemParameterDlg &f = *dlg.form();
             QCOMPARE(f.mRangLabel->text(), QString("0~1023"));
             QCOMPARE(f.regMStartSpinBox->maximum(), 1023);
             QTest::keyClick(f.capacityComboBox, Qt::Key_Home);
             QCOMPARE(f.capacityComboBox->currentText(), QString("2000"));
+            f.tabWidget->setCurrentIndex(1);
+            QTest::keyClick(f.regDEndSpinBox, Qt::Key_Down);
             QTest::mouseClick(f.cancelPushButton, Qt::LeftButton);
         });
         QVERIFY(storedRecord() == before);
-        QVERIFY(window().actionFile()->saveAction()->isEnabled());
-        // The simulation, too, takes the settings as they were left.
+        // The simulation, too, takes the settings as they were.
         QAction *simulating = window().actionDebug()->simulatingAction;
         simulating->setChecked(true);
         QVERIFY(simulating->isChecked());
-        QCOMPARE(simulaterThread::instance()->parameters().value(2), QString("2000"));
+        QCOMPARE(simulaterThread::instance()->parameters().value(2),
+                 QString::number(before.capacity));
         simulating->setChecked(false);
+        clickSystemParameter([&](SystemParameterDlg &dlg) {
+            QCOMPARE(dlg.capacityText(), QString::number(before.capacity));
+            QCOMPARE(dlg.latchRangeValues().at(9), dEnd);
+            QTest::mouseClick(dlg.form()->cancelPushButton, Qt::LeftButton);
+        });
+        window().setProjectModified();
         saveCloseReopen();
-        QCOMPARE(storedRecord().capacity, 2000);
+        QVERIFY(storedRecord() == before);
     }
 
     // A section file whose values the model does not take, opened through File > Open:

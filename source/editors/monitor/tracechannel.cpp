@@ -1,5 +1,6 @@
 #include "tracechannel.h"
 
+#include "numbertext.h"
 #include "plc.h"
 #include "registerofplc.h"
 #include "tracethread.h"
@@ -308,7 +309,8 @@ QString csvText(const QList<TraceChannel *> &channels, const CsvHeader &header)
         if (!longest || c->values.size() > longest->values.size())
             longest = c;
     }
-    const auto number = [](double v) { return QString::number(v, 'g', 6); };
+    // Every digit, so that an imported trace holds the values and times exported.
+    const auto number = [](double v) { return tv::exactNumberText(v); };
     QString text;
     text += QObject::tr("PLCType:") + QLatin1Char(',') + header.plcType + QLatin1Char('\n');
     text += QObject::tr("projectName:") + QLatin1Char(',') + header.projectName + QLatin1Char('\n');

@@ -1,6 +1,7 @@
 #include "cammodel.h"
 
 #include "csvreader.h"
+#include "numbertext.h"
 #include "safefile.h"
 #include "userinteraction.h"
 
@@ -15,15 +16,16 @@
 
 namespace {
 
-QString num(double v)
-{
-    return cam::numberText(v);
-}
-
-// Texts the editor reads back (node files, element file lines) keep every digit.
+// Every text a value leaves the editor in keeps every digit of it.
 QString exact(double v)
 {
-    return cam::exactNumberText(v);
+    return tv::exactNumberText(v);
+}
+
+// Tappets are held in single precision (the controller's record width).
+QString exactSingle(double v)
+{
+    return tv::exactNumberText(static_cast<float>(v));
 }
 
 QString generic(const char *text)
@@ -193,8 +195,8 @@ bool CamModel::setKeyNodeTexts(const QStringList &lines)
 void CamModel::tappetTexts(QStringList &out) const
 {
     for (const TappetMarkerData &t : tappets)
-        out << QStringList{num(t.masterPos), num(t.slavePos), QString::number(t.forwardAction),
-                           QString::number(t.reverseAction)}
+        out << QStringList{exactSingle(t.masterPos), exactSingle(t.slavePos),
+                           QString::number(t.forwardAction), QString::number(t.reverseAction)}
                    .join(QLatin1Char(','));
 }
 
@@ -220,8 +222,8 @@ bool CamModel::setTappetTexts(const QStringList &lines)
 void CamModel::camPropertyData(QStringList &out) const
 {
     out << QString::number(camTableId) << QString::number(m_nodes.size() - 1)
-        << QString::number(tappets.size()) << num(masterMax) << num(pitch) << num(initialVelocity)
-        << num(initialAcceleration) << num(cycleTime);
+        << QString::number(tappets.size()) << exact(masterMax) << exact(pitch)
+        << exact(initialVelocity) << exact(initialAcceleration) << exact(cycleTime);
 }
 
 void CamModel::camNodeData(QStringList &out) const
@@ -229,7 +231,7 @@ void CamModel::camNodeData(QStringList &out) const
     for (int k = 1; k < m_nodes.size(); ++k) {
         const _sMC_CamNode &n = m_nodes.at(k);
         out << QString::number(k) << QString::number(cam::controllerCode(n.curveType))
-            << num(n.masterPos) << num(n.slavePos) << num(n.speed) << num(n.acceleration)
+            << exact(n.masterPos) << exact(n.slavePos) << exact(n.speed) << exact(n.acceleration)
             << QString::number(n.speedGiven ? 1 : 0)
             << QString::number(n.accelerationGiven ? 1 : 0);
     }
@@ -240,7 +242,8 @@ void CamModel::camTappetData(QStringList &out) const
     for (int k = 0; k < tappets.size(); ++k) {
         const TappetMarkerData &t = tappets.at(k);
         out << QString::number(k) << QString::number(t.forwardAction)
-            << QString::number(t.reverseAction) << num(t.masterPos) << num(t.slavePos);
+            << QString::number(t.reverseAction) << exactSingle(t.masterPos)
+            << exactSingle(t.slavePos);
     }
 }
 
@@ -326,7 +329,7 @@ QStringList CamModel::positionTableLines() const
         const CamTablePoint &p = m_samples.at(i);
         if (i > 0 && p.masterPos > -1e-7 && p.masterPos < 1e-7)
             break;
-        l << num(p.masterPos) + QLatin1Char(',') + num(p.slavePos);
+        l << exact(p.masterPos) + QLatin1Char(',') + exact(p.slavePos);
     }
     l << QStringLiteral("0,0");
     return l;
@@ -447,7 +450,7 @@ bool CamModel::applyChartRecords(const QList<QStringList> &records, QString *why
     if (problem.isEmpty())
         problem = cam::nodesProblem(nodes, s);
     if (problem.isEmpty())
-        problem = profileProblem(s, nodes);
+        problem = profileProblem(s, nodes, false); // the editor's own curves import again
     if (!problem.isEmpty())
         return refuse(problem);
 
@@ -484,7 +487,7 @@ cam::ChartSettings CamModel::settings() const
     return s;
 }
 
-QString CamModel::profileProblem() const
+QString CamModel::profileProblem(bool slaveRange) const
 {
     const auto text = [](const char *t) { return QCoreApplication::translate("CamChart", t); };
     if (m_truncated)
@@ -513,7 +516,7 @@ QString CamModel::profileProblem() const
                                                       "does not follow the point before it."))
                 .arg(i)
                 .arg(cam::numberText(p.masterPos));
-        if (p.slavePos < low - slack || p.slavePos > high + slack)
+        if (slaveRange && (p.slavePos < low - slack || p.slavePos > high + slack))
             return text(QT_TRANSLATE_NOOP("CamChart", "Point %1 of the curve, at master %2, has "
                                                       "the slave position %3, outside "
                                                       "%4..%5."))
@@ -524,7 +527,8 @@ QString CamModel::profileProblem() const
     return QString();
 }
 
-QString CamModel::profileProblem(const cam::ChartSettings &s, const QList<_sMC_CamNode> &nodes)
+QString CamModel::profileProblem(const cam::ChartSettings &s, const QList<_sMC_CamNode> &nodes,
+                                 bool slaveRange)
 {
     CamModel scratch;
     scratch.masterMax = s.masterMax;
@@ -536,7 +540,7 @@ QString CamModel::profileProblem(const cam::ChartSettings &s, const QList<_sMC_C
     scratch.cycleTime = s.cycleTime;
     if (!scratch.setSegmentNodes(nodes))
         return QString();
-    return scratch.profileProblem();
+    return scratch.profileProblem(slaveRange);
 }
 
 QString CamModel::askSaveFile(const QString &name, const QString &suffix)

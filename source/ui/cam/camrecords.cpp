@@ -1,5 +1,7 @@
 #include "camrecords.h"
 
+#include "numbertext.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -89,11 +91,6 @@ int tappetActionFromText(const QString &text)
 QString numberText(double v)
 {
     return QString::number(v, 'g', 6);
-}
-
-QString exactNumberText(double v)
-{
-    return QString::number(v, 'g', QLocale::FloatingPointShortest);
 }
 
 QList<_sMC_CamNode> nodesUnder(QList<_sMC_CamNode> nodes, const ChartSettings &s)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -167,7 +168,14 @@ private:
     {
         if (!(m_seg.step > 0))
             return false;
-        const float r = static_cast<float>((m_seg.M1 - m_seg.M0) / m_seg.step);
+        const double steps = (m_seg.M1 - m_seg.M0) / m_seg.step;
+        if (steps > double(std::numeric_limits<float>::max())) {
+            // A pitch so small that the count overflows its float: far more steps than
+            // the table holds, never a segment to leave out.
+            m_in.truncated = true;
+            return false;
+        }
+        const float r = static_cast<float>(steps);
         if (!std::isfinite(r))
             return false;
         exact = std::fmod(r + 0.0001, 1.0) < 0.0002;

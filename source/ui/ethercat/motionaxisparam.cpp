@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <spdlog/spdlog.h>
+
 static void initMotionAxisResources()
 {
     Q_INIT_RESOURCE(motionaxisparam);
@@ -189,6 +191,12 @@ motionaxisparam::motionaxisparam(QWidget *parent)
             &motionaxisparam::rightMenuHandle);
     connect(paramTree->header(), &QHeaderView::sectionClicked, this,
             &motionaxisparam::sectionClickedHandle);
+
+    // The axes the last "Sure" wrote come back, so that the next one keeps them.
+    const QString file = axisConfigFilePath();
+    if (QFileInfo(file).isFile() && !loadAxisConfigFile(file))
+        SPDLOG_WARN("The axis configuration file {} is not one; the axis table starts empty.",
+                    file.toStdString());
 }
 
 motionaxisparam::~motionaxisparam()
@@ -539,8 +547,10 @@ void motionaxisparam::pasteMotionAxis(int column)
     if (copyBuffer.size() != m_paramRows.size() || column <= 0 ||
         column >= paramTree->columnCount() - 1)
         return;
+    // The target keeps its own number and name: two axes never share one.
     for (int k = 0; k < paramCount; ++k)
-        if (qstrcmp(paramRows[k].key, "axisNumber") != 0)
+        if (qstrcmp(paramRows[k].key, "axisNumber") != 0 &&
+            qstrcmp(paramRows[k].key, "axisName") != 0)
             setCell(m_paramRows[k], column, copyBuffer[k]);
     copyBuffer.clear();
 }

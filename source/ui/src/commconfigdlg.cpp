@@ -221,8 +221,10 @@ void commConfigDlg::initUi()
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::close);
     connect(m_confirmButton, &QPushButton::clicked, this, &commConfigDlg::confirmClicked_slot);
     connect(m_searchButton, &QPushButton::clicked, this, &commConfigDlg::searchServerIp);
-    connect(m_startEdit, &QIPLineEdit::textChanged, this, &commConfigDlg::onStartingIpChanged);
-    connect(m_endEdit, &QIPLineEdit::textChanged, this, &commConfigDlg::onEndingIpChanged);
+    // The range follows an edit once it is finished: the digits typed on the way (".2" of
+    // ".200") must not move the other address.
+    connect(m_startEdit, &QIPLineEdit::addressEdited, this, &commConfigDlg::onStartingIpChanged);
+    connect(m_endEdit, &QIPLineEdit::addressEdited, this, &commConfigDlg::onEndingIpChanged);
     // The rows follow the current choice from the start.
     connectTypeChange();
 }
@@ -439,14 +441,15 @@ void commConfigDlg::searchServerIp()
 {
     searchDeviceDlg dlg(this);
     dlg.setSearchRange(m_startEdit->text(), m_endEdit->text(), decimal(m_timeoutEdit->text()));
-    if (tv::ui::execDialog(&dlg) == QDialog::Accepted)
-        m_startEdit->setText(dlg.selectedIp());
+    if (tv::ui::execDialog(&dlg) == QDialog::Accepted && m_startEdit->setText(dlg.selectedIp()))
+        onStartingIpChanged();
 }
 
 void commConfigDlg::onStartingIpChanged()
 {
     QString newEnd;
-    if (!tvcomm::endFollowingStart(m_startEdit->text(), m_endEdit->text(), newEnd))
+    if (!tvcomm::isValidIp(m_startEdit->text()) ||
+        !tvcomm::endFollowingStart(m_startEdit->text(), m_endEdit->text(), newEnd))
         return;
     const QSignalBlocker block(m_endEdit);
     m_endEdit->setText(newEnd);
@@ -454,12 +457,29 @@ void commConfigDlg::onStartingIpChanged()
 
 void commConfigDlg::onEndingIpChanged()
 {
+    const QString start = m_startEdit->text();
     QString newStart;
-    if (!tvcomm::startFollowingEnd(m_startEdit->text(), m_endEdit->text(), newStart))
+    if (!tvcomm::isValidIp(start) || !tvcomm::isValidIp(m_endEdit->text()) ||
+        !tvcomm::startFollowingEnd(start, m_endEdit->text(), newStart) || newStart == start)
         return;
-    // Only the editor moves: the address is taken at Confirm or Test, never at Cancel.
-    const QSignalBlocker block(m_startEdit);
-    m_startEdit->setText(newStart);
+    // The starting address is the controller's: the range's end moves it only when the
+    // user says so; otherwise the end goes back to one that covers the starting address.
+    // Only the editors move: the address is taken at Confirm or Test, never at Cancel.
+    const int answer = tv::ui::question(
+        this, tr("Communication Config"),
+        tr("The search range ending at %1 does not cover the starting IP address %2, which is "
+           "the controller's address.\nMove the starting IP address to %3?")
+            .arg(m_endEdit->text(), start, newStart));
+    if (answer == tv::ui::UI::Yes) {
+        const QSignalBlocker block(m_startEdit);
+        m_startEdit->setText(newStart);
+        return;
+    }
+    const QString end = tvcomm::rangeEndFor(start);
+    if (!end.isEmpty()) {
+        const QSignalBlocker block(m_endEdit);
+        m_endEdit->setText(end);
+    }
 }
 
 void commConfigDlg::setIpRange(const QString &ip)

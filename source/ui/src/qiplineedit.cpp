@@ -3,6 +3,7 @@
 #include "ipv4.h"
 #include "userinteraction.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -183,10 +184,23 @@ bool QIPLineEdit::eventFilter(QObject *watched, QEvent *event)
         m_advancedTo = -1;
         return false;
     }
+    if (event->type() == QEvent::FocusOut) {
+        // Focus moving between the fields, to a popup or to another window is no end.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            QApplication::focusWidget() != this && fieldIndex(QApplication::focusWidget()) < 0)
+            emit addressEdited();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto *field = octetFields[index];
     const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        endRun();
+        emit addressEdited();
+        return false;
+    }
     const bool advancedHere = m_advancedTo == index;
     m_advancedTo = -1;
     if (key == Qt::Key_Period) {

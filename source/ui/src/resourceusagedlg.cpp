@@ -82,6 +82,52 @@ QString ResourceUsageDlg::filePath()
     return (p ? p->workDir() : QString()) + QStringLiteral("/resource.ini");
 }
 
+namespace {
+
+// A cell's text in the file, where "/" separates the rows: a "/" of the text is written
+// "#", as files have always had it; a "#" of the text is written "%23" and a "%" "%25",
+// so that both come back as typed.
+QString storedCellText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('/'))
+            out += QLatin1Char('#');
+        else if (c == QLatin1Char('#'))
+            out += QLatin1String("%23");
+        else if (c == QLatin1Char('%'))
+            out += QLatin1String("%25");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString cellTextOf(const QString &stored)
+{
+    QString out;
+    out.reserve(stored.size());
+    for (int i = 0; i < stored.size(); ++i) {
+        const QChar c = stored.at(i);
+        const QStringRef code = stored.midRef(i, 3);
+        if (c == QLatin1Char('#')) {
+            out += QLatin1Char('/');
+        } else if (code == QLatin1String("%23")) {
+            out += QLatin1Char('#');
+            i += 2;
+        } else if (code == QLatin1String("%25")) {
+            out += QLatin1Char('%');
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 bool ResourceUsageDlg::loadTable()
 {
     const QString path = filePath();
@@ -95,9 +141,7 @@ bool ResourceUsageDlg::loadTable()
         for (int i = 0; i < parts.size(); ++i) {
             if (i == m_table->rowCount())
                 m_table->insertRow(i);
-            QString text = parts.at(i);
-            m_table->setItem(
-                i, column, new QTableWidgetItem(text.replace(QLatin1Char('#'), QLatin1Char('/'))));
+            m_table->setItem(i, column, new QTableWidgetItem(cellTextOf(parts.at(i))));
         }
     }
     return true;
@@ -109,8 +153,7 @@ void ResourceUsageDlg::onConfirmBtnSlot()
     for (int row = 0; row < m_table->rowCount(); ++row) {
         for (int column = 0; column < 2; ++column) {
             const QTableWidgetItem *item = m_table->item(row, column);
-            QString text = item ? item->text() : QString();
-            texts[column] += text.replace(QLatin1Char('/'), QLatin1Char('#')) + QLatin1Char('/');
+            texts[column] += storedCellText(item ? item->text() : QString()) + QLatin1Char('/');
         }
     }
     for (QString &t : texts)

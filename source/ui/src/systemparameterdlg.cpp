@@ -351,6 +351,12 @@ int SystemParameterDlg::exec()
     return baseDlg::exec();
 }
 
+void SystemParameterDlg::reject()
+{
+    loadRecord();
+    baseDlg::reject();
+}
+
 QString SystemParameterDlg::capacityText() const
 {
     return ui->capacityComboBox->currentText();
@@ -444,7 +450,8 @@ bool SystemParameterDlg::saveSycFile(const QString &folder)
     if (!plc)
         return true;
     const project *p = project::instance();
-    // The controls, a cancelled edit included, are what the file keeps.
+    // The controls hold the stored record or a newer one set elsewhere; a cancelled edit
+    // went back with the Cancel.
     const QStringList texts = sectionTexts();
     QString error;
     if (plc->saveSystemParameterSection(folder, p ? p->password() : QString(), &error, &texts))

@@ -88,9 +88,13 @@ public:
     // number, that does not follow the one before it in master position, or whose slave
     // position leaves the slave range (widened to the start node's), or a curve cut at
     // the sample capacity. Empty when it can.
-    QString profileProblem() const;
+    // With slaveRange false the slave range is not asked: a curve the editor makes may
+    // overshoot it between its nodes, and is refused only when it is to be written to the
+    // controller.
+    QString profileProblem(bool slaveRange = true) const;
     // The same for the curve of these settings and segment end nodes.
-    static QString profileProblem(const cam::ChartSettings &s, const QList<_sMC_CamNode> &nodes);
+    static QString profileProblem(const cam::ChartSettings &s, const QList<_sMC_CamNode> &nodes,
+                                  bool slaveRange = true);
     QString lastFolder() const { return m_lastFolder; }
 
 signals:

@@ -58,11 +58,10 @@ QString unitText(int code);            // translated
 QString tappetActionText(int code); // translated
 int tappetActionFromText(const QString &text);
 
-// A number as the cam's texts carry it: general format, at most 6 significant digits.
+// A number as the cam's messages show it: general format, at most 6 significant digits.
+// Values that leave the editor (files, exports, controller data) are written with
+// tv::exactNumberText instead.
 QString numberText(double v);
-// A number as the files the editor reads back carry it: the shortest text that reads
-// back as the same double.
-QString exactNumberText(double v);
 
 // The rules a cam's settings and key nodes keep, typed in the editor or taken from a
 // file alike. Each gives an empty text when the values keep them, else the reason.

@@ -3,6 +3,7 @@
 #include "cammodel.h"
 #include "camrecords.h"
 #include "globalstate.h"
+#include "numbertext.h"
 #include "userinteraction.h"
 
 #include <QComboBox>
@@ -21,11 +22,6 @@ namespace {
 QString tr0(const char *text)
 {
     return QCoreApplication::translate("QObject", text);
-}
-
-QString g6(double v)
-{
-    return QString::number(v, 'g', 6);
 }
 
 } // namespace
@@ -73,7 +69,7 @@ void camConfigDlg::createWidgets()
     main->addLayout(idRow, 0, 0, 1, 2);
 
     const auto edit = [this](double v, void (camConfigDlg::*slot)(const QString &)) {
-        auto *e = new QLineEdit(g6(v), this);
+        auto *e = new QLineEdit(tv::exactNumberText(v), this);
         connect(e, &QLineEdit::textChanged, this, slot);
         return e;
     };
@@ -198,15 +194,15 @@ void camConfigDlg::cycleTimeSlot(const QString &value)
 void camConfigDlg::confirmSlot()
 {
     // The rules a node file's settings keep too, for the values as the diagram takes
-    // them from the texts sent.
+    // them from the texts sent (which keep every digit).
     cam::ChartSettings s;
-    s.masterMax = g6(m_masterMax).toDouble();
-    s.slaveMin = g6(m_slaveMin).toDouble();
-    s.slaveMax = g6(m_slaveMax).toDouble();
-    s.pitch = g6(m_pitch).toDouble();
-    s.initialVelocity = g6(m_initialVelocity).toDouble();
-    s.initialAcceleration = g6(m_initialAcceleration).toDouble();
-    s.cycleTime = g6(m_cycleTime).toDouble();
+    s.masterMax = tv::exactNumberText(m_masterMax).toDouble();
+    s.slaveMin = tv::exactNumberText(m_slaveMin).toDouble();
+    s.slaveMax = tv::exactNumberText(m_slaveMax).toDouble();
+    s.pitch = tv::exactNumberText(m_pitch).toDouble();
+    s.initialVelocity = tv::exactNumberText(m_initialVelocity).toDouble();
+    s.initialAcceleration = tv::exactNumberText(m_initialAcceleration).toDouble();
+    s.cycleTime = tv::exactNumberText(m_cycleTime).toDouble();
     s.masterUnit = m_masterUnit;
     s.slaveUnit = m_slaveUnit;
     QString problem = cam::settingsProblem(s);
@@ -224,10 +220,12 @@ void camConfigDlg::confirmSlot()
                         QMessageBox::Yes);
         return;
     }
-    emit axisValueChangedSignal({g6(m_masterMax), g6(m_masterMin), QString::number(m_masterUnit),
-                                 g6(m_pitch), g6(m_slaveMax), g6(m_slaveMin),
-                                 QString::number(m_slaveUnit), g6(m_initialVelocity),
-                                 g6(m_initialAcceleration), g6(m_cycleTime)});
+    emit axisValueChangedSignal(
+        {tv::exactNumberText(m_masterMax), tv::exactNumberText(m_masterMin),
+         QString::number(m_masterUnit), tv::exactNumberText(m_pitch),
+         tv::exactNumberText(m_slaveMax), tv::exactNumberText(m_slaveMin),
+         QString::number(m_slaveUnit), tv::exactNumberText(m_initialVelocity),
+         tv::exactNumberText(m_initialAcceleration), tv::exactNumberText(m_cycleTime)});
     emit camTableIdChangedSignal(m_camId);
     accept();
 }

@@ -27,6 +27,10 @@ public:
 
 signals:
     void textChanged();
+    // The user ended an edit: the focus left the editor for a widget outside it, or Return
+    // or Enter was pressed in it. What follows an address (another field kept in step
+    // with it) waits for this, never for the digits typed on the way.
+    void addressEdited();
 
 public slots:
     void onTextChanged(const QString &t);

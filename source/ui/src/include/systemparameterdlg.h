@@ -27,6 +27,9 @@ public:
 
     // Loads the controls from the stored record, then runs the dialog.
     int exec() override;
+    // Cancel, Escape or closing the window: the controls go back to the stored record, so
+    // that nothing of the edit reaches the save, the simulation or a controller.
+    void reject() override;
     // The controls from the stored record (what exec shows first).
     void loadRecord();
     void retranslateUi();
@@ -39,7 +42,7 @@ public:
     // True when the controls equal the parameters read from a controller.
     bool compareWithList(const QStringList &list) const;
     // Shows the stored record again when it was set elsewhere (an upload, the project's
-    // defaults) since the controls last showed or stored one; a cancelled edit stays.
+    // defaults) since the controls last showed or stored one.
     void followStoredRecord();
     // After a change of the project's model: its capacity choices.
     void addLargeCapacityChoice();
