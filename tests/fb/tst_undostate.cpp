@@ -7,6 +7,7 @@
 #include "../shell/shellfixture.h"
 
 #include "actionedit.h"
+#include "actionplc.h"
 #include "fbcodearea.h"
 #include "fbcontentframe.h"
 #include "fblistitem.h"
@@ -290,6 +291,48 @@ private slots:
         QVERIFY(redo->isEnabled());
         TV_TRIGGER(redo);
         QCOMPARE(p.state(), after);
+    }
+
+    // Compile All rebuilds an edited ladder program in the background: the Edit menu
+    // keeps offering the Undo of the symbol table the user works in, and Ctrl+Z takes
+    // its edit back.
+    void compileAllKeepsTheStateOfTheWindowInUse()
+    {
+        MainWindow &w = m_shell->window();
+        const Probe main = ladderProgram(*m_shell);
+        auto *ladder = qobject_cast<programTableView *>(main.focus);
+        QVERIFY(ladder);
+        main.edit();
+        QVERIFY(ladder->undoStack()->canUndo());
+
+        ProjectTreeView &tree = *w.projectTreeDock()->getTreeView();
+        const QModelIndex at = treeIndex(w, "GlobalSymbol");
+        tree.scrollTo(at);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(at).center());
+        auto *symbols =
+            qobject_cast<symbolWnd *>(w.middleWin()->findWnd(WND_SYMBOL, "GlobalSymbol"));
+        QVERIFY(symbols && symbols->tableView());
+        TV_TRY_VERIFY(w.middleWin()->currentSubWindow() == symbols);
+        symbolTableView *table = symbols->tableView();
+        clickOn(table, table->tableModel()->index(3, 1));
+        const int rows = table->tableModel()->rowCount();
+        TV_TRIGGER(w.actionEdit()->insertRowAction);
+        QCOMPARE(table->tableModel()->rowCount(), rows + 1);
+        QAction *undo = w.actionEdit()->undoAction;
+        QVERIFY(undo->isEnabled());
+
+        {
+            tvtest::ScriptedInteraction ui;
+            TV_TRIGGER(w.actionPlc()->compileAllAction);
+        }
+        QVERIFY(!ladder->undoStack()->canUndo()); // the program was rebuilt
+        QCOMPARE(w.middleWin()->currentSubWindow(), symbols);
+        QVERIFY(undo->isEnabled());
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(table->tableModel()->rowCount(), rows);
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(w.actionEdit()->redoAction->isEnabled());
     }
 };
 

@@ -215,7 +215,7 @@ private slots:
         after.clear();
         area().model().snapshotGrid(after);
         QCOMPARE(after, before);
-        // Delete leaves an undo step, cut does not.
+        // Delete and cut each leave an undo step.
         area().setCurrentCell(0, 0);
         area().deleteSelection();
         QCOMPARE(area().undoStack()->index(), 1);
@@ -223,8 +223,10 @@ private slots:
         area().undo();
         QCOMPARE(mnemonicAt(area(), 0, 0), QStringLiteral("LD X0"));
         area().cut();
-        QCOMPARE(area().undoStack()->index(), 0);
+        QCOMPARE(area().undoStack()->index(), 1);
         QCOMPARE(mnemonicAt(area(), 0, 0), QString());
+        area().undo();
+        QCOMPARE(mnemonicAt(area(), 0, 0), QStringLiteral("LD X0"));
     }
 
     // A click on line 1 of a contact edits its operand; Return writes it back.

@@ -36,12 +36,14 @@
 #include "useraction.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
@@ -61,6 +63,31 @@ FileSpec chart()
         {3, 0, 1, 20, false, QString(), {}},
     };
     return s;
+}
+
+// A step whose code is one rung, LD X0 / OUT Y0.
+FileSpec oneRung()
+{
+    FileSpec s;
+    s.cells = {
+        {0, 0, 1, 0, false, QString(), {QStringLiteral("LD\tX0"), QStringLiteral("OUT\tY0")}},
+        {1, 0, 3, 0, false, {}, {QStringLiteral("LD\tX1"), QStringLiteral("TRAN")}},
+        {3, 0, 1, 20, false, QString(), {}},
+    };
+    return s;
+}
+
+SFCCodeCellSnapshots gridOf(const SFCRightTableWidgetRZ50 *area)
+{
+    SFCCodeCellSnapshots grid;
+    area->model().snapshotGrid(grid);
+    return grid;
+}
+
+QString operandAt(const SFCRightTableWidgetRZ50 *area, int row, int column)
+{
+    const codeAreaCell *cell = area->cellAt(row, column);
+    return cell && cell->element() ? cell->element()->operands().value(0) : QString();
 }
 
 QModelIndex findItem(const QAbstractItemModel *m, const QString &text,
@@ -135,6 +162,27 @@ class TestSfcCodeAreaWindow : public QObject
         };
     }
 
+    // The RZ50 project of the fixture open, the step shown in its code area.
+    SFCRightTableWidgetRZ50 *openStep(const FileSpec &spec)
+    {
+        const QString path = m_shell->home().path("projects/Undo.tvp");
+        if (!makeRz50SfcProject(path, fileBytes(spec)) || !m_shell->openThroughFileMenu(path))
+            return nullptr;
+        SFCWnd *sfc = sfcWindow();
+        if (!sfc || !clickTreeEntry("000:Block"))
+            return nullptr;
+        if (!QTest::qWaitFor(
+                [sfc] { return sfc->currentView() && sfc->currentView()->isVisible(); },
+                tvtest::scaledMs(5000)))
+            return nullptr;
+        auto *area = sfc->findChild<SFCRightTableWidgetRZ50 *>();
+        if (!area || !QTest::qWaitFor([area] { return area->isVisible(); }, tvtest::scaledMs(5000)))
+            return nullptr;
+        sfc->currentView()->setFocus();
+        clickChart(sfc->currentView(), 0, 0);
+        return area;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -194,6 +242,213 @@ private slots:
         QVERIFY(!e->editNetworkAnnotationAction->isVisible());
         QVERIFY(e->editComponentAnnotationAction->isVisible());
         QVERIFY(e->editComponentAnnotationAction->isEnabled());
+    }
+
+    // An operand edited in place is an undo step of its own: the Undo of an instruction
+    // typed before it takes back that instruction alone.
+    void inPlaceOperandEditIsAnUndoStep()
+    {
+        MainWindow &w = window();
+        SFCRightTableWidgetRZ50 *area = openStep(oneRung());
+        QVERIFY(area);
+        QCOMPARE(operandAt(area, 0, 0), QStringLiteral("X0"));
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 1, 0));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typeLine("ld x5"));
+            QTest::keyClick(area, Qt::Key_L);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QCOMPARE(operandAt(area, 1, 0), QStringLiteral("X5"));
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 0, 0, 18 + 4));
+        QComboBox *box = area->operandEditor();
+        QVERIFY(box->isVisible());
+        box->lineEdit()->setText(QStringLiteral("M7"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(!box->isVisible());
+        QCOMPARE(operandAt(area, 0, 0), QStringLiteral("M7"));
+
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(operandAt(area, 0, 0), QStringLiteral("X0"));
+        QCOMPARE(operandAt(area, 1, 0), QStringLiteral("X5"));
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(operandAt(area, 1, 0), QString());
+        QCOMPARE(operandAt(area, 0, 0), QStringLiteral("X0"));
+        TV_TRIGGER(w.actionEdit()->redoAction);
+        TV_TRIGGER(w.actionEdit()->redoAction);
+        QCOMPARE(operandAt(area, 1, 0), QStringLiteral("X5"));
+        QCOMPARE(operandAt(area, 0, 0), QStringLiteral("M7"));
+        QVERIFY(!w.actionEdit()->redoAction->isEnabled());
+    }
+
+    // Random edits of every kind the code area offers, with Undo and Redo from the Edit
+    // menu between them: each edit that changes the grid is one undo step, each Undo and
+    // Redo gives the grid the undo model holds, and the Edit menu offers exactly what the
+    // model can undo and redo.
+    void editsFollowTheUndoModel_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {11u, 23u, 47u, 90u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void editsFollowTheUndoModel()
+    {
+        QFETCH(quint32, seed);
+        MainWindow &w = window();
+        ActionEdit *edit = w.actionEdit();
+        SFCRightTableWidgetRZ50 *area = openStep(oneRung());
+        QVERIFY(area);
+        QRandomGenerator rng(seed);
+        std::vector<SFCCodeCellSnapshots> states{gridOf(area)};
+        size_t at = 0;
+        const auto clickCell = [&](int dy) {
+            const int row = int(rng.bounded(quint32(std::min(area->rowCount(), 3) + 1)));
+            const int column = int(rng.bounded(4u));
+            QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                              cellPoint(area, row, column, dy));
+        };
+        const auto trigger = [&](QAction *action) {
+            if (action->isEnabled())
+                TV_TRIGGER(action);
+        };
+        // Editors a click opened are closed as the user leaves them, with Return.
+        const auto closeEditors = [&] {
+            for (int i = 0; i < 4 && area->operandEditor()->isVisible(); ++i)
+                QTest::keyClick(area->operandEditor(), Qt::Key_Return);
+            if (area->noteEditor()->isVisible())
+                QTest::keyClick(area->noteEditor(), Qt::Key_Return);
+        };
+        const QStringList lines{"ld x%1",      "and m%1", "out y%1",
+                                "mov k%1 d%1", "ldi x%1", "mov k%1 d%1"};
+        QStringList done;
+        int edits = 0;
+        for (int step = 0; step < 50; ++step) {
+            // The main window active again after a dialog, as the window system leaves it.
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            tvtest::ScriptedInteraction ui;
+            QCOMPARE(edit->undoAction->isEnabled(), at > 0);
+            QCOMPARE(edit->redoAction->isEnabled(), at + 1 < states.size());
+            const int kind = int(rng.bounded(14u));
+            if (kind >= 10) {
+                const bool undo = kind < 12;
+                if (undo ? at == 0 : at + 1 == states.size())
+                    continue;
+                done << (undo ? QStringLiteral("undo") : QStringLiteral("redo"));
+                TV_TRIGGER(undo ? edit->undoAction : edit->redoAction);
+                at = undo ? at - 1 : at + 1;
+                QVERIFY2(gridOf(area) == states[at], qPrintable(done.join(' ')));
+                continue;
+            }
+            const int before = area->undoStack()->index();
+            const QString n = QString::number(rng.bounded(8u));
+            switch (kind) {
+            case 0:
+            case 1:
+                clickCell(36);
+                closeEditors();
+                ui.answerDialog(typeLine(lines.at(int(rng.bounded(quint32(lines.size())))).arg(n)));
+                QTest::keyClick(area, Qt::Key_L);
+                done << QStringLiteral("type");
+                break;
+            case 2:
+                clickCell(18 + 4);
+                if (area->operandEditor()->isVisible()) {
+                    area->operandEditor()->lineEdit()->setText(QStringLiteral("M") + n);
+                    QTest::keyClick(area->operandEditor(), Qt::Key_Return);
+                }
+                done << QStringLiteral("operand");
+                break;
+            case 3: {
+                // Line 0 of a box holds its note.
+                QList<QPoint> boxes;
+                for (int r = 0; r < area->rowCount(); ++r)
+                    for (int c = 0; c < 4; ++c)
+                        if (CodeAreaModel::drawingClass(area->cellAt(r, c)->element()) == 3)
+                            boxes << QPoint(c, r);
+                if (boxes.isEmpty()) {
+                    clickCell(4);
+                } else {
+                    const QPoint b = boxes.at(int(rng.bounded(quint32(boxes.size()))));
+                    QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                                      cellPoint(area, b.y(), b.x(), 4));
+                }
+                if (area->noteEditor()->isVisible()) {
+                    area->noteEditor()->setText(QStringLiteral("note ") + n);
+                    QTest::keyClick(area->noteEditor(), Qt::Key_Return);
+                }
+                done << QStringLiteral("note");
+                break;
+            }
+            case 4:
+                clickCell(36);
+                closeEditors();
+                trigger(edit->cutAction);
+                done << QStringLiteral("cut");
+                break;
+            case 5:
+                clickCell(36);
+                closeEditors();
+                trigger(edit->deleteAction);
+                done << QStringLiteral("delete");
+                break;
+            case 6:
+                clickCell(36);
+                closeEditors();
+                QTest::keyClick(area, Qt::Key_Backspace);
+                done << QStringLiteral("backspace");
+                break;
+            case 7:
+                clickCell(36);
+                closeEditors();
+                trigger(edit->insertRowAction);
+                done << QStringLiteral("insert-row");
+                break;
+            case 8:
+                clickCell(36);
+                closeEditors();
+                trigger(edit->delRowAction);
+                done << QStringLiteral("delete-row");
+                break;
+            default:
+                clickCell(36);
+                closeEditors();
+                trigger(edit->copyAction);
+                clickCell(36);
+                closeEditors();
+                trigger(edit->pasteAction);
+                done << QStringLiteral("paste");
+                break;
+            }
+            closeEditors();
+            const SFCCodeCellSnapshots now = gridOf(area);
+            const int pushed = area->undoStack()->index() - before;
+            QVERIFY2(pushed <= 1, qPrintable(done.join(' ')));
+            QVERIFY2(
+                pushed == 1 || now == states[at],
+                qPrintable(done.join(' ') + QStringLiteral(": a change without an undo step")));
+            if (pushed == 1) {
+                states.resize(at + 1);
+                states.push_back(now);
+                ++at;
+                ++edits;
+                done.last() += QLatin1Char('+');
+            }
+        }
+        while (at > 0) {
+            TV_TRIGGER(edit->undoAction);
+            --at;
+        }
+        QVERIFY(gridOf(area) == states.front());
+        QVERIFY(!edit->undoAction->isEnabled());
+        while (at + 1 < states.size()) {
+            TV_TRIGGER(edit->redoAction);
+            ++at;
+        }
+        QVERIFY(gridOf(area) == states.back());
+        QVERIFY(!edit->redoAction->isEnabled());
+
+        QVERIFY2(edits >= 10, "the run made too few edits to test");
     }
 
     void editAStepSaveAndReopen()

@@ -13,6 +13,7 @@
 #include "actionladdertool.h"
 #include "actionplc.h"
 #include "gotodlg.h"
+#include "newblockdlg.h"
 #include "newprojectdlg.h"
 #include "programtableview.h"
 #include "sfcrighttableview.h"
@@ -57,6 +58,7 @@
 #include "useraction.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDataStream>
 #include <QDir>
@@ -71,6 +73,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -123,6 +126,38 @@ void setStep(int number, int value)
 {
     const unsigned char b[4] = {static_cast<unsigned char>(value), 0, 0, 0};
     simulaterThread::instance()->writeDevice(QStringLiteral("S"), number, 1, b);
+}
+
+// A chart without code in its initial step, for a second block of the same program.
+FileSpec smallChart(const QString &name, int number, int step, const QStringList &code)
+{
+    FileSpec s;
+    s.header = name;
+    s.number = number;
+    s.cells = {{0, 0, 1, step, false, QString(), code},
+               {1, 0, 3, 0, false, {}, {"LD X1", "TRAN"}},
+               {2, 0, 16, 1},
+               {3, 0, 2, step}};
+    return s;
+}
+
+// The chart's symbols without the code of its cells, one line per cell that holds one.
+QStringList layoutOf(const SfcChart &chart)
+{
+    QStringList out;
+    for (int r = 0; r < chart.rowCount(); ++r)
+        for (int c = 0; c < sfc::kColumns; ++c) {
+            const SFCChartCell *cell = chart.cellAt(r, c);
+            if (cell->kind() != 0)
+                out << QStringLiteral("%1,%2 %3 %4 %5 %6")
+                           .arg(r)
+                           .arg(c)
+                           .arg(cell->kind())
+                           .arg(cell->number())
+                           .arg(cell->resetJump())
+                           .arg(cell->note());
+        }
+    return out;
 }
 
 QColor cellPixel(SFCLeftTableView *view, int row, int column, QPoint offset)
@@ -242,6 +277,60 @@ class TestSfcWindow : public QObject
             if (!note.isEmpty())
                 dlg->noteEdit()->setText(note);
             QTest::mouseClick(dlg->okButton(), Qt::LeftButton);
+            return dlg->result();
+        };
+    }
+
+    // The instruction dialog of the step ladder as the user types into it after the key
+    // that opened it.
+    static std::function<int(QDialog *)> typed(const QString &rest)
+    {
+        return [rest](QDialog *d) {
+            auto *dlg = qobject_cast<editInsDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->show();
+            QWidget *field = dlg->focusWidget();
+            if (!field)
+                return int(QDialog::Rejected);
+            QTest::keyClicks(field, rest);
+            const bool accepted = dlg->acceptLine();
+            dlg->hide();
+            return accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        };
+    }
+
+    // "LD X3" and "OUT Y1" typed into the step ladder of the shown cell.
+    static bool typeRung(SFCRightTableView *ladder)
+    {
+        ladder->setFocus();
+        ladder->setCurrentCell(0, 1);
+        for (const auto &key : {qMakePair(Qt::Key_L, QStringLiteral("d X3")),
+                                qMakePair(Qt::Key_O, QStringLiteral("ut Y1"))}) {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typed(key.second));
+            QTest::keyClick(ladder, key.first);
+            if (ui.pendingAnswers() != 0)
+                return false;
+        }
+        return true;
+    }
+
+    // The main window active again after a dialog, as the window system leaves it.
+    bool activate()
+    {
+        QApplication::setActiveWindow(&window());
+        return QTest::qWaitForWindowActive(&window());
+    }
+
+    static std::function<int(QDialog *)> renameTo(const QString &name)
+    {
+        return [name](QDialog *d) {
+            auto *dlg = qobject_cast<newBlockDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->nameEdit()->setText(name);
+            dlg->accept();
             return dlg->result();
         };
     }
@@ -1309,6 +1398,277 @@ private slots:
         QCOMPARE(sfc->currentView()->title(), QStringLiteral("Eleventh"));
         QCOMPARE(sfc->chartMode(), 2);
         QCOMPARE(sfc->sfcBlockCount(), 10);
+    }
+
+    // The Undo of a symbol placed before a step's code was converted takes back the
+    // symbol alone: the step keeps its code. The first click in the chart after the
+    // compile offers the chart's Undo.
+    void undoOfAPlacementKeepsConvertedCode()
+    {
+        MainWindow &w = window();
+        QVERIFY(newSfcProject(QStringLiteral("Kept")));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        SFCLeftTableView *view = sfc->currentView();
+        const SfcChart &chart = view->chart();
+        // A transition beside the first one, on the row below the initial step.
+        view->setFocus();
+        clickCell(view, 1, 1);
+        QTest::keyClick(view, Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(chart.kindAt(1, 1), int(Transition));
+
+        clickCell(view, 0, 0);
+        QVERIFY(typeRung(sfc->rightWidget()->ladder()));
+        QVERIFY(sfc->rightWidget()->isDirty());
+        TV_TRIGGER(w.actionPlc()->compileAction);
+        QVERIFY(!sfc->rightWidget()->isDirty());
+        const QStringList code = chart.cellAt(0, 0)->lines();
+        QCOMPARE(code.join('|').replace('\t', ' '), QStringLiteral("LD X3|OUT Y1"));
+
+        QVERIFY(activate());
+        view->setFocus();
+        clickCell(view, 0, 0);
+        QVERIFY(w.actionEdit()->undoAction->isEnabled());
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(chart.kindAt(1, 1), int(Empty));
+        QCOMPARE(chart.cellAt(0, 0)->lines(), code);
+        TV_TRIGGER(w.actionEdit()->redoAction);
+        QCOMPARE(chart.kindAt(1, 1), int(Transition));
+        QCOMPARE(chart.cellAt(0, 0)->lines(), code);
+    }
+
+    // Random chart edits (tools, Delete, Cut, Copy and Paste) and conversions of a cell's
+    // code, with Undo and Redo from the Edit menu between them: each Undo and Redo gives
+    // the chart the undo model holds, the Edit menu offers exactly what the model can undo
+    // and redo, and code converted into a cell stays with it while the cell is the same
+    // symbol.
+    void chartEditsFollowTheUndoModel_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {3u, 17u, 58u, 101u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void chartEditsFollowTheUndoModel()
+    {
+        QFETCH(quint32, seed);
+        MainWindow &w = window();
+        QVERIFY(newSfcProject(QStringLiteral("Model")));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        SFCLeftTableView *view = sfc->currentView();
+        SfcChart &chart = view->chart();
+        ActionEdit *edit = w.actionEdit();
+        actionSFCTool *tools = w.actionSfc();
+        QRandomGenerator rng(seed);
+        std::vector<QStringList> states{layoutOf(chart)};
+        size_t at = 0;
+        // Code converted into a cell: the cell's kind and number then, and the lines.
+        struct Code
+        {
+            int kind;
+            int number;
+            QStringList lines;
+        };
+        QMap<QPair<int, int>, Code> codes;
+        const auto clickSome = [&] {
+            view->setFocus();
+            clickCell(view, 1 + int(rng.bounded(9u)), int(rng.bounded(3u)));
+        };
+        const auto trigger = [&](QAction *action) {
+            if (action->isEnabled())
+                TV_TRIGGER(action);
+        };
+        const int toolIds[] = {actionSFCTool::Step,
+                               actionSFCTool::Transition,
+                               actionSFCTool::VerticalLine,
+                               actionSFCTool::DoubleDivergence,
+                               actionSFCTool::DoubleConvergence,
+                               actionSFCTool::SingleDivergence,
+                               actionSFCTool::SingleConvergence};
+        QStringList done;
+        int edits = 0;
+        // One edit at a cell clicked first: at most one undo step, none when nothing
+        // changed; a cell it changed holds no converted code of the model's any more.
+        const auto record = [&](const std::function<void()> &act, const QString &name) {
+            const QList<SFCCellSnapshot> before = chart.snapshotRows(0, chart.rowCount() - 1);
+            const int index = view->undoStack()->index();
+            clickSome();
+            act();
+            done << name;
+            const QStringList now = layoutOf(chart);
+            const int pushed = view->undoStack()->index() - index;
+            QVERIFY2(pushed == 1 || (pushed == 0 && now == states[at]), qPrintable(done.join(' ')));
+            const QList<SFCCellSnapshot> after = chart.snapshotRows(0, chart.rowCount() - 1);
+            for (int i = 0; i < before.size(); ++i)
+                if (before[i].kind != after[i].kind || before[i].number != after[i].number ||
+                    before[i].lines != after[i].lines)
+                    codes.remove(qMakePair(after[i].row, after[i].column));
+            if (pushed == 1) {
+                states.resize(at + 1);
+                states.push_back(now);
+                ++at;
+                ++edits;
+                done.last() += QLatin1Char('+');
+            }
+        };
+        for (int step = 0; step < 60; ++step) {
+            QVERIFY(activate());
+            tvtest::ScriptedInteraction ui;
+            view->setFocus();
+            QVERIFY2(edit->undoAction->isEnabled() == (at > 0), qPrintable(done.join(' ')));
+            QVERIFY2(edit->redoAction->isEnabled() == (at + 1 < states.size()),
+                     qPrintable(done.join(' ')));
+            const int kind = int(rng.bounded(16u));
+            if (kind >= 12) {
+                const bool undo = kind < 14;
+                if (undo ? at == 0 : at + 1 == states.size())
+                    continue;
+                done << (undo ? QStringLiteral("undo") : QStringLiteral("redo"));
+                TV_TRIGGER(undo ? edit->undoAction : edit->redoAction);
+                at = undo ? at - 1 : at + 1;
+                QVERIFY2(layoutOf(chart) == states[at], qPrintable(done.join(' ')));
+            } else if (kind >= 10) {
+                // A conversion writes the lines of the cell the code area shows.
+                QList<QPair<int, int>> cells;
+                for (int r = 0; r < 12; ++r)
+                    for (int c = 0; c < 4; ++c)
+                        if (chart.kindAt(r, c) == Step || chart.kindAt(r, c) == Transition)
+                            cells << qMakePair(r, c);
+                if (cells.isEmpty())
+                    continue;
+                const QPair<int, int> pick = cells.at(int(rng.bounded(quint32(cells.size()))));
+                const int row = pick.first, column = pick.second;
+                SFCChartCell *cell = chart.cellAt(row, column);
+                const QStringList lines{QStringLiteral("LD X%1").arg(step),
+                                        cell->kind() == Step ? QStringLiteral("OUT Y1")
+                                                             : QStringLiteral("TRAN")};
+                cell->setLines(lines);
+                codes[qMakePair(row, column)] = {cell->kind(), cell->number(), lines};
+                done << QStringLiteral("code");
+            } else if (kind < 7) {
+                record([&] { TV_TRIGGER(tools->action(toolIds[kind])); },
+                       QStringLiteral("tool%1").arg(toolIds[kind]));
+            } else if (kind == 7) {
+                record([&] { trigger(tools->action(actionSFCTool::Delete)); },
+                       QStringLiteral("delete"));
+            } else {
+                QAction *take = kind == 8 ? edit->cutAction : edit->copyAction;
+                record([&] { trigger(take); }, take->text());
+                record([&] { trigger(edit->pasteAction); }, QStringLiteral("paste"));
+            }
+            if (QTest::currentTestFailed())
+                return;
+            for (auto it = codes.cbegin(); it != codes.cend(); ++it) {
+                const SFCChartCell *cell = chart.cellAt(it.key().first, it.key().second);
+                if (cell->kind() == it->kind && cell->number() == it->number)
+                    QVERIFY2(cell->lines() == it->lines,
+                             qPrintable(done.join(' ') + QStringLiteral(": the code of %1,%2 lost")
+                                                             .arg(it.key().first)
+                                                             .arg(it.key().second)));
+            }
+        }
+        while (at > 0) {
+            view->setFocus();
+            TV_TRIGGER(edit->undoAction);
+            --at;
+        }
+        QCOMPARE(layoutOf(chart), states.front());
+        QVERIFY(!edit->undoAction->isEnabled());
+        while (at + 1 < states.size()) {
+            view->setFocus();
+            TV_TRIGGER(edit->redoAction);
+            ++at;
+        }
+        QCOMPARE(layoutOf(chart), states.back());
+        QVERIFY(!edit->redoAction->isEnabled());
+        QVERIFY2(edits >= 10, "the run made too few edits to test");
+    }
+
+    // A block renamed or removed beside the shown one leaves the shown block, its title
+    // and its unconverted code alone, without a question; the shown block renamed keeps
+    // its code too. A save and a reopen find each chart under its own name.
+    void renamingAndRemovingKeepTheShownBlock()
+    {
+        MainWindow &w = window();
+        m_path = m_shell->home().path("projects/Names.tvp");
+        QVERIFY(makeSfcProject(
+            m_path, {{"000:Block", fileBytes(smallChart("Block", 0, 0, {}))},
+                     {"001:Second", fileBytes(smallChart("Second", 1, 1, {"LD X9", "OUT Y9"}))},
+                     {"002:Third", ladderOnlyBlock("Third", 2)}}));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        SFCLeftTableView *view = sfc->currentView();
+        view->setFocus();
+        clickCell(view, 0, 0);
+        QVERIFY(typeRung(sfc->rightWidget()->ladder()));
+        QVERIFY(sfc->rightWidget()->isDirty());
+
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu("Rename");
+            ui.answerDialog(renameTo("Renamed"));
+            ui.answerButton(QMessageBox::No);
+            QVERIFY(openTreeMenu("001:Second"));
+            QVERIFY2(ui.messageTexts().isEmpty(), qPrintable(ui.messageTexts().join('\n')));
+        }
+        QCOMPARE(titles(sfc), (QStringList{"Block", "Renamed", "Third"}));
+        QCOMPARE(sfc->currentView(), view);
+        QVERIFY(sfc->windowTitle().startsWith("MAIN Block"));
+        QVERIFY(sfc->rightWidget()->isDirty());
+        QVERIFY(findItem(tree().model(), "001:Renamed").isValid());
+
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu("Rename");
+            ui.answerDialog(renameTo("Shown"));
+            ui.answerButton(QMessageBox::No);
+            QVERIFY(openTreeMenu("000:Block"));
+            QVERIFY2(ui.messageTexts().isEmpty(), qPrintable(ui.messageTexts().join('\n')));
+        }
+        QCOMPARE(titles(sfc), (QStringList{"Shown", "Renamed", "Third"}));
+        QCOMPARE(sfc->currentView(), view);
+        QCOMPARE(sfc->windowTitle(), QStringLiteral("MAIN Shown(Step: 0)"));
+        QVERIFY(sfc->rightWidget()->isDirty());
+
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu("Remove");
+            ui.answerButton(QMessageBox::Ok);
+            ui.answerButton(QMessageBox::Yes);
+            QVERIFY(openTreeMenu("002:Third"));
+            QCOMPARE(ui.messageTexts().filter("unconverted"), QStringList());
+        }
+        QCOMPARE(titles(sfc), (QStringList{"Shown", "Renamed"}));
+        QCOMPARE(sfc->currentView(), view);
+        QVERIFY(view->isVisible());
+        QVERIFY(sfc->rightWidget()->isDirty());
+
+        {
+            tvtest::ScriptedInteraction ui;
+            TV_TRIGGER(w.actionFile()->saveAction());
+        }
+        QVERIFY(!sfc->rightWidget()->isDirty());
+        TV_TRIGGER(w.actionFile()->closeAction());
+        QVERIFY(!project::instance());
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        sfc = sfcWindow();
+        QVERIFY(sfc);
+        QCOMPARE(titles(sfc), (QStringList{"Shown", "Renamed"}));
+        const SfcChart &shown = sfc->blockViews().at(0)->chart();
+        const SfcChart &renamed = sfc->blockViews().at(1)->chart();
+        QCOMPARE(shown.cellAt(0, 0)->number(), 0);
+        QCOMPARE(shown.cellAt(0, 0)->lines().join('|').replace('\t', ' '),
+                 QStringLiteral("LD X3|OUT Y1"));
+        QCOMPARE(renamed.cellAt(0, 0)->number(), 1);
+        QCOMPARE(renamed.cellAt(0, 0)->lines(), (QStringList{"LD X9", "OUT Y9"}));
     }
 
     void removingBlocks()

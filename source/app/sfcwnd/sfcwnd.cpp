@@ -310,11 +310,26 @@ void SFCWnd::addBlock(const QString &name, int mode)
 
 void SFCWnd::renameCurrentBlock(const QString &name)
 {
-    if (!m_currentView)
-        return;
-    m_currentView->setTitle(name.mid(4));
-    m_currentView->setBlockNumber(name.left(3).toInt());
-    undateWidget(name.mid(4));
+    if (m_currentView)
+        renameView(m_currentView, name);
+}
+
+// A rename changes a block's name and number only: the shown block stays on show with its
+// code, converted or not.
+void SFCWnd::renameView(SFCLeftTableView *view, const QString &name)
+{
+    view->setTitle(name.mid(4));
+    view->setBlockNumber(name.left(3).toInt());
+    if (view == m_currentView) {
+        const QString title = windowTitle();
+        const int open = title.indexOf(QLatin1Char('('));
+        const QString cell = open >= 0 ? title.mid(open) : QString();
+        setWindowTitle(QStringLiteral("MAIN ") + view->title() + cell);
+        if (view->blockMode() == 2)
+            titleLadderBlock();
+        else if (m_rightWidget)
+            m_rightWidget->setCellTitle(treeNameOf(view) + cell);
+    }
     refreshBlockListIfVisible();
 }
 
@@ -324,15 +339,28 @@ void SFCWnd::renameBlock(const QString &oldName, const QString &newName)
     for (SFCLeftTableView *view : qAsConst(m_blockViews)) {
         if (view->title() != old)
             continue;
-        if (view != m_currentView)
-            undateWidget(old);
-        renameCurrentBlock(newName);
+        renameView(view, newName);
         return;
     }
 }
 
+// Another block's removal leaves the shown block and its unconverted code as they are;
+// the removed block's own unconverted code goes with it.
 void SFCWnd::removeBlock(const QString &name)
 {
+    const QString block = blockNameOf(name);
+    SFCLeftTableView *removed = nullptr;
+    for (SFCLeftTableView *view : qAsConst(m_blockViews))
+        if (view->title() == block)
+            removed = view;
+    if (!removed)
+        return;
+    if (removed != m_currentView && m_blockViews.size() > 1) {
+        m_blockViews.removeOne(removed);
+        delete removed;
+        refreshBlockListIfVisible();
+        return;
+    }
     m_rightWidget->clearLadder();
     m_rightWidget->setDirty(false);
     if (m_blockViews.size() == 1) {
@@ -345,19 +373,10 @@ void SFCWnd::removeBlock(const QString &name)
             only->initFirstStep();
         m_rightWidget->clearLadder();
     } else {
-        const QString block = blockNameOf(name);
-        if (windowTitle() == QStringLiteral("MAIN ") + block)
-            takeShownViewOut(true);
-        for (int i = 0; i < m_blockViews.size(); ++i) {
-            SFCLeftTableView *view = m_blockViews.at(i);
-            if (view->title() != block)
-                continue;
-            m_blockViews.removeAt(i);
-            if (m_currentView == view)
-                m_currentView = m_blockViews.first();
-            delete view;
-            break;
-        }
+        takeShownViewOut(true);
+        m_blockViews.removeOne(removed);
+        m_currentView = m_blockViews.first();
+        delete removed;
     }
     undateWidget(m_blockViews.first()->title());
     refreshBlockListIfVisible();

@@ -109,6 +109,37 @@ void SFCDelRowUndoCommand::undo()
     m_codeArea->refresh();
 }
 
+SFCGridEditCommand::SFCGridEditCommand(SFCRightTableWidgetRZ50 *codeArea,
+                                       const SFCCodeCellSnapshots &before,
+                                       const SFCCodeCellSnapshots &after, int row, int column)
+    : m_codeArea(codeArea)
+    , m_before(before)
+    , m_after(after)
+    , m_row(row)
+    , m_column(column)
+{}
+
+void SFCGridEditCommand::redo()
+{
+    if (m_done) {
+        m_done = false;
+        return;
+    }
+    write(m_after);
+}
+
+void SFCGridEditCommand::undo()
+{
+    write(m_before);
+}
+
+void SFCGridEditCommand::write(const SFCCodeCellSnapshots &grid)
+{
+    m_codeArea->model().restoreGrid(grid);
+    m_codeArea->setCurrentCell(m_row, m_column);
+    m_codeArea->refresh();
+}
+
 SFCReplaceCommand::SFCReplaceCommand(int row, int column, SFCRightTableWidgetRZ50 *codeArea,
                                      int newType, const QStringList &newOperands)
     : m_row(row)

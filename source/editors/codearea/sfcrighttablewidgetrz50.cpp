@@ -332,10 +332,22 @@ void SFCRightTableWidgetRZ50::removeRows(int row, int count)
 void SFCRightTableWidgetRZ50::backspace()
 {
     hideEditors();
+    SFCCodeCellSnapshots before;
+    m_model.snapshotGrid(before);
+    const int row = m_model.currentRow(), column = m_model.currentColumn();
     m_model.backspace();
+    pushGridEdit(before, row, column);
     setFrameGrey(true);
     showPosition();
     viewport()->update();
+}
+
+void SFCRightTableWidgetRZ50::pushGridEdit(const SFCCodeCellSnapshots &before, int row, int column)
+{
+    SFCCodeCellSnapshots after;
+    m_model.snapshotGrid(after);
+    if (after != before)
+        m_undoStack->push(new SFCGridEditCommand(this, before, after, row, column));
 }
 
 void SFCRightTableWidgetRZ50::undo()
@@ -352,29 +364,30 @@ void SFCRightTableWidgetRZ50::redo()
 
 void SFCRightTableWidgetRZ50::onCanUndoSlot(bool canUndo)
 {
-    if (m_editMenu)
+    if (m_editMenu && tv::editorInUse(this))
         m_editMenu->setUndoEnabled(canUndo);
     setProjectModified();
 }
 
 void SFCRightTableWidgetRZ50::onCanRedoSlot(bool canRedo)
 {
-    if (m_editMenu)
+    if (m_editMenu && tv::editorInUse(this))
         m_editMenu->setRedoEnabled(canRedo);
 }
 
 // ---- editing commands
 
 template <class Command>
-bool SFCRightTableWidgetRZ50::trial(Command *command, int row)
+bool SFCRightTableWidgetRZ50::trial(Command *command)
 {
-    // The edit is tried on the grid and pushed only when it changed the target's row.
+    // The edit is tried on the grid and pushed only when it changed the grid: an edit
+    // that did nothing leaves the stack, its redo steps included, as it was.
     hideEditors();
     const bool wasGrey = m_model.isUnconverted();
     SFCCodeCellSnapshots before, after;
-    m_model.snapshotRow(row, before);
+    m_model.snapshotGrid(before);
     command->redo();
-    m_model.snapshotRow(row, after);
+    m_model.snapshotGrid(after);
     command->undo();
     if (before == after) {
         delete command;
@@ -441,7 +454,7 @@ bool SFCRightTableWidgetRZ50::insertInstruction(int typeCode, bool sfcRules)
     target.first().typeCode = typeCode;
     target.first().operands = operands;
     m_model.snapshotGrid(grid);
-    trial(new SFCInsertInsUndoCommand(target, this, grid), target.first().row);
+    trial(new SFCInsertInsUndoCommand(target, this, grid));
     return true;
 }
 
@@ -484,7 +497,7 @@ void SFCRightTableWidgetRZ50::editInstructionText(const QString &initialText, bo
         target.first().typeCode = def->typeCode();
         target.first().operands = operands;
         m_model.snapshotGrid(grid);
-        trial(new SFCInsertInsUndoCommand(target, this, grid), target.first().row);
+        trial(new SFCInsertInsUndoCommand(target, this, grid));
     }
     setFrameGrey(true);
 }
@@ -510,7 +523,7 @@ bool SFCRightTableWidgetRZ50::insertLeftVerticalLineCommand()
     SFCCodeCellSnapshots target, grid;
     m_model.appendCellSnapshot(m_model.currentRow(), m_model.currentColumn(), target);
     m_model.snapshotGrid(grid);
-    return trial(new SFCInsertLetfVerLineCommand(target, this, grid), target.first().row);
+    return trial(new SFCInsertLetfVerLineCommand(target, this, grid));
 }
 
 void SFCRightTableWidgetRZ50::deleteLeftVerticalLine()
@@ -528,9 +541,7 @@ void SFCRightTableWidgetRZ50::deleteLeftVerticalLine()
     SFCCodeCellSnapshots targets, grid;
     m_model.selectionSnapshots(targets);
     m_model.snapshotGrid(grid);
-    hideEditors();
-    m_undoStack->push(new SFCDelLetfVerLineCommand(targets, this, grid));
-    setFrameGrey(true);
+    trial(new SFCDelLetfVerLineCommand(targets, this, grid));
 }
 
 void SFCRightTableWidgetRZ50::insertRow()
@@ -538,9 +549,7 @@ void SFCRightTableWidgetRZ50::insertRow()
     SFCCodeCellSnapshots target, grid;
     m_model.appendCellSnapshot(m_model.currentRow(), m_model.currentColumn(), target);
     m_model.snapshotGrid(grid);
-    hideEditors();
-    m_undoStack->push(new SFCInsertRowUndoCommand(target, this, grid));
-    setFrameGrey(true);
+    trial(new SFCInsertRowUndoCommand(target, this, grid));
 }
 
 void SFCRightTableWidgetRZ50::deleteRows()
@@ -557,9 +566,7 @@ void SFCRightTableWidgetRZ50::deleteRows()
         return;
     SFCCodeCellSnapshots grid;
     m_model.snapshotGrid(grid);
-    hideEditors();
-    m_undoStack->push(new SFCDelRowUndoCommand(m_model.currentColumn(), rows, this, grid));
-    setFrameGrey(true);
+    trial(new SFCDelRowUndoCommand(m_model.currentColumn(), rows, this, grid));
 }
 
 void SFCRightTableWidgetRZ50::deleteSelection()
@@ -567,9 +574,9 @@ void SFCRightTableWidgetRZ50::deleteSelection()
     SFCCodeCellSnapshots targets, grid;
     m_model.selectionSnapshots(targets);
     m_model.snapshotGrid(grid);
-    hideEditors();
-    m_undoStack->push(new SFCDelUndoCommand(targets, this, grid));
-    setFrameGrey(true);
+    if (targets.isEmpty())
+        return;
+    trial(new SFCDelUndoCommand(targets, this, grid));
 }
 
 void SFCRightTableWidgetRZ50::copySelection(const SFCCodeCellSnapshots &records)
@@ -593,13 +600,17 @@ void SFCRightTableWidgetRZ50::cut()
 {
     copy();
     hideEditors();
+    SFCCodeCellSnapshots before;
+    m_model.snapshotGrid(before);
+    const int row = m_model.currentRow(), column = m_model.currentColumn();
     QList<CodeAreaPoint> points = m_model.selection();
     if (!m_model.hasBlock())
-        points = {CodeAreaPoint(m_model.currentRow(), m_model.currentColumn())};
+        points = {CodeAreaPoint(row, column)};
     for (const CodeAreaPoint &p : points) {
         m_model.setCurrentCell(p.first, p.second);
         m_model.deleteAtCursor();
     }
+    pushGridEdit(before, row, column);
     setFrameGrey(true);
     viewport()->update();
 }
@@ -624,7 +635,7 @@ void SFCRightTableWidgetRZ50::paste()
         return;
     SFCCodeCellSnapshots grid;
     m_model.snapshotGrid(grid);
-    trial(new SFCPasteUndoCommand(records, this, grid), records.first().row);
+    trial(new SFCPasteUndoCommand(records, this, grid));
 }
 
 // ---- operand and note editors
@@ -679,8 +690,12 @@ void SFCRightTableWidgetRZ50::applyOperandEdit()
     if (m_editedOperand < ops.size() &&
         text.compare(ops.at(m_editedOperand), Qt::CaseInsensitive) != 0)
         setFrameGrey(true);
-    if (m_editedOperand < ops.size())
+    if (m_editedOperand < ops.size()) {
+        SFCCodeCellSnapshots before;
+        m_model.snapshotGrid(before);
         e->setOperand(m_editedOperand, text);
+        pushGridEdit(before, m_model.currentRow(), m_model.currentColumn());
+    }
     setProjectModified();
 }
 
@@ -695,9 +710,13 @@ void SFCRightTableWidgetRZ50::regEditDown()
 void SFCRightTableWidgetRZ50::noteEditDown()
 {
     if (m_editedElement && m_noteEdit->isVisible()) {
-        if (m_editedElement->comment() != m_noteEdit->text())
-            setFrameGrey(true);
+        if (m_editedElement->comment() == m_noteEdit->text())
+            return;
+        setFrameGrey(true);
+        SFCCodeCellSnapshots before;
+        m_model.snapshotGrid(before);
         m_editedElement->setComment(m_noteEdit->text());
+        pushGridEdit(before, m_model.currentRow(), m_model.currentColumn());
     }
 }
 
@@ -863,8 +882,11 @@ int SFCRightTableWidgetRZ50::pinOperand(const BoxBeside &b, int pin)
 void SFCRightTableWidgetRZ50::mousePressEvent(QMouseEvent *event)
 {
     QTextEdit::mousePressEvent(event);
-    if (m_editMenu)
+    if (m_editMenu) {
         m_editMenu->showForSfcStepCodeArea();
+        m_editMenu->setUndoEnabled(m_undoStack->canUndo());
+        m_editMenu->setRedoEnabled(m_undoStack->canRedo());
+    }
     disableEditingWhileOnline();
     const QPoint p = event->pos();
     m_pressX = p.x();

@@ -130,13 +130,13 @@ void programTextEdit::onTextChange()
 
 void programTextEdit::onCanUndoSlot(bool canUndo)
 {
-    if (m_editMenu)
+    if (m_editMenu && tv::editorInUse(this))
         m_editMenu->setUndoEnabled(canUndo);
 }
 
 void programTextEdit::onCanRedoSlot(bool canRedo)
 {
-    if (m_editMenu)
+    if (m_editMenu && tv::editorInUse(this))
         m_editMenu->setRedoEnabled(canRedo);
 }
 

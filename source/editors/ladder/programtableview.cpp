@@ -817,14 +817,14 @@ void programTableView::resizeEvent(QResizeEvent *event)
 
 void programTableView::onCanUndoSlot(bool canUndo)
 {
-    if (m_editMenu)
+    if (m_editMenu && tv::editorInUse(this))
         m_editMenu->setUndoEnabled(canUndo);
     setProjectModified();
 }
 
 void programTableView::onCanRedoSlot(bool canRedo)
 {
-    if (m_editMenu)
+    if (m_editMenu && tv::editorInUse(this))
         m_editMenu->setRedoEnabled(canRedo);
 }
 

@@ -366,7 +366,7 @@ bool programTableView::finishRebuild(QList<ladderRow *> &rows, int networks,
     if (feedUses)
         feedLadderUses(windowTitle(), m_data->rows());
     m_undoStack->clear();
-    if (m_editMenu) {
+    if (m_editMenu && tv::editorInUse(this)) {
         m_editMenu->setUndoEnabled(false);
         m_editMenu->setRedoEnabled(false);
     }

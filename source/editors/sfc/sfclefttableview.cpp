@@ -51,140 +51,142 @@ int readStep(int number)
     return value[0] & 1;
 }
 
-// One symbol input: the cells to place and the rows around them before.
-class InputUndoCommand : public QUndoCommand
+bool sameCell(const SFCCellSnapshot &a, const SFCCellSnapshot &b)
+{
+    return a.kind == b.kind && a.number == b.number && a.resetJump == b.resetJump &&
+           a.note == b.note && a.lines == b.lines;
+}
+
+bool holdsCode(int kind)
+{
+    return kind == Step || kind == Transition;
+}
+
+// One edit of the chart. Its first redo runs the edit and keeps, of each cell the edit
+// changed, the cell before and after; undo and redo write back those cells alone. A
+// step's or transition's lines belong to the code area: undo takes lines back only where
+// the edit itself changed them, so code converted since stays with its cell, and redo
+// gives back the cells as its undo found them.
+class ChartEditCommand : public QUndoCommand
 {
 public:
-    InputUndoCommand(const QList<SFCCellSnapshot> &newCells, SFCLeftTableView *view,
-                     const QList<SFCCellSnapshot> &oldCells)
-        : m_newCells(newCells)
-        , m_oldCells(oldCells)
-        , m_view(view)
+    enum Select { SelectCell, SetCurrent };
+    ChartEditCommand(SFCLeftTableView *view, const QPoint &focus, Select onRedo, Select onUndo)
+        : m_view(view)
+        , m_focus(focus)
+        , m_onRedo(onRedo)
+        , m_onUndo(onUndo)
     {}
+    // Runs the edit; false when it changed nothing (no undo step then).
+    bool apply(const std::function<void(SfcChart &)> &edit)
+    {
+        SfcChart &chart = m_view->chart();
+        const QList<SFCCellSnapshot> before = chart.snapshotRows(0, chart.rowCount() - 1);
+        edit(chart);
+        const QList<SFCCellSnapshot> after = chart.snapshotRows(0, chart.rowCount() - 1);
+        for (int i = 0; i < before.size() && i < after.size(); ++i) {
+            if (sameCell(before.at(i), after.at(i)))
+                continue;
+            m_before << before.at(i);
+            m_after << after.at(i);
+            m_linesChanged << (before.at(i).lines != after.at(i).lines);
+        }
+        m_applied = true;
+        return !m_before.isEmpty();
+    }
     void redo() override
     {
-        if (m_newCells.isEmpty())
-            return;
-        SfcChart &chart = m_view->chart();
-        for (const SFCCellSnapshot &c : qAsConst(m_newCells)) {
-            if (c.kind == Jump || c.kind == Transition || c.kind == VerticalLine)
-                chart.deleteCell(c.row, c.column);
-            chart.placeSymbol(c.row, c.column, c.kind, c.number, c.resetJump, c.note);
-        }
+        if (!m_applied)
+            m_view->chart().restore(m_after);
+        m_applied = false;
         m_view->chartChanged();
-        m_view->selectCell(m_newCells.first().row, m_newCells.first().column, false);
+        place(m_onRedo);
     }
     void undo() override
     {
-        m_view->chart().restore(m_oldCells);
-        m_view->chartChanged();
-        if (!m_newCells.isEmpty())
-            m_view->selectCell(m_newCells.first().row, m_newCells.first().column, false);
-    }
-
-private:
-    QList<SFCCellSnapshot> m_newCells;
-    QList<SFCCellSnapshot> m_oldCells;
-    SFCLeftTableView *m_view;
-};
-
-// A paste: the cells at their new places and the rows they may touch before. Steps and
-// transitions take fresh numbers, jumps keep their targets, lines travel with the cells
-// and branch lines are drawn again from their starts and middles.
-class PasteUndoCommand : public QUndoCommand
-{
-public:
-    PasteUndoCommand(const QList<SFCCellSnapshot> &newCells, SFCLeftTableView *view,
-                     const QList<SFCCellSnapshot> &oldCells)
-        : m_newCells(newCells)
-        , m_oldCells(oldCells)
-        , m_view(view)
-    {}
-    void redo() override
-    {
-        if (m_newCells.isEmpty())
-            return;
         SfcChart &chart = m_view->chart();
-        for (const SFCCellSnapshot &c : qAsConst(m_newCells)) {
-            const int k = c.kind;
-            if (k == ParallelDivergenceEnd || k == ParallelConvergenceEnd ||
-                k == SelectionDivergenceEnd || k == SelectionConvergenceEnd)
-                continue;
-            if (k == Empty) {
-                chart.deleteCell(c.row, c.column);
-                continue;
-            }
-            if (k == Jump || k == Transition || k == VerticalLine)
-                chart.deleteCell(c.row, c.column);
-            int kind = k;
-            int number = c.number;
-            if (k == ParallelDivergenceMiddle || k == ParallelConvergenceMiddle ||
-                k == SelectionDivergenceMiddle || k == SelectionConvergenceMiddle)
-                kind = k - 1;
-            else if (k == Step || k == Transition)
-                number = chart.firstFreeNumber(k, c.row);
-            chart.placeSymbol(c.row, c.column, kind, number, c.resetJump, c.note);
-            if (SFCChartCell *cell = chart.cellAt(c.row, c.column))
-                if (cell->kind() == Step || cell->kind() == Transition)
-                    cell->setLines(c.lines);
+        QList<SFCCellSnapshot> back = m_before;
+        for (int i = 0; i < back.size(); ++i) {
+            SFCCellSnapshot &b = back[i];
+            const QList<SFCCellSnapshot> now = chart.snapshotRows(b.row, b.row);
+            const SFCCellSnapshot &current = now.at(b.column);
+            m_after[i] = current;
+            if (!m_linesChanged.at(i))
+                b.lines = holdsCode(b.kind) ? current.lines : QStringList();
         }
+        chart.restore(back);
         m_view->chartChanged();
-        m_view->selectCell(m_newCells.first().row, m_newCells.first().column, false);
-    }
-    void undo() override
-    {
-        m_view->chart().restore(m_oldCells);
-        m_view->chartChanged();
-        if (!m_newCells.isEmpty())
-            m_view->setCurrentIndex(
-                m_view->model()->index(m_newCells.first().row, m_newCells.first().column));
+        place(m_onUndo);
     }
 
 private:
-    QList<SFCCellSnapshot> m_newCells;
-    QList<SFCCellSnapshot> m_oldCells;
+    void place(Select how)
+    {
+        if (how == SelectCell)
+            m_view->selectCell(m_focus.y(), m_focus.x(), false);
+        else
+            m_view->setCurrentIndex(m_view->model()->index(m_focus.y(), m_focus.x()));
+    }
+
     SFCLeftTableView *m_view;
+    QPoint m_focus;
+    Select m_onRedo;
+    Select m_onUndo;
+    QList<SFCCellSnapshot> m_before;
+    QList<SFCCellSnapshot> m_after;
+    QList<bool> m_linesChanged;
+    bool m_applied = false;
 };
 
-// A deletion: the cells removed and the rows they span before.
-class DelUndoCommand : public QUndoCommand
+// Symbols placed by the tools or the symbol dialog.
+void placeCells(SfcChart &chart, const QList<SFCCellSnapshot> &cells)
 {
-public:
-    DelUndoCommand(const QList<QPoint> &targets, SFCLeftTableView *view,
-                   const QList<SFCCellSnapshot> &oldCells)
-        : m_targets(targets)
-        , m_oldCells(oldCells)
-        , m_view(view)
-    {}
-    void redo() override
-    {
-        if (m_targets.isEmpty())
-            return;
-        SfcChart &chart = m_view->chart();
-        for (const QPoint &p : qAsConst(m_targets)) {
-            const int k = chart.kindAt(p.y(), p.x());
-            if (k == ParallelDivergenceEnd || k == ParallelConvergenceEnd ||
-                k == SelectionDivergenceEnd || k == SelectionConvergenceEnd)
-                continue;
-            chart.deleteCell(p.y(), p.x());
-        }
-        m_view->chartChanged();
-        m_view->setCurrentIndex(
-            m_view->model()->index(m_targets.first().y(), m_targets.first().x()));
+    for (const SFCCellSnapshot &c : cells) {
+        if (c.kind == Jump || c.kind == Transition || c.kind == VerticalLine)
+            chart.deleteCell(c.row, c.column);
+        chart.placeSymbol(c.row, c.column, c.kind, c.number, c.resetJump, c.note);
     }
-    void undo() override
-    {
-        m_view->chart().restore(m_oldCells);
-        m_view->chartChanged();
-        if (!m_targets.isEmpty())
-            m_view->selectCell(m_targets.first().y(), m_targets.first().x(), false);
-    }
+}
 
-private:
-    QList<QPoint> m_targets;
-    QList<SFCCellSnapshot> m_oldCells;
-    SFCLeftTableView *m_view;
-};
+// A paste: steps and transitions take fresh numbers, jumps keep their targets, lines
+// travel with the cells and branch lines are drawn again from their starts and middles.
+void pasteCells(SfcChart &chart, const QList<SFCCellSnapshot> &cells)
+{
+    for (const SFCCellSnapshot &c : cells) {
+        const int k = c.kind;
+        if (k == ParallelDivergenceEnd || k == ParallelConvergenceEnd ||
+            k == SelectionDivergenceEnd || k == SelectionConvergenceEnd)
+            continue;
+        if (k == Empty) {
+            chart.deleteCell(c.row, c.column);
+            continue;
+        }
+        if (k == Jump || k == Transition || k == VerticalLine)
+            chart.deleteCell(c.row, c.column);
+        int kind = k;
+        int number = c.number;
+        if (k == ParallelDivergenceMiddle || k == ParallelConvergenceMiddle ||
+            k == SelectionDivergenceMiddle || k == SelectionConvergenceMiddle)
+            kind = k - 1;
+        else if (k == Step || k == Transition)
+            number = chart.firstFreeNumber(k, c.row);
+        chart.placeSymbol(c.row, c.column, kind, number, c.resetJump, c.note);
+        if (SFCChartCell *cell = chart.cellAt(c.row, c.column))
+            if (cell->kind() == Step || cell->kind() == Transition)
+                cell->setLines(c.lines);
+    }
+}
+
+void deleteCells(SfcChart &chart, const QList<QPoint> &targets)
+{
+    for (const QPoint &p : targets) {
+        const int k = chart.kindAt(p.y(), p.x());
+        if (k == ParallelDivergenceEnd || k == ParallelConvergenceEnd ||
+            k == SelectionDivergenceEnd || k == SelectionConvergenceEnd)
+            continue;
+        chart.deleteCell(p.y(), p.x());
+    }
+}
 
 const char *const kHeaderStyle =
     "QHeaderView::section{border: none; background-color:rgb(255,255,255)}";
@@ -252,6 +254,7 @@ void SFCLeftTableView::setRightWidget(SFCRightWidget *right)
 
 void SFCLeftTableView::setBlockMode(int mode)
 {
+    m_undoStack->clear();
     m_chart->setBlockMode(mode);
     m_model->resetModel();
 }
@@ -340,12 +343,15 @@ void SFCLeftTableView::showCurrentBlock()
 
 void SFCLeftTableView::clearAll()
 {
+    // The chart made anew: no command may point at the cells that were.
+    m_undoStack->clear();
     m_chart->clearAll();
     m_model->resetModel();
 }
 
 void SFCLeftTableView::initFirstStep()
 {
+    m_undoStack->clear();
     m_chart->initFirstStep();
     m_model->resetModel();
 }
@@ -427,6 +433,7 @@ bool SFCLeftTableView::saveToFile(const QString &folder, const QString &password
 sfc::BlockReadResult SFCLeftTableView::loadFromFile(const QString &folder, const QString &name,
                                                     const QString &password, QString *error)
 {
+    m_undoStack->clear();
     const sfc::BlockReadResult r = sfc::loadBlockFile(folder, name, password, *m_chart, error);
     setWindowTitle(m_chart->title());
     m_model->resetModel();
@@ -565,7 +572,9 @@ void SFCLeftTableView::applyInput(int row, int column, int kind, int number, boo
         s.note = note;
         cells << s;
     }
-    m_undoStack->push(new InputUndoCommand(cells, this, m_chart->snapshotRows(row - 2, row + 2)));
+    pushEdit(new ChartEditCommand(this, QPoint(cells.first().column, cells.first().row),
+                                  ChartEditCommand::SelectCell, ChartEditCommand::SelectCell),
+             [cells](SfcChart &chart) { placeCells(chart, cells); });
     const int next = row + 1 < m_chart->rowCount() ? row + 1 : row;
     setCurrentIndex(m_model->index(next, column));
 }
@@ -695,8 +704,26 @@ void SFCLeftTableView::cutSelection()
     QList<QPoint> targets;
     for (const SFCCellSnapshot &c : qAsConst(cells))
         targets << QPoint(c.column, c.row);
-    m_undoStack->push(new DelUndoCommand(
-        targets, this, m_chart->snapshotRows(cells.first().row, cells.last().row)));
+    pushDelete(targets);
+}
+
+void SFCLeftTableView::pushDelete(const QList<QPoint> &targets)
+{
+    if (targets.isEmpty())
+        return;
+    pushEdit(new ChartEditCommand(this, targets.first(), ChartEditCommand::SetCurrent,
+                                  ChartEditCommand::SelectCell),
+             [targets](SfcChart &chart) { deleteCells(chart, targets); });
+}
+
+// An edit that changed nothing leaves the stack as it was, its redo steps included.
+void SFCLeftTableView::pushEdit(QUndoCommand *command, const std::function<void(SfcChart &)> &edit)
+{
+    auto *chartEdit = static_cast<ChartEditCommand *>(command);
+    if (chartEdit->apply(edit))
+        m_undoStack->push(chartEdit);
+    else
+        delete chartEdit;
 }
 
 void SFCLeftTableView::deleteSelection()
@@ -710,8 +737,7 @@ void SFCLeftTableView::deleteSelection()
     QList<QPoint> targets;
     for (const SFCCellSnapshot &c : qAsConst(cells))
         targets << QPoint(c.column, c.row);
-    m_undoStack->push(new DelUndoCommand(
-        targets, this, m_chart->snapshotRows(cells.first().row, cells.last().row)));
+    pushDelete(targets);
 }
 
 void SFCLeftTableView::paste()
@@ -735,10 +761,6 @@ void SFCLeftTableView::paste()
     const int d = tr - sr;
     if (d % 3 != 0)
         return;
-    const int span = m_clipboard.last().row - sr;
-    QList<SFCCellSnapshot> old = m_chart->snapshotRows(tr - 2, tr - 1);
-    old << m_chart->snapshotRows(tr, tr + span)
-        << m_chart->snapshotRows(tr + span + 1, tr + span + 2);
     QList<SFCCellSnapshot> cells;
     for (SFCCellSnapshot c : qAsConst(m_clipboard)) {
         c.row += d;
@@ -747,7 +769,11 @@ void SFCLeftTableView::paste()
             continue;
         cells << c;
     }
-    m_undoStack->push(new PasteUndoCommand(cells, this, old));
+    if (cells.isEmpty())
+        return;
+    pushEdit(new ChartEditCommand(this, QPoint(cells.first().column, cells.first().row),
+                                  ChartEditCommand::SelectCell, ChartEditCommand::SetCurrent),
+             [cells](SfcChart &chart) { pasteCells(chart, cells); });
 }
 
 void SFCLeftTableView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -817,14 +843,16 @@ void SFCLeftTableView::showChartMenus(bool editing)
 
 void SFCLeftTableView::onCanUndoSlot(bool canUndo)
 {
-    if (ChartMenuHooks *hooks = tv::chartMenuHooks())
+    ChartMenuHooks *hooks = tv::chartMenuHooks();
+    if (hooks && tv::editorInUse(this))
         hooks->editMenu()->setUndoEnabled(canUndo);
     setProjectModified();
 }
 
 void SFCLeftTableView::onCanRedoSlot(bool canRedo)
 {
-    if (ChartMenuHooks *hooks = tv::chartMenuHooks())
+    ChartMenuHooks *hooks = tv::chartMenuHooks();
+    if (hooks && tv::editorInUse(this))
         hooks->editMenu()->setRedoEnabled(canRedo);
 }
 

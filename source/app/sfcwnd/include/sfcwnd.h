@@ -150,6 +150,7 @@ private:
     void placeCursor();
     void restartMonitorAfterShow();
     bool askDropUnconverted();
+    void renameView(SFCLeftTableView *view, const QString &name);
     bool chartHasFocus() const;
     void reportRefusedBlock(const QString &name, const QString &why);
 

@@ -81,6 +81,27 @@ private:
     SFCCodeCellSnapshots m_before;
 };
 
+// An edit made in place (an operand, a note, Backspace, Cut): the grid before and after.
+// The edit is done when the command is pushed; undo and redo write the grids back.
+class SFCGridEditCommand : public QUndoCommand
+{
+public:
+    SFCGridEditCommand(SFCRightTableWidgetRZ50 *codeArea, const SFCCodeCellSnapshots &before,
+                       const SFCCodeCellSnapshots &after, int row, int column);
+    void redo() override;
+    void undo() override;
+
+private:
+    void write(const SFCCodeCellSnapshots &grid);
+
+    SFCRightTableWidgetRZ50 *m_codeArea;
+    SFCCodeCellSnapshots m_before;
+    SFCCodeCellSnapshots m_after;
+    int m_row;
+    int m_column;
+    bool m_done = true;
+};
+
 // An element's instruction replaced through the instruction line.
 class SFCReplaceCommand : public QUndoCommand
 {

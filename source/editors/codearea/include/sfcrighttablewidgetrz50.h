@@ -150,7 +150,9 @@ private:
     void moveOperandEditor(int step);
     void closeOperandEditor();
     template <class Command>
-    bool trial(Command *command, int row);
+    bool trial(Command *command);
+    // An edit already made on the grid, one undo step when it changed the grid.
+    void pushGridEdit(const SFCCodeCellSnapshots &before, int row, int column);
 
     CodeAreaModel m_model;
     int m_cellWidth = 90;

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QTimer;
+class QUndoCommand;
 class QUndoStack;
 class SFCLeftTableItemDelegate;
 class SFCLeftTableViewModel;
@@ -130,6 +131,11 @@ private:
     // The selected cells in selection order; false (after the message) when none holds a
     // symbol.
     bool selectedSnapshots(QList<SFCCellSnapshot> &cells);
+    // The symbols of the cells removed, one undo step.
+    void pushDelete(const QList<QPoint> &targets);
+    // Runs the edit through the chart command, which becomes one undo step when the edit
+    // changed a cell.
+    void pushEdit(QUndoCommand *command, const std::function<void(SfcChart &)> &edit);
 
     std::unique_ptr<SfcChart> m_chart;
     SFCLeftTableViewModel *m_model;

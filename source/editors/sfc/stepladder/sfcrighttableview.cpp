@@ -93,7 +93,8 @@ void SFCRightTableView::tip(const QString &text)
 
 void SFCRightTableView::updateUndoState()
 {
-    if (EditMenuHooks *menu = editMenu()) {
+    EditMenuHooks *menu = editMenu();
+    if (menu && tv::editorInUse(this)) {
         menu->setUndoEnabled(m_undoStack->canUndo());
         menu->setRedoEnabled(m_undoStack->canRedo());
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QWidget>
+
 class QContextMenuEvent;
 
 // What an editor asks of the Edit menu. The application's Edit menu implements it and
@@ -36,6 +38,18 @@ public:
 };
 
 namespace tv {
+// Whether editor is the one the user works in: its window's focus is in it (or nowhere
+// yet). The Edit menu's Undo and Redo follow an editor's stack only then, so an editor
+// changed in the background (a program rebuilt by Compile All, a step's code area emptied
+// as the chart shows another cell) leaves them to the editor in use.
+inline bool editorInUse(const QWidget *editor)
+{
+    if (!editor)
+        return false;
+    const QWidget *focus = editor->window()->focusWidget();
+    return !focus || focus == editor || editor->isAncestorOf(focus);
+}
+
 // The main window sets it while it lives; null without one (the chart then asks nothing).
 inline ChartMenuHooks *&chartMenuHooks()
 {
