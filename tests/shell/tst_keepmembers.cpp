@@ -75,9 +75,13 @@ QByteArray damaged(const QByteArray &bytes, const QString &how)
 
 } // namespace
 
-class TestKeepMembers : public QObject
+// The set-up every class of these tests shares: a fresh main window and project
+// fixture for each function, the element windows registered for the class.
+class KeepMembersCase : public QObject
 {
     Q_OBJECT
+
+protected:
 
     std::unique_ptr<keeptest::Fixture> m_fx;
 
@@ -136,6 +140,13 @@ private slots:
         fx().window().show();
     }
     void cleanup() { m_fx.reset(); }
+};
+
+class TestKeepMembers : public KeepMembersCase
+{
+    Q_OBJECT
+
+private slots:
 
     // ---- one name rule
 
@@ -247,312 +258,6 @@ private slots:
         QCOMPARE(fx().ui().messageTexts(),
                  QStringList{"\"" + name + "\" cannot be the name of a monitor table.\n" + reason});
         QCOMPARE(fx().childTexts({"Component Monitoring Table"}), QStringList{"MonitorTable_1"});
-    }
-
-    // ---- names that begin with a dot
-
-    // A subroutine, a monitor, symbol or CAM table or a function block renamed to a name
-    // with a leading dot (hidden in a folder listing), or a monitor table imported from such
-    // a file: saved as a member of its own and opened again with its content.
-    void leadingDotNamesKept_data()
-    {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<QStringList>("item");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("suffix");
-        const struct
-        {
-            const char *tag;
-            const char *model;
-            QStringList item;
-            const char *suffix;
-        } elements[] = {
-            {"subroutine", "RZ30", {"Program Block", "SUB1"}, ".pgm"},
-            {"monitor table", "RZ30", {"Component Monitoring Table", "MonitorTable_1"}, ".mnt"},
-            {"symbol table", "RZ30", {"Symbol Table", "SymbolTable_1"}, ".smb"},
-            {"CAM table", "RZ50/60TD", {"E-CAM Chart"}, ".cam"},
-            {"function block", "RZ50/60TD", {"Program Block", "Function Block"}, ".pgm"},
-            {"imported monitor table", "RZ30", {"Component Monitoring Table"}, ".mnt"},
-        };
-        for (const auto &e : elements)
-            for (const char *name : {".x", ".tvp"})
-                QTest::addRow("%s, %s", e.tag, name)
-                    << e.model << e.item << QString(name) << QString(e.suffix);
-    }
-    void leadingDotNamesKept()
-    {
-        QFETCH(QString, model);
-        QFETCH(QStringList, item);
-        QFETCH(QString, name);
-        QFETCH(QString, suffix);
-        const bool functionBlock = item.value(1) == "Function Block";
-        if (functionBlock)
-            registerFbProgramWindow();
-        const auto unregister = qScopeGuard([functionBlock] {
-            if (functionBlock)
-                MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
-        });
-        makeProject(model);
-        if (QTest::currentTestFailed())
-            return;
-        const bool imported = item.size() == 1 && item.first() == "Component Monitoring Table";
-        if (imported) {
-            const QString csv = fx().shell().home().path("tables/" + name + ".csv");
-            QVERIFY(QDir().mkpath(QFileInfo(csv).absolutePath()));
-            QString error;
-            QVERIFY(writeCsvTable(tablecsv::kMonitorType, csv,
-                                  {tablecsv::monitorColumns(), {"D0", "DEC", "0000", "12"}},
-                                  &error));
-            fx().choose(item, "Multiple Import", {}, [&] { fx().ui().answerFiles({csv}); });
-        } else {
-            if (functionBlock) {
-                fx().choose(item, "Insert Function Block");
-                QCOMPARE(fx().childTexts(item).size(), 1);
-            }
-            if (item.size() == 1 || functionBlock) // the CAM table or block just made
-                item << fx().childTexts(item).value(0);
-            fx().choose(item, "Rename", {}, [&] { fx().typeName(name); });
-        }
-        QCOMPARE(fx().ui().messageTexts(), QStringList());
-        const QStringList parent = imported ? item : item.mid(0, item.size() - 1);
-        // The element's text in the tree: a CAM table's ends in its number, which its file
-        // is named with.
-        auto shown = [&] {
-            const QStringList texts = fx().childTexts(parent);
-            if (texts.contains(name))
-                return name;
-            return texts
-                .filter(QRegularExpression("^" + QRegularExpression::escape(name) + "\\(\\d+\\)$"))
-                .value(0);
-        };
-        const QString entry = shown();
-        QVERIFY2(!entry.isEmpty(), qPrintable(fx().childTexts(parent).join('|')));
-        QVERIFY(fx().save());
-        QCOMPARE(fx().ui().messageTexts(), QStringList());
-        QStringList members;
-        for (const shelltest::Member &m : shelltest::members(fx().path()))
-            members << m.name;
-        QVERIFY2(members.contains(entry + suffix), qPrintable(members.join('|')));
-
-        QVERIFY(fx().reopen(fx().path()));
-        QCOMPARE(fx().output().filter("lacks"), QStringList());
-        QCOMPARE(shown(), entry);
-        if (item.value(1) == "SUB1")
-            QCOMPARE(fx().programBody(name), kSub1);
-        if (imported)
-            QCOMPARE(firstAddress(false, name), QString("D0"));
-    }
-
-    // ---- a container or index cut short
-
-    // A container cut after each of its members: opened, every element and settings file
-    // it lost is reported (one without its index is refused); Save asks before writing the
-    // project without them, No leaves the file as it is, Yes writes what the project holds.
-    void cutContainerReportsEveryLoss_data()
-    {
-        QTest::addColumn<QString>("last");
-        for (const char *member :
-             {"AxisConfig.syc", "COM Config.syc", "EtherCat.7z", "GlobalSymbol.smb", "MAIN.pgm",
-              "MAIN.prg", "ModuleConfig.syc", "MonitorDock.syc", "MonitorTable_1.mnt", "Plant.tvm",
-              "SUB1.pgm", "SUB2.pgm", "SymbolTable_1.smb"})
-            QTest::addRow("cut after %s", member) << QString(member);
-    }
-    void cutContainerReportsEveryLoss()
-    {
-        QFETCH(QString, last);
-        makeProject();
-        TV_TRIGGER(fx().file().closeAction());
-        const QList<shelltest::Member> all = shelltest::members(fx().path());
-        int at = -1;
-        for (int i = 0; i < all.size(); ++i)
-            if (all.at(i).name == last)
-                at = i;
-        QStringList names;
-        for (const shelltest::Member &m : all)
-            names << m.name;
-        QVERIFY2(at >= 0 && at + 1 < all.size(), qPrintable(names.join('|')));
-        QStringList lost = names.mid(at + 1);
-        QVERIFY(keeptest::writeMembers(fx().path(), all.mid(0, at + 1)));
-        const QByteArray cut = bytesOf(fx().path());
-
-        fx().ui().answerText(fx().path());
-        TV_TRIGGER(fx().file().openAction());
-        if (lost.contains("Plant.tvm")) {
-            QVERIFY(!project::instance());
-            QCOMPARE(fx().ui().messageTexts().join('|'),
-                     "The project " + fx().path() +
-                         " could not be opened.\nThe project file Plant.tvp holds no project "
-                         "index.");
-            QCOMPARE(bytesOf(fx().path()), cut);
-            return;
-        }
-        QVERIFY2(project::instance(), qPrintable(fx().ui().messageTexts().join('|')));
-        // A carried member of no element is not the project's to miss.
-        lost.removeAll(shelltest::kCarriedName);
-        const QStringList output = fx().output();
-        for (const QString &member : qAsConst(lost)) {
-            const QString table = member.chopped(4);
-            const QString said =
-                member.endsWith(".pgm")   ? "names the program " + table + ","
-                : member.endsWith(".mnt") ? "names the monitor table " + table + ","
-                : member.endsWith(".smb") ? "names the symbol table " + table + ","
-                                          : "lacks its settings file " + member + ",";
-            QVERIFY2(output.filter(said).size() == 1,
-                     qPrintable(member + " not reported in:\n" + output.join('\n')));
-        }
-
-        fx().ui().clear();
-        fx().ui().answerButton(QMessageBox::No);
-        fx().window().setProjectModified();
-        TV_TRIGGER(fx().file().saveAction());
-        const QStringList asked = fx().ui().messageTexts();
-        QVERIFY2(!asked.isEmpty(), "Save asked nothing");
-        for (const QString &member : qAsConst(lost))
-            QVERIFY2(asked.first().contains(member), qPrintable(member + ": " + asked.first()));
-        QCOMPARE(bytesOf(fx().path()), cut);
-        QVERIFY(fx().file().saveAction()->isEnabled());
-
-        fx().ui().clear();
-        fx().ui().answerButton(QMessageBox::Yes);
-        QVERIFY(fx().save());
-        QCOMPARE(fx().ui().messageTexts().size(), 1); // the question, answered Yes
-        QVERIFY(fx().reopen(fx().path()));
-        QCOMPARE(fx().output().filter("lacks"), QStringList());
-        fx().ui().clear();
-        QVERIFY(fx().save());
-        QCOMPARE(fx().ui().messageTexts(), QStringList());
-    }
-
-    // An index cut between its sections: opened, the first section it lacks is reported;
-    // Save asks before writing the project without what those sections named.
-    void cutIndexReported_data()
-    {
-        QTest::addColumn<QString>("after");
-        QTest::addColumn<QString>("section");
-        QTest::newRow("after the version") << "1.60"
-                                           << "Program";
-        QTest::newRow("after the programs") << "SUB2$$$0"
-                                            << "Monitor";
-        QTest::newRow("after the monitor tables") << "MonitorTable_1"
-                                                  << "Symbol";
-        QTest::newRow("after the symbol tables") << "SymbolTable_1"
-                                                 << "AxisConfig";
-    }
-    void cutIndexReported()
-    {
-        QFETCH(QString, after);
-        QFETCH(QString, section);
-        makeProject();
-        TV_TRIGGER(fx().file().closeAction());
-        QByteArray index = shelltest::memberData(fx().path(), "Plant.tvm");
-        // The index's strings up to and with the one the cut follows.
-        QByteArray text;
-        {
-            QDataStream out(&text, QIODevice::WriteOnly);
-            out << after;
-        }
-        const int end = index.lastIndexOf(text);
-        QVERIFY2(end > 0, qPrintable(after));
-        index.truncate(end + text.size());
-        QVERIFY(keeptest::replaceMember(fx().path(), "Plant.tvm", index));
-        const QByteArray cut = bytesOf(fx().path());
-
-        QVERIFY(fx().reopen(fx().path()));
-        const QString said = "The index of Plant.tvp ends before its " + section +
-                             " section; the project opens without what the index named from "
-                             "there on.";
-        QCOMPARE(fx().output().filter("ends before"), QStringList{said});
-        fx().ui().clear();
-        fx().ui().answerButton(QMessageBox::No);
-        fx().window().setProjectModified();
-        TV_TRIGGER(fx().file().saveAction());
-        QVERIFY2(!fx().ui().messageTexts().isEmpty() && fx().ui().messageTexts().first().contains(
-                                                            "the index's " + section + " section"),
-                 qPrintable(fx().ui().messageTexts().join('|')));
-        QCOMPARE(bytesOf(fx().path()), cut);
-    }
-
-    // ---- EtherCAT archives
-
-    // The EtherCAT member is unpacked as the 7z archive the program writes, whatever it
-    // is: a gzip under its name is refused; and an archive that unpacks to more than its
-    // listing says is stopped at what the listing allowed, the open refused.
-    void etherCatArchiveHeldToItsListing_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("said");
-        QTest::newRow("gzip") << "gzip"
-                              << "Cannot open the file as [7z] archive";
-        QTest::newRow("longer than listed")
-            << "longer"
-            << "\"EtherCat/Dev.xml\" in the archive EtherCat.7z unpacks to more than "
-               "the 40 bytes its listing gives; it was not unpacked.";
-    }
-    void etherCatArchiveHeldToItsListing()
-    {
-        QFETCH(QString, kind);
-        QFETCH(QString, said);
-        if (compiled::SevenZip::program().isEmpty())
-            QSKIP("7za is not installed");
-        makeProject();
-        TV_TRIGGER(fx().file().closeAction());
-        const QString stage = fx().shell().home().path("stage");
-        const QByteArray device("<EtherCATInfo><Vendor/></EtherCATInfo>\n\n");
-        QCOMPARE(device.size(), 40);
-        QVERIFY(putFile(stage + "/EtherCat/Dev.xml", device));
-        QString error;
-        QVERIFY2(compiled::SevenZip::pack(stage, stage + "/EtherCat.7z", {"EtherCat"}, &error),
-                 qPrintable(error));
-        QByteArray member = bytesOf(stage + "/EtherCat.7z");
-        const QString real = compiled::SevenZip::program();
-        // Stands for an archive whose unpacking writes what its listing does not give.
-        const QString fake = fx().shell().home().path("fake7za");
-        const QByteArray big(1 << 20, 'x');
-        if (kind == "gzip") {
-            QVERIFY(putFile(stage + "/plain", big));
-            QProcess gzip;
-            gzip.start("gzip", {"-c", "-n", stage + "/plain"});
-            QVERIFY(gzip.waitForFinished(tvtest::scaledMs(30000)));
-            member = gzip.readAllStandardOutput();
-            QVERIFY(member.size() > 0 && member.size() < big.size() / 10);
-        } else {
-            // Whatever is asked for, the file comes out a megabyte long.
-            QVERIFY(putFile(fake, "#!/bin/sh\n"
-                                  "so=; out=\n"
-                                  "for a in \"$@\"; do case \"$a\" in -so) so=1;; "
-                                  "-o*) out=\"${a#-o}\";; esac; done\n"
-                                  "if [ \"$1\" = x ]; then\n"
-                                  "  if [ -n \"$so\" ]; then head -c 1048576 /dev/zero; exit 0; "
-                                  "fi\n"
-                                  "  \"" +
-                                      real.toUtf8() +
-                                      "\" \"$@\" || exit $?\n"
-                                      "  head -c 1048576 /dev/zero > \"$out/EtherCat/Dev.xml\"\n"
-                                      "  exit 0\n"
-                                      "fi\n"
-                                      "exec \"" +
-                                      real.toUtf8() + "\" \"$@\"\n"));
-            QVERIFY(QFile::setPermissions(fake,
-                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        }
-        QVERIFY(keeptest::replaceMember(fx().path(), "EtherCat.7z", member));
-        const QByteArray before = bytesOf(fx().path());
-        if (kind != "gzip")
-            compiled::SevenZip::setProgramOverride(fake);
-        const auto restore = qScopeGuard([] { compiled::SevenZip::setProgramOverride({}); });
-        fx().ui().answerText(fx().path());
-        TV_TRIGGER(fx().file().openAction());
-        QVERIFY(!project::instance());
-        const QString shown = fx().ui().messageTexts().join('|');
-        QVERIFY2(shown.contains("The EtherCAT files of Plant.tvp were not unpacked: ") &&
-                     shown.contains(said),
-                 qPrintable(shown));
-        QCOMPARE(bytesOf(fx().path()), before);
-        // Nothing of it is left in the work folder, and nothing longer than listed was
-        // ever there to be left.
-        QDirIterator left(QDir::tempPath() + "/Tolvex", {"Dev.xml", "EtherCat"}, QDir::Files,
-                          QDirIterator::Subdirectories);
-        QVERIFY2(!left.hasNext(), qPrintable(left.hasNext() ? left.next() : QString()));
     }
 
     // ---- refused members
@@ -978,6 +683,385 @@ private slots:
         QCOMPARE(fx().childTexts({"Component Monitoring Table"}), QStringList{"MonitorTable_1"});
     }
 
+    // ---- a saved project holds its own members
+
+    // An element removed or renamed leaves no file behind in the saved project: the old
+    // member is gone with the first save, the element's content under its new name.
+    void removedAndRenamedLeaveNoMember_data()
+    {
+        QTest::addColumn<QStringList>("item");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("gone");
+        QTest::addColumn<QString>("now");
+        QTest::newRow("subroutine removed") << QStringList{"Program Block", "SUB2"} << "Remove"
+                                            << "SUB2.pgm" << QString();
+        QTest::newRow("subroutine renamed") << QStringList{"Program Block", "SUB1"} << "Rename"
+                                            << "SUB1.pgm"
+                                            << "MIXER.pgm";
+        QTest::newRow("monitor table renamed")
+            << QStringList{"Component Monitoring Table", "MonitorTable_1"} << "Rename"
+            << "MonitorTable_1.mnt"
+            << "MIXER.mnt";
+        QTest::newRow("monitor table removed")
+            << QStringList{"Component Monitoring Table", "MonitorTable_1"} << "Remove"
+            << "MonitorTable_1.mnt" << QString();
+        QTest::newRow("symbol table renamed")
+            << QStringList{"Symbol Table", "SymbolTable_1"} << "Rename"
+            << "SymbolTable_1.smb"
+            << "MIXER.smb";
+    }
+    void removedAndRenamedLeaveNoMember()
+    {
+        QFETCH(QStringList, item);
+        QFETCH(QString, entry);
+        QFETCH(QString, gone);
+        QFETCH(QString, now);
+        makeProject();
+        QVERIFY(fx().reopen(fx().path()));
+        QStringList before;
+        for (const shelltest::Member &m : shelltest::members(fx().path()))
+            before << m.name;
+        QVERIFY(before.contains(gone));
+        const QByteArray old = shelltest::memberData(fx().path(), gone);
+        if (entry == "Rename")
+            fx().choose(item, entry, {}, [&] { fx().typeName("MIXER"); });
+        else
+            fx().choose(item, entry, {QMessageBox::Yes});
+        QVERIFY(!fx().childTexts(item.mid(0, 1)).contains(item.last()));
+        fx().ui().clear(); // the question of Remove
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QStringList after;
+        for (const shelltest::Member &m : shelltest::members(fx().path()))
+            after << m.name;
+        QStringList expected = before;
+        expected.removeAll(gone);
+        if (!now.isEmpty())
+            expected << now;
+        expected.sort();
+        after.sort();
+        QCOMPARE(after, expected);
+        if (!now.isEmpty() && gone.endsWith(".pgm")) {
+            QVERIFY(fx().reopen(fx().path()));
+            QCOMPARE(fx().programBody("MIXER"), kSub1);
+        }
+    }
+
+};
+
+// The container and its index as the file holds them: names that begin with a dot, cut
+// and damaged files, the EtherCAT archive and side files.
+class TestKeepContainers : public KeepMembersCase
+{
+    Q_OBJECT
+
+private slots:
+    // ---- names that begin with a dot
+
+    // A subroutine, a monitor, symbol or CAM table or a function block renamed to a name
+    // with a leading dot (hidden in a folder listing), or a monitor table imported from such
+    // a file: saved as a member of its own and opened again with its content.
+    void leadingDotNamesKept_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("item");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("suffix");
+        const struct
+        {
+            const char *tag;
+            const char *model;
+            QStringList item;
+            const char *suffix;
+        } elements[] = {
+            {"subroutine", "RZ30", {"Program Block", "SUB1"}, ".pgm"},
+            {"monitor table", "RZ30", {"Component Monitoring Table", "MonitorTable_1"}, ".mnt"},
+            {"symbol table", "RZ30", {"Symbol Table", "SymbolTable_1"}, ".smb"},
+            {"CAM table", "RZ50/60TD", {"E-CAM Chart"}, ".cam"},
+            {"function block", "RZ50/60TD", {"Program Block", "Function Block"}, ".pgm"},
+            {"imported monitor table", "RZ30", {"Component Monitoring Table"}, ".mnt"},
+        };
+        for (const auto &e : elements)
+            for (const char *name : {".x", ".tvp"})
+                QTest::addRow("%s, %s", e.tag, name)
+                    << e.model << e.item << QString(name) << QString(e.suffix);
+    }
+    void leadingDotNamesKept()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, item);
+        QFETCH(QString, name);
+        QFETCH(QString, suffix);
+        const bool functionBlock = item.value(1) == "Function Block";
+        if (functionBlock)
+            registerFbProgramWindow();
+        const auto unregister = qScopeGuard([functionBlock] {
+            if (functionBlock)
+                MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
+        });
+        makeProject(model);
+        if (QTest::currentTestFailed())
+            return;
+        const bool imported = item.size() == 1 && item.first() == "Component Monitoring Table";
+        if (imported) {
+            const QString csv = fx().shell().home().path("tables/" + name + ".csv");
+            QVERIFY(QDir().mkpath(QFileInfo(csv).absolutePath()));
+            QString error;
+            QVERIFY(writeCsvTable(tablecsv::kMonitorType, csv,
+                                  {tablecsv::monitorColumns(), {"D0", "DEC", "0000", "12"}},
+                                  &error));
+            fx().choose(item, "Multiple Import", {}, [&] { fx().ui().answerFiles({csv}); });
+        } else {
+            if (functionBlock) {
+                fx().choose(item, "Insert Function Block");
+                QCOMPARE(fx().childTexts(item).size(), 1);
+            }
+            if (item.size() == 1 || functionBlock) // the CAM table or block just made
+                item << fx().childTexts(item).value(0);
+            fx().choose(item, "Rename", {}, [&] { fx().typeName(name); });
+        }
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        const QStringList parent = imported ? item : item.mid(0, item.size() - 1);
+        // The element's text in the tree: a CAM table's ends in its number, which its file
+        // is named with.
+        auto shown = [&] {
+            const QStringList texts = fx().childTexts(parent);
+            if (texts.contains(name))
+                return name;
+            return texts
+                .filter(QRegularExpression("^" + QRegularExpression::escape(name) + "\\(\\d+\\)$"))
+                .value(0);
+        };
+        const QString entry = shown();
+        QVERIFY2(!entry.isEmpty(), qPrintable(fx().childTexts(parent).join('|')));
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QStringList members;
+        for (const shelltest::Member &m : shelltest::members(fx().path()))
+            members << m.name;
+        QVERIFY2(members.contains(entry + suffix), qPrintable(members.join('|')));
+
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(fx().output().filter("lacks"), QStringList());
+        QCOMPARE(shown(), entry);
+        if (item.value(1) == "SUB1")
+            QCOMPARE(fx().programBody(name), kSub1);
+        if (imported)
+            QCOMPARE(firstAddress(false, name), QString("D0"));
+    }
+
+    // ---- a container or index cut short
+
+    // A container cut after each of its members: opened, every element and settings file
+    // it lost is reported (one without its index is refused); Save asks before writing the
+    // project without them, No leaves the file as it is, Yes writes what the project holds.
+    void cutContainerReportsEveryLoss_data()
+    {
+        QTest::addColumn<QString>("last");
+        for (const char *member :
+             {"AxisConfig.syc", "COM Config.syc", "EtherCat.7z", "GlobalSymbol.smb", "MAIN.pgm",
+              "MAIN.prg", "ModuleConfig.syc", "MonitorDock.syc", "MonitorTable_1.mnt", "Plant.tvm",
+              "SUB1.pgm", "SUB2.pgm", "SymbolTable_1.smb"})
+            QTest::addRow("cut after %s", member) << QString(member);
+    }
+    void cutContainerReportsEveryLoss()
+    {
+        QFETCH(QString, last);
+        makeProject();
+        TV_TRIGGER(fx().file().closeAction());
+        const QList<shelltest::Member> all = shelltest::members(fx().path());
+        int at = -1;
+        for (int i = 0; i < all.size(); ++i)
+            if (all.at(i).name == last)
+                at = i;
+        QStringList names;
+        for (const shelltest::Member &m : all)
+            names << m.name;
+        QVERIFY2(at >= 0 && at + 1 < all.size(), qPrintable(names.join('|')));
+        QStringList lost = names.mid(at + 1);
+        QVERIFY(keeptest::writeMembers(fx().path(), all.mid(0, at + 1)));
+        const QByteArray cut = bytesOf(fx().path());
+
+        fx().ui().answerText(fx().path());
+        TV_TRIGGER(fx().file().openAction());
+        if (lost.contains("Plant.tvm")) {
+            QVERIFY(!project::instance());
+            QCOMPARE(fx().ui().messageTexts().join('|'),
+                     "The project " + fx().path() +
+                         " could not be opened.\nThe project file Plant.tvp holds no project "
+                         "index.");
+            QCOMPARE(bytesOf(fx().path()), cut);
+            return;
+        }
+        QVERIFY2(project::instance(), qPrintable(fx().ui().messageTexts().join('|')));
+        // A carried member of no element is not the project's to miss.
+        lost.removeAll(shelltest::kCarriedName);
+        const QStringList output = fx().output();
+        for (const QString &member : qAsConst(lost)) {
+            const QString table = member.chopped(4);
+            const QString said =
+                member.endsWith(".pgm")   ? "names the program " + table + ","
+                : member.endsWith(".mnt") ? "names the monitor table " + table + ","
+                : member.endsWith(".smb") ? "names the symbol table " + table + ","
+                                          : "lacks its settings file " + member + ",";
+            QVERIFY2(output.filter(said).size() == 1,
+                     qPrintable(member + " not reported in:\n" + output.join('\n')));
+        }
+
+        fx().ui().clear();
+        fx().ui().answerButton(QMessageBox::No);
+        fx().window().setProjectModified();
+        TV_TRIGGER(fx().file().saveAction());
+        const QStringList asked = fx().ui().messageTexts();
+        QVERIFY2(!asked.isEmpty(), "Save asked nothing");
+        for (const QString &member : qAsConst(lost))
+            QVERIFY2(asked.first().contains(member), qPrintable(member + ": " + asked.first()));
+        QCOMPARE(bytesOf(fx().path()), cut);
+        QVERIFY(fx().file().saveAction()->isEnabled());
+
+        fx().ui().clear();
+        fx().ui().answerButton(QMessageBox::Yes);
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts().size(), 1); // the question, answered Yes
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(fx().output().filter("lacks"), QStringList());
+        fx().ui().clear();
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+    }
+
+    // An index cut between its sections: opened, the first section it lacks is reported;
+    // Save asks before writing the project without what those sections named.
+    void cutIndexReported_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("section");
+        QTest::newRow("after the version") << "1.60"
+                                           << "Program";
+        QTest::newRow("after the programs") << "SUB2$$$0"
+                                            << "Monitor";
+        QTest::newRow("after the monitor tables") << "MonitorTable_1"
+                                                  << "Symbol";
+        QTest::newRow("after the symbol tables") << "SymbolTable_1"
+                                                 << "AxisConfig";
+    }
+    void cutIndexReported()
+    {
+        QFETCH(QString, after);
+        QFETCH(QString, section);
+        makeProject();
+        TV_TRIGGER(fx().file().closeAction());
+        QByteArray index = shelltest::memberData(fx().path(), "Plant.tvm");
+        // The index's strings up to and with the one the cut follows.
+        QByteArray text;
+        {
+            QDataStream out(&text, QIODevice::WriteOnly);
+            out << after;
+        }
+        const int end = index.lastIndexOf(text);
+        QVERIFY2(end > 0, qPrintable(after));
+        index.truncate(end + text.size());
+        QVERIFY(keeptest::replaceMember(fx().path(), "Plant.tvm", index));
+        const QByteArray cut = bytesOf(fx().path());
+
+        QVERIFY(fx().reopen(fx().path()));
+        const QString said = "The index of Plant.tvp ends before its " + section +
+                             " section; the project opens without what the index named from "
+                             "there on.";
+        QCOMPARE(fx().output().filter("ends before"), QStringList{said});
+        fx().ui().clear();
+        fx().ui().answerButton(QMessageBox::No);
+        fx().window().setProjectModified();
+        TV_TRIGGER(fx().file().saveAction());
+        QVERIFY2(!fx().ui().messageTexts().isEmpty() && fx().ui().messageTexts().first().contains(
+                                                            "the index's " + section + " section"),
+                 qPrintable(fx().ui().messageTexts().join('|')));
+        QCOMPARE(bytesOf(fx().path()), cut);
+    }
+
+    // ---- EtherCAT archives
+
+    // The EtherCAT member is unpacked as the 7z archive the program writes, whatever it
+    // is: a gzip under its name is refused; and an archive that unpacks to more than its
+    // listing says is stopped at what the listing allowed, the open refused.
+    void etherCatArchiveHeldToItsListing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("gzip") << "gzip"
+                              << "Cannot open the file as [7z] archive";
+        QTest::newRow("longer than listed")
+            << "longer"
+            << "\"EtherCat/Dev.xml\" in the archive EtherCat.7z unpacks to more than "
+               "the 40 bytes its listing gives; it was not unpacked.";
+    }
+    void etherCatArchiveHeldToItsListing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        if (compiled::SevenZip::program().isEmpty())
+            QSKIP("7za is not installed");
+        makeProject();
+        TV_TRIGGER(fx().file().closeAction());
+        const QString stage = fx().shell().home().path("stage");
+        const QByteArray device("<EtherCATInfo><Vendor/></EtherCATInfo>\n\n");
+        QCOMPARE(device.size(), 40);
+        QVERIFY(putFile(stage + "/EtherCat/Dev.xml", device));
+        QString error;
+        QVERIFY2(compiled::SevenZip::pack(stage, stage + "/EtherCat.7z", {"EtherCat"}, &error),
+                 qPrintable(error));
+        QByteArray member = bytesOf(stage + "/EtherCat.7z");
+        const QString real = compiled::SevenZip::program();
+        // Stands for an archive whose unpacking writes what its listing does not give.
+        const QString fake = fx().shell().home().path("fake7za");
+        const QByteArray big(1 << 20, 'x');
+        if (kind == "gzip") {
+            QVERIFY(putFile(stage + "/plain", big));
+            QProcess gzip;
+            gzip.start("gzip", {"-c", "-n", stage + "/plain"});
+            QVERIFY(gzip.waitForFinished(tvtest::scaledMs(30000)));
+            member = gzip.readAllStandardOutput();
+            QVERIFY(member.size() > 0 && member.size() < big.size() / 10);
+        } else {
+            // Whatever is asked for, the file comes out a megabyte long.
+            QVERIFY(putFile(fake, "#!/bin/sh\n"
+                                  "so=; out=\n"
+                                  "for a in \"$@\"; do case \"$a\" in -so) so=1;; "
+                                  "-o*) out=\"${a#-o}\";; esac; done\n"
+                                  "if [ \"$1\" = x ]; then\n"
+                                  "  if [ -n \"$so\" ]; then head -c 1048576 /dev/zero; exit 0; "
+                                  "fi\n"
+                                  "  \"" +
+                                      real.toUtf8() +
+                                      "\" \"$@\" || exit $?\n"
+                                      "  head -c 1048576 /dev/zero > \"$out/EtherCat/Dev.xml\"\n"
+                                      "  exit 0\n"
+                                      "fi\n"
+                                      "exec \"" +
+                                      real.toUtf8() + "\" \"$@\"\n"));
+            QVERIFY(QFile::setPermissions(fake,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        QVERIFY(keeptest::replaceMember(fx().path(), "EtherCat.7z", member));
+        const QByteArray before = bytesOf(fx().path());
+        if (kind != "gzip")
+            compiled::SevenZip::setProgramOverride(fake);
+        const auto restore = qScopeGuard([] { compiled::SevenZip::setProgramOverride({}); });
+        fx().ui().answerText(fx().path());
+        TV_TRIGGER(fx().file().openAction());
+        QVERIFY(!project::instance());
+        const QString shown = fx().ui().messageTexts().join('|');
+        QVERIFY2(shown.contains("The EtherCAT files of Plant.tvp were not unpacked: ") &&
+                     shown.contains(said),
+                 qPrintable(shown));
+        QCOMPARE(bytesOf(fx().path()), before);
+        // Nothing of it is left in the work folder, and nothing longer than listed was
+        // ever there to be left.
+        QDirIterator left(QDir::tempPath() + "/Tolvex", {"Dev.xml", "EtherCat"}, QDir::Files,
+                          QDirIterator::Subdirectories);
+        QVERIFY2(!left.hasNext(), qPrintable(left.hasNext() ? left.next() : QString()));
+    }
+
     // ---- a damaged container or index
 
     // Damage the program's save never makes: opened with each damage reported in the
@@ -1101,70 +1185,6 @@ private slots:
         QCOMPARE(bytesOf(bad), before);
     }
 
-    // ---- a saved project holds its own members
-
-    // An element removed or renamed leaves no file behind in the saved project: the old
-    // member is gone with the first save, the element's content under its new name.
-    void removedAndRenamedLeaveNoMember_data()
-    {
-        QTest::addColumn<QStringList>("item");
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("gone");
-        QTest::addColumn<QString>("now");
-        QTest::newRow("subroutine removed") << QStringList{"Program Block", "SUB2"} << "Remove"
-                                            << "SUB2.pgm" << QString();
-        QTest::newRow("subroutine renamed") << QStringList{"Program Block", "SUB1"} << "Rename"
-                                            << "SUB1.pgm"
-                                            << "MIXER.pgm";
-        QTest::newRow("monitor table renamed")
-            << QStringList{"Component Monitoring Table", "MonitorTable_1"} << "Rename"
-            << "MonitorTable_1.mnt"
-            << "MIXER.mnt";
-        QTest::newRow("monitor table removed")
-            << QStringList{"Component Monitoring Table", "MonitorTable_1"} << "Remove"
-            << "MonitorTable_1.mnt" << QString();
-        QTest::newRow("symbol table renamed")
-            << QStringList{"Symbol Table", "SymbolTable_1"} << "Rename"
-            << "SymbolTable_1.smb"
-            << "MIXER.smb";
-    }
-    void removedAndRenamedLeaveNoMember()
-    {
-        QFETCH(QStringList, item);
-        QFETCH(QString, entry);
-        QFETCH(QString, gone);
-        QFETCH(QString, now);
-        makeProject();
-        QVERIFY(fx().reopen(fx().path()));
-        QStringList before;
-        for (const shelltest::Member &m : shelltest::members(fx().path()))
-            before << m.name;
-        QVERIFY(before.contains(gone));
-        const QByteArray old = shelltest::memberData(fx().path(), gone);
-        if (entry == "Rename")
-            fx().choose(item, entry, {}, [&] { fx().typeName("MIXER"); });
-        else
-            fx().choose(item, entry, {QMessageBox::Yes});
-        QVERIFY(!fx().childTexts(item.mid(0, 1)).contains(item.last()));
-        fx().ui().clear(); // the question of Remove
-        QVERIFY(fx().save());
-        QCOMPARE(fx().ui().messageTexts(), QStringList());
-        QStringList after;
-        for (const shelltest::Member &m : shelltest::members(fx().path()))
-            after << m.name;
-        QStringList expected = before;
-        expected.removeAll(gone);
-        if (!now.isEmpty())
-            expected << now;
-        expected.sort();
-        after.sort();
-        QCOMPARE(after, expected);
-        if (!now.isEmpty() && gone.endsWith(".pgm")) {
-            QVERIFY(fx().reopen(fx().path()));
-            QCOMPARE(fx().programBody("MIXER"), kSub1);
-        }
-    }
-
     // ---- side files
 
     // A new installation has no ini folder in its data root: the project's EtherCAT index
@@ -1197,4 +1217,5 @@ private slots:
 };
 
 TV_TEST_CLASS(TestKeepMembers)
+TV_TEST_CLASS(TestKeepContainers)
 #include "tst_keepmembers.moc"
