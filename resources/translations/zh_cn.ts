@@ -5015,6 +5015,10 @@ SFC转移条件中不可使用的指令。</translation>
 <context>
     <name>SFCWnd</name>
     <message>
+        <source>The SFC block %1 was not saved: %2</source>
+        <translation>SFC 块 %1 未保存：%2</translation>
+    </message>
+    <message>
         <source>There is an unconverted ladder diagram in the program, so it is not possible to continue processing.
 Do you want to give up the unconverted ladder diagram and proceed with it ? 
 
@@ -6606,6 +6610,22 @@ Do you want to replace it?</source>
     <message>
         <source>The file of the board could not be read when the project was opened. Save the board shown in its place? The old file will be replaced.</source>
         <translation>打开工程时无法读取扩展板的文件。是否保存当前显示的扩展板代替它？旧文件将被替换。</translation>
+    </message>
+    <message>
+        <source>The file of the SFC block %1 could not be read when the project was opened. Save the block shown in its place? The old file will be replaced.</source>
+        <translation>打开工程时无法读取 SFC 块 %1 的文件。是否保存当前显示的块代替它？旧文件将被替换。</translation>
+    </message>
+    <message>
+        <source>The data block file could not be read when the project was opened. Save the table shown in its place? The old file will be replaced.</source>
+        <translation>打开工程时无法读取数据块文件。是否保存当前显示的表代替它？旧文件将被替换。</translation>
+    </message>
+    <message>
+        <source>The file of the monitor list could not be read when the project was opened. Save the list shown in its place? The old file will be replaced.</source>
+        <translation>打开工程时无法读取监控列表的文件。是否保存当前显示的列表代替它？旧文件将被替换。</translation>
+    </message>
+    <message>
+        <source>The file of the CAM table %1 could not be read when the project was opened. Save the table shown in its place? The old file will be replaced.</source>
+        <translation>打开工程时无法读取凸轮表 %1 的文件。是否保存当前显示的表代替它？旧文件将被替换。</translation>
     </message>
     <message>
         <source>Warning</source>
