@@ -788,8 +788,11 @@ private slots:
         }
         QCOMPARE(d->cellText(0, 0), QStringLiteral("D40"));
         QVERIFY(d->table()->rowCount() >= 2);
+        // A register named alone gets the value a typed name gets.
         for (int r = 0; r < d->table()->rowCount(); ++r) {
-            QVERIFY2(d->cellText(r, 3).isEmpty() && d->cellText(r, 4).isEmpty(),
+            const QString value = d->cellText(r, 3);
+            QVERIFY2((value.isEmpty() || value == QLatin1String("0")) &&
+                         d->cellText(r, 4).isEmpty(),
                      qPrintable(rowText(d, r)));
         }
     }

@@ -170,8 +170,6 @@ private slots:
         const QByteArray bad = damaged(shelltest::memberData(fx().path(), member));
         QVERIFY(bad.size() > 1);
         QVERIFY(keeptest::replaceMember(fx().path(), member, bad));
-        if (member == "Data Block.dbt")
-            fx().ui().answerButton(QMessageBox::Ok); // the notice when the window opens
         QVERIFY(fx().reopen(fx().path()));
 
         if (member == "Data Block.dbt") {
@@ -207,13 +205,12 @@ private slots:
             auto *w = dynamic_cast<symbolWnd *>(fx().area().findWnd(WND_SYMBOL, "GlobalSymbol"));
             QVERIFY(w && w->tableView());
             QVERIFY(!w->tableView()->table().refusedFileError().isEmpty());
-            const QString before = w->tableView()->tableModel()->cellText(0, 2);
+            const QByteArray before = w->tableView()->table().contentFingerprint();
             if (edit != "opened") {
                 w->tableView()->setFocus();
                 w->tableView()->setCurrentIndex(w->tableView()->tableModel()->index(0, 2));
                 replaceFromTheMenu("RUN", "Go", edit == "replace all");
-                QVERIFY2(w->tableView()->tableModel()->cellText(0, 2) != before,
-                         qPrintable(before));
+                QVERIFY(w->tableView()->table().contentFingerprint() != before);
             }
         }
 
