@@ -1786,6 +1786,14 @@ After you change the PLC type, confirm the program.</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>The file %1 could not be read.</source>
+        <translation>无法读取文件%1。</translation>
+    </message>
+    <message>
+        <source>These lines of %1 do not hold the %2 fields of a row and were skipped: %3.</source>
+        <translation>%1 的以下行不含一行的 %2 个字段，已跳过：%3。</translation>
+    </message>
+    <message>
         <source>Basic settings</source>
         <translation>基本设置</translation>
     </message>
@@ -10617,6 +10625,10 @@ Config</source>
 </context>
 <context>
     <name>CsvReader</name>
+    <message>
+        <source>Line %1 holds bytes that are not text.</source>
+        <translation>第 %1 行含有不是文本的字节。</translation>
+    </message>
     <message>
         <source>Line %1 holds a NUL character.</source>
         <translation>第 %1 行包含 NUL 字符。</translation>
