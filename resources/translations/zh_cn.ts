@@ -398,6 +398,10 @@ Cancel: do not save.</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>These lines of %1 hold a cell no table cell takes (a line break or another control character, or more than %2 characters) and were not imported: %3.</source>
+        <translation>%1 的以下行含有表格单元格不接受的内容（换行或其他控制字符，或超过 %2 个字符），未导入：%3。</translation>
+    </message>
+    <message>
         <source>The project could not be saved automatically: %1</source>
         <translation>工程未能自动保存：%1</translation>
     </message>

@@ -24,10 +24,12 @@ ReadResult parseText(const QString &text, QChar separator)
     bool inQuotes = false;
     bool recordStarted = false;
     int line = 1;
+    int recordLine = 1;
     int quoteLine = 0;
     const int n = text.size();
     const auto refuse = [&result](int at, const QString &why) {
         result.records.clear();
+        result.lines.clear();
         result.errorLine = at;
         result.error = why;
         return result;
@@ -62,9 +64,11 @@ ReadResult parseText(const QString &text, QChar separator)
             fields << field;
             field.clear();
             result.records << fields;
+            result.lines << recordLine;
             fields.clear();
             recordStarted = false;
             ++line;
+            recordLine = line;
             continue;
         }
         if (c == QLatin1Char('"') && field.isEmpty()) {
@@ -79,9 +83,11 @@ ReadResult parseText(const QString &text, QChar separator)
             fields << field;
             field.clear();
             result.records << fields;
+            result.lines << recordLine;
             fields.clear();
             recordStarted = false;
             ++line;
+            recordLine = line;
         } else {
             field += c;
             recordStarted = true;
@@ -97,6 +103,7 @@ ReadResult parseText(const QString &text, QChar separator)
     if (recordStarted) {
         fields << field;
         result.records << fields;
+        result.lines << recordLine;
     }
     return result;
 }

@@ -1,6 +1,7 @@
 // A window shown over a file it could not read keeps that file until the user agrees to
 // replace it: every window kind, whatever edit changes what it shows, makes File > Save
-// ask; No keeps the file byte for byte, Yes writes what the window shows.
+// ask; No keeps the file byte for byte, Yes writes what the window shows. A table import
+// takes what could be typed and names the lines it leaves out.
 #include "keepfixture.h"
 
 #include "actionedit.h"
@@ -16,12 +17,17 @@
 #include "symboltable.h"
 #include "symboltableview.h"
 #include "symbolwnd.h"
+#include "tablecsv.h"
 
 #include "project.h"
 #include "testregistry.h"
 #include "testtiming.h"
 #include "useraction.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -229,6 +235,54 @@ private slots:
         fx().ui().clear();
         QVERIFY(fx().save());
         QCOMPARE(fx().ui().messageTexts(), QStringList());
+    }
+
+    // A table import takes a row only as it could be typed into the table: a name with a
+    // line break, or longer than a cell takes, is left out and its line named; the
+    // rows around it come in.
+    void importNamesTheLinesItCannotTake()
+    {
+        QVERIFY(shelltest::makeProject(fx().path()));
+        QVERIFY(fx().shell().openThroughFileMenu(fx().path()));
+        fx().choose({"Symbol Table"}, "Insert Symbol Table");
+        const QStringList item{"Symbol Table", "SymbolTable_1"};
+        QVERIFY(fx().childTexts(item.mid(0, 1)).contains(item.last()));
+        const QString csv = fx().shell().home().path("tables/in.csv");
+        QVERIFY(QDir().mkpath(QFileInfo(csv).absolutePath()));
+        QString error;
+        QVERIFY2(writeCsvTable(tablecsv::kSymbolType, csv,
+                               {tablecsv::symbolColumns(),
+                                {"Pump", "M100", ""},
+                                {"Two\nlines", "M101", ""},
+                                {QString(tablecsv::kMaxCellLength + 1, 'A'), "M102", ""},
+                                {"Fan", "M103", ""}},
+                               &error),
+                 qPrintable(error));
+        fx().ui().clear();
+        fx().choose(item, "Import", {}, [&] {
+            fx().ui().answerFiles({csv});
+            fx().ui().answerDialog([](QDialog *d) {
+                d->show();
+                auto *box = d->findChild<QDialogButtonBox *>();
+                if (!box)
+                    return int(QDialog::Rejected);
+                QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                return d->result();
+            });
+        });
+        QVERIFY2(fx().ui().messageTexts().contains(
+                     QString("These lines of %1 hold a cell no table cell takes (a line break or "
+                             "another control character, or more than 32767 characters) and "
+                             "were not imported: 7, 9.")
+                         .arg(csv)),
+                 qPrintable(fx().ui().messageTexts().join('\n')));
+        auto *w = dynamic_cast<symbolWnd *>(fx().area().findWnd(WND_SYMBOL, item.last()));
+        QVERIFY(w && w->tableView());
+        const auto *model = w->tableView()->tableModel();
+        QCOMPARE(model->cellText(0, 0), QString("Pump"));
+        QCOMPARE(model->cellText(0, 1), QString("M100"));
+        QCOMPARE(model->cellText(1, 0), QString("Fan"));
+        QCOMPARE(model->cellText(1, 1), QString("M103"));
     }
 };
 

@@ -19,6 +19,7 @@ namespace tv::csv {
 struct ReadResult
 {
     QList<QStringList> records;
+    QList<int> lines;  // the 1-based line where each record starts
     QString error;     // empty when the text was read
     int errorLine = 0; // 1-based line of the refusal
     bool ok() const { return error.isEmpty(); }

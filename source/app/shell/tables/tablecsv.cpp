@@ -5,6 +5,8 @@
 #include "project.h"
 #include "safefile.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,7 +91,8 @@ bool writeCsvTable(const QString &tableType, const QString &fileName,
     return tv::writeFileSafely(fileName, tablecsv::tableBytes(header, tableType, rows), error);
 }
 
-bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *error)
+bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *error,
+                  QList<int> *lines)
 {
     QFile file(QDir::current().absoluteFilePath(fileName));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -118,10 +121,38 @@ bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *er
         return false;
     }
     rows << read.records;
+    if (lines)
+        *lines << read.lines;
     // Every table file reads as one ending in a line break: the importers leave out
     // the closing empty line, whether the file had one or not.
     rows << QStringList{QString()};
     return true;
+}
+
+QList<int> dropUntypeableRows(QList<QStringList> &rows, const QList<int> &lines)
+{
+    const auto typeable = [](const QString &cell) {
+        if (cell.size() > tablecsv::kMaxCellLength)
+            return false;
+        return std::none_of(cell.cbegin(), cell.cend(), [](QChar c) {
+            return c.unicode() < 0x20 || c.unicode() == 0x7F ||
+                   c.category() == QChar::Other_Control;
+        });
+    };
+    QList<int> dropped;
+    QList<QStringList> kept;
+    kept.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const QStringList &row = rows.at(i);
+        if (i >= 5 && !std::all_of(row.cbegin(), row.cend(), typeable)) {
+            dropped << lines.value(i, i + 1);
+            continue;
+        }
+        kept << row;
+    }
+    if (!dropped.isEmpty())
+        rows = kept;
+    return dropped;
 }
 
 CsvTypeCheck checkCsvType(const QList<QStringList> &rows, const QString &expected)
