@@ -398,8 +398,8 @@ Cancel: do not save.</source>
 <context>
     <name>MainWindow</name>
     <message>
-        <source>These lines of %1 hold a cell no table cell takes (a line break or another control character, or more than %2 characters) and were not imported: %3.</source>
-        <translation>%1 的以下行含有表格单元格不接受的内容（换行或其他控制字符，或超过 %2 个字符），未导入：%3。</translation>
+        <source>These lines of %1 hold a cell no table cell takes (a line break, or more than %2 characters) and were not imported: %3.</source>
+        <translation>%1 的以下行含有表格单元格不接受的内容（换行，或超过 %2 个字符），未导入：%3。</translation>
     </message>
     <message>
         <source>The project could not be saved automatically: %1</source>
@@ -931,8 +931,8 @@ effect until the PLC is restarted .</source>
         <translation>文件 %1 大小为 %2 MB，超过了程序导出文件允许的 %3 MB。</translation>
     </message>
     <message>
-        <source>The file %1 has %2 program lines, more than the %3 an import takes (twice the %4 steps of the largest controller program).</source>
-        <translation>文件 %1 有 %2 行程序，超过了导入允许的 %3 行（最大控制器程序容量 %4 步的两倍）。</translation>
+        <source>The file %1 has %2 program lines, more than the %3 an import into this project takes (twice the %4 steps of the largest %5 program).</source>
+        <translation>文件 %1 有 %2 行程序，超过了本工程导入允许的 %3 行（%5 最大程序容量 %4 步的两倍）。</translation>
     </message>
     <message>
         <source>The file %1 cannot be read: %2</source>

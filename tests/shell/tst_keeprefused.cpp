@@ -271,9 +271,8 @@ private slots:
             });
         });
         QVERIFY2(fx().ui().messageTexts().contains(
-                     QString("These lines of %1 hold a cell no table cell takes (a line break or "
-                             "another control character, or more than 32767 characters) and "
-                             "were not imported: 7, 9.")
+                     QString("These lines of %1 hold a cell no table cell takes (a line break, "
+                             "or more than 32767 characters) and were not imported: 7, 9.")
                          .arg(csv)),
                  qPrintable(fx().ui().messageTexts().join('\n')));
         auto *w = dynamic_cast<symbolWnd *>(fx().area().findWnd(WND_SYMBOL, item.last()));

@@ -95,9 +95,8 @@ QList<QStringList> MainWindow::readCsvForImport(const QString &path)
         for (int line : dropped)
             numbers << QString::number(line);
         tv::ui::warning(this, tr("Tip"),
-                        tr("These lines of %1 hold a cell no table cell takes (a line break or "
-                           "another control character, or more than %2 characters) and were "
-                           "not imported: %3.")
+                        tr("These lines of %1 hold a cell no table cell takes (a line break, or "
+                           "more than %2 characters) and were not imported: %3.")
                             .arg(path)
                             .arg(tablecsv::kMaxCellLength)
                             .arg(numbers.join(QStringLiteral(", "))));

@@ -134,9 +134,11 @@ QList<int> dropUntypeableRows(QList<QStringList> &rows, const QList<int> &lines)
     const auto typeable = [](const QString &cell) {
         if (cell.size() > tablecsv::kMaxCellLength)
             return false;
+        // Other control characters come in and the cell's rules mark them, as typed.
         return std::none_of(cell.cbegin(), cell.cend(), [](QChar c) {
-            return c.unicode() < 0x20 || c.unicode() == 0x7F ||
-                   c.category() == QChar::Other_Control;
+            return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\v') ||
+                   c == QLatin1Char('\f') || c == QChar(QChar::LineSeparator) ||
+                   c == QChar(QChar::ParagraphSeparator);
         });
     };
     QList<int> dropped;
