@@ -58,8 +58,9 @@ bool writeCsvTable(const QString &tableType, const QString &fileName,
 bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *error = nullptr,
                   QList<int> *lines = nullptr);
 // Takes out of a read table the rows after the header (lines gives their file lines)
-// holding a cell no table cell's editor takes: a line break, or more than kMaxCellLength
-// characters. Returns the lines taken out.
+// holding a cell no table cell's editor takes: a line break in a name or an address (the
+// first two cells), or more than kMaxCellLength characters in any cell. Returns the lines
+// taken out.
 QList<int> dropUntypeableRows(QList<QStringList> &rows, const QList<int> &lines);
 // The type value of a read table: empty when there are fewer than four lines or the
 // fourth is empty (the import then ends silently); the single-field fourth line gives

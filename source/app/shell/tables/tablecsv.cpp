@@ -131,11 +131,12 @@ bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *er
 
 QList<int> dropUntypeableRows(QList<QStringList> &rows, const QList<int> &lines)
 {
-    const auto typeable = [](const QString &cell) {
+    // A name or an address (the first two cells) holds no line break; other control
+    // characters come in and the cell's rules mark them, as typed.
+    const auto typeable = [](const QString &cell, bool name) {
         if (cell.size() > tablecsv::kMaxCellLength)
             return false;
-        // Other control characters come in and the cell's rules mark them, as typed.
-        return std::none_of(cell.cbegin(), cell.cend(), [](QChar c) {
+        return !name || std::none_of(cell.cbegin(), cell.cend(), [](QChar c) {
             return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\v') ||
                    c == QLatin1Char('\f') || c == QChar(QChar::LineSeparator) ||
                    c == QChar(QChar::ParagraphSeparator);
@@ -146,7 +147,10 @@ QList<int> dropUntypeableRows(QList<QStringList> &rows, const QList<int> &lines)
     kept.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         const QStringList &row = rows.at(i);
-        if (i >= 5 && !std::all_of(row.cbegin(), row.cend(), typeable)) {
+        bool taken = true;
+        for (int c = 0; i >= 5 && c < row.size() && taken; ++c)
+            taken = typeable(row.at(c), c < 2);
+        if (!taken) {
             dropped << lines.value(i, i + 1);
             continue;
         }
