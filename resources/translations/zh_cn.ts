@@ -398,6 +398,10 @@ Cancel: do not save.</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>These lines of %1 hold a cell no table cell takes (a line break, or more than %2 characters) and were not imported: %3.</source>
+        <translation>%1 的以下行含有表格单元格不接受的内容（换行，或超过 %2 个字符），未导入：%3。</translation>
+    </message>
+    <message>
         <source>The project could not be saved automatically: %1</source>
         <translation>工程未能自动保存：%1</translation>
     </message>
@@ -927,8 +931,8 @@ effect until the PLC is restarted .</source>
         <translation>文件 %1 大小为 %2 MB，超过了程序导出文件允许的 %3 MB。</translation>
     </message>
     <message>
-        <source>The file %1 has %2 program lines, more than the %3 an import takes (twice the %4 steps of the largest controller program).</source>
-        <translation>文件 %1 有 %2 行程序，超过了导入允许的 %3 行（最大控制器程序容量 %4 步的两倍）。</translation>
+        <source>The file %1 has %2 program lines, more than the %3 an import into this project takes (twice the %4 steps of the largest %5 program).</source>
+        <translation>文件 %1 有 %2 行程序，超过了本工程导入允许的 %3 行（%5 最大程序容量 %4 步的两倍）。</translation>
     </message>
     <message>
         <source>The file %1 cannot be read: %2</source>
@@ -1789,6 +1793,14 @@ After you change the PLC type, confirm the program.</source>
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>The file %1 could not be read.</source>
+        <translation>无法读取文件%1。</translation>
+    </message>
+    <message>
+        <source>These lines of %1 do not hold the %2 fields of a row and were skipped: %3.</source>
+        <translation>%1 的以下行不含一行的 %2 个字段，已跳过：%3。</translation>
+    </message>
     <message>
         <source>Basic settings</source>
         <translation>基本设置</translation>
@@ -5019,6 +5031,10 @@ SFC转移条件中不可使用的指令。</translation>
 <context>
     <name>SFCWnd</name>
     <message>
+        <source>The SFC block %1 was not saved: %2</source>
+        <translation>SFC 块 %1 未保存：%2</translation>
+    </message>
+    <message>
         <source>There is an unconverted ladder diagram in the program, so it is not possible to continue processing.
 Do you want to give up the unconverted ladder diagram and proceed with it ? 
 
@@ -6650,6 +6666,22 @@ Do you want to replace it?</source>
     <message>
         <source>The file of the board could not be read when the project was opened. Save the board shown in its place? The old file will be replaced.</source>
         <translation>打开工程时无法读取扩展板的文件。是否保存当前显示的扩展板代替它？旧文件将被替换。</translation>
+    </message>
+    <message>
+        <source>The file of the SFC block %1 could not be read when the project was opened. Save the block shown in its place? The old file will be replaced.</source>
+        <translation>打开工程时无法读取 SFC 块 %1 的文件。是否保存当前显示的块代替它？旧文件将被替换。</translation>
+    </message>
+    <message>
+        <source>The data block file could not be read when the project was opened. Save the table shown in its place? The old file will be replaced.</source>
+        <translation>打开工程时无法读取数据块文件。是否保存当前显示的表代替它？旧文件将被替换。</translation>
+    </message>
+    <message>
+        <source>The file of the monitor list could not be read when the project was opened. Save the list shown in its place? The old file will be replaced.</source>
+        <translation>打开工程时无法读取监控列表的文件。是否保存当前显示的列表代替它？旧文件将被替换。</translation>
+    </message>
+    <message>
+        <source>The file of the CAM table %1 could not be read when the project was opened. Save the table shown in its place? The old file will be replaced.</source>
+        <translation>打开工程时无法读取凸轮表 %1 的文件。是否保存当前显示的表代替它？旧文件将被替换。</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -10655,6 +10687,10 @@ Config</source>
 </context>
 <context>
     <name>CsvReader</name>
+    <message>
+        <source>Line %1 holds bytes that are not text.</source>
+        <translation>第 %1 行含有不是文本的字节。</translation>
+    </message>
     <message>
         <source>Line %1 holds a NUL character.</source>
         <translation>第 %1 行包含 NUL 字符。</translation>

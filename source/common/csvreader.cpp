@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QTextCodec>
 
+#include <algorithm>
+
 namespace tv::csv {
 
 namespace {
@@ -22,10 +24,12 @@ ReadResult parseText(const QString &text, QChar separator)
     bool inQuotes = false;
     bool recordStarted = false;
     int line = 1;
+    int recordLine = 1;
     int quoteLine = 0;
     const int n = text.size();
     const auto refuse = [&result](int at, const QString &why) {
         result.records.clear();
+        result.lines.clear();
         result.errorLine = at;
         result.error = why;
         return result;
@@ -45,10 +49,26 @@ ReadResult parseText(const QString &text, QChar separator)
                     inQuotes = false;
                 }
             } else {
-                if (c == QLatin1Char('\n'))
+                if (c == QLatin1Char('\n') ||
+                    (c == QLatin1Char('\r') && (i + 1 >= n || text.at(i + 1) != QLatin1Char('\n'))))
                     ++line;
                 field += c;
             }
+            continue;
+        }
+        // Outside quotes a carriage return ends the line, alone (old Mac files) or before a
+        // line feed; a cell never keeps it. One inside quotes is the cell's own.
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                continue;
+            fields << field;
+            field.clear();
+            result.records << fields;
+            result.lines << recordLine;
+            fields.clear();
+            recordStarted = false;
+            ++line;
+            recordLine = line;
             continue;
         }
         if (c == QLatin1Char('"') && field.isEmpty()) {
@@ -60,14 +80,14 @@ ReadResult parseText(const QString &text, QChar separator)
             field.clear();
             recordStarted = true;
         } else if (c == QLatin1Char('\n')) {
-            if (field.endsWith(QLatin1Char('\r')))
-                field.chop(1);
             fields << field;
             field.clear();
             result.records << fields;
+            result.lines << recordLine;
             fields.clear();
             recordStarted = false;
             ++line;
+            recordLine = line;
         } else {
             field += c;
             recordStarted = true;
@@ -81,27 +101,80 @@ ReadResult parseText(const QString &text, QChar separator)
                 .arg(quoteLine));
     // The last line counts whether or not a line break ends it.
     if (recordStarted) {
-        if (field.endsWith(QLatin1Char('\r')))
-            field.chop(1);
         fields << field;
         result.records << fields;
+        result.lines << recordLine;
     }
     return result;
 }
 
+namespace {
+
+// The text of bytes and the number of bytes no character stands for; eightBit is set
+// when the fallback codec read them.
+QString decodeCounting(const QByteArray &bytes, QTextCodec *fallback, int &invalid, bool &eightBit)
+{
+    invalid = 0;
+    eightBit = false;
+    static const QByteArray bom("\xEF\xBB\xBF");
+    QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
+    QTextCodec *codec = fallback ? fallback : utf8;
+    int skip = 0;
+    if (bytes.startsWith(bom)) {
+        codec = utf8;
+        skip = bom.size();
+    } else if (QTextCodec *utf = QTextCodec::codecForUtfText(bytes, nullptr)) {
+        // A UTF-16 or UTF-32 file says so by its byte-order mark, which the codec drops.
+        codec = utf;
+    } else if (fallback && fallback != utf8) {
+        // A file of UTF-8 text without the mark is taken as UTF-8: the 8-bit Chinese
+        // encodings hardly ever form valid UTF-8 sequences.
+        QTextCodec::ConverterState state;
+        const QString asUtf8 = utf8->toUnicode(bytes.constData(), bytes.size(), &state);
+        if (state.invalidChars == 0 && state.remainingChars == 0)
+            return asUtf8;
+    }
+    eightBit = codec == fallback && codec != utf8;
+    QTextCodec::ConverterState state;
+    // With the size: the QByteArray overload would stop at a NUL, hiding it.
+    const QString text = codec->toUnicode(bytes.constData() + skip, bytes.size() - skip, &state);
+    invalid = state.invalidChars + state.remainingChars;
+    return text;
+}
+
+} // namespace
+
 QString decodeBytes(const QByteArray &bytes, QTextCodec *fallback)
 {
-    static const QByteArray bom("\xEF\xBB\xBF");
-    if (bytes.startsWith(bom))
-        return QString::fromUtf8(bytes.constData() + bom.size(), bytes.size() - bom.size());
-    // With the size: the QByteArray overload would stop at a NUL, hiding it.
-    return fallback ? fallback->toUnicode(bytes)
-                    : QString::fromUtf8(bytes.constData(), bytes.size());
+    int invalid = 0;
+    bool eightBit = false;
+    return decodeCounting(bytes, fallback, invalid, eightBit);
 }
 
 ReadResult parseBytes(const QByteArray &bytes, QTextCodec *fallback, QChar separator)
 {
-    return parseText(decodeBytes(bytes, fallback), separator);
+    int invalid = 0;
+    bool eightBit = false;
+    const QString decoded = decodeCounting(bytes, fallback, invalid, eightBit);
+    // Bytes no character stands for come out as the replacement character, or (from the
+    // 8-bit Chinese codecs) as characters of the private use area.
+    const auto garbage = [eightBit](QChar c) {
+        return c == QChar(QChar::ReplacementCharacter) ||
+               (eightBit && c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF);
+    };
+    const auto bad = std::find_if(decoded.cbegin(), decoded.cend(), garbage);
+    if (invalid > 0 || bad != decoded.cend()) {
+        // Garbage characters would go into the cells: the file is refused, naming the
+        // first line holding bytes that are no text.
+        const int line = int(std::count(decoded.cbegin(), bad, QLatin1Char('\n'))) + 1;
+        ReadResult result;
+        result.errorLine = line;
+        result.error =
+            text(QT_TRANSLATE_NOOP("CsvReader", "Line %1 holds bytes that are not text."))
+                .arg(line);
+        return result;
+    }
+    return parseText(decoded, separator);
 }
 
 } // namespace tv::csv

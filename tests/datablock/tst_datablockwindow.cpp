@@ -744,7 +744,8 @@ private slots:
     }
 
     // The tree's Export writes every row; Import of a file with 3 data rows leaves 3;
-    // a file under five lines is refused and the table stays.
+    // a file under five lines is refused and the table stays; short rows and blank lines
+    // come in as new rows.
     void csvOutAndIn()
     {
         MainWindow &w = m_shell->window();
@@ -844,6 +845,29 @@ private slots:
                 QCOMPARE(d->table()->rowCount(), 2);
                 QCOMPARE(rowText(d, 1), QStringLiteral("D21|WORD|Decimal|2|b, c"));
             }
+        }
+
+        // Short rows and a blank line bring nothing of the old rows back: no old value
+        // (an initial value for the controller) and no old note.
+        QVERIFY(in.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        in.write(head + "D40\n\nD41,WORD\n");
+        in.close();
+        {
+            tvtest::ScriptedInteraction ui;
+            view->setCurrentIndex(at);
+            ui.answerMenu(QStringLiteral("Data Block Import"));
+            ui.answerText(in.fileName());
+            emit view->customContextMenuRequested(view->visualRect(at).center());
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QCOMPARE(d->cellText(0, 0), QStringLiteral("D40"));
+        QVERIFY(d->table()->rowCount() >= 2);
+        // A register named alone gets the value a typed name gets.
+        for (int r = 0; r < d->table()->rowCount(); ++r) {
+            const QString value = d->cellText(r, 3);
+            QVERIFY2((value.isEmpty() || value == QLatin1String("0")) &&
+                         d->cellText(r, 4).isEmpty(),
+                     qPrintable(rowText(d, r)));
         }
     }
 

@@ -307,7 +307,8 @@ private slots:
 
     // Any edit over a refused body file makes the save ask, also one whose undo stack a
     // compile or a code-mode switch has cleared since, or one typed straight into a note
-    // or into list-mode code; the answer Yes saves the window's body in its place.
+    // or into list-mode code, or the switch to the list alone; the answer Yes saves the
+    // window's body in its place.
     void editOverRefusedFileAsks_data()
     {
         QTest::addColumn<QString>("edit");
@@ -316,6 +317,7 @@ private slots:
         QTest::newRow("network added, then shown as list") << "mode";
         QTest::newRow("note typed") << "note";
         QTest::newRow("code typed in list mode") << "list";
+        QTest::newRow("shown as list, nothing else") << "mode only";
     }
     void editOverRefusedFileAsks()
     {
@@ -334,6 +336,9 @@ private slots:
         if (edit == QLatin1String("note")) {
             typed = QStringLiteral("Valve check");
             QTest::keyClicks(f->item(0)->noteEdit(), typed);
+        } else if (edit == QLatin1String("mode only")) {
+            TV_TRIGGER(window().actionView()->instructionListAction());
+            TV_TRY_COMPARE(w->codeMode(), 1);
         } else if (edit == QLatin1String("list")) {
             TV_TRIGGER(window().actionView()->instructionListAction());
             TV_TRY_COMPARE(w->codeMode(), 1);
@@ -366,7 +371,10 @@ private slots:
         const fbbody::ReadOutcome got = fbbody::readBytes(saved, QStringLiteral("MAIN"), QString(),
                                                           project::instance()->fileVersion(), body);
         QVERIFY2(got.ok(), qPrintable(got.reason));
-        if (typed.isEmpty()) {
+        if (edit == QLatin1String("mode only")) {
+            QCOMPARE(int(body.networks.size()), 15);
+            QCOMPARE(body.codeMode, 1);
+        } else if (typed.isEmpty()) {
             QCOMPARE(int(body.networks.size()), 16);
         } else {
             bool found = false;

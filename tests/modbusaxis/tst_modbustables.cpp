@@ -422,6 +422,50 @@ private slots:
         QCOMPARE(same.table()->rowCount(), 3);
     }
 
+    // A line the import cannot take is skipped and named; the rows after it still come in
+    // in order, and a spreadsheet's trailing separator costs no row.
+    void importSkipsAndNamesLines()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/com.csv");
+        tvtest::ScriptedInteraction ui;
+        QStringList exported;
+        {
+            modbusRtuConfigDlg dlg(QStringLiteral("COM2 Modbus RTU"), nullptr);
+            for (int r = 0; r < 3; ++r) {
+                dlg.onAddButtonClicked();
+                dlg.table()->item(r, 0)->setText(QStringLiteral("dev%1").arg(r));
+                exported << dlg.rowTexts(r).join(QLatin1Char('|'));
+            }
+            ui.answerText(path);
+            dlg.onExportButtonClicked();
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = f.readAll().split('\n');
+        f.close();
+        QCOMPARE(lines.size(), 5 + 3 + 1);
+        // Line 7 gets a trailing separator, a short line 8 goes in before the last row.
+        lines[6].replace("\r", ",\r");
+        lines.insert(7, "dev9,1\r");
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(lines.join('\n'));
+        f.close();
+
+        modbusRtuConfigDlg same(QStringLiteral("COM2 Modbus RTU"), nullptr);
+        for (int r = 0; r < 5; ++r)
+            same.onAddButtonClicked();
+        ui.answerText(path);
+        same.onImportButtonClicked();
+        QCOMPARE(same.table()->rowCount(), 3);
+        for (int r = 0; r < 3; ++r)
+            QCOMPARE(same.rowTexts(r).join(QLatin1Char('|')), exported.at(r));
+        QVERIFY2(warned(ui, QStringLiteral("These lines of %1 do not hold the 10 fields of a row "
+                                           "and were skipped: 8.")
+                                .arg(path)),
+                 qPrintable(ui.messageTexts().join('\n')));
+    }
+
     // Confirm checks imported texts too, then triggers, then stores the port's list.
     void confirmStores()
     {

@@ -215,8 +215,13 @@ private slots:
             << "The file %1 is 1024 MB, larger than the 32 MB a program export file may have.";
         QTest::newRow("more lines than any controller takes")
             << "lines"
-            << "The file %1 has 8192007 program lines, more than the 8192000 an import takes "
-               "(twice the 4096000 steps of the largest controller program).";
+            << "The file %1 has 8192007 program lines, more than the 128000 an import into "
+               "this project takes (twice the 64000 steps of the largest RZ30 program).";
+        // Far beyond what this project's controller takes, though another model takes it.
+        QTest::newRow("more lines than this project's controller takes")
+            << "model lines"
+            << "The file %1 has 128007 program lines, more than the 128000 an import into "
+               "this project takes (twice the 64000 steps of the largest RZ30 program).";
         QTest::newRow("missing") << "missing"
                                  << "The file %1 does not exist.";
         QTest::newRow("not an export file")
@@ -242,6 +247,9 @@ private slots:
             const QByteArray body =
                 QByteArray(1000, '\n') + "\r\n" + QByteArray("X\n").repeated(8192000);
             path = writeFile(QStringLiteral("lines.pgm"), exportOfMain(body));
+        } else if (kind == QLatin1String("model lines")) {
+            path = writeFile(QStringLiteral("model.pgm"),
+                             exportOfMain(QByteArray("LD X0\n").repeated(128000)));
         } else if (kind == QLatin1String("missing")) {
             path = m_shell->home().path("source/none.pgm");
         } else if (kind == QLatin1String("garbage")) {

@@ -356,6 +356,79 @@ private slots:
     }
     void cleanup() { m_shell.reset(); }
 
+    // A block whose file was refused at open keeps that file until the user agrees to
+    // replace it: whatever changes the block shown in its place, File > Save asks; No
+    // keeps the file byte for byte, Yes writes the block shown.
+    void editsOverARefusedBlockAsk_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("replace");
+        for (const char *edit : {"step and transition", "property note"}) {
+            QTest::addRow("%s, No", edit) << edit << false;
+            QTest::addRow("%s, Yes", edit) << edit << true;
+        }
+    }
+    void editsOverARefusedBlockAsk()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, replace);
+        m_path = m_shell->home().path("projects/Line.tvp");
+        QVERIFY(makeSfcProject(m_path, {{"000:Block", fileBytes(fullChart())},
+                                        {"001:Second", ladderOnlyBlock("Second", 1)},
+                                        {"002:Broken", brokenBlock()}}));
+        MainWindow &w = window();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("002:Broken"));
+        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Broken"));
+        SFCLeftTableView *view = sfc->currentView();
+        if (edit == QLatin1String("step and transition")) {
+            view->setFocus();
+            clickCell(view, 0, 0);
+            QTest::keyClick(view, Qt::Key_1, Qt::ControlModifier);
+            QCOMPARE(view->chart().kindAt(0, 0), int(Step));
+            QTest::keyClick(view, Qt::Key_2, Qt::ControlModifier);
+            QCOMPARE(view->chart().kindAt(1, 0), int(Transition));
+        } else {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu("Property");
+            ui.answerDialog([](QDialog *d) {
+                d->findChild<QPlainTextEdit *>()->setPlainText("Kept line");
+                d->accept();
+                return d->result();
+            });
+            QVERIFY(openTreeMenu("002:Broken"));
+            QCOMPARE(ui.pendingAnswers(), 0);
+            QCOMPARE(view->comment(), QStringLiteral("Kept line"));
+        }
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(replace ? QMessageBox::Yes : QMessageBox::No);
+            w.setProjectModified();
+            TV_TRIGGER(w.actionFile()->saveAction());
+            QCOMPARE(ui.messageTexts(),
+                     QStringList{"The file of the SFC block Broken could not be read when the "
+                                 "project was opened. Save the block shown in its place? The old "
+                                 "file will be replaced."});
+        }
+        const QByteArray saved = shelltest::memberData(m_path, "Broken.pgm");
+        if (!replace) {
+            QCOMPARE(saved.toHex(), brokenBlock().toHex());
+            return;
+        }
+        SfcChart chart(std::make_shared<SfcNumberTables>(), false);
+        QString why;
+        QCOMPARE(sfc::readBlockBytes(saved, "Broken", QString(), chart, &why),
+                 sfc::BlockReadResult::Ok);
+        if (edit == QLatin1String("step and transition")) {
+            QCOMPARE(chart.kindAt(0, 0), int(Step));
+            QCOMPARE(chart.kindAt(1, 0), int(Transition));
+        } else {
+            QCOMPARE(chart.comment(), QStringLiteral("Kept line"));
+        }
+    }
+
     void blocksOpenFromTheTreeAndSurviveSaveAndReopen()
     {
         const QByteArray chartBytes = fileBytes(fullChart());

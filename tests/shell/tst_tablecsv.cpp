@@ -107,6 +107,20 @@ private slots:
             << QByteArray("a,b,\nc,d") << Rows{{"a", "b", ""}, {"c", "d"}, {""}};
         QTest::newRow("no final line break, crlf")
             << QByteArray("a,b\r\nc,d\r") << Rows{{"a", "b"}, {"c", "d"}, {""}};
+        // Old Mac files end their lines with a carriage return alone.
+        QTest::newRow("cr only") << QByteArray("a,b\rc,d\r") << Rows{{"a", "b"}, {"c", "d"}, {""}};
+        // A carriage return inside quotes is the cell's own.
+        QTest::newRow("quoted trailing cr")
+            << QByteArray("a,\"b\r\"\n") << Rows{{"a", "b\r"}, {""}};
+        // UTF-8 without a byte-order mark is not GB2312; UTF-16 says so by its mark.
+        QTest::newRow("utf-8 without mark")
+            << QString("启动,X0\n").toUtf8() << Rows{{"启动", "X0"}, {""}};
+        QTest::newRow("utf-16 le")
+            << QByteArray("\xFF\xFE", 2) +
+                   QByteArray(reinterpret_cast<const char *>(QString("启动,X0\r\n").utf16()), 2 * 7)
+            << Rows{{"启动", "X0"}, {""}};
+        QTest::newRow("gb2312") << QTextCodec::codecForName("GB2312")->fromUnicode("启动,X0\n")
+                                << Rows{{"启动", "X0"}, {""}};
     }
     void readsPlainAndQuoted()
     {
@@ -132,6 +146,9 @@ private slots:
                                         << "Line 3 opens a quoted cell that is never closed.";
         QTest::newRow("nul") << QByteArray("h1,a\nh2,b").append('\0').append("\n")
                              << "Line 2 holds a NUL character.";
+        // Neither UTF-8 nor GB2312: read, they would be garbage characters in the cells.
+        QTest::newRow("undecodable bytes") << QByteArray("h1,a\nh2,b\nX0,\xFF\xFF\xFF\n")
+                                           << "Line 3 holds bytes that are not text.";
     }
     void refusesWhatItCannotReadFaithfully()
     {

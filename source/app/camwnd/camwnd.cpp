@@ -55,7 +55,7 @@ camTableWnd::camTableWnd(const QString &title, QWidget *parent)
                 if (auto *area = qobject_cast<MiddleWin *>(mdiArea()))
                     area->renameCamTableItem(newTitle, oldTitle);
             });
-    const auto edited = [this] { m_editedSinceRefusal = true; };
+    const auto edited = [this] { m_kept.markEdited(); };
     connect(m_diagram, &electronicCamDiagram::edited, this, edited);
     connect(points, &PointTable::sigCamTabPointChange, this, edited);
     connect(tappets, &TappetTable::tappetTableChangedSignal, this, edited);
@@ -83,9 +83,10 @@ bool camTableWnd::loadCamFile()
     const QString title = windowTitle();
     CamModel &model = m_diagram->model();
     const cam::FileResult r = cam::readCamFile(cam::camFilePath(p->workDir(), title), title, model);
+    m_kept.release();
     if (r.status == cam::FileStatus::Refused) {
-        // Kept as it is: the next save leaves it alone until the table is edited.
-        m_refusedError = r.error;
+        // Kept as it is: every save writes it back until the user agrees to replace it.
+        m_kept.keep(cam::camFilePath(p->workDir(), title), r.error);
         SPDLOG_WARN("cam table file refused: {}", r.error.toStdString());
         tv::ui::warning(nullptr, tr("CAM Table"),
                         tr("The CAM table file could not be read and is kept as it is; the "
@@ -101,15 +102,19 @@ bool camTableWnd::loadCamFile()
 
 bool camTableWnd::saveWnd(const QString &dir)
 {
-    if (!m_refusedError.isEmpty() && !m_editedSinceRefusal)
-        return true; // the refused file stays as it was
     QString error;
     const QString title = windowTitle();
-    if (!cam::writeCamFile(cam::camFilePath(dir, title), title, m_diagram->model(), &error)) {
+    const project *p = project::instance();
+    const auto ask = [this, p, title] {
+        return p && p->replacesRefusedFile(this, project::RefusedFile::CamTable, title);
+    };
+    const auto write = [&] {
+        return cam::writeCamFile(cam::camFilePath(dir, title), title, m_diagram->model(), &error);
+    };
+    if (!m_kept.save(cam::camFilePath(dir, title), ask, write, &error)) {
         SPDLOG_WARN("cam table not saved: {}", error.toStdString());
         return false;
     }
-    m_refusedError.clear();
     return true;
 }
 
@@ -136,6 +141,7 @@ void camTableWnd::resizeEvent(QResizeEvent *event)
 
 void camTableWnd::importCsv()
 {
+    m_kept.markEdited();
     m_diagram->model().importCsv();
     m_diagram->recalculate();
 }
@@ -175,17 +181,20 @@ void camTableWnd::appendTappets(QStringList &tappets) const
 
 void camTableWnd::setCamProperty(const UploadedCamProperty &record)
 {
+    m_kept.markEdited();
     m_diagram->model().setCamProperty(record);
 }
 
 void camTableWnd::setCamTappets(const QList<UploadedCamTappet> &tappets)
 {
+    m_kept.markEdited();
     m_diagram->model().setCamTappets(tappets);
     m_diagram->rebuildMarkers();
 }
 
 void camTableWnd::setCamNodes(const QList<UploadedCamNode> &nodes)
 {
+    m_kept.markEdited();
     if (m_diagram->model().setCamNodes(nodes))
         m_diagram->recalculate();
 }

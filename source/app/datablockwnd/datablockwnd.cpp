@@ -152,6 +152,11 @@ void dataBlockTableWnd::initWnd()
         resetRows(m_table->rowCount());
         for (int r = 0; r < m_table->rowCount(); ++r)
             initRow(r);
+        if (m_kept.keeps()) {
+            QList<QStringList> texts;
+            allRowTexts(texts);
+            m_kept.setShownContent(tv::textRowsFingerprint(texts));
+        }
     }
 
     m_typeCombo = new QComboBox(m_table->viewport());
@@ -325,7 +330,7 @@ void dataBlockTableWnd::markModified()
 {
     if (m_loading)
         return;
-    m_editedSinceRefusal = true;
+    m_kept.markEdited();
     setProjectModified();
 }
 
@@ -1056,9 +1061,10 @@ bool dataBlockTableWnd::loadFile()
     QList<db::FileRow> read;
     const db::ReadResult result =
         db::readDataBlockFile(db::dataBlockFilePath(p->workDir()), p->password(), read);
+    m_kept.release();
     if (result.status == db::ReadStatus::Refused) {
-        // Kept as it is: the next save leaves it alone until the table is edited.
-        m_refusedError = result.error;
+        // Kept as it is: every save writes it back until the user agrees to replace it.
+        m_kept.keep(db::dataBlockFilePath(p->workDir()), result.error);
         SPDLOG_WARN("data block file refused: {}", result.error.toStdString());
         tv::ui::warning(nullptr, tr("Data Block"),
                         tr("The data block file could not be read and is kept as it is; the "
@@ -1099,8 +1105,23 @@ bool dataBlockTableWnd::loadFile()
 bool dataBlockTableWnd::saveWnd(const QString &folder)
 {
     const QString path = db::dataBlockFilePath(folder);
-    if (!m_refusedError.isEmpty() && !m_editedSinceRefusal)
-        return true; // the refused file stays as it was
+    if (m_kept.keeps()) {
+        // Whatever changed the rows counts, however it was made.
+        QList<QStringList> texts;
+        allRowTexts(texts);
+        m_kept.compareContent(tv::textRowsFingerprint(texts));
+    }
+    const project *p = project::instance();
+    const auto ask = [this, p] {
+        return p && p->replacesRefusedFile(this, project::RefusedFile::DataBlock);
+    };
+    QString cause;
+    if (!m_kept.mayReplace(ask)) {
+        if (m_kept.writeKept(path, &cause))
+            return true;
+        SPDLOG_WARN("data block not saved: {}", cause.toStdString());
+        return false;
+    }
     QList<db::FileRow> rows;
     rows.reserve(m_table->rowCount());
     for (int r = 0; r < m_table->rowCount(); ++r) {
@@ -1113,13 +1134,11 @@ bool dataBlockTableWnd::saveWnd(const QString &folder)
         row.note = cellText(r, 4);
         rows.append(row);
     }
-    const project *p = project::instance();
     QString error;
     if (!db::writeDataBlockFile(path, p ? p->password() : QString(), getWndName(), rows, &error)) {
         SPDLOG_WARN("data block not saved: {}", error.toStdString());
         return false;
     }
-    m_refusedError.clear();
     return true;
 }
 
@@ -1262,6 +1281,11 @@ void dataBlockTableWnd::importRows(const QList<QStringList> &rows)
         removeRowsAt(n, m_table->rowCount() - n);
     }
     for (int k = 0; k < n; ++k) {
+        // Each row starts as a new one: a short row or a blank line leaves nothing of the
+        // old table behind (an initial value would go to the controller).
+        delete m_rows.at(k);
+        m_rows[k] = new dataBlockRow;
+        initRow(k);
         const QStringList &fields = rows.at(5 + k);
         for (int j = 0; j < kColumns && j < fields.size(); ++j)
             setCellText(k, j, fields.at(j));

@@ -133,9 +133,7 @@ void fbProgramWnd::initWnd()
 {
     if (!m_frame)
         buildWidgets();
-    m_refusal.clear();
-    m_refusedFile.clear();
-    m_refusedPath.clear();
+    m_kept.release();
     m_refusalLabel->hide();
     const project *p = project::instance();
     if (p) {
@@ -153,11 +151,7 @@ void fbProgramWnd::initWnd()
         } else {
             m_frame->resetToDefault();
             if (got.result == fbbody::ReadOutcome::Refused) {
-                m_refusal = got.reason;
-                m_refusedPath = path;
-                QFile file(path);
-                if (file.open(QIODevice::ReadOnly))
-                    m_refusedFile = file.readAll();
+                m_kept.keep(path, got.reason);
                 m_refusalLabel->setText(
                     tr("The program file \"%1\" was not loaded: %2 It is kept as it is and "
                        "is not replaced when the project is saved.")
@@ -176,22 +170,11 @@ void fbProgramWnd::initNewWnd()
 {
     if (!m_frame)
         buildWidgets();
-    m_refusal.clear();
-    m_refusedFile.clear();
+    m_kept.release();
     m_refusalLabel->hide();
     m_frame->resetToDefault();
     if (m_paramTable)
         m_frame->setParamTable(m_paramTable);
-}
-
-bool fbProgramWnd::replacesRefusedFile()
-{
-    const project *p = project::instance();
-    // Any edit counts, also one whose stack a compile or a mode switch has cleared since.
-    const bool edited = m_refusedReplaced || m_frame->editedSinceShown() ||
-                        (m_frame->undoStack() && m_frame->undoStack()->count() > 0);
-    // Asked once: the window's program goes in place of the file that could not be read.
-    return edited && p && p->replacesRefusedFile(this, project::RefusedFile::Program, getWndName());
 }
 
 bool fbProgramWnd::saveWnd(const QString &dir)
@@ -199,18 +182,18 @@ bool fbProgramWnd::saveWnd(const QString &dir)
     if (!m_frame)
         return false;
     const QString path = bodyPath(dir);
-    if (!m_refusal.isEmpty() && replacesRefusedFile()) {
-        m_refusal.clear();
-        m_refusedFile.clear();
-        m_refusedPath.clear();
+    // Any edit counts, also one whose stack a compile or a mode switch has cleared since.
+    if (m_frame->editedSinceShown() || (m_frame->undoStack() && m_frame->undoStack()->count() > 0))
+        m_kept.markEdited();
+    const bool kept = m_kept.keeps();
+    // Asked once: the window's program goes in place of the file that could not be read.
+    if (!m_kept.mayReplace([this] {
+            const project *p = project::instance();
+            return p && p->replacesRefusedFile(this, project::RefusedFile::Program, getWndName());
+        }))
+        return m_kept.writeKept(path);
+    if (kept)
         m_refusalLabel->hide();
-    }
-    if (!m_refusal.isEmpty()) {
-        // The refused file stays as it is; a save elsewhere takes its bytes along.
-        if (QFileInfo(path) == QFileInfo(m_refusedPath))
-            return QFileInfo::exists(path);
-        return tv::writeFileSafely(path, m_refusedFile);
-    }
     if (!fbbody::isSafeTitle(getWndName()))
         return false;
     const project *p = project::instance();

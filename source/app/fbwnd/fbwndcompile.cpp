@@ -128,8 +128,11 @@ bool fbProgramWnd::setCodeMode(int mode)
         return false;
     reportMessage(getWndName() + QStringLiteral(".pgm"));
     QStringList errors;
+    const int before = m_frame->currentCodeMode();
     const bool ok = m_frame->setCodeMode(mode, &errors);
     reportErrors(errors);
+    if (ok && before != m_frame->currentCodeMode())
+        m_kept.markEdited();
     if (ok)
         setProjectModified();
     return ok;
@@ -153,7 +156,7 @@ QString fbProgramWnd::importProgram(int mode, const QString &comment, QStringLis
 {
     if (!m_frame || (mode != 0 && mode != 1))
         return QString();
-    m_refusedReplaced = !m_refusal.isEmpty();
+    m_kept.markEdited();
     QStringList errors;
     m_frame->loadInstructionList(body, &errors);
     m_frame->setComment(comment);
@@ -175,7 +178,7 @@ void fbProgramWnd::loadUploadedStl(const QStringList &lines)
     const QString end = fbcheck::endInstruction(m_kind);
     if (!body.isEmpty() && body.last() == end)
         body.removeLast();
-    m_refusedReplaced = !m_refusal.isEmpty();
+    m_kept.markEdited();
     QStringList errors;
     m_frame->loadInstructionList(body, &errors);
     reportErrors(errors);

@@ -17,6 +17,8 @@
 #include "userinteraction.h"
 #include "waitprogress.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,11 +31,22 @@ namespace {
 
 // An export file is text of a few programs; anything much larger is no such file.
 constexpr qint64 kMaxExchangeFileSize = 32 * 1024 * 1024;
-// The RZ60's program capacity in steps, the largest of any model. Every instruction line
-// takes a step at least; a file of more than twice as many lines (notes and headers
-// counted) holds no program any controller takes, and is refused before it is read.
+// The RZ60's program capacity in steps, the largest of any model, for a model whose
+// capacity is not known. Every instruction line takes a step at least; a file of more
+// than twice the project's capacity in lines (notes and headers counted) holds no program
+// its controller takes, and is refused before it is read.
 constexpr qint64 kLargestProgramSteps = 4096000;
-constexpr qint64 kMaxImportLines = 2 * kLargestProgramSteps;
+
+// The largest program capacity in steps of the open project's controller model.
+qint64 projectProgramSteps(QString *model)
+{
+    const project *p = project::instance();
+    const QList<qint32> choices = p ? PLC::capacityChoicesOf(p->plcType()) : QList<qint32>();
+    if (model)
+        *model = p ? p->plcType() : QString();
+    return choices.isEmpty() ? kLargestProgramSteps
+                             : *std::max_element(choices.cbegin(), choices.cend());
+}
 
 // Counts the lines of a piece of the file that hold anything but a line break; a line
 // that goes on into the next piece is counted where it ends.
@@ -274,13 +287,16 @@ void MiddleWin::onImportProgram()
                 return;
             }
         }
-        if (text.total() > kMaxImportLines) {
-            failed(tr("The file %1 has %2 program lines, more than the %3 an import takes "
-                      "(twice the %4 steps of the largest controller program).")
+        QString model;
+        const qint64 steps = projectProgramSteps(&model);
+        if (text.total() > 2 * steps) {
+            failed(tr("The file %1 has %2 program lines, more than the %3 an import into "
+                      "this project takes (twice the %4 steps of the largest %5 program).")
                        .arg(shownPath)
                        .arg(text.total())
-                       .arg(kMaxImportLines)
-                       .arg(kLargestProgramSteps));
+                       .arg(2 * steps)
+                       .arg(steps)
+                       .arg(model));
             return;
         }
         if (!file.seek(0)) {

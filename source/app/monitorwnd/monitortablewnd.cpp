@@ -84,22 +84,17 @@ void monitorTableWnd::setupTable()
 
 bool monitorTableWnd::loadTable()
 {
-    m_refusedError.clear();
+    m_kept.release();
     const project *p = project::instance();
     if (!p || !m_view)
         return false;
     QList<tvmonitor::TableFileRow> rows;
-    const tvmonitor::FileResult result = tvmonitor::readMonitorTable(
-        tvmonitor::monitorTablePath(p->workDir(), getWndName()), p->password(), getWndName(), rows);
-    m_refusedBytes.clear();
-    m_importedOverRefusal = false;
-    if (result.status == tvmonitor::FileStatus::Refused) {
-        m_refusedError = result.error;
-        // Kept byte for byte: the save writes it back until the user agrees to replace it.
-        QFile file(tvmonitor::monitorTablePath(p->workDir(), getWndName()));
-        if (file.open(QIODevice::ReadOnly))
-            m_refusedBytes = file.readAll();
-    }
+    const QString path = tvmonitor::monitorTablePath(p->workDir(), getWndName());
+    const tvmonitor::FileResult result =
+        tvmonitor::readMonitorTable(path, p->password(), getWndName(), rows);
+    // Kept byte for byte: the save writes it back until the user agrees to replace it.
+    if (result.status == tvmonitor::FileStatus::Refused)
+        m_kept.keep(path, result.error);
     if (result.status != tvmonitor::FileStatus::Ok)
         return false;
     m_view->loadRows(rows);
@@ -113,28 +108,26 @@ bool monitorTableWnd::saveWnd(const QString &dir)
     const project *p = project::instance();
     // A file that was there but could not be read goes into the saved project as it
     // came, until the user agrees that the rows typed since go in its place.
-    if (!m_refusedError.isEmpty() && (m_view->edited() || m_importedOverRefusal) && p &&
-        p->replacesRefusedFile(this, project::RefusedFile::MonitorTable, getWndName())) {
-        m_refusedError.clear();
-        m_refusedBytes.clear();
-        m_importedOverRefusal = false;
-    }
-    if (!m_refusedError.isEmpty()) {
-        const QString path = tvmonitor::monitorTablePath(dir, getWndName());
-        return !path.isEmpty() && tv::writeFileSafely(path, m_refusedBytes);
-    }
-    return tvmonitor::writeMonitorTable(tvmonitor::monitorTablePath(dir, getWndName()),
-                                        p ? p->password() : QString(), getWndName(),
-                                        m_view->fileRows());
+    if (m_view->edited())
+        m_kept.markEdited();
+    const QString path = tvmonitor::monitorTablePath(dir, getWndName());
+    const auto ask = [this, p] {
+        return p && p->replacesRefusedFile(this, project::RefusedFile::MonitorTable, getWndName());
+    };
+    const auto write = [&] {
+        return tvmonitor::writeMonitorTable(path, p ? p->password() : QString(), getWndName(),
+                                            m_view->fileRows());
+    };
+    return !path.isEmpty() && m_kept.save(path, ask, write);
 }
 
 QString monitorTableWnd::refusedFileReport() const
 {
-    return m_refusedError.isEmpty()
+    return !m_kept.keeps()
                ? QString()
                : tr("The monitor table %1 could not be read: %2 It is kept unchanged in the "
                     "project.")
-                     .arg(getWndName(), m_refusedError);
+                     .arg(getWndName(), m_kept.reason());
 }
 
 void monitorTableWnd::undo()
@@ -277,8 +270,7 @@ void monitorTableWnd::importRows(const QList<QStringList> &lines)
         return;
     m_view->importRows(lines);
     // The save asks before the imported rows go in place of a refused file.
-    if (!m_refusedError.isEmpty())
-        m_importedOverRefusal = true;
+    m_kept.markEdited();
 }
 
 QList<QStringList> monitorTableWnd::csvRows() const

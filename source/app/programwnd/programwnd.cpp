@@ -146,6 +146,11 @@ void programWnd::buildWidgets(const QString &ladderName, const QString &listName
     auto *bar = new WScrollBar(m_ladderPane);
     m_tableView = new programTableView(bar, ladderName, m_ladderPane);
     m_tableView->setClosingSteps([this] { return closingSteps(); });
+    // An edit counts even once a compile or a rebuild has cleared the stack.
+    connect(m_tableView->undoStack(), &QUndoStack::indexChanged, this, [this] {
+        if (m_tableView && m_tableView->undoStack()->count() > 0)
+            m_kept.markEdited();
+    });
     layout->addWidget(m_tableView);
     layout->addWidget(bar);
     m_ladderPane->setWindowTitle(m_tableView->windowTitle());
@@ -161,6 +166,11 @@ programTextEdit *programWnd::listEditor() const
         auto *self = const_cast<programWnd *>(this);
         self->m_textEdit = new programTextEdit(m_listName, m_splitter);
         self->m_textEdit->setEditMenu(g_editMenu);
+        connect(self->m_textEdit->document(), &QTextDocument::undoAvailable, self,
+                [self](bool available) {
+                    if (available)
+                        self->m_kept.markEdited();
+                });
     }
     return m_textEdit;
 }
@@ -248,7 +258,7 @@ QWidget *programWnd::ladderPane() const
 bool programWnd::keepsRefusedFile() const
 {
     load();
-    return m_keepRefusedFile;
+    return m_kept.keeps();
 }
 
 void programWnd::initWndFrom(const QString &path, const QString &password,
@@ -264,8 +274,7 @@ void programWnd::readFrom(const QString &path, const QString &name, const QStrin
                           const QString &fileVersion)
 {
     buildWidgets(name, name);
-    m_refusedFile.clear();
-    m_keepRefusedFile = false;
+    m_kept.release();
     const bool plainName = isPlainName(name);
     if (plainName && !path.isEmpty()) {
         if (programTextEdit::holdsListProgram(path, name, password, fileVersion) &&
@@ -310,9 +319,7 @@ void programWnd::readFrom(const QString &path, const QString &name, const QStrin
         // on as it came instead of replacing it with the empty program.
         QFile file(path);
         if (file.exists() && file.open(QIODevice::ReadOnly)) {
-            m_refusedFile = file.readAll();
-            m_keepRefusedFile = true;
-            m_refusedReplaced = false;
+            m_kept.keepBytes(path, file.readAll(), QStringLiteral("no reader takes the file"));
             spdlog::warn("The program file of {} is unreadable; it is kept as it is",
                          name.toStdString());
             if (OutputDock *dock = outputDock()) {
@@ -395,24 +402,11 @@ bool programWnd::handOn(const QString &folder) const
     return false;
 }
 
-bool programWnd::refusedFileEdited() const
+void programWnd::noteStackedEdits()
 {
-    return m_refusedReplaced ||
-           (m_tableView && m_tableView->undoStack() && m_tableView->undoStack()->count() > 0) ||
-           (m_textEdit && m_textEdit->document()->isUndoAvailable());
-}
-
-bool programWnd::replacesRefusedFile()
-{
-    const project *p = project::instance();
-    if (!refusedFileEdited() || !p)
-        return false;
-    // Asked once: the window's program goes in place of the file that could not be read.
-    if (!p->replacesRefusedFile(this, project::RefusedFile::Program, getWndName()))
-        return false;
-    m_keepRefusedFile = false;
-    m_refusedFile.clear();
-    return true;
+    if ((m_tableView && m_tableView->undoStack() && m_tableView->undoStack()->count() > 0) ||
+        (m_textEdit && m_textEdit->document()->isUndoAvailable()))
+        m_kept.markEdited();
 }
 
 bool programWnd::saveWnd(const QString &dir)
@@ -420,9 +414,13 @@ bool programWnd::saveWnd(const QString &dir)
     if (m_pending && (mayHandOn() || m_readCancelled))
         return handOn(dir);
     load();
-    if (m_keepRefusedFile && !replacesRefusedFile())
-        return tv::writeFileSafely(dir + QLatin1Char('/') + getWndName() + QStringLiteral(".pgm"),
-                                   m_refusedFile);
+    noteStackedEdits();
+    // Asked once: the window's program goes in place of the file that could not be read.
+    if (!m_kept.mayReplace([this] {
+            const project *p = project::instance();
+            return p && p->replacesRefusedFile(this, project::RefusedFile::Program, getWndName());
+        }))
+        return m_kept.writeKept(dir + QLatin1Char('/') + getWndName() + QStringLiteral(".pgm"));
     if (m_codeMode == CODE_LD)
         return m_tableView->getNetworkData()->writeProgramFile(getWndName(),
                                                                m_tableView->programComment(), dir);
@@ -659,6 +657,8 @@ bool programWnd::ladderFromConverted(bool mayStop)
 bool programWnd::switchCodeMode(int mode)
 {
     load();
+    // The switch clears the stacks: what they held still counts, and so does the switch.
+    noteStackedEdits();
     if (mode == CODE_LD) {
         QStringList lines;
         if (!listEditor()->buildStlList(true, lines)) {
@@ -685,6 +685,8 @@ bool programWnd::switchCodeMode(int mode)
         }
         showInstructionList();
     }
+    if (mode != m_codeMode)
+        m_kept.markEdited();
     m_codeMode = mode;
     return true;
 }
@@ -762,7 +764,7 @@ void programWnd::showListAfterUpload()
 void programWnd::loadUploadedStl(const QStringList &lines)
 {
     load();
-    m_refusedReplaced = m_keepRefusedFile;
+    m_kept.markEdited();
     const bool filled = listEditor()->loadStl(lines);
     if (!filled) {
         if (m_codeMode == CODE_LD)
@@ -828,17 +830,17 @@ QString programWnd::importProgram(int modeType, const QString &comment, QStringL
             if (!ladderFromConverted(true))
                 return QString();
             m_tableView->noteLaidOutFrom(fingerprint);
-            m_refusedReplaced = m_keepRefusedFile;
+            m_kept.markEdited();
             showLadder();
             m_tableView->setComment(comment);
             return QString();
         }
-        m_refusedReplaced = m_keepRefusedFile;
+        m_kept.markEdited();
         listEditor()->clearConvertedRows();
         listEditor()->setStlText(lines);
         return keepAsList(comment);
     }
-    m_refusedReplaced = m_keepRefusedFile;
+    m_kept.markEdited();
     listEditor()->setStlText(lines);
     if (m_codeMode == CODE_IL) {
         listEditor()->setComment(comment);

@@ -367,6 +367,7 @@ void SFCWnd::removeBlock(const QString &name)
         SFCLeftTableView *only = m_blockViews.first();
         only->clearAll();
         only->chart().setKeptFile(QByteArray());
+        only->keeper().release();
         if (only->blockMode() == 2)
             only->setBlockMode(2);
         else
@@ -464,7 +465,17 @@ bool SFCWnd::saveBlock(const QString &name, const QString &folder)
         if (view->title() != block)
             continue;
         QString error;
-        if (!view->saveToFile(folder, password, &error)) {
+        tv::RefusedFileKeeper &kept = view->keeper();
+        if (kept.keeps())
+            kept.compareContent(sfc::blockFileBytes(view->chart(), password));
+        const auto ask = [this, p, block] {
+            return p && p->replacesRefusedFile(this, project::RefusedFile::SfcBlock, block);
+        };
+        const auto write = [&] { return view->saveToFile(folder, password, &error); };
+        QString cause;
+        if (!kept.save(sfc::blockFilePath(folder, block), ask, write, &cause)) {
+            if (error.isEmpty())
+                error = tr("The SFC block %1 was not saved: %2").arg(block, cause);
             if (OutputDock *dock = outputDock())
                 dock->appendError(error);
             return false;

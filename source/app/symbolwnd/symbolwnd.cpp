@@ -77,12 +77,18 @@ bool symbolWnd::saveWnd(const QString &dir)
         setViewTitle(getWndName());
     const project *p = project::instance();
     SymbolTable &table = m_tableView->table();
-    // Typed or imported over a file that could not be read: the rows go in its place once
-    // the user agrees; until then the file stays as it came.
-    if (!table.refusedFileError().isEmpty() &&
-        (m_tableView->undoStack()->count() > 0 || table.importedOverRefusedFile()) && p &&
-        p->replacesRefusedFile(this, project::RefusedFile::SymbolTable, getWndName()))
-        table.dropRefusedFile();
+    // Typed, replaced or imported over a file that could not be read: the rows go in its
+    // place once the user agrees; until then the file stays as it came.
+    tv::RefusedFileKeeper &kept = table.keeper();
+    if (kept.keeps()) {
+        if (m_tableView->undoStack()->count() > 0)
+            kept.markEdited();
+        kept.compareContent(table.contentFingerprint());
+        kept.mayReplace([this, p] {
+            return p &&
+                   p->replacesRefusedFile(this, project::RefusedFile::SymbolTable, getWndName());
+        });
+    }
     return table.save(dir, p ? p->password() : QString());
 }
 

@@ -7,18 +7,19 @@
 
 class QTextCodec;
 
-// The one reader of comma-separated table files. A record ends at a line feed outside
-// quotes (a carriage return before it is dropped) and at the end of the text, so a last
-// line without a line break is a record like the others; a field ends at a separator
-// outside quotes. A field that starts with a double quote runs to the closing quote,
-// separators and line breaks included, with "" standing for one quote. What cannot be
-// read faithfully is refused, with the line where it starts: a quote that is never
-// closed (it would swallow the rest of the file) and a NUL character.
+// The one reader of comma-separated table files. A record ends at a line break outside
+// quotes (a line feed, a carriage return and line feed, or a carriage return alone) and
+// at the end of the text, so a last line without a line break is a record like the
+// others; a field ends at a separator outside quotes. A field that starts with a double quote runs
+// to the closing quote, separators and line breaks included, with "" standing for one quote. What
+// cannot be read faithfully is refused, with the line where it starts: a quote that is never closed
+// (it would swallow the rest of the file) and a NUL character.
 namespace tv::csv {
 
 struct ReadResult
 {
     QList<QStringList> records;
+    QList<int> lines;  // the 1-based line where each record starts
     QString error;     // empty when the text was read
     int errorLine = 0; // 1-based line of the refusal
     bool ok() const { return error.isEmpty(); }
@@ -27,11 +28,13 @@ struct ReadResult
 // Splits text into records of fields.
 ReadResult parseText(const QString &text, QChar separator = QLatin1Char(','));
 
-// The text of a file's bytes: UTF-8 when they start with the UTF-8 byte-order mark (it is
-// dropped), else the fallback codec (UTF-8 when there is none).
+// The text of a file's bytes: the encoding their byte-order mark names (UTF-8, UTF-16 or
+// UTF-32; the mark is dropped); else UTF-8 when they are valid UTF-8; else the fallback
+// codec (UTF-8 when there is none).
 QString decodeBytes(const QByteArray &bytes, QTextCodec *fallback);
 
-// decodeBytes, then parseText.
+// decodeBytes, then parseText; bytes that are no text in that encoding are refused with
+// their line rather than read as garbage characters.
 ReadResult parseBytes(const QByteArray &bytes, QTextCodec *fallback,
                       QChar separator = QLatin1Char(','));
 

@@ -228,6 +228,11 @@ SFCLeftTableView::SFCLeftTableView(const QString &title, bool newBlock,
             &SFCLeftTableView::inputBlockCheckSlot);
     connect(m_undoStack, &QUndoStack::canUndoChanged, this, &SFCLeftTableView::onCanUndoSlot);
     connect(m_undoStack, &QUndoStack::canRedoChanged, this, &SFCLeftTableView::onCanRedoSlot);
+    // A cleared stack signals too; only a command pushed, undone or redone is an edit.
+    connect(m_undoStack, &QUndoStack::indexChanged, this, [this] {
+        if (m_undoStack->count() > 0)
+            m_kept.markEdited();
+    });
     m_monitorTimer->setSingleShot(true);
     connect(m_monitorTimer, &QTimer::timeout, this, &SFCLeftTableView::onTimeOut);
 }
@@ -434,7 +439,17 @@ sfc::BlockReadResult SFCLeftTableView::loadFromFile(const QString &folder, const
                                                     const QString &password, QString *error)
 {
     m_undoStack->clear();
+    m_kept.release();
     const sfc::BlockReadResult r = sfc::loadBlockFile(folder, name, password, *m_chart, error);
+    if (r != sfc::BlockReadResult::Ok && r != sfc::BlockReadResult::CannotOpen &&
+        r != sfc::BlockReadResult::BadName) {
+        m_kept.keepBytes(sfc::blockFilePath(folder, name), m_chart->keptFile(),
+                         error ? *error : QString());
+        m_chart->setKeptFile(QByteArray());
+        // Whatever changes the block from here on (a symbol, step code, a note, a name)
+        // changes its bytes.
+        m_kept.setShownContent(sfc::blockFileBytes(*m_chart, password));
+    }
     setWindowTitle(m_chart->title());
     m_model->resetModel();
     return r;

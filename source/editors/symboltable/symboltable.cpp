@@ -80,18 +80,19 @@ tv::symbols::ReadResult SymbolTable::load(const QString &folder, const QString &
                       .arg(m_title)};
     else
         result = readSymbolFile(path, projectPassword, read);
-    m_refusedError = result.status == ReadStatus::Refused ? result.error : QString();
-    m_refusedBytes.clear();
-    m_importedOverRefusal = false;
-    if (result.status == ReadStatus::Refused && !path.isEmpty()) {
+    m_kept.release();
+    if (result.status == ReadStatus::Refused) {
         // Kept byte for byte: the save writes it back until the user agrees to replace it.
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            m_refusedBytes = file.readAll();
+        if (path.isEmpty())
+            m_kept.keepBytes(path, QByteArray(), result.error);
+        else
+            m_kept.keep(path, result.error);
     }
     if (result.status != ReadStatus::Ok) {
         fillDefaults();
         m_model.refresh();
+        if (m_kept.keeps())
+            m_kept.setShownContent(contentFingerprint());
         return result;
     }
     GlobalSymbolList &global = globalSymbolList();
@@ -114,21 +115,30 @@ tv::symbols::ReadResult SymbolTable::load(const QString &folder, const QString &
 
 bool SymbolTable::save(const QString &folder, const QString &projectPassword, QString *error)
 {
-    if (!m_refusedError.isEmpty()) {
+    if (m_kept.keeps()) {
         // The refused file goes into the saved project as it came.
         const QString path = tv::symbols::symbolFilePath(folder, m_title);
         QString cause;
-        if (!path.isEmpty() && tv::writeFileSafely(path, m_refusedBytes, &cause))
+        if (!path.isEmpty() && m_kept.writeKept(path, &cause))
             return true;
         if (error)
             *error = QCoreApplication::translate("SymbolFile",
                                                  "The symbol table \"%1\" was not saved: its file "
                                                  "could not be read and is kept as it is (%2).")
-                         .arg(m_title, cause.isEmpty() ? m_refusedError : cause);
+                         .arg(m_title, cause.isEmpty() ? m_kept.reason() : cause);
         return false;
     }
     return tv::symbols::writeSymbolFile(tv::symbols::symbolFilePath(folder, m_title),
                                         projectPassword, m_rows, error);
+}
+
+QByteArray SymbolTable::contentFingerprint() const
+{
+    QList<QStringList> texts;
+    texts.reserve(m_rows.size());
+    for (const SymbolTableRow *r : m_rows)
+        texts.append({r->symbol(), r->address(), r->note()});
+    return tv::textRowsFingerprint(texts);
 }
 
 // ---- search
@@ -508,8 +518,7 @@ void SymbolTable::importSymbols(const QList<QStringList> &lines)
 {
     clearRows();
     // The save asks before these rows go in place of a refused file.
-    if (!m_refusedError.isEmpty())
-        m_importedOverRefusal = true;
+    m_kept.markEdited();
     const int n = lines.size();
     const int wanted = qMax(n - kImportHeaderLines, kEmptyRowsAfterImport);
     GlobalSymbolList &global = globalSymbolList();

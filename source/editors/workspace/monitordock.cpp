@@ -230,7 +230,7 @@ void MonitorDock::tableCellChanged(int row, int column)
     // do not.
     if ((column == ElementColumn || column == TypeColumn) && !m_loading) {
         setProjectModified();
-        m_keepFile = false;
+        m_kept.markEdited();
     }
     const QString typed = cellText(row, column);
     const QString upper = typed.toUpper();
@@ -366,7 +366,6 @@ void MonitorDock::tableScroll(int)
 
 void MonitorDock::onActInsRow()
 {
-    m_keepFile = false;
     if (m_table->rowCount() >= kMaxEditedRows) {
         tv::ui::information(this, tr("Insert Failed"), tr("Can't insert more lines !"),
                             tv::UserInteraction::Yes);
@@ -378,6 +377,7 @@ void MonitorDock::onActInsRow()
     const int column = qMax(0, m_table->currentColumn());
     insertRowAt(row);
     m_table->setCurrentCell(row, column);
+    m_kept.markEdited();
     setProjectModified();
 }
 
@@ -387,7 +387,7 @@ void MonitorDock::onActDelRow()
     if (row < 0 || row >= m_table->rowCount())
         return;
     setProjectModified();
-    m_keepFile = false;
+    m_kept.markEdited();
     m_typeBox->hide();
     if (m_table->rowCount() >= 2) {
         m_contextItem = nullptr;
@@ -524,20 +524,34 @@ void MonitorDock::collectMonitorVariables(QList<VARIABLE> &list) const
 
 bool MonitorDock::saveToFile(const QString &folder)
 {
-    // A refused file stays as it is until the list is edited.
-    if (m_keepFile)
-        return true;
     QList<tvmonitor::DockFileRow> rows;
     rows.reserve(m_table->rowCount());
     for (int r = 0; r < m_table->rowCount(); ++r)
         rows.append({cellText(r, ElementColumn), cellText(r, TypeColumn)});
     const project *p = project::instance();
-    return tvmonitor::writeMonitorDock(folder, p ? p->password() : QString(), rows);
+    // A refused file stays as it is until the user agrees that the list goes in its place.
+    if (m_kept.keeps())
+        m_kept.compareContent(listFingerprint());
+    const auto ask = [this, p] {
+        return p && p->replacesRefusedFile(window(), project::RefusedFile::MonitorList);
+    };
+    const auto write = [&] {
+        return tvmonitor::writeMonitorDock(folder, p ? p->password() : QString(), rows);
+    };
+    return m_kept.save(tvmonitor::monitorDockPath(folder), ask, write);
+}
+
+QByteArray MonitorDock::listFingerprint() const
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < m_table->rowCount(); ++r)
+        rows.append({cellText(r, ElementColumn), cellText(r, TypeColumn)});
+    return tv::textRowsFingerprint(rows);
 }
 
 void MonitorDock::showEmptyRows(int count)
 {
-    m_keepFile = false;
+    m_kept.release();
     m_typeBox->hide();
     m_table->clearContents();
     m_table->setRowCount(count);
@@ -564,7 +578,10 @@ bool MonitorDock::loadFromFile()
         // The list is the project's own: without a file it starts empty.
         clearList();
         m_fileError = result.error;
-        m_keepFile = result.status == tvmonitor::FileStatus::Refused;
+        if (result.status == tvmonitor::FileStatus::Refused) {
+            m_kept.keep(tvmonitor::monitorDockPath(p->workDir()), result.error);
+            m_kept.setShownContent(listFingerprint());
+        }
         return false;
     }
     showEmptyRows(read.size());

@@ -135,7 +135,17 @@ public:
 
     // The files of the project that a save keeps as they came while they could not be
     // read when the project opened.
-    enum class RefusedFile { Program, SymbolTable, MonitorTable, ExpansionModules, Board };
+    enum class RefusedFile {
+        Program,
+        SymbolTable,
+        MonitorTable,
+        ExpansionModules,
+        Board,
+        SfcBlock,
+        DataBlock,
+        MonitorList,
+        CamTable
+    };
     // What is shown in place of such a file (of the element name) was edited or
     // imported: asks whether the save writes it over the old file. Never asks during an
     // autosave, which keeps the old file. True on Yes.

@@ -534,6 +534,24 @@ bool project::replacesRefusedFile(QWidget *parent, RefusedFile kind, const QStri
         text = tr("The file of the board could not be read when the project was opened. Save "
                   "the board shown in its place? The old file will be replaced.");
         break;
+    case RefusedFile::SfcBlock:
+        text = tr("The file of the SFC block %1 could not be read when the project was opened. "
+                  "Save the block shown in its place? The old file will be replaced.")
+                   .arg(name);
+        break;
+    case RefusedFile::DataBlock:
+        text = tr("The data block file could not be read when the project was opened. Save "
+                  "the table shown in its place? The old file will be replaced.");
+        break;
+    case RefusedFile::MonitorList:
+        text = tr("The file of the monitor list could not be read when the project was "
+                  "opened. Save the list shown in its place? The old file will be replaced.");
+        break;
+    case RefusedFile::CamTable:
+        text = tr("The file of the CAM table %1 could not be read when the project was "
+                  "opened. Save the table shown in its place? The old file will be replaced.")
+                   .arg(name);
+        break;
     }
     return tv::ui::question(parent, tr("Tip"), text) == tv::ui::UI::Yes;
 }

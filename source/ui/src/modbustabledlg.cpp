@@ -1,5 +1,6 @@
 #include "modbustabledlg.h"
 
+#include "csvreader.h"
 #include "globalstate.h"
 #include "modbustexts.h"
 #include "plc.h"
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTableWidget>
+#include <QTextCodec>
 #include <QTextStream>
 #include <QVBoxLayout>
 
@@ -693,37 +695,6 @@ QString csvField(const QString &text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QStringList csvSplit(const QString &line)
-{
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    for (int i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
-                    field += c;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"') && field.isEmpty()) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            fields << field;
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    fields << field;
-    return fields;
-}
-
 // A table file is a few kilobytes; anything far larger is not one.
 constexpr qint64 kMaxImportBytes = 4 * 1024 * 1024;
 
@@ -791,18 +762,24 @@ void modbusRtuConfigDlg::onImportButtonClicked()
                         QMessageBox::Ok);
         return;
     }
-    QStringList lines = QTextStream(&file).readAll().split(QLatin1Char('\n'));
-    for (QString &l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
+    const tv::csv::ReadResult read =
+        tv::csv::parseBytes(file.readAll(), QTextCodec::codecForLocale());
+    if (!read.ok()) {
+        tv::ui::warning(this, mbTr("warnning"),
+                        mbTr("The file %1 could not be read.").arg(path) + QLatin1Char('\n') +
+                            read.error,
+                        QMessageBox::Ok);
+        return;
+    }
+    const QList<QStringList> &records = read.records;
     static const QStringList ports{QStringLiteral("COM0"), QStringLiteral("COM1"),
                                    QStringLiteral("COM2")};
-    if (lines.size() < 6 || !ports.contains(lines.first().left(4))) {
+    if (records.size() < 5 || !ports.contains(records.first().value(0).left(4))) {
         tv::ui::warning(this, mbTr("warnning"), mbTr("Incorrect contents of imported files !"),
                         QMessageBox::Ok);
         return;
     }
-    const QString filePort = lines.first().mid(3, 1);
+    const QString filePort = records.first().value(0).mid(3, 1);
     if (filePort != m_port &&
         tv::ui::warning(this, mbTr("warnning"),
                         mbTr("The configuration of COM%1 is imported, which does not \nmatch the "
@@ -810,29 +787,47 @@ void modbusRtuConfigDlg::onImportButtonClicked()
                             .arg(filePort),
                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::No)
         return;
-    QStringList data = lines.mid(5);
-    if (!data.isEmpty() && data.last().isEmpty())
-        data.removeLast();
-    if (data.size() > maxRows()) {
+    // Each row is the record of one line; a line with another number of fields is
+    // skipped and named, a blank line is passed over. Empty fields past the last one (a
+    // spreadsheet's trailing separators) do not count.
+    QList<QStringList> rows;
+    QStringList skipped;
+    for (int k = 5; k < records.size(); ++k) {
+        QStringList fields = records.at(k);
+        while (fields.size() > ModbusRtuItem::FieldCount && fields.last().trimmed().isEmpty())
+            fields.removeLast();
+        if (fields.size() == 1 && fields.first().trimmed().isEmpty())
+            continue;
+        if (fields.size() != ModbusRtuItem::FieldCount) {
+            skipped << QString::number(k + 1);
+            continue;
+        }
+        fields[9] = m_port;
+        rows << fields;
+    }
+    if (rows.size() > maxRows()) {
         tv::ui::warning(this, mbTr("warnning"), maxRowsText(), QMessageBox::Ok);
         return;
     }
     m_checking = false;
-    while (m_table->rowCount() > data.size())
+    while (m_table->rowCount() > rows.size())
         m_table->removeRow(m_table->rowCount() - 1);
-    for (int k = 0; k < data.size(); ++k) {
-        QStringList fields = csvSplit(data.at(k));
-        if (fields.size() != ModbusRtuItem::FieldCount)
-            continue;
-        fields[9] = m_port;
+    for (int k = 0; k < rows.size(); ++k) {
         if (k >= m_table->rowCount()) {
-            const int row = m_table->rowCount();
-            m_table->insertRow(row);
-            setDefaultRow(row);
+            m_table->insertRow(k);
+            setDefaultRow(k);
         }
-        setRowTexts(k, fields);
+        setRowTexts(k, rows.at(k));
     }
     m_checking = true;
+    if (!skipped.isEmpty())
+        tv::ui::warning(this, mbTr("warnning"),
+                        mbTr("These lines of %1 do not hold the %2 fields of a row and were "
+                             "skipped: %3.")
+                            .arg(path)
+                            .arg(ModbusRtuItem::FieldCount)
+                            .arg(skipped.join(QStringLiteral(", "))),
+                        QMessageBox::Ok);
 }
 
 // ---- Modbus TCP

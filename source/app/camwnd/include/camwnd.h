@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keptfile.h"
 #include "mdiwindowbase.h"
 
 class QSplitter;
@@ -53,7 +54,7 @@ public:
     accelerationManagement *tabs() const { return m_tabs; }
     QSplitter *splitter() const { return m_splitter; }
     // Why the file was refused when the window was made; empty when it was read or missing.
-    QString refusedError() const { return m_refusedError; }
+    QString refusedError() const { return m_kept.reason(); }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -63,8 +64,8 @@ private:
     electronicCamDiagram *m_diagram;
     accelerationManagement *m_tabs;
     QSplitter *m_splitter;
-    QString m_refusedError;
-    bool m_editedSinceRefusal = false;
+    // The file refused when the window was made, kept until the user agrees to replace it.
+    tv::RefusedFileKeeper m_kept;
 };
 
 void registerCamWindow();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keptfile.h"
 #include "mdiwindowbase.h"
 #include "programwndmanage.h"
 #include "tablerowsundo.h"
@@ -125,7 +126,7 @@ public:
     QComboBox *scaleCombo() const { return m_scaleCombo; }
     QMenu *contextMenu() const { return m_contextMenu; }
     // Why the file was refused at project open; empty when it was read or missing.
-    QString refusedError() const { return m_refusedError; }
+    QString refusedError() const { return m_kept.reason(); }
 
 public slots:
     void tableCurrentCellChanged(int currentRow, int currentColumn, int, int);
@@ -181,9 +182,9 @@ private:
     QList<dataBlockRow *> m_rows;
     QUndoStack *m_undoStack = nullptr;
     QList<dataBlockCell> m_copiedCells;
-    QString m_refusedError;
+    // The file refused at project open, kept until the user agrees to replace it.
+    tv::RefusedFileKeeper m_kept;
     bool m_loading = false;
-    bool m_editedSinceRefusal = false;
 };
 
 // Makes dataBlockTableWnd the window of the data block kind.

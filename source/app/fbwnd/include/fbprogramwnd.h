@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keptfile.h"
 #include "mdiwindowbase.h"
 #include "programwndmanage.h"
 
@@ -33,7 +34,7 @@ public:
     fbContentFrame *contentFrame() const { return m_frame; }
     fbParamaterTable *paramTable() const { return m_paramTable; }
     // The body file was refused: the reason, shown in the window; empty otherwise.
-    QString refusal() const { return m_refusal; }
+    QString refusal() const { return m_kept.reason(); }
     QLabel *refusalLabel() const { return m_refusalLabel; }
 
     // MdiWindowBase
@@ -120,8 +121,6 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 
 private:
-    // The save asks whether the edited program replaces the refused file; true when yes.
-    bool replacesRefusedFile();
     void buildWidgets(const fbContentFrame *copyOf = nullptr);
     // The download size of the check's lines; counted when they do not encode.
     int downloadBytes(const QStringList &stl, int counted) const;
@@ -134,12 +133,9 @@ private:
     fbContentFrame *m_frame = nullptr;
     fbParamaterTable *m_paramTable = nullptr;
     QLabel *m_refusalLabel = nullptr;
-    // The body file no reading accepted, handed on as it is by a save elsewhere.
-    QString m_refusal;
-    QString m_refusedPath;
-    QByteArray m_refusedFile;
-    // New content was imported or read back over the refused file.
-    bool m_refusedReplaced = false;
+    // The body file no reading accepted, handed on as it is by a save elsewhere, until
+    // the user agrees to replace it.
+    tv::RefusedFileKeeper m_kept;
     QStringList m_stlLines;
     int m_byteCount = 0;
 };

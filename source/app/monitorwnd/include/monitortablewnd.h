@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keptfile.h"
 #include "mdiwindowbase.h"
 #include "programwndmanage.h"
 #include "tablewndops.h"
@@ -59,7 +60,7 @@ public:
     void importRows(const QList<QStringList> &lines);
     bool loadTable();
     // Why the table's file was refused at loading (empty: read, or there was none).
-    QString refusedError() const { return m_refusedError; }
+    QString refusedError() const { return m_kept.reason(); }
     QString refusedFileReport() const override;
     void retranslateUi();
     // MonitorWndOps
@@ -70,9 +71,8 @@ private:
     void build(bool loaded);
 
     MonitorTableView *m_view = nullptr;
-    QString m_refusedError;
-    QByteArray m_refusedBytes;
-    bool m_importedOverRefusal = false;
+    // The table's file refused at loading, kept until the user agrees to replace it.
+    tv::RefusedFileKeeper m_kept;
 };
 
 // Makes monitorTableWnd the window of the monitor table kind.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keptfile.h"
 #include "mdiwindowbase.h"
 
 #include <QByteArray>
@@ -138,10 +139,9 @@ private:
     // The unread file goes into folder as it is; false when it must be read and written
     // anew (renamed since, another password or an older project version).
     bool mayHandOn() const;
-    // The user edited or imported over the refused file.
-    bool refusedFileEdited() const;
-    // The save asks whether the edited program replaces the refused file; true when yes.
-    bool replacesRefusedFile();
+    // Counts what the undo stacks hold as an edit over the refused file, before a
+    // switch or a compile clears them.
+    void noteStackedEdits();
     bool handOn(const QString &folder) const;
     void showListAfterUpload();
     bool compileToList(QStringList &out);
@@ -181,11 +181,9 @@ private:
     QString m_listName; // the list editor's title
     int m_lockState = 0;
     QWidget *m_splitter = nullptr;
-    // The program file no reader accepted, handed on unchanged by the save.
-    QByteArray m_refusedFile;
-    bool m_keepRefusedFile = false;
-    // New content was imported over the refused file.
-    bool m_refusedReplaced = false;
+    // The program file no reader accepted, handed on unchanged by the save until the
+    // user agrees to replace it.
+    tv::RefusedFileKeeper m_kept;
     QStringList m_stlList;
     int m_stepCount = 0;
     // The program file noted at opening, with the name, password and project version it

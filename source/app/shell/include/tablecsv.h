@@ -42,6 +42,8 @@ QString quoteCell(const QString &cell);
 // The file's bytes: header lines 1 to 4, then every list of rows as one line.
 QByteArray tableBytes(const Header &header, const QString &tableType,
                       const QList<QStringList> &rows);
+// The longest text a table cell's editor takes.
+constexpr int kMaxCellLength = 32767;
 } // namespace tablecsv
 
 // Writes the table file (rows starts with the column titles) with the open project's
@@ -52,7 +54,14 @@ bool writeCsvTable(const QString &tableType, const QString &fileName,
 // line, as after a final line break, whether the file ends in one or not; false with
 // error set, and nothing appended, when the file cannot be read, is too large or cannot
 // be read faithfully (an unclosed quote, a NUL), the error naming the line.
-bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *error = nullptr);
+// lines, when given, gets the file line where each row appended starts.
+bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *error = nullptr,
+                  QList<int> *lines = nullptr);
+// Takes out of a read table the rows after the header (lines gives their file lines)
+// holding a cell no table cell's editor takes: a line break in a name or an address (the
+// first two cells), or more than kMaxCellLength characters in any cell. Returns the lines
+// taken out.
+QList<int> dropUntypeableRows(QList<QStringList> &rows, const QList<int> &lines);
 // The type value of a read table: empty when there are fewer than four lines or the
 // fourth is empty (the import then ends silently); the single-field fourth line gives
 // a value that matches no type.

@@ -80,9 +80,27 @@ QList<QStringList> MainWindow::readCsvForImport(const QString &path)
     if (path.isEmpty())
         return rows;
     QString error;
-    if (!readCsvTable(path, rows, &error) && QFileInfo::exists(path))
+    QList<int> lines;
+    if (!readCsvTable(path, rows, &error, &lines)) {
+        if (QFileInfo::exists(path))
+            tv::ui::warning(this, tr("Tip"),
+                            tr("The file %1 could not be read.").arg(path) + QLatin1Char('\n') +
+                                error);
+        return rows;
+    }
+    // A row goes in only as it could be typed into the table: the others are named.
+    const QList<int> dropped = dropUntypeableRows(rows, lines);
+    if (!dropped.isEmpty()) {
+        QStringList numbers;
+        for (int line : dropped)
+            numbers << QString::number(line);
         tv::ui::warning(this, tr("Tip"),
-                        tr("The file %1 could not be read.").arg(path) + QLatin1Char('\n') + error);
+                        tr("These lines of %1 hold a cell no table cell takes (a line break, or "
+                           "more than %2 characters) and were not imported: %3.")
+                            .arg(path)
+                            .arg(tablecsv::kMaxCellLength)
+                            .arg(numbers.join(QStringLiteral(", "))));
+    }
     return rows;
 }
 

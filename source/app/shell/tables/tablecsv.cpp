@@ -5,6 +5,8 @@
 #include "project.h"
 #include "safefile.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,7 +91,8 @@ bool writeCsvTable(const QString &tableType, const QString &fileName,
     return tv::writeFileSafely(fileName, tablecsv::tableBytes(header, tableType, rows), error);
 }
 
-bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *error)
+bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *error,
+                  QList<int> *lines)
 {
     QFile file(QDir::current().absoluteFilePath(fileName));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -118,10 +121,44 @@ bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *er
         return false;
     }
     rows << read.records;
+    if (lines)
+        *lines << read.lines;
     // Every table file reads as one ending in a line break: the importers leave out
     // the closing empty line, whether the file had one or not.
     rows << QStringList{QString()};
     return true;
+}
+
+QList<int> dropUntypeableRows(QList<QStringList> &rows, const QList<int> &lines)
+{
+    // A name or an address (the first two cells) holds no line break; other control
+    // characters come in and the cell's rules mark them, as typed.
+    const auto typeable = [](const QString &cell, bool name) {
+        if (cell.size() > tablecsv::kMaxCellLength)
+            return false;
+        return !name || std::none_of(cell.cbegin(), cell.cend(), [](QChar c) {
+            return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\v') ||
+                   c == QLatin1Char('\f') || c == QChar(QChar::LineSeparator) ||
+                   c == QChar(QChar::ParagraphSeparator);
+        });
+    };
+    QList<int> dropped;
+    QList<QStringList> kept;
+    kept.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const QStringList &row = rows.at(i);
+        bool taken = true;
+        for (int c = 0; i >= 5 && c < row.size() && taken; ++c)
+            taken = typeable(row.at(c), c < 2);
+        if (!taken) {
+            dropped << lines.value(i, i + 1);
+            continue;
+        }
+        kept << row;
+    }
+    if (!dropped.isEmpty())
+        rows = kept;
+    return dropped;
 }
 
 CsvTypeCheck checkCsvType(const QList<QStringList> &rows, const QString &expected)

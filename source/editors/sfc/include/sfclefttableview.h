@@ -3,6 +3,8 @@
 #include "sfcblockfile.h"
 #include "sfcchart.h"
 
+#include "keptfile.h"
+
 #include <QModelIndex>
 #include <QTableView>
 
@@ -89,9 +91,11 @@ public:
 
     // The block file into folder; false (error set) when it could not be written.
     bool saveToFile(const QString &folder, const QString &password, QString *error = nullptr);
-    // The block file of name from folder into this (fresh) view.
+    // The block file of name from folder into this (fresh) view. A file there that is
+    // refused is kept by keeper() until the user agrees to replace it.
     sfc::BlockReadResult loadFromFile(const QString &folder, const QString &name,
                                       const QString &password, QString *error = nullptr);
+    tv::RefusedFileKeeper &keeper() { return m_kept; }
     bool lineMatchesAny(int index, const QStringList &texts) const;
 
     // How the monitor reads a step's S device (1 active). The default reads the
@@ -142,6 +146,7 @@ private:
     SFCLeftTableItemDelegate *m_delegate = nullptr;
     SFCRightWidget *m_rightWidget = nullptr;
     QUndoStack *m_undoStack;
+    tv::RefusedFileKeeper m_kept;
     SFCSymbolInputDlg *m_symbolDlg = nullptr;
     QList<SFCCellSnapshot> m_clipboard;
     QModelIndex m_current;

@@ -5,6 +5,7 @@
 #include "symboltablerow.h"
 
 #include "findoptions.h"
+#include "keptfile.h"
 #include "wndtype.h"
 
 #include <QList>
@@ -42,16 +43,15 @@ public:
     // imported later are written over it until the user agrees (dropRefusedFile).
     tv::symbols::ReadResult load(const QString &folder, const QString &projectPassword);
     // Why the file read by load was refused; empty when it was taken or missing.
-    QString refusedFileError() const { return m_refusedError; }
+    QString refusedFileError() const { return m_kept.reason(); }
     // Rows were imported in place of the refused file since it was read.
-    bool importedOverRefusedFile() const { return m_importedOverRefusal; }
+    bool importedOverRefusedFile() const { return m_kept.edited(); }
     // The rows shown go in place of the refused file at the next save.
-    void dropRefusedFile()
-    {
-        m_refusedError.clear();
-        m_refusedBytes.clear();
-        m_importedOverRefusal = false;
-    }
+    void dropRefusedFile() { m_kept.release(); }
+    // The refused file, kept until the user agrees to replace it (see the window's save).
+    tv::RefusedFileKeeper &keeper() { return m_kept; }
+    // Symbol, address and note of every row: whatever changed them differs.
+    QByteArray contentFingerprint() const;
     // Writes the rows to folder, or the refused file this table still keeps (see load)
     // as it came. False with the reason when the file cannot be written.
     bool save(const QString &folder, const QString &projectPassword, QString *error = nullptr);
@@ -95,9 +95,7 @@ private:
     QString m_title;
     QList<SymbolTableRow *> m_rows;
     symbolTableViewModel m_model;
-    QString m_refusedError;
-    QByteArray m_refusedBytes;
-    bool m_importedOverRefusal = false;
+    tv::RefusedFileKeeper m_kept;
     int m_lastSortColumn = -1;
     bool m_addressSortedAscending = true;
 };

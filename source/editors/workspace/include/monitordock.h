@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keptfile.h"
 #include "monitorrules.h"
 
 #include <QDockWidget>
@@ -121,6 +122,8 @@ private:
     QString noteOf(const QString &text) const;
     void entryChanged(int row);
     void showEmptyRows(int count);
+    // The listed elements and types, to tell an edited list from the one shown.
+    QByteArray listFingerprint() const;
 
     QTableWidget *m_table = nullptr;
     QComboBox *m_typeBox = nullptr;
@@ -132,8 +135,8 @@ private:
     QList<MONITOR_DOCK_ROW> m_rows;
     bool m_monitoring = false;
     bool m_loading = false;
-    // The project's dock file was refused: it is kept until the list is edited.
-    bool m_keepFile = false;
+    // The project's dock file was refused: it is kept until the user agrees to replace it.
+    tv::RefusedFileKeeper m_kept;
     QTimer *m_timer = nullptr;
     std::function<QString(const QString &)> m_noteOf;
     QString m_fileError;

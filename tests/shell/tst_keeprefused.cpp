@@ -1,0 +1,289 @@
+// A window shown over a file it could not read keeps that file until the user agrees to
+// replace it: every window kind, whatever edit changes what it shows, makes File > Save
+// ask; No keeps the file byte for byte, Yes writes what the window shows. A table import
+// takes what could be typed and names the lines it leaves out.
+#include "keepfixture.h"
+
+#include "actionedit.h"
+#include "actionfile.h"
+#include "datablockfile.h"
+#include "datablockwnd.h"
+#include "findinsdlg.h"
+#include "mainwindow.h"
+#include "middlewin.h"
+#include "monitordock.h"
+#include "monitorfiles.h"
+#include "programwnd.h"
+#include "symboltable.h"
+#include "symboltableview.h"
+#include "symbolwnd.h"
+#include "tablecsv.h"
+
+#include "project.h"
+#include "testregistry.h"
+#include "testtiming.h"
+#include "useraction.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+QByteArray damaged(const QByteArray &bytes)
+{
+    QByteArray out = bytes;
+    out[0] = char(out[0] ^ 0x5A);
+    return out;
+}
+
+// Types text into a table cell as a user does: the cell made current, F2, the text,
+// Return.
+void typeCell(QTableWidget *t, int row, int column, const QString &text)
+{
+    t->setFocus();
+    t->setCurrentCell(row, column);
+    QTest::keyClick(t, Qt::Key_F2);
+    QPointer<QLineEdit> editor;
+    for (QLineEdit *e : t->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            editor = e;
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    TV_TRY_COMPARE(t->item(row, column)->text().toUpper(), text.toUpper());
+    TV_TRY_VERIFY(!editor || !editor->isVisible());
+}
+
+void pressButton(QWidget *dialog, const QString &text)
+{
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->text() == text && b->isVisible()) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no button %1").arg(text)));
+}
+
+} // namespace
+
+class TestKeepRefused : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<keeptest::Fixture> m_fx;
+    keeptest::Fixture &fx() { return *m_fx; }
+    MainWindow &window() { return fx().window(); }
+
+    // Edit > Replace with a string search of the whole window: Replace All, or Replace
+    // at the current place.
+    void replaceFromTheMenu(const QString &from, const QString &to, bool all)
+    {
+        TV_TRIGGER(window().actionEdit()->replaceAction);
+        auto *find = qobject_cast<findInsDlg *>(fx().area().findDialog());
+        QVERIFY(find && find->isVisible());
+        find->setFindPlace(1);
+        find->setFindDirection(2);
+        find->setLoopLookup(true);
+        find->setCaseSensitive(false);
+        find->setWholeMatching(false);
+        find->setFindType(3);
+        find->setFindText(from);
+        find->setReplaceText(to);
+        if (!all)
+            pressButton(find, QStringLiteral("Find"));
+        pressButton(find, all ? QStringLiteral("Replace All") : QStringLiteral("Replace"));
+        find->hide();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        registerProgramWindow();
+        registerSymbolWindow();
+        registerDataBlockWindow();
+    }
+    void cleanupTestCase()
+    {
+        for (WND_TYPE kind : {WND_PROGRAM, WND_SYMBOL, WND_DATA_BLOCK})
+            MiddleWin::setWndFactory(kind, {});
+    }
+    void init()
+    {
+        m_fx = std::make_unique<keeptest::Fixture>();
+        window().resize(1280, 900);
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+    }
+    void cleanup() { m_fx.reset(); }
+
+    void editOverARefusedFileAsks_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("replace");
+        const QString dataBlock("The data block file could not be read when the project was "
+                                "opened. Save the table shown in its place? The old file will "
+                                "be replaced.");
+        const QString monitorList("The file of the monitor list could not be read when the "
+                                  "project was opened. Save the list shown in its place? The "
+                                  "old file will be replaced.");
+        const QString symbols("The file of the symbol table GlobalSymbol could not be read when "
+                              "the project was opened. Save the table shown in its place? The "
+                              "old file will be replaced.");
+        const struct
+        {
+            const char *member;
+            const char *edit;
+            QString question;
+        } rows[] = {
+            {"Data Block.dbt", "typed", dataBlock},
+            {"Data Block.dbt", "insert row", dataBlock},
+            {"Data Block.dbt", "opened", QString()},
+            {"MonitorDock.syc", "typed", monitorList},
+            {"MonitorDock.syc", "insert row", monitorList},
+            {"MonitorDock.syc", "opened", QString()},
+            {"GlobalSymbol.smb", "replace all", symbols},
+            {"GlobalSymbol.smb", "replace", symbols},
+            {"GlobalSymbol.smb", "opened", QString()},
+        };
+        for (const auto &r : rows)
+            for (bool replace : {false, true})
+                if (!r.question.isEmpty() || !replace)
+                    QTest::addRow("%s, %s, %s", r.member, r.edit, replace ? "Yes" : "No")
+                        << r.member << r.edit << r.question << replace;
+    }
+    void editOverARefusedFileAsks()
+    {
+        QFETCH(QString, member);
+        QFETCH(QString, edit);
+        QFETCH(QString, question);
+        QFETCH(bool, replace);
+        QVERIFY(shelltest::makeProject(fx().path()));
+        QVERIFY(fx().shell().openThroughFileMenu(fx().path()));
+        // Every file of the project written once, then one of them spoilt.
+        fx().openFromTree({"Data Block"});
+        QVERIFY(fx().save());
+        TV_TRIGGER(fx().file().closeAction());
+        const QByteArray bad = damaged(shelltest::memberData(fx().path(), member));
+        QVERIFY(bad.size() > 1);
+        QVERIFY(keeptest::replaceMember(fx().path(), member, bad));
+        QVERIFY(fx().reopen(fx().path()));
+
+        if (member == "Data Block.dbt") {
+            fx().openFromTree({"Data Block"});
+            auto *d = qobject_cast<dataBlockTableWnd *>(fx().area().dataBlockWnd());
+            QVERIFY(d);
+            QVERIFY(!d->refusedError().isEmpty());
+            QTableWidget *t = d->table();
+            if (edit == "typed") {
+                typeCell(t, 0, 0, "D100");
+            } else if (edit == "insert row") {
+                const int rows = t->rowCount();
+                t->setFocus();
+                t->setCurrentCell(3, 0);
+                TV_TRIGGER(window().actionEdit()->insertRowAction);
+                QCOMPARE(t->rowCount(), rows + 1);
+            }
+        } else if (member == "MonitorDock.syc") {
+            MonitorDock *dock = window().monitorDock();
+            QVERIFY(!dock->lastFileError().isEmpty());
+            dock->show();
+            QTableWidget *t = dock->table();
+            if (edit == "typed") {
+                typeCell(t, 0, MonitorDock::ElementColumn, "D500");
+            } else if (edit == "insert row") {
+                const int rows = t->rowCount();
+                t->setCurrentCell(1, MonitorDock::ElementColumn);
+                dock->insertRowAction()->trigger();
+                QCOMPARE(t->rowCount(), rows + 1);
+            }
+        } else {
+            fx().openFromTree({"Symbol Table", "GlobalSymbol"});
+            auto *w = dynamic_cast<symbolWnd *>(fx().area().findWnd(WND_SYMBOL, "GlobalSymbol"));
+            QVERIFY(w && w->tableView());
+            QVERIFY(!w->tableView()->table().refusedFileError().isEmpty());
+            const QByteArray before = w->tableView()->table().contentFingerprint();
+            if (edit != "opened") {
+                w->tableView()->setFocus();
+                w->tableView()->setCurrentIndex(w->tableView()->tableModel()->index(0, 2));
+                replaceFromTheMenu("RUN", "Go", edit == "replace all");
+                QVERIFY(w->tableView()->table().contentFingerprint() != before);
+            }
+        }
+
+        fx().ui().clear();
+        fx().ui().answerButton(replace ? QMessageBox::Yes : QMessageBox::No);
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(),
+                 question.isEmpty() ? QStringList() : QStringList{question});
+        const QByteArray saved = shelltest::memberData(fx().path(), member);
+        if (!replace) {
+            QCOMPARE(saved.toHex(), bad.toHex());
+            return;
+        }
+        QVERIFY(saved != bad);
+        // Asked once: the next save writes what is shown without a question.
+        fx().ui().clear();
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+    }
+
+    // A table import takes a row only as it could be typed into the table: a name with a
+    // line break, or longer than a cell takes, is left out and its line named; the
+    // rows around it come in.
+    void importNamesTheLinesItCannotTake()
+    {
+        QVERIFY(shelltest::makeProject(fx().path()));
+        QVERIFY(fx().shell().openThroughFileMenu(fx().path()));
+        fx().choose({"Symbol Table"}, "Insert Symbol Table");
+        const QStringList item{"Symbol Table", "SymbolTable_1"};
+        QVERIFY(fx().childTexts(item.mid(0, 1)).contains(item.last()));
+        const QString csv = fx().shell().home().path("tables/in.csv");
+        QVERIFY(QDir().mkpath(QFileInfo(csv).absolutePath()));
+        QString error;
+        QVERIFY2(writeCsvTable(tablecsv::kSymbolType, csv,
+                               {tablecsv::symbolColumns(),
+                                {"Pump", "M100", ""},
+                                {"Two\nlines", "M101", ""},
+                                {QString(tablecsv::kMaxCellLength + 1, 'A'), "M102", ""},
+                                {"Fan", "M103", ""}},
+                               &error),
+                 qPrintable(error));
+        fx().ui().clear();
+        fx().choose(item, "Import", {}, [&] {
+            fx().ui().answerFiles({csv});
+            fx().ui().answerDialog([](QDialog *d) {
+                d->show();
+                auto *box = d->findChild<QDialogButtonBox *>();
+                if (!box)
+                    return int(QDialog::Rejected);
+                QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                return d->result();
+            });
+        });
+        QVERIFY2(fx().ui().messageTexts().contains(
+                     QString("These lines of %1 hold a cell no table cell takes (a line break, "
+                             "or more than 32767 characters) and were not imported: 7, 9.")
+                         .arg(csv)),
+                 qPrintable(fx().ui().messageTexts().join('\n')));
+        auto *w = dynamic_cast<symbolWnd *>(fx().area().findWnd(WND_SYMBOL, item.last()));
+        QVERIFY(w && w->tableView());
+        const auto *model = w->tableView()->tableModel();
+        QCOMPARE(model->cellText(0, 0), QString("Pump"));
+        QCOMPARE(model->cellText(0, 1), QString("M100"));
+        QCOMPARE(model->cellText(1, 0), QString("Fan"));
+        QCOMPARE(model->cellText(1, 1), QString("M103"));
+    }
+};
+
+TV_TEST_CLASS(TestKeepRefused)
+#include "tst_keeprefused.moc"
