@@ -6608,6 +6608,86 @@ Do you want to replace it?</source>
 <context>
     <name>project</name>
     <message>
+        <source>%1 is not a project index file.</source>
+        <translation>%1 不是工程索引文件。</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>The EtherCAT files of %1 were not unpacked: %2</source>
+        <translation>%1 的 EtherCAT 文件未能解压：%2</translation>
+    </message>
+    <message>
+        <source>The board could not be saved</source>
+        <translation>无法保存扩展板</translation>
+    </message>
+    <message>
+        <source>The data block could not be saved</source>
+        <translation>无法保存数据块</translation>
+    </message>
+    <message>
+        <source>The element %1 could not be saved.</source>
+        <translation>无法保存元素 %1。</translation>
+    </message>
+    <message>
+        <source>The element %1 could not be saved: %2</source>
+        <translation>无法保存元素 %1：%2</translation>
+    </message>
+    <message>
+        <source>The expansion modules could not be saved</source>
+        <translation>无法保存扩展模块</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be created.</source>
+        <translation>无法创建文件夹 %1。</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be packed.</source>
+        <translation>无法打包文件夹 %1。</translation>
+    </message>
+    <message>
+        <source>The project file %1 cannot be read.</source>
+        <translation>无法读取工程文件 %1。</translation>
+    </message>
+    <message>
+        <source>The project file %1 could not be written.</source>
+        <translation>无法写入工程文件 %1。</translation>
+    </message>
+    <message>
+        <source>The project file %1 holds no project index.</source>
+        <translation>工程文件 %1 中没有工程索引。</translation>
+    </message>
+    <message>
+        <source>The project file %1 is damaged.</source>
+        <translation>工程文件 %1 已损坏。</translation>
+    </message>
+    <message>
+        <source>The project index %1 cannot be created.</source>
+        <translation>无法创建工程索引 %1。</translation>
+    </message>
+    <message>
+        <source>The project index %1 is damaged.</source>
+        <translation>工程索引 %1 已损坏。</translation>
+    </message>
+    <message>
+        <source>The project index of %1 is damaged.</source>
+        <translation>%1 的工程索引已损坏。</translation>
+    </message>
+    <message>
+        <source>The project settings could not be saved</source>
+        <translation>无法保存工程设置</translation>
+    </message>
+    <message>
+        <source>The work folder cannot be used.</source>
+        <translation>无法使用工作文件夹。</translation>
+    </message>
+    <message>
         <source>The EtherCAT network of %1 could not be made ready for editing (%2): the network dialog shows it empty, and the project keeps it as it came.</source>
         <translation>无法准备 %1 的 EtherCAT 网络以供编辑（%2）：网络对话框将显示为空，工程按原样保留该网络。</translation>
     </message>

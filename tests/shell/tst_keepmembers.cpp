@@ -82,7 +82,6 @@ class KeepMembersCase : public QObject
     Q_OBJECT
 
 protected:
-
     std::unique_ptr<keeptest::Fixture> m_fx;
 
     keeptest::Fixture &fx() { return *m_fx; }
@@ -746,7 +745,6 @@ private slots:
             QCOMPARE(fx().programBody("MIXER"), kSub1);
         }
     }
-
 };
 
 // The container and its index as the file holds them: names that begin with a dot, cut

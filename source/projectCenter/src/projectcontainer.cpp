@@ -90,15 +90,17 @@ bool project::openContainer(const QString &path)
 {
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("The project file %1 cannot be read.").arg(path));
+        return fail(QCoreApplication::translate("project", "The project file %1 cannot be read.")
+                        .arg(path));
     // Taken before the first byte: a writer meanwhile leaves the file unlike its stamp.
     m_openedStamp = tv::FileStamp::ofHandle(file.handle());
     const QString work = ::workFolder();
     if (work.isEmpty())
-        return fail(QStringLiteral("The work folder cannot be used."));
+        return fail(QCoreApplication::translate("project", "The work folder cannot be used."));
     const QString target = work + ::randomString(10);
     if (!::ensurePath(target))
-        return fail(QStringLiteral("The folder %1 cannot be created.").arg(target));
+        return fail(
+            QCoreApplication::translate("project", "The folder %1 cannot be created.").arg(target));
 
     // A refused container leaves nothing behind.
     auto refuse = [&](const QString &message) {
@@ -122,7 +124,8 @@ bool project::openContainer(const QString &path)
                 // file, which keeps both: opening would have to drop one of them.
                 QTemporaryFile copy(work + QStringLiteral("copyXXXXXX"));
                 if (!copy.open() || !data.copyTo(copy))
-                    return QStringLiteral("The project file %1 is damaged.").arg(shown);
+                    return QCoreApplication::translate("project", "The project file %1 is damaged.")
+                        .arg(shown);
                 copy.seek(0);
                 const QByteArray first =
                     taken.value(name).isEmpty() ? contentHash(member) : taken.value(name);
@@ -146,7 +149,9 @@ bool project::openContainer(const QString &path)
             out.close();
             if (!copied)
                 return writeFailed ? QStringLiteral("%1 could not be written.").arg(member)
-                                   : QStringLiteral("The project file %1 is damaged.").arg(shown);
+                                   : QCoreApplication::translate("project",
+                                                                 "The project file %1 is damaged.")
+                                         .arg(shown);
             const bool archive = member.endsWith(QLatin1String("EtherCat.7z"));
             taken.insert(name, archive ? contentHash(member) : QByteArray());
             if (archive) {
@@ -175,7 +180,8 @@ bool project::openContainer(const QString &path)
                     }
                 }
                 if (!error.isEmpty() || !SevenZip::extract(member, target, &error))
-                    return QStringLiteral("The EtherCAT files of %1 were not unpacked: %2")
+                    return QCoreApplication::translate(
+                               "project", "The EtherCAT files of %1 were not unpacked: %2")
                         .arg(shown, error);
                 QFile::remove(member);
             }
@@ -186,7 +192,9 @@ bool project::openContainer(const QString &path)
     file.close();
     const QString index = chooseIndexMember(indexes, path);
     if (index.isEmpty())
-        return refuse(QStringLiteral("The project file %1 holds no project index.").arg(shown));
+        return refuse(
+            QCoreApplication::translate("project", "The project file %1 holds no project index.")
+                .arg(shown));
     // Another index is not read, and goes back into the file as it came.
     for (const QString &other : qAsConst(indexes)) {
         if (other == index)
@@ -274,12 +282,13 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
     m_error.clear();
     const QString work = ::workFolder();
     if (work.isEmpty())
-        return fail(QStringLiteral("The work folder cannot be used."));
+        return fail(QCoreApplication::translate("project", "The work folder cannot be used."));
     const QString staging = work + ::randomString(10);
     if (QFileInfo::exists(staging))
         ::removeDirRecursively(staging);
     if (!::ensurePath(staging))
-        return fail(QStringLiteral("The folder %1 cannot be created.").arg(staging));
+        return fail(QCoreApplication::translate("project", "The folder %1 cannot be created.")
+                        .arg(staging));
     // Whatever fails, the previous container stays as it was.
     auto abandon = [&](const QString &message) {
         ::removeDirRecursively(staging);
@@ -300,12 +309,14 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
         return cause.isEmpty() ? text + QLatin1Char('.') : text + QStringLiteral(": ") + cause;
     };
     if (host && !host->saveElementWindow(5, QStringLiteral("Data Block"), staging))
-        return abandon(withCause(QStringLiteral("The data block could not be saved")));
+        return abandon(
+            withCause(QCoreApplication::translate("project", "The data block could not be saved")));
     ::ensurePath(staging + QStringLiteral("/EtherCat"));
     if (!copySideFiles(name, staging))
         return abandon(QString());
     if (host && !host->saveSectionFiles(staging))
-        return abandon(withCause(QStringLiteral("The project settings could not be saved")));
+        return abandon(withCause(
+            QCoreApplication::translate("project", "The project settings could not be saved")));
     // The files of elements removed or renamed since the project opened were carried
     // with the rest: the saved project holds its own elements only.
     for (const QString &gone : elementFilesAtOpen())
@@ -329,12 +340,14 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
             compiled::DataCenterInterface::extensionConfig()) {
         keepOrReplace(modules, RefusedFile::ExpansionModules);
         if (!modules->saveToFolder(staging))
-            return abandon(withCause(QStringLiteral("The expansion modules could not be saved")));
+            return abandon(withCause(QCoreApplication::translate(
+                "project", "The expansion modules could not be saved")));
     }
     if (compiled::ConfigBDDomain *board = compiled::DataCenterInterface::configBD()) {
         keepOrReplace(board, RefusedFile::Board);
         if (!board->saveToFolder(staging))
-            return abandon(withCause(QStringLiteral("The board could not be saved")));
+            return abandon(
+                withCause(QCoreApplication::translate("project", "The board could not be saved")));
     }
 
     if (toIndex)
@@ -356,11 +369,12 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
     auto notWritten = [&]() {
         const QString cause = container.cause();
         container.cancel();
-        return abandon(
-            cause.isEmpty()
-                ? QStringLiteral("The project file %1 could not be written.").arg(containerPath)
-                : QStringLiteral("The project file %1 could not be written: %2")
-                      .arg(containerPath, cause));
+        return abandon(cause.isEmpty()
+                           ? QCoreApplication::translate(
+                                 "project", "The project file %1 could not be written.")
+                                 .arg(containerPath)
+                           : QStringLiteral("The project file %1 could not be written: %2")
+                                 .arg(containerPath, cause));
     };
     const auto entries = QDir(staging).entryInfoList(QDir::AllEntries | QDir::Hidden |
                                                      QDir::System | QDir::NoDotAndDotDot);
@@ -377,7 +391,8 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
             if (!packed.open(QIODevice::ReadOnly)) {
                 container.cancel();
                 return abandon(
-                    QStringLiteral("The folder %1 could not be packed.").arg(fi.fileName()));
+                    QCoreApplication::translate("project", "The folder %1 could not be packed.")
+                        .arg(fi.fileName()));
             }
             const bool written = put(fi.fileName() + QStringLiteral(".7z"), packed);
             packed.close();

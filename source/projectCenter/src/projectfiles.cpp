@@ -8,6 +8,7 @@
 #include <QDataStream>
 #include <QDateTime>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <spdlog/spdlog.h>
@@ -21,14 +22,16 @@ bool copyReplacing(const QString &source, const QString &target, QString *error)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("Cannot read %1: %2").arg(source, in.errorString());
+            *error = QCoreApplication::translate("project", "Cannot read %1: %2")
+                         .arg(source, in.errorString());
         return false;
     }
     const QByteArray data = in.readAll();
     QString cause;
     if (!tv::writeFileSafely(target, data, &cause)) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(target, cause);
+            *error =
+                QCoreApplication::translate("project", "Cannot write %1: %2").arg(target, cause);
         return false;
     }
     return true;
@@ -102,7 +105,8 @@ bool MemberBytes::skipRest()
 QString readMembers(QIODevice &file, const QString &shown,
                     const std::function<QString(const QString &, MemberBytes &)> &take)
 {
-    const QString damaged = QStringLiteral("The project file %1 is damaged.").arg(shown);
+    const QString damaged =
+        QCoreApplication::translate("project", "The project file %1 is damaged.").arg(shown);
     QDataStream in(&file);
     while (!in.atEnd()) {
         QString name;

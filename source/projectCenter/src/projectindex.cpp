@@ -213,14 +213,17 @@ bool project::loadIndexFile(const QString &projectPath, const QString &indexPath
     m_workDir = index.left(qMax(0, index.lastIndexOf(QLatin1Char('/'))));
     QFile file(index);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("The project file %1 cannot be read.").arg(index));
+        return fail(QCoreApplication::translate("project", "The project file %1 cannot be read.")
+                        .arg(index));
     QDataStream in(&file);
     IndexHead head;
     switch (readHead(in, head)) {
     case HeadRead::NotIndex:
-        return fail(QStringLiteral("%1 is not a project index file.").arg(index));
+        return fail(
+            QCoreApplication::translate("project", "%1 is not a project index file.").arg(index));
     case HeadRead::Damaged:
-        return fail(QStringLiteral("The project index %1 is damaged.").arg(index));
+        return fail(
+            QCoreApplication::translate("project", "The project index %1 is damaged.").arg(index));
     case HeadRead::Ok: break;
     }
     const QString shown = QFileInfo(projectPath).fileName();
@@ -229,7 +232,8 @@ bool project::loadIndexFile(const QString &projectPath, const QString &indexPath
         return fail(refusal);
     initProject(projectPath, head.type, head.codeMode, head.points, head.uid);
     if (!readIndex(in, head.tag))
-        return fail(QStringLiteral("The project index %1 is damaged.").arg(index));
+        return fail(
+            QCoreApplication::translate("project", "The project index %1 is damaged.").arg(index));
     const QString badName = indexNameRefusal(shown);
     if (!badName.isEmpty())
         return fail(badName);
@@ -273,7 +277,8 @@ bool project::probe(const QString &path, QString *why)
         return refuse(elsewhere);
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return refuse(QStringLiteral("The project file %1 cannot be read.").arg(path));
+        return refuse(QCoreApplication::translate("project", "The project file %1 cannot be read.")
+                          .arg(path));
     const QString shown = QFileInfo(path).fileName();
     QByteArray index;
     if (path.endsWith(QLatin1String(".tvm"))) {
@@ -287,7 +292,8 @@ bool project::probe(const QString &path, QString *why)
         const QString error = projectfiles::readMembers(
             file, shown, [&](const QString &name, projectfiles::MemberBytes &data) {
                 const QString damaged =
-                    QStringLiteral("The project file %1 is damaged.").arg(shown);
+                    QCoreApplication::translate("project", "The project file %1 is damaged.")
+                        .arg(shown);
                 QCryptographicHash hash(QCryptographicHash::Sha256);
                 QByteArray bytes;
                 const bool isIndex = name.endsWith(QLatin1String("tvm"));
@@ -309,16 +315,20 @@ bool project::probe(const QString &path, QString *why)
             return refuse(error);
         const QString chosen = chooseIndexMember(indexNames, path);
         if (chosen.isEmpty())
-            return refuse(QStringLiteral("The project file %1 holds no project index.").arg(shown));
+            return refuse(QCoreApplication::translate("project",
+                                                      "The project file %1 holds no project index.")
+                              .arg(shown));
         index = indexes.value(chosen);
     }
     QDataStream in(index);
     IndexHead head;
     switch (readHead(in, head)) {
     case HeadRead::NotIndex:
-        return refuse(QStringLiteral("%1 is not a project index file.").arg(shown));
+        return refuse(
+            QCoreApplication::translate("project", "%1 is not a project index file.").arg(shown));
     case HeadRead::Damaged:
-        return refuse(QStringLiteral("The project index of %1 is damaged.").arg(shown));
+        return refuse(QCoreApplication::translate("project", "The project index of %1 is damaged.")
+                          .arg(shown));
     case HeadRead::Ok: break;
     }
     const QString refusal = headRefusal(head, shown);
@@ -331,7 +341,8 @@ bool project::probe(const QString &path, QString *why)
     reader.m_plcType = head.type;
     reader.m_codeMode = head.codeMode;
     if (!reader.readIndex(in, head.tag))
-        return refuse(QStringLiteral("The project index of %1 is damaged.").arg(shown));
+        return refuse(QCoreApplication::translate("project", "The project index of %1 is damaged.")
+                          .arg(shown));
     const QString badName = reader.indexNameRefusal(shown);
     if (!badName.isEmpty())
         return refuse(badName);
@@ -582,7 +593,9 @@ bool project::writeIndex(const QString &fileName, const QString &folder)
     tv::takeLastSafeWriteFailure();
     tv::SafeFile file(fileName);
     if (!file.open())
-        return fail(QStringLiteral("The project index %1 cannot be created.").arg(fileName));
+        return fail(
+            QCoreApplication::translate("project", "The project index %1 cannot be created.")
+                .arg(fileName));
     ProjectHost *host = projectHost();
     QDataStream out(&file);
     out << elementfile::kMagic << (m_plcType + QStringLiteral("###") + m_pointCount)
@@ -601,8 +614,11 @@ bool project::writeIndex(const QString &fileName, const QString &folder)
             const QString cause = tv::takeLastSafeWriteFailure();
             m_error =
                 cause.isEmpty()
-                    ? QStringLiteral("The element %1 could not be saved.").arg(name)
-                    : QStringLiteral("The element %1 could not be saved: %2").arg(name, cause);
+                    ? QCoreApplication::translate("project", "The element %1 could not be saved.")
+                          .arg(name)
+                    : QCoreApplication::translate("project",
+                                                  "The element %1 could not be saved: %2")
+                          .arg(name, cause);
         }
     };
     auto names = [&](void (ProjectHost::*get)(QStringList &), const QStringList &own) {
