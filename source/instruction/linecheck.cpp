@@ -8,6 +8,8 @@
 #include "plc.h"
 #include "registerofplc.h"
 
+#include <QRegularExpression>
+
 using opcheck::Context;
 using opcheck::Style;
 
@@ -284,4 +286,64 @@ bool insModule::checkInstructionText(QString &line, int *errorCode, int *errorPo
     }
     line = withComment(m);
     return true;
+}
+
+namespace {
+
+// A text written as a name: not quoted, not a number, and not a device or constant form
+// (a device prefix followed by a digit, a sign, a dot or an index).
+bool writtenAsName(const QString &token)
+{
+    if (token.isEmpty())
+        return false;
+    const QChar first = token.at(0);
+    if (!(first.isLetter() || first == QLatin1Char('_')))
+        return false;
+    static const QRegularExpression deviceForm(
+        QStringLiteral("^(SM|SD|FB|[XYMSTCDVZRKHNPIEU])[-+0-9.]"),
+        QRegularExpression::CaseInsensitiveOption);
+    return !deviceForm.match(token).hasMatch();
+}
+
+} // namespace
+
+QString insModule::unresolvedOperand(const QString &line, const QStringList &locals) const
+{
+    const QString text = line.trimmed();
+    if (text.isEmpty() || text.startsWith(QLatin1String("//")))
+        return {};
+    QStringList tokens;
+    splitInstructionLine(text, tokens);
+    if (tokens.size() < 2)
+        return {};
+    const instructionDefinition *def = definitionByName(tokens.at(0));
+    if (!def)
+        return {};
+    // Operands that name programs, library entries or blocks are checked where they
+    // are called.
+    const QString m = def->mnemonic();
+    if (m.startsWith(QLatin1String("CALL")) || m == QLatin1String("LIB") ||
+        m.startsWith(QLatin1String("FB")))
+        return {};
+    QStringList operands = tokens.mid(1);
+    QStringList names;
+    for (int k = 0; k < operands.size(); ++k) {
+        const QString token = operands.at(k);
+        if (token.startsWith(QLatin1String("//")))
+            break;
+        if (!writtenAsName(token) || !symbolToAddress(token).isEmpty() ||
+            locals.contains(token, Qt::CaseInsensitive))
+            continue;
+        QString t = token;
+        if (def->checkOperands(operands, k, t))
+            continue;
+        if (names.isEmpty()) {
+            getSubroutineNames(names);
+            getFunctionBlockNames(names);
+        }
+        if (names.contains(token, Qt::CaseInsensitive))
+            continue;
+        return token;
+    }
+    return {};
 }

@@ -71,7 +71,7 @@ public:
     void gotoStep(int offset) override;
     void gotoErrorPos(int network, int row, int column) override;
     void gotoNetworkPos(int network, int row, int column) override;
-    void replaceOperand(const QString &, const QString &) override {}
+    void replaceOperand(const QString &oldText, const QString &newText) override;
     void writeRegister() override;
 
     // FbWndOps
@@ -118,6 +118,8 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    // The frame feeds the cross-reference under the window's name.
+    void nameChanged() override;
 
 private:
     // The save asks whether the edited program replaces the refused file; true when yes.
