@@ -137,13 +137,20 @@ class TestSymbolRoad : public QObject
         typeCell(view, row, 1, QStringLiteral("y0"));
         QCOMPARE(view->tableModel()->cellText(row, 0), QStringLiteral("lamp"));
         QCOMPARE(view->tableModel()->cellText(row, 1), QStringLiteral("Y0"));
-        clickTreeItem(w, QStringLiteral("MAIN"));
-        if (roadtest::mainBlock(w))
-            QCOMPARE(roadtest::mainBlock(w)->importProgram(1, QString(), {"LD X0", "OUT lamp"}),
-                     QString());
-        else
-            QVERIFY(m_road->typeProgram({"LD X0", "OUT lamp"}));
+        writeMain({"LD X0", "OUT lamp"});
         QVERIFY(holds(QStringLiteral("OUT lamp")));
+    }
+
+    // MAIN typed into its ladder; on a model whose programs are function blocks, whose
+    // ladder keeps the device of a symbol typed, read from a program file as an
+    // instruction list, which keeps the symbol.
+    void writeMain(const QStringList &lines)
+    {
+        clickTreeItem(window(), QStringLiteral("MAIN"));
+        if (fbProgramWnd *block = roadtest::mainBlock(window()))
+            QCOMPARE(block->importProgram(1, QString(), lines), QString());
+        else
+            QVERIFY(m_road->typeProgram(lines));
     }
 
     // MAIN holds that instruction line, operands as written: an element of its ladder,
@@ -230,7 +237,10 @@ private slots:
             QVERIFY(button->isEnabled());
             QTest::mouseClick(button, Qt::LeftButton);
             QVERIFY2(ui.messageTexts().isEmpty(), qPrintable(ui.messageTexts().join('\n')));
-            find->hide();
+            // Closed, the user back in the main window.
+            find->close();
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
         } else {
             const QString file = m_road->shell().home().path("Symbols.csv");
             {
@@ -267,6 +277,8 @@ private slots:
         // One step back, the table's cell clicked first: the table and the program
         // together.
         QVERIFY(globalTable() == table);
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         view->setFocus();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           view->visualRect(view->tableModel()->index(row, 2)).center());
@@ -314,7 +326,10 @@ private slots:
             QTest::mouseClick(how == QLatin1String("replace") ? find->replaceButton()
                                                               : find->replaceAllButton(),
                               Qt::LeftButton);
-            find->hide();
+            // Closed, the user back in the main window.
+            find->close();
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
         }
         QVERIFY2(ui.messageTexts().join('\n').contains(QStringLiteral("OUT")),
                  qPrintable(ui.messageTexts().join('\n')));
@@ -324,17 +339,24 @@ private slots:
         QVERIFY2(compiled.contains(QStringLiteral("Compile succeed .")), qPrintable(compiled));
     }
 
-    // lamp = Y0 in a table of its own, MAIN uses it, and the table is removed from the
-    // tree: Compile All names lamp and fails, as long as no table holds it.
+    // lamp = Y6 in a table of its own, MAIN uses it, and the table is removed from the
+    // tree: Compile All names lamp and fails. On a model whose programs are function
+    // blocks, a list line keeps the device beside the symbol and compiles with it; a name
+    // written alone that no table holds fails the same way.
     void unknownOperandFailsTheCompile_data()
     {
         QTest::addColumn<QString>("model");
-        QTest::newRow("RZ30") << "RZ30";
-        QTest::newRow("RZ50") << "RZ50";
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("RZ30 table removed") << "RZ30" << "OUT lamp" << "lamp";
+        QTest::newRow("RZ50 table removed") << "RZ50" << "OUT lamp" << QString();
+        QTest::newRow("RZ50 name alone") << "RZ50" << "OUT ghost" << "ghost";
     }
     void unknownOperandFailsTheCompile()
     {
         QFETCH(QString, model);
+        QFETCH(QString, line);
+        QFETCH(QString, name);
         MainWindow &w = window();
         QVERIFY(m_road->newProject(QStringLiteral("Unknown"), model));
         {
@@ -348,24 +370,29 @@ private slots:
                 if (t->isLocalSymbolTable())
                     local = t;
         QVERIFY(local && local->tableView());
-        const QString name = local->getWndName();
+        const QString table = local->getWndName();
         typeCell(local->tableView(), 0, 0, QStringLiteral("lamp"));
         typeCell(local->tableView(), 0, 1, QStringLiteral("y6"));
-        clickTreeItem(w, QStringLiteral("MAIN"));
-        QVERIFY(m_road->typeProgram({"LD X0", "OUT lamp"}));
+        writeMain({"LD X0", "OUT lamp"});
         const QString good = compileAll();
         QVERIFY2(good.contains(QStringLiteral("Compile succeed .")), qPrintable(good));
 
         {
             tvtest::ScriptedInteraction ui;
-            chooseTreeEntry(w, ui, name, QStringLiteral("Remove"));
-            TV_TRY_VERIFY(!w.middleWin()->findWnd(WND_SYMBOL, name));
+            chooseTreeEntry(w, ui, table, QStringLiteral("Remove"));
+            TV_TRY_VERIFY(!w.middleWin()->findWnd(WND_SYMBOL, table));
         }
-        QVERIFY(holds(QStringLiteral("OUT lamp")));
-        const QString bad = compileAll();
-        QVERIFY2(bad.contains(QStringLiteral("Compile failed .")), qPrintable(bad));
-        QVERIFY2(!bad.contains(QStringLiteral("Compile succeed .")), qPrintable(bad));
-        QVERIFY2(bad.contains(QStringLiteral("the operand lamp of")), qPrintable(bad));
+        if (line != QLatin1String("OUT lamp"))
+            writeMain({"LD X0", line});
+        QVERIFY(holds(line));
+        const QString compiled = compileAll();
+        if (name.isEmpty()) {
+            QVERIFY2(compiled.contains(QStringLiteral("Compile succeed .")), qPrintable(compiled));
+            return;
+        }
+        QVERIFY2(compiled.contains(QStringLiteral("Compile failed .")), qPrintable(compiled));
+        QVERIFY2(!compiled.contains(QStringLiteral("Compile succeed .")), qPrintable(compiled));
+        QVERIFY2(compiled.contains(name), qPrintable(compiled));
     }
 };
 

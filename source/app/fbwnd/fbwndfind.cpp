@@ -99,3 +99,9 @@ void fbProgramWnd::nameChanged()
     if (m_frame)
         m_frame->setWindowName(getWndName());
 }
+
+void fbProgramWnd::collectInstructionUses(const QString &text, QStringList &out) const
+{
+    if (m_frame)
+        m_frame->collectInstructionUses(text, out);
+}

@@ -541,6 +541,39 @@ bool fbContentFrame::replaceAll(const QString &text, const QString &replacement)
     return changed;
 }
 
+void fbContentFrame::collectInstructionUses(const QString &text, QStringList &out) const
+{
+    for (const auto &network : m_body.networks) {
+        if (m_body.codeMode != 0) {
+            for (const QString &line : network->text.split(QLatin1Char('\n'))) {
+                if (!line.contains(text, Qt::CaseInsensitive) ||
+                    line.trimmed().startsWith(QLatin1String("//")))
+                    continue;
+                QStringList tokens;
+                splitInstructionLine(line, tokens);
+                bool used = false;
+                for (int k = 1; k < tokens.size(); ++k) {
+                    if (!tokens.at(k).startsWith(QLatin1Char('"')))
+                        tokens[k] = tokens.at(k).section(QLatin1Char(':'), 0, 0);
+                    used = used || tokens.at(k).compare(text, Qt::CaseInsensitive) == 0;
+                }
+                if (used)
+                    out << tokens.join(QLatin1Char(' '));
+            }
+            continue;
+        }
+        const CodeAreaModel *grid = network->grid.get();
+        for (int row = 0; grid && row < grid->rowCount(); ++row)
+            for (int c = 0; c < CodeAreaModel::kColumns; ++c) {
+                const instructionBaseClass *e = elementAt(grid, row, c);
+                if (!e || !e->definition() || !e->operands().contains(text, Qt::CaseInsensitive))
+                    continue;
+                out << (QStringList{e->definition()->mnemonic()} + e->operands())
+                           .join(QLatin1Char(' '));
+            }
+    }
+}
+
 bool fbContentFrame::renameOperand(const QString &oldText, const QString &newText)
 {
     if (oldText.isEmpty() || newText.isEmpty() || oldText == newText)

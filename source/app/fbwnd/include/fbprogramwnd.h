@@ -106,6 +106,7 @@ public:
     void pasteInstructionList(QList<QStringList> block) override;
     bool isLocked() const override { return m_lockState != 0; }
     bool setCodeMode(int mode) override;
+    void collectInstructionUses(const QString &text, QStringList &out) const override;
 
     // ProgramExchangeOps (fbwndcompile.cpp)
     bool exportProgram(QStringList &lines) override;
