@@ -8,8 +8,6 @@
 #include "plc.h"
 #include "registerofplc.h"
 
-#include <QRegularExpression>
-
 using opcheck::Context;
 using opcheck::Style;
 
@@ -291,7 +289,7 @@ bool insModule::checkInstructionText(QString &line, int *errorCode, int *errorPo
 namespace {
 
 // A text written as a name: not quoted, not a number, and not a device or constant form
-// (a device prefix followed by a digit, a sign, a dot or an index).
+// (one or two letters followed by a digit, a sign or a point).
 bool writtenAsName(const QString &token)
 {
     if (token.isEmpty())
@@ -299,10 +297,12 @@ bool writtenAsName(const QString &token)
     const QChar first = token.at(0);
     if (!(first.isLetter() || first == QLatin1Char('_')))
         return false;
-    static const QRegularExpression deviceForm(
-        QStringLiteral("^(SM|SD|FB|[XYMSTCDVZRKHNPIEU])[-+0-9.]"),
-        QRegularExpression::CaseInsensitiveOption);
-    return !deviceForm.match(token).hasMatch();
+    const int letters = token.size() > 1 && token.at(1).isLetter() ? 2 : 1;
+    if (letters >= token.size())
+        return true;
+    const QChar next = token.at(letters);
+    return !(next.isDigit() || next == QLatin1Char('-') || next == QLatin1Char('+') ||
+             next == QLatin1Char('.'));
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include "actionplc.h"
 #include "crossrefview.h"
 #include "crosswnd.h"
+#include "codeareamodel.h"
 #include "fbcontentframe.h"
+#include "instructionbaseclass.h"
+#include "instructiondefinition.h"
 #include "fbprogramwnd.h"
 #include "mainwindow.h"
 #include "mdiwindowbase.h"
@@ -86,9 +89,9 @@ QStringList rowsOf(const CrossRefView *view)
     return rows;
 }
 
-// The uses the programs hold, read from their instruction lists as the compile makes
-// them: one "operand@program" per operand of each instruction, an operand written as a
-// symbol shown as "device (symbol)".
+// The uses the programs hold: one "operand@program" per operand of each instruction of
+// a ladder program's list or of a function-block program's elements, an operand
+// written as a symbol shown as "device (symbol)".
 QStringList heldUses(MainWindow &w, const QStringList &programs)
 {
     QStringList uses;
@@ -96,7 +99,15 @@ QStringList heldUses(MainWindow &w, const QStringList &programs)
         QStringList lines;
         MdiWindowBase *b = w.middleWin()->findWnd(WND_FUNCTION_BLOCK, name);
         if (auto *block = qobject_cast<fbProgramWnd *>(b)) {
-            block->contentFrame()->toInstructionList(lines);
+            for (const auto &n : block->contentFrame()->body().networks)
+                for (int r = 0; n->grid && r < n->grid->rowCount(); ++r)
+                    for (int c = 0; c < CodeAreaModel::kColumns; ++c)
+                        if (const codeAreaCell *cell = n->grid->cellAt(r, c))
+                            if (const instructionBaseClass *e = cell->element())
+                                if (e->definition() && !e->operands().isEmpty())
+                                    lines << (QStringList{e->definition()->mnemonic()} +
+                                              e->operands())
+                                                 .join(QLatin1Char(' '));
         } else if (auto *p =
                        qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, name))) {
             p->getTableView()->convertToStl(lines, false);
@@ -218,9 +229,9 @@ private slots:
         QVERIFY(cross() && cross()->view());
         CrossRefView *view = cross()->view();
 
-        QCOMPARE(exchange("MAIN")->importProgram(0, QString(),
-                                                 {"LD X0", "OUT Y0", "LD X1", "OUT Y1"}),
-                 QString());
+        QCOMPARE(
+            exchange("MAIN")->importProgram(0, QString(), {"LD X0", "OUT Y0", "LD X1", "OUT Y1"}),
+            QString());
         QCOMPARE(exchange(sub)->importProgram(0, QString(), {"LD X0", "OUT lamp"}), QString());
         const QString all = compile(w.actionPlc()->compileAllAction);
         QVERIFY2(all.contains(QStringLiteral("Compile succeed .")), qPrintable(all));

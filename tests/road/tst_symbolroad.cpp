@@ -270,7 +270,8 @@ private slots:
         QVERIFY2(compiled.contains(QStringLiteral("Compile succeed .")), qPrintable(compiled));
         QVERIFY2(!compiled.contains(QStringLiteral("lamp")), qPrintable(compiled));
         const QStringList list = roadtest::programList(w);
-        QVERIFY2(list.contains(QStringLiteral("OUT light")) || list.contains(QStringLiteral("OUT Y0")),
+        QVERIFY2(list.contains(QStringLiteral("OUT light")) ||
+                     list.contains(QStringLiteral("OUT Y0")),
                  qPrintable(list.join('|')));
         QVERIFY(holds(QStringLiteral("OUT light")));
 
@@ -348,9 +349,14 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("name");
-        QTest::newRow("RZ30 table removed") << "RZ30" << "OUT lamp" << "lamp";
-        QTest::newRow("RZ50 table removed") << "RZ50" << "OUT lamp" << QString();
-        QTest::newRow("RZ50 name alone") << "RZ50" << "OUT ghost" << "ghost";
+        QTest::newRow("RZ30 table removed") << "RZ30"
+                                            << "OUT lamp"
+                                            << "lamp";
+        QTest::newRow("RZ50 table removed") << "RZ50"
+                                            << "OUT lamp" << QString();
+        QTest::newRow("RZ50 name alone") << "RZ50"
+                                         << "OUT ghost"
+                                         << "ghost";
     }
     void unknownOperandFailsTheCompile()
     {

@@ -488,7 +488,8 @@ void MiddleWin::renameMiddleWndTitle(QString newName, QString oldName, int type)
         w->setWndName(newName);
     // The uses of a program follow it under its new name.
     if (tv::wndkinds::caps(type) & (WndCodeModes | WndChart))
-        if (auto *cross = dynamic_cast<CrossRefWndOps *>(getCrossWnd()); cross && !oldName.isEmpty())
+        if (auto *cross = dynamic_cast<CrossRefWndOps *>(getCrossWnd());
+            cross && !oldName.isEmpty())
             cross->renameBlock(oldName, newName);
     if (const WndKindProvider *k = kindOf(type))
         k->renamed(*this, oldName, newName);
@@ -497,7 +498,8 @@ void MiddleWin::renameMiddleWndTitle(QString newName, QString oldName, int type)
 void MiddleWin::removeMiddleContent(QString strName, int type)
 {
     if (tv::wndkinds::caps(type) & (WndCodeModes | WndChart))
-        if (auto *cross = dynamic_cast<CrossRefWndOps *>(getCrossWnd()); cross && !strName.isEmpty())
+        if (auto *cross = dynamic_cast<CrossRefWndOps *>(getCrossWnd());
+            cross && !strName.isEmpty())
             cross->removeBlock(strName);
     if (const WndKindProvider *k = kindOf(type); k && k->remove(*this, strName))
         return;

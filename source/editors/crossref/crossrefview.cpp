@@ -73,9 +73,9 @@ QString useText(const CrossRefView::Use &use, int column)
 {
     switch (column) {
     case 0:
-        return use.symbol.isEmpty() ? use.element
-                                    : use.element + QStringLiteral(" (") + use.symbol +
-                                          QLatin1Char(')');
+        return use.symbol.isEmpty()
+                   ? use.element
+                   : use.element + QStringLiteral(" (") + use.symbol + QLatin1Char(')');
     case 1: return use.block;
     case 2: return use.context;
     default: return use.position->text(use.row, use.column, use.networkBased, use.network);

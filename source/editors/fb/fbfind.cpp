@@ -608,10 +608,10 @@ bool fbContentFrame::renameOperand(const QString &oldText, const QString &newTex
                     if (name.compare(oldText, Qt::CaseInsensitive) != 0)
                         continue;
                     const QString address = colon < 0 ? QString() : token.mid(colon + 1);
-                    tokens[k] = address.isEmpty() ||
-                                        newText.compare(address, Qt::CaseInsensitive) == 0
-                                    ? newText
-                                    : newText + QLatin1Char(':') + address;
+                    tokens[k] =
+                        address.isEmpty() || newText.compare(address, Qt::CaseInsensitive) == 0
+                            ? newText
+                            : newText + QLatin1Char(':') + address;
                     hit = true;
                 }
                 if (!hit)
@@ -645,8 +645,8 @@ bool fbContentFrame::renameOperand(const QString &oldText, const QString &newTex
                 if (!inMacro)
                     m_undoStack->beginMacro(QString());
                 inMacro = true;
-                m_undoStack->push(new fbReplaceCommand(this, n, row, col,
-                                                       e->definition()->typeCode(), operands));
+                m_undoStack->push(
+                    new fbReplaceCommand(this, n, row, col, e->definition()->typeCode(), operands));
                 changed = true;
             }
         }
