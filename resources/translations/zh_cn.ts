@@ -1015,6 +1015,10 @@ effect until the PLC is restarted .</source>
         <translation>子程序 %1 不存在。</translation>
     </message>
     <message>
+        <source>%1: the operand %2 of &quot;%3&quot; is neither a device nor a symbol .</source>
+        <translation>%1：“%3”的操作数 %2 既不是软元件也不是符号。</translation>
+    </message>
+    <message>
         <source>Can not add new table!
 Stop Simulating or Monitoring first.</source>
         <translation>无法添加新表！

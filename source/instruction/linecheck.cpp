@@ -285,3 +285,65 @@ bool insModule::checkInstructionText(QString &line, int *errorCode, int *errorPo
     line = withComment(m);
     return true;
 }
+
+namespace {
+
+// A text written as a name: not quoted, not a number, and not a device or constant form
+// (one or two letters followed by a digit, a sign or a point).
+bool writtenAsName(const QString &token)
+{
+    if (token.isEmpty())
+        return false;
+    const QChar first = token.at(0);
+    if (!(first.isLetter() || first == QLatin1Char('_')))
+        return false;
+    const int letters = token.size() > 1 && token.at(1).isLetter() ? 2 : 1;
+    if (letters >= token.size())
+        return true;
+    const QChar next = token.at(letters);
+    return !(next.isDigit() || next == QLatin1Char('-') || next == QLatin1Char('+') ||
+             next == QLatin1Char('.'));
+}
+
+} // namespace
+
+QString insModule::unresolvedOperand(const QString &line, const QStringList &locals) const
+{
+    const QString text = line.trimmed();
+    if (text.isEmpty() || text.startsWith(QLatin1String("//")))
+        return {};
+    QStringList tokens;
+    splitInstructionLine(text, tokens);
+    if (tokens.size() < 2)
+        return {};
+    const instructionDefinition *def = definitionByName(tokens.at(0));
+    if (!def)
+        return {};
+    // Operands that name programs, library entries or blocks are checked where they
+    // are called.
+    const QString m = def->mnemonic();
+    if (m.startsWith(QLatin1String("CALL")) || m == QLatin1String("LIB") ||
+        m.startsWith(QLatin1String("FB")))
+        return {};
+    QStringList operands = tokens.mid(1);
+    QStringList names;
+    for (int k = 0; k < operands.size(); ++k) {
+        const QString token = operands.at(k);
+        if (token.startsWith(QLatin1String("//")))
+            break;
+        if (!writtenAsName(token) || !symbolToAddress(token).isEmpty() ||
+            locals.contains(token, Qt::CaseInsensitive))
+            continue;
+        QString t = token;
+        if (def->checkOperands(operands, k, t))
+            continue;
+        if (names.isEmpty()) {
+            getSubroutineNames(names);
+            getFunctionBlockNames(names);
+        }
+        if (names.contains(token, Qt::CaseInsensitive))
+            continue;
+        return token;
+    }
+    return {};
+}

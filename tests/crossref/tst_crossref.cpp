@@ -210,20 +210,25 @@ private slots:
         QVERIFY(!u.byteUsageChanged);
     }
 
-    // The first block that filed a number keeps it; feeding that block again without
-    // the number removes it although another block uses it; a network replaces only
-    // its own records.
+    // A block's records replace what it filed before; a number another block still uses
+    // stays filed and marked, and goes with the last block that used it; a network
+    // replaces only its own records.
     void blocksReplaceTheirRecords()
     {
         CrossRefUsage u;
         u.updateUsageLists("A", {entry("D5")}, false, -1);
         u.updateUsageLists("B", {entry("D5"), entry("D7")}, false, -1);
-        QCOMPARE(u.list(CrossRefUsage::D).size(), 2);
         QCOMPARE(u.list(CrossRefUsage::D).first().block, QStringLiteral("A"));
         u.byteUsageChanged = false;
         u.updateUsageLists("A", {}, false, -1);
-        QCOMPARE(listText(u, CrossRefUsage::D), QStringLiteral("D7/2"));
+        QCOMPARE(listText(u, CrossRefUsage::D), QStringLiteral("D5/2 D7/2"));
+        QCOMPARE(gridText(byteUsageGrid(u)), QStringList{"D0:..W.W....."});
         QVERIFY(u.byteUsageChanged);
+        u.updateUsageLists("B", {entry("D7")}, false, -1);
+        QCOMPARE(listText(u, CrossRefUsage::D), QStringLiteral("D7/2"));
+        u.renameBlock("B", "C");
+        u.updateUsageLists("C", {}, false, -1);
+        QVERIFY(u.list(CrossRefUsage::D).isEmpty());
 
         CrossRefUsage fb;
         fb.updateUsageLists("FB_1", {entry("D1")}, true, 2);
@@ -427,6 +432,44 @@ class TestCrossRefView : public QObject
     }
 
 private slots:
+    // A block fed again lists its new uses in place of the old ones (a network only its
+    // own); a removed block lists nothing; a renamed one lists its uses under the new
+    // name, and they jump there.
+    void rowsFollowTheirBlock()
+    {
+        CrossRefView v;
+        QTableView *t = v.usageTable();
+        v.setBlockReferences("MAIN", {entry("X0"), entry("Y0"), entry("X1")}, false, -1);
+        v.setBlockReferences("SUB", {entry("X1")}, false, -1);
+        v.onTableHorHeadClicked(0);
+        v.setBlockReferences("MAIN", {entry("X1"), entry("Y1")}, false, -1);
+        QStringList rows;
+        for (int r = 0; r < rowCount(t); ++r)
+            rows << cell(t, r, 0) + '@' + cell(t, r, 1);
+        rows.sort();
+        QCOMPARE(rows, (QStringList{"X1@MAIN", "X1@SUB", "Y1@MAIN"}));
+        v.refreshBitUsage();
+
+        v.setBlockReferences("FB_1", {entry("D1")}, true, 1);
+        v.setBlockReferences("FB_1", {entry("D2")}, true, 2);
+        v.setBlockReferences("FB_1", {entry("D3")}, true, 2);
+        QCOMPARE(column(t, 0).mid(3), (QStringList{"D1", "D3"}));
+
+        v.removeBlock("MAIN");
+        QCOMPARE(column(t, 1), (QStringList{"SUB", "FB_1", "FB_1"}));
+        v.renameBlock("SUB", "SBR_2");
+        QCOMPARE(column(t, 1), (QStringList{"SBR_2", "FB_1", "FB_1"}));
+        QSignalSpy jumps(&v, &CrossRefView::useActivated);
+        v.tableDoubleClick(0, 0);
+        QCOMPARE(jumps.size(), 1);
+        QCOMPARE(jumps.first().first().toString(), QStringLiteral("SBR_2"));
+        v.setBlockReferences("SBR_2", {}, false, -1);
+        QCOMPARE(column(t, 1), (QStringList{"FB_1", "FB_1"}));
+        // The element sort still reads the right names (descending: the second click).
+        v.onTableHorHeadClicked(0);
+        QCOMPARE(column(t, 0), (QStringList{"D3", "D1"}));
+    }
+
     void rowsCarryTheirJumpData()
     {
         CrossRefView v;

@@ -274,9 +274,10 @@ private slots:
         QCOMPARE(ladder->currentDataColumn(), col);
     }
 
-    // A program converted again before the next full check is listed twice; the check
-    // lists it once. The window writes nothing and refuses replace.
-    void reconvertedProgramListedTwice()
+    // A program converted again before the next full check is listed once, with the uses
+    // it holds then; so is it after the check. The window writes nothing and refuses
+    // replace.
+    void reconvertedProgramListedOnce()
     {
         openProject(QStringLiteral("RZ30"));
         QCOMPARE(program("MAIN")->importProgram(0, QString(), {"LD X0", "OUT Y0"}), QString());
@@ -284,7 +285,7 @@ private slots:
         QTableView *uses = cross()->view()->usageTable();
         QCOMPARE(column(uses, 0).count("Y0"), 1);
         QVERIFY(program("MAIN")->switchCodeMode(CODE_IL));
-        QCOMPARE(column(uses, 0).count("Y0"), 2);
+        QCOMPARE(column(uses, 0).count("Y0"), 1);
         TV_TRIGGER(window().actionPlc()->compileAllAction);
         QCOMPARE(column(uses, 0).count("Y0"), 1);
         bool done = true;

@@ -452,8 +452,8 @@ private slots:
     }
 
     // The tree's Export writes the table as a symbol CSV file; its Import reads it back
-    // over later edits, with nothing left to undo. A file of another table type is
-    // refused and changes nothing.
+    // over later edits as one undo step. A file of another table type is refused and
+    // changes nothing.
     void csvOutAndInFromTheTree()
     {
         MainWindow &w = m_shell->window();
@@ -495,7 +495,13 @@ private slots:
         QCOMPARE(m->cellText(0, 2), QString::fromUtf8("启动, 按钮"));
         QCOMPARE(m->cellText(1, 0), QString());
         QCOMPARE(m->cellText(rows - 1, 1), lastAddress);
-        QVERIFY(!s->tableView()->undoStack()->canUndo());
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(m->cellText(0, 0), QStringLiteral("Other"));
+        QCOMPARE(m->cellText(1, 0), QStringLiteral("Typed"));
+        QCOMPARE(m->rowCount(), rows);
+        TV_TRIGGER(w.actionEdit()->redoAction);
+        QCOMPARE(m->cellText(0, 0), QStringLiteral("Start"));
+        QCOMPARE(m->cellText(1, 0), QString());
 
         // A monitor table's file: refused with the reason, the table as it was.
         const QString monitor = m_shell->home().path("Monitor.csv");

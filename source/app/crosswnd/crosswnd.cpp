@@ -44,7 +44,7 @@ void crossWnd::addBlockReferences(const QString &blockName, const QList<CrossRef
     if (m_area &&
         m_area->getWndLockState(networkBased ? WND_FUNCTION_BLOCK : WND_PROGRAM, blockName) > 0)
         return;
-    m_view->addBlockReferences(blockName, entries, networkBased, network);
+    m_view->setBlockReferences(blockName, entries, networkBased, network);
 }
 
 void crossWnd::clear()
@@ -57,6 +57,18 @@ void crossWnd::refreshUsageTab()
 {
     if (m_view)
         m_view->refreshUsageTab();
+}
+
+void crossWnd::removeBlock(const QString &block)
+{
+    if (m_view)
+        m_view->removeBlock(block);
+}
+
+void crossWnd::renameBlock(const QString &oldName, const QString &newName)
+{
+    if (m_view)
+        m_view->renameBlock(oldName, newName);
 }
 
 void crossWnd::onWindowActivated()

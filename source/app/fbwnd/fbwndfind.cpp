@@ -87,3 +87,21 @@ void fbProgramWnd::paste()
     else
         m_frame->paste();
 }
+
+void fbProgramWnd::replaceOperand(const QString &oldText, const QString &newText)
+{
+    if (m_frame)
+        m_frame->renameOperand(oldText, newText);
+}
+
+void fbProgramWnd::nameChanged()
+{
+    if (m_frame)
+        m_frame->setWindowName(getWndName());
+}
+
+void fbProgramWnd::collectInstructionUses(const QString &text, QStringList &out) const
+{
+    if (m_frame)
+        m_frame->collectInstructionUses(text, out);
+}

@@ -22,6 +22,7 @@ void MdiWindowBase::setWndName(const QString &name)
 {
     m_wndName = name;
     setWindowTitle(name);
+    nameChanged();
 }
 
 void MdiWindowBase::showEvent(QShowEvent *event)

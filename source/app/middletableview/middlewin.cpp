@@ -485,12 +485,21 @@ void MiddleWin::renameMiddleWndTitle(QString newName, QString oldName, int type)
 {
     if (MdiWindowBase *w = findWnd(type, oldName); w && !oldName.isEmpty())
         w->setWndName(newName);
+    // The uses of a program follow it under its new name.
+    if (tv::wndkinds::caps(type) & (WndCodeModes | WndChart))
+        if (auto *cross = dynamic_cast<CrossRefWndOps *>(getCrossWnd());
+            cross && !oldName.isEmpty())
+            cross->renameBlock(oldName, newName);
     if (const WndKindProvider *k = kindOf(type))
         k->renamed(*this, oldName, newName);
 }
 
 void MiddleWin::removeMiddleContent(QString strName, int type)
 {
+    if (tv::wndkinds::caps(type) & (WndCodeModes | WndChart))
+        if (auto *cross = dynamic_cast<CrossRefWndOps *>(getCrossWnd());
+            cross && !strName.isEmpty())
+            cross->removeBlock(strName);
     if (const WndKindProvider *k = kindOf(type); k && k->remove(*this, strName))
         return;
     MdiWindowBase *w = strName.isEmpty() ? nullptr : findWnd(type, strName);

@@ -7,6 +7,7 @@
 
 #include "communication.h"
 #include "globalstate.h"
+#include "insmodule.h"
 #include "outputdock.h"
 #include "plc.h"
 #include "project.h"
@@ -199,8 +200,10 @@ void MiddleWin::writeRegDataSlot()
 
 void MiddleWin::replaceOperandInAllPrograms(const QString &oldText, const QString &newText)
 {
+    // Every program of every kind: ladder and list, chart, and the function-block windows
+    // that hold each program of some models.
     for (MdiWindowBase *w : qAsConst(m_wndList)) {
-        if (!tv::wndkinds::has(w, WndProjectCode))
+        if (!(tv::wndkinds::capsOf(w) & (WndProjectCode | WndCodeModes)))
             continue;
         if (ProgramWndOps *ops = programOps(w))
             ops->replaceOperand(oldText, newText);
@@ -220,11 +223,38 @@ bool MiddleWin::checkProgram(const QString &name)
                 QStringLiteral("%1(I%2)").arg(n).arg(n.mid(4).toInt(), 3, 10, QLatin1Char('0')));
         if (tv::wndkinds::has(w, WndCodeModes) && w->getWndName() == name) {
             ProgramWndOps *ops = programOps(w);
-            return ops && ops->checkProgram();
+            return ops && ops->checkProgram() && operandsResolve(w, ops);
         }
     }
     appendError(tr("Subroutine %1 is missing .").arg(name));
     return false;
+}
+
+bool MiddleWin::operandsResolve(MdiWindowBase *w, ProgramWndOps *ops)
+{
+    const insModule *catalogue = insModule::instance();
+    if (!catalogue)
+        return true;
+    QStringList lines;
+    int count = 0;
+    ops->getProgramStl(lines, count);
+    // A function block's own variables are names of its table, not symbols.
+    QStringList locals;
+    if (FbWndOps *fb = fbOps(w)) {
+        QStringList rows;
+        fb->paramTable(rows);
+        for (const QString &row : qAsConst(rows))
+            locals << row.section(QLatin1Char('#'), 0, 0);
+    }
+    for (const QString &line : qAsConst(lines)) {
+        const QString operand = catalogue->unresolvedOperand(line, locals);
+        if (operand.isEmpty())
+            continue;
+        appendError(tr("%1: the operand %2 of \"%3\" is neither a device nor a symbol .")
+                        .arg(w->getWndName(), operand, line.simplified()));
+        return false;
+    }
+    return true;
 }
 
 void MiddleWin::clearCrossReference()

@@ -452,8 +452,9 @@ void programWndManage::collectInstructionUses(const QString &text, QStringList &
             view->collectInstructionUses(text, out);
         } else if (programTextEdit *edit = listOf(w)) {
             edit->collectInstructionUses(text, out);
-        } else if (EditTargetOps *sfc = ofKind(w, WndChart)) {
-            sfc->collectInstructionUses(text, out);
+        } else if (EditTargetOps *other = ofKind(w, WndChart | WndNetworks)) {
+            // The chart, and the function-block windows of every kind.
+            other->collectInstructionUses(text, out);
         }
     }
 }

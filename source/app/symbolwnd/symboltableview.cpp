@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -62,6 +63,8 @@ symbolTableView::symbolTableView(const QString &title, QWidget *parent)
 
     connect(m_delegate, &symbolTableItemDelegate::updateContent, this,
             &symbolTableView::editContent);
+    // Replace and Replace All change cells as typing does.
+    m_table.setCellWriter([this](const QList<SymbolCellItem> &cells) { return editCells(cells); });
     connect(h, &QHeaderView::sectionClicked, this, &symbolTableView::onHorizontalHeaderClick);
     connect(m_undoStack, &QUndoStack::canUndoChanged, this, [this](bool) {
         setProjectModified();
@@ -100,19 +103,32 @@ void symbolTableView::refreshCells()
 
 void symbolTableView::editContent(int row, int col, QString strContent)
 {
+    editCells({{row, col, strContent}});
+}
+
+bool symbolTableView::editCells(const QList<SymbolCellItem> &cells)
+{
     symbolTableViewModel *m = tableModel();
-    if (row < 0 || row >= m->rowCount() || col < 0 || col > 2)
-        return;
-    if (strContent == m->cellText(row, col))
-        return;
-    if (col == 1) {
+    QList<SymbolCellItem> changed;
+    for (const SymbolCellItem &c : cells) {
+        if (c.row < 0 || c.row >= m->rowCount() || c.column < 0 || c.column > 2)
+            return false;
+        if (c.text != m->cellText(c.row, c.column))
+            changed.append(c);
+    }
+    if (changed.isEmpty())
+        return false;
+    for (const SymbolCellItem &c : qAsConst(changed)) {
+        if (c.column != 1)
+            continue;
         QString message;
-        if (!m->checkAddressChange(strContent, m->cellText(row, 1), message)) {
+        if (!m->checkAddressChange(c.text, m->cellText(c.row, 1), message)) {
             tv::ui::warning(this, tr("Error"), QStringLiteral("%1").arg(message), QMessageBox::Yes);
-            return;
+            return false;
         }
     }
-    m_undoStack->push(new editContentUndoCommand(row, col, this, strContent));
+    m_undoStack->push(new editContentUndoCommand(changed, this));
+    return true;
 }
 
 void symbolTableView::onHorizontalHeaderClick(int column)
@@ -309,14 +325,33 @@ void symbolTableView::toEndPosAll()
     setCurrentIndex(tableModel()->index(tableModel()->rowCount() - 1, 0));
 }
 
-void symbolTableView::importSymbols(const QList<QStringList> &lines)
+bool symbolTableView::importSymbols(const QList<QStringList> &lines)
 {
     m_delegate->hideEdit();
     m_delegate->hideAddrEdit();
     m_delegate->hideNoteEdit();
-    m_table.importSymbols(lines);
-    m_undoStack->clear();
+    // A symbol the file moves to another address is checked as a typed address is.
+    symbolTableViewModel *m = tableModel();
+    QHash<QString, QString> addressOfSymbol;
+    for (const QStringList &r : SymbolTable::importedRows(lines))
+        if (!r.at(0).isEmpty() && !addressOfSymbol.contains(r.at(0)))
+            addressOfSymbol.insert(r.at(0), r.at(1));
+    for (int row = 0; row < m->rowCount(); ++row) {
+        const QString symbol = m->cellText(row, 0);
+        const QString address = m->cellText(row, 1);
+        const auto moved = addressOfSymbol.constFind(symbol);
+        if (symbol.isEmpty() || address.isEmpty() || moved == addressOfSymbol.constEnd() ||
+            moved.value() == address)
+            continue;
+        QString message;
+        if (!m->checkAddressChange(moved.value(), address, message)) {
+            tv::ui::warning(this, tr("Error"), QStringLiteral("%1").arg(message), QMessageBox::Yes);
+            return false;
+        }
+    }
+    m_undoStack->push(new symbolImportCommand(lines, this));
     setCurrentIndex(tableModel()->index(0, 0));
+    return true;
 }
 
 void symbolTableView::keyPressEvent(QKeyEvent *event)

@@ -4,6 +4,9 @@
 
 #include "symboltablemodel.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace {
 
 bool inTable(symbolTableViewModel *m, int row)
@@ -86,40 +89,110 @@ void delRowUndoCommand::undo()
     m_view->showCell(m->index(m_row, m_column));
 }
 
-editContentUndoCommand::editContentUndoCommand(int row, int column, symbolTableView *view,
-                                               const QString &newText)
-    : m_row(row)
-    , m_column(column)
-    , m_newText(newText)
+editContentUndoCommand::editContentUndoCommand(const QList<SymbolCellItem> &cells,
+                                               symbolTableView *view)
+    : m_cells(cells)
     , m_view(view)
 {}
 
 void editContentUndoCommand::redo()
 {
     symbolTableViewModel *m = m_view->tableModel();
-    if (!inTable(m, m_row))
-        return;
-    m_oldText = m->cellText(m_row, m_column);
-    m->updateContent(m_row, m_column, m_newText);
-    if (m_column != 0 || m_oldText.isEmpty())
-        return;
-    const QString address = m->cellText(m_row, 1);
-    if (address.isEmpty())
-        return;
-    // The programs follow the symbol: renamed with it, or back to the plain address
-    // when it is gone.
-    m_view->renameOperands(m_oldText, m_newText.isEmpty() ? address : m_newText);
+    m_old.clear();
+    for (const SymbolCellItem &c : qAsConst(m_cells)) {
+        if (!inTable(m, c.row))
+            continue;
+        const QString old = m->cellText(c.row, c.column);
+        m_old.append({c.row, c.column, old});
+        m->updateContent(c.row, c.column, c.text);
+        if (c.column != 0 || old.isEmpty())
+            continue;
+        const QString address = m->cellText(c.row, 1);
+        if (address.isEmpty())
+            continue;
+        // The programs follow the symbol: renamed with it, or back to the plain address
+        // when it is gone.
+        m_view->renameOperands(old, c.text.isEmpty() ? address : c.text);
+    }
 }
 
 void editContentUndoCommand::undo()
 {
     symbolTableViewModel *m = m_view->tableModel();
-    if (!inTable(m, m_row))
-        return;
-    m->updateContent(m_row, m_column, m_oldText);
-    if (m_column == 0 && !m_oldText.isEmpty() && !m_newText.isEmpty() &&
-        !m->cellText(m_row, 1).isEmpty())
-        m_view->renameOperands(m_newText, m_oldText);
+    for (int i = m_old.size() - 1; i >= 0; --i) {
+        const SymbolCellItem &c = m_old.at(i);
+        if (!inTable(m, c.row))
+            continue;
+        const QString now = m->cellText(c.row, c.column);
+        m->updateContent(c.row, c.column, c.text);
+        if (c.column == 0 && !c.text.isEmpty() && !now.isEmpty() &&
+            !m->cellText(c.row, 1).isEmpty())
+            m_view->renameOperands(now, c.text);
+    }
+}
+
+symbolImportCommand::symbolImportCommand(const QList<QStringList> &lines, symbolTableView *view)
+    : m_lines(lines)
+    , m_after(SymbolTable::importedRows(lines))
+    , m_view(view)
+{
+    symbolTableViewModel *m = view->tableModel();
+    QHash<QString, QString> newSymbolOfAddress;
+    QSet<QString> newSymbols;
+    for (const QStringList &r : qAsConst(m_after)) {
+        if (!r.at(0).isEmpty())
+            newSymbols.insert(r.at(0));
+        if (!r.at(0).isEmpty() && !r.at(1).isEmpty() && !newSymbolOfAddress.contains(r.at(1)))
+            newSymbolOfAddress.insert(r.at(1), r.at(0));
+    }
+    for (int row = 0; row < m->rowCount(); ++row) {
+        const QStringList r{m->cellText(row, 0), m->cellText(row, 1), m->cellText(row, 2)};
+        m_before.append(r);
+        // A symbol the file still holds keeps its uses; one it gives another name (at the
+        // same address) takes it, one it drops gives way to the address.
+        if (r.at(0).isEmpty() || r.at(1).isEmpty() || newSymbols.contains(r.at(0)))
+            continue;
+        const QString to = newSymbolOfAddress.value(r.at(1));
+        m_renames.append({r.at(0), to.isEmpty() ? r.at(1) : to, to.isEmpty()});
+    }
+}
+
+void symbolImportCommand::setRows(const QList<QStringList> &rows)
+{
+    symbolTableViewModel *m = m_view->tableModel();
+    while (m->rowCount() > rows.size())
+        m->removeRowAt(m->rowCount() - 1);
+    while (m->rowCount() < rows.size())
+        m->insertEmptyRow(m->rowCount());
+    // Emptied first, so texts moved between rows never meet as duplicates.
+    for (int row = 0; row < rows.size(); ++row)
+        for (int column = 0; column < 3; ++column)
+            m->updateContent(row, column, QString());
+    for (int row = 0; row < rows.size(); ++row)
+        for (int column = 0; column < 3; ++column)
+            m->updateContent(row, column, rows.at(row).value(column));
+    m->refresh();
+}
+
+void symbolImportCommand::redo()
+{
+    if (m_done)
+        setRows(m_after);
+    else
+        m_view->table().importSymbols(m_lines);
+    m_done = true;
+    for (const Rename &r : qAsConst(m_renames))
+        m_view->renameOperands(r.from, r.to);
+}
+
+void symbolImportCommand::undo()
+{
+    setRows(m_before);
+    // Uses that went back to a plain address stay so: the address may have had uses of
+    // its own.
+    for (int i = m_renames.size() - 1; i >= 0; --i)
+        if (!m_renames.at(i).toAddress)
+            m_view->renameOperands(m_renames.at(i).to, m_renames.at(i).from);
 }
 
 delContentUndoCommand::delContentUndoCommand(const QModelIndexList &cells, symbolTableView *view)

@@ -42,6 +42,29 @@ UsageRecord *insertUsageRecord(QList<UsageRecord> &list, const UsageRecord &reco
     return &list[index];
 }
 
+UsageRecord *insertBlockUsageRecord(QList<UsageRecord> &list, const UsageRecord &record)
+{
+    auto at = std::lower_bound(list.begin(), list.end(), record.number,
+                               [](const UsageRecord &r, int n) { return r.number < n; });
+    for (; at != list.end() && at->number == record.number; ++at)
+        if (at->block == record.block && at->network == record.network)
+            return &*at;
+    const int index = int(at - list.begin());
+    list.insert(index, record);
+    return &list[index];
+}
+
+void CrossRefUsage::renameBlock(const QString &oldName, const QString &newName)
+{
+    if (!m_filedBlocks.remove(oldName))
+        return;
+    m_filedBlocks.insert(newName);
+    for (QList<UsageRecord> &l : m_lists)
+        for (UsageRecord &r : l)
+            if (r.block == oldName)
+                r.block = newName;
+}
+
 void CrossRefUsage::markChanged(List which)
 {
     if (isByteList(which))
@@ -67,7 +90,7 @@ void CrossRefUsage::file(List which, const QString &letter, int number, const QS
     r.sizeCode = sizeCode;
     r.network = network;
     r.count = count;
-    insertUsageRecord(m_lists[which], r);
+    insertBlockUsageRecord(m_lists[which], r);
     markChanged(which);
 }
 

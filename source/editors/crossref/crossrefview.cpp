@@ -1,5 +1,6 @@
 #include "crossrefview.h"
 
+#include "globalstate.h"
 #include "insmodule.h"
 #include "instructiondefinition.h"
 #include "waitprogress.h"
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -70,11 +72,38 @@ void setUpGrid(QTableWidget *t, const QString &title)
 QString useText(const CrossRefView::Use &use, int column)
 {
     switch (column) {
-    case 0: return use.element;
+    case 0:
+        return use.symbol.isEmpty()
+                   ? use.element
+                   : use.element + QStringLiteral(" (") + use.symbol + QLatin1Char(')');
     case 1: return use.block;
     case 2: return use.context;
     default: return use.position->text(use.row, use.column, use.networkBased, use.network);
     }
+}
+
+// Whether a find of the column matches the use: the device or the symbol of an element.
+bool useMatches(const CrossRefView::Use &use, int column, const QString &upper)
+{
+    if (column == 0 && !use.symbol.isEmpty() &&
+        (use.element.toUpper() == upper || use.symbol.toUpper() == upper))
+        return true;
+    return useText(use, column).toUpper() == upper;
+}
+
+// A text that may be a symbol: not a device or constant form, which is one or two
+// letters and then a digit, a sign or a point.
+bool mayBeSymbol(const QString &operand)
+{
+    if (operand.isEmpty() || !(operand.at(0).isLetter() || operand.at(0) == QLatin1Char('_')))
+        return false;
+    int letters = 1;
+    if (operand.size() > 1 && operand.at(1).isLetter())
+        letters = 2;
+    if (letters >= operand.size())
+        return true;
+    const QChar next = operand.at(letters);
+    return !(next.isDigit() || next == QLatin1Char('-') || next == QLatin1Char('.'));
 }
 
 // A cell of a usage grid: a row label, or a centred mark.
@@ -261,6 +290,10 @@ public:
         endResetModel();
     }
 
+    // The rows change as a whole (uses taken out): the view reads them again.
+    void beginRewrite() { beginResetModel(); }
+    void endRewrite() { endResetModel(); }
+
 private:
     CrossRefView *m_view;
     QStringList m_labels;
@@ -337,28 +370,102 @@ void CrossRefView::addBlockReferences(const QString &blockName, const QList<Cros
                                       bool networkBased, int network)
 {
     const insModule *ins = insModule::instance();
+    // A use written as a symbol is the use of its device: listed and filed under it.
+    QList<CrossRefEntry> devices;
+    QStringList symbols;
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString &operand = entries.at(i).operand;
+        const QString address = mayBeSymbol(operand) ? symbolToAddress(operand) : QString();
+        if (address.isEmpty())
+            continue;
+        if (devices.isEmpty()) {
+            devices = entries;
+            symbols = QVector<QString>(entries.size()).toList();
+        }
+        devices[i].operand = address;
+        symbols[i] = operand;
+    }
+    const QList<CrossRefEntry> &uses = devices.isEmpty() ? entries : devices;
     // A large program has millions of uses: the running work (an import, a compile)
     // stays responsive while they are stored, and the table shows them a piece at a time.
     constexpr int kPiece = 8192;
-    for (int from = 0; from < entries.size(); from += kPiece) {
-        const int to = std::min<int>(from + kPiece, entries.size());
+    for (int from = 0; from < uses.size(); from += kPiece) {
+        const int to = std::min<int>(from + kPiece, uses.size());
         const int firstUse = int(m_uses.size());
         for (int i = from; i < to; ++i) {
             tv::GuiWorkProgress::keepResponsive();
-            const CrossRefEntry &e = entries.at(i);
+            const CrossRefEntry &e = uses.at(i);
             QString context = e.instruction;
             if (context.isEmpty() && ins)
                 if (const instructionDefinition *d = ins->definitionByType(e.typeCode))
                     context = d->mnemonic();
-            m_uses.push_back({e.operand, blockName, context, &m_position, e.row, e.column, network,
-                              networkBased});
+            m_uses.push_back({e.operand, symbols.value(i), blockName, context, &m_position, e.row,
+                              e.column, network, networkBased});
         }
         // Each time the row header's store doubles it is copied whole (70 ms at two
         // million rows): the loop runs just before, so that the pause is that copy alone.
         tv::GuiWorkProgress::keepResponsiveNow();
         m_model->showUsesFrom(firstUse);
     }
-    m_usage.updateUsageLists(blockName, entries, networkBased, network);
+    m_usage.updateUsageLists(blockName, uses, networkBased, network);
+}
+
+void CrossRefView::setBlockReferences(const QString &blockName, const QList<CrossRefEntry> &entries,
+                                      bool networkBased, int network)
+{
+    removeUses(blockName, networkBased, network);
+    addBlockReferences(blockName, entries, networkBased, network);
+}
+
+void CrossRefView::removeUses(const QString &blockName, bool networkBased, int network)
+{
+    const auto gone = [&](const Use &u) {
+        return u.block == blockName && (!networkBased || u.network == network);
+    };
+    if (std::none_of(m_uses.begin(), m_uses.end(), gone))
+        return;
+    // The uses kept, in their order, and the rows in theirs; the name ids of the uses
+    // an element sort read follow their uses.
+    std::deque<Use> kept;
+    std::vector<int> newIndex(m_uses.size(), -1);
+    QVector<int> nameIds;
+    for (size_t i = 0; i < m_uses.size(); ++i) {
+        if (gone(m_uses[i]))
+            continue;
+        newIndex[i] = int(kept.size());
+        if (int(i) < m_nameIds.size())
+            nameIds << m_nameIds.at(int(i));
+        kept.push_back(std::move(m_uses[i]));
+    }
+    m_model->beginRewrite();
+    std::deque<Row> rows;
+    for (const Row &r : m_rows)
+        if (const int at = newIndex[size_t(r.index)]; at >= 0)
+            rows.push_back({&kept[size_t(at)], at});
+    m_uses = std::move(kept);
+    m_rows = std::move(rows);
+    m_nameIds = nameIds;
+    m_model->endRewrite();
+}
+
+void CrossRefView::removeBlock(const QString &blockName)
+{
+    removeUses(blockName, false, -1);
+    m_usage.updateUsageLists(blockName, {}, false, -1);
+}
+
+void CrossRefView::renameBlock(const QString &oldName, const QString &newName)
+{
+    if (oldName == newName)
+        return;
+    // A program of the new name that is no more gives way first.
+    removeUses(newName, false, -1);
+    m_usage.updateUsageLists(newName, {}, false, -1);
+    for (Use &u : m_uses)
+        if (u.block == oldName)
+            u.block = newName;
+    m_model->rowsRewritten();
+    m_usage.renameBlock(oldName, newName);
 }
 
 CrossRefView::~CrossRefView()
@@ -555,7 +662,7 @@ void CrossRefView::find(const QString &text, int findType, bool down, bool wrap,
     const auto matches = [&](int r) {
         if (r < 0 || r >= n)
             return false;
-        return useText(*m_rows[size_t(r)].use, column).toUpper() == wanted;
+        return useMatches(*m_rows[size_t(r)].use, column, wanted);
     };
     QVector<int> rows;
     if (down) {
@@ -589,7 +696,7 @@ void CrossRefView::findAll(const QString &text, int findType, const QString &win
     const int column = findColumn(findType);
     const QString wanted = findType == 1 || findType == 2 ? text : text.toUpper();
     for (int r = 0; r < int(m_rows.size()); ++r) {
-        if (useText(*m_rows[size_t(r)].use, column).toUpper() != wanted)
+        if (!useMatches(*m_rows[size_t(r)].use, column, wanted))
             continue;
         FIND_RESULT hit;
         hit.wndType = WND_CROSS;

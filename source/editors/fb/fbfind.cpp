@@ -541,6 +541,121 @@ bool fbContentFrame::replaceAll(const QString &text, const QString &replacement)
     return changed;
 }
 
+void fbContentFrame::collectInstructionUses(const QString &text, QStringList &out) const
+{
+    for (const auto &network : m_body.networks) {
+        if (m_body.codeMode != 0) {
+            for (const QString &line : network->text.split(QLatin1Char('\n'))) {
+                if (!line.contains(text, Qt::CaseInsensitive) ||
+                    line.trimmed().startsWith(QLatin1String("//")))
+                    continue;
+                QStringList tokens;
+                splitInstructionLine(line, tokens);
+                bool used = false;
+                for (int k = 1; k < tokens.size(); ++k) {
+                    if (!tokens.at(k).startsWith(QLatin1Char('"')))
+                        tokens[k] = tokens.at(k).section(QLatin1Char(':'), 0, 0);
+                    used = used || tokens.at(k).compare(text, Qt::CaseInsensitive) == 0;
+                }
+                if (used)
+                    out << tokens.join(QLatin1Char(' '));
+            }
+            continue;
+        }
+        const CodeAreaModel *grid = network->grid.get();
+        for (int row = 0; grid && row < grid->rowCount(); ++row)
+            for (int c = 0; c < CodeAreaModel::kColumns; ++c) {
+                const instructionBaseClass *e = elementAt(grid, row, c);
+                if (!e || !e->definition() || !e->operands().contains(text, Qt::CaseInsensitive))
+                    continue;
+                out << (QStringList{e->definition()->mnemonic()} + e->operands())
+                           .join(QLatin1Char(' '));
+            }
+    }
+}
+
+bool fbContentFrame::renameOperand(const QString &oldText, const QString &newText)
+{
+    if (oldText.isEmpty() || newText.isEmpty() || oldText == newText)
+        return false;
+    const int count = int(m_body.networks.size());
+    bool changed = false;
+    bool inMacro = false;
+    for (int n = 0; n < count; ++n) {
+        if (m_body.codeMode != 0) {
+            fbListItem *it = item(n);
+            if (!it)
+                continue;
+            fbCodeArea *area = it->codeArea();
+            QTextCursor c(area->document());
+            c.beginEditBlock();
+            for (QTextBlock b = area->document()->begin(); b.isValid(); b = b.next()) {
+                const QString line = b.text();
+                if (!line.contains(oldText, Qt::CaseInsensitive) ||
+                    line.trimmed().startsWith(QLatin1String("//")))
+                    continue;
+                QStringList tokens;
+                splitInstructionLine(line, tokens);
+                bool hit = false;
+                for (int k = 1; k < tokens.size(); ++k) {
+                    // A symbol is written with its address, "lamp:Y0"; without a symbol
+                    // the address stands alone.
+                    const QString &token = tokens.at(k);
+                    const int colon = token.startsWith(QLatin1Char('"'))
+                                          ? -1
+                                          : int(token.indexOf(QLatin1Char(':')));
+                    const QString name = colon < 0 ? token : token.left(colon);
+                    if (name.compare(oldText, Qt::CaseInsensitive) != 0)
+                        continue;
+                    const QString address = colon < 0 ? QString() : token.mid(colon + 1);
+                    tokens[k] =
+                        address.isEmpty() || newText.compare(address, Qt::CaseInsensitive) == 0
+                            ? newText
+                            : newText + QLatin1Char(':') + address;
+                    hit = true;
+                }
+                if (!hit)
+                    continue;
+                c.setPosition(b.position());
+                c.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
+                c.insertText(tokens.join(QLatin1Char('\t')));
+                changed = true;
+            }
+            c.endEditBlock();
+            continue;
+        }
+        for (int row = 0;; ++row) {
+            const CodeAreaModel *grid = m_body.networks[size_t(n)]->grid.get();
+            if (!grid || row >= grid->rowCount())
+                break;
+            for (int col = 0; col < CodeAreaModel::kColumns; ++col) {
+                const instructionBaseClass *e = elementAt(grid, row, col);
+                if (!e || !e->definition())
+                    continue;
+                QStringList operands = e->operands();
+                bool hit = false;
+                for (QString &op : operands) {
+                    if (op.compare(oldText, Qt::CaseInsensitive) == 0) {
+                        op = newText;
+                        hit = true;
+                    }
+                }
+                if (!hit)
+                    continue;
+                if (!inMacro)
+                    m_undoStack->beginMacro(QString());
+                inMacro = true;
+                m_undoStack->push(
+                    new fbReplaceCommand(this, n, row, col, e->definition()->typeCode(), operands));
+                changed = true;
+            }
+        }
+    }
+    if (inMacro)
+        m_undoStack->endMacro();
+    return changed;
+}
+
 // ---- go-to
 
 void fbContentFrame::gotoIndex(int No, int Row, int Col)

@@ -2,6 +2,8 @@
 // the list the compile takes, and the networks rebuilt from a list read back.
 #include "fbcodearea.h"
 #include "fbcontentframe.h"
+
+#include "networkconversion.h"
 #include "fblistitem.h"
 #include "fbparamatertable.h"
 #include "fbtextmode.h"
@@ -107,6 +109,10 @@ bool fbContentFrame::toInstructionList(QStringList &lines, QStringList *errors)
         m_paramTable->createVarLines(lines);
     bool ok = true;
     QStringList found;
+    // Each network feeds its uses below: what networks gone since the last feed filed
+    // goes first.
+    if (!m_windowName.isEmpty())
+        feedCrossReference(m_windowName, {}, false, -1);
     for (size_t i = 0; i < m_body.networks.size(); ++i) {
         fbbody::Network &n = *m_body.networks[i];
         lines << fbtext::separatorLine(n);

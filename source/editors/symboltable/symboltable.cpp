@@ -267,6 +267,17 @@ void SymbolTable::findAll(const QString &text, const tv::FindOptions &options,
     }
 }
 
+bool SymbolTable::writeCells(const QList<SymbolCellItem> &cells)
+{
+    if (cells.isEmpty())
+        return false;
+    if (m_cellWriter)
+        return m_cellWriter(cells);
+    for (const SymbolCellItem &c : cells)
+        m_model.updateContent(c.row, c.column, c.text);
+    return true;
+}
+
 void SymbolTable::replace(const QString &findText, const QString &replaceText,
                           const tv::FindOptions &options, int &row, int &column, bool &done)
 {
@@ -281,15 +292,12 @@ void SymbolTable::replace(const QString &findText, const QString &replaceText,
         bool replaced = false;
         if (row >= 0 && row < m_rows.size()) {
             if (options.wholeMatching) {
-                if (QString::compare(cell, findText, cs) == 0) {
-                    m_model.updateContent(row, column, replaceText);
-                    replaced = true;
-                }
+                if (QString::compare(cell, findText, cs) == 0)
+                    replaced = writeCells({{row, column, replaceText}});
             } else if (const int at = cell.indexOf(findText, 0, cs); at >= 0) {
                 QString changed = cell;
                 changed.replace(at, findText.size(), replaceText);
-                m_model.updateContent(row, column, changed);
-                replaced = true;
+                replaced = writeCells({{row, column, changed}});
             }
         }
         const bool found = find(findText, options, row, column);
@@ -310,11 +318,10 @@ void SymbolTable::replace(const QString &findText, const QString &replaceText,
     if (column == 0 || column == 1) {
         const bool valid = column == 0 ? symbolTableViewModel::isValidSymbolName(to)
                                        : symbolTableViewModel::isValidAddress(to);
-        if (!valid) {
+        if (!valid || !writeCells({{row, column, to}})) {
             done = false;
             return;
         }
-        m_model.updateContent(row, column, to);
         find(findText, options, row, column);
         done = true;
     }
@@ -326,8 +333,9 @@ void SymbolTable::replaceAll(const QString &findText, const QString &replaceText
     if (options.findType == 2)
         return;
     const Qt::CaseSensitivity cs = options.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    // Every change goes through the model's content update, so the red marks of
-    // invalid and duplicate texts stay right.
+    // Every change is collected first and written as one: one check, one undo step.
+    QList<SymbolCellItem> cells;
+    bool refused = false;
     for (int row = 0; row < m_rows.size(); ++row) {
         if (options.findType == 3) {
             for (int column : {0, 2}) {
@@ -339,31 +347,31 @@ void SymbolTable::replaceAll(const QString &findText, const QString &replaceText
                 } else if (!findText.isEmpty()) {
                     changed.replace(findText, replaceText, cs);
                 }
-                if (changed != cell) {
-                    m_model.updateContent(row, column, changed);
-                    done = true;
-                }
+                if (changed != cell)
+                    cells.append({row, column, changed});
             }
             continue;
         }
         if (QString::compare(m_rows.at(row)->symbol(), findText, Qt::CaseInsensitive) == 0) {
-            if (symbolTableViewModel::isValidSymbolName(replaceText)) {
-                m_model.updateContent(row, 0, replaceText);
-                done = true;
-            } else {
-                done = false;
-            }
+            if (symbolTableViewModel::isValidSymbolName(replaceText))
+                cells.append({row, 0, replaceText});
+            else
+                refused = true;
         }
         if (QString::compare(m_rows.at(row)->address(), findText.toUpper(), Qt::CaseInsensitive) ==
             0) {
-            if (symbolTableViewModel::isValidAddress(replaceText.toUpper())) {
-                m_model.updateContent(row, 1, replaceText.toUpper());
-                done = true;
-            } else {
-                done = false;
-            }
+            if (symbolTableViewModel::isValidAddress(replaceText.toUpper()))
+                cells.append({row, 1, replaceText.toUpper()});
+            else
+                refused = true;
         }
     }
+    if (cells.isEmpty()) {
+        if (refused)
+            done = false;
+        return;
+    }
+    done = writeCells(cells) && !refused;
 }
 
 // ---- sort
@@ -512,6 +520,22 @@ int SymbolTable::annotatedRowCount() const
         if (!r->note().simplified().isEmpty() && !r->address().simplified().isEmpty())
             ++count;
     return count;
+}
+
+QList<QStringList> SymbolTable::importedRows(const QList<QStringList> &lines)
+{
+    const int n = lines.size();
+    const int wanted = qMax(n - kImportHeaderLines, kEmptyRowsAfterImport);
+    QList<QStringList> rows;
+    for (int i = 0; i < wanted; ++i) {
+        QStringList row{QString(), QString(), QString()};
+        const int source = i + kImportHeaderLines;
+        if (n > kImportHeaderLines + 1 && source <= n - 2)
+            for (int j = 0; j < qMin(3, lines.at(source).size()); ++j)
+                row[j] = lines.at(source).at(j);
+        rows.append(row);
+    }
+    return rows;
 }
 
 void SymbolTable::importSymbols(const QList<QStringList> &lines)

@@ -50,6 +50,11 @@ public:
     // errorCode (and, for a failing operand, errorPos) tell why; the callers preset
     // them to 21 and -1.
     bool checkInstructionText(QString &line, int *errorCode, int *errorPos) const;
+    // The first operand of a compiled line written as a name that is neither a device
+    // the instruction takes nor a symbol of any table (a symbol renamed or removed after
+    // the line was made); empty when every operand resolves. locals are names the
+    // program declares itself (a function block's variables).
+    QString unresolvedOperand(const QString &line, const QStringList &locals = {}) const;
     // The bit-group rule of the line check; tokenIndex is the one-based operand number.
     static bool checkBitGroupOperand(QString &operand, int *errorCode, int tokenIndex,
                                      int *errorPos, QRegExp indexPattern,

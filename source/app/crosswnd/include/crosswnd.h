@@ -44,6 +44,8 @@ public:
                             bool networkBased, int network) override;
     void clear() override;
     void refreshUsageTab() override;
+    void removeBlock(const QString &block) override;
+    void renameBlock(const QString &oldName, const QString &newName) override;
     void onWindowActivated() override;
 
     void retranslate();

@@ -72,7 +72,7 @@ public:
     void gotoStep(int offset) override;
     void gotoErrorPos(int network, int row, int column) override;
     void gotoNetworkPos(int network, int row, int column) override;
-    void replaceOperand(const QString &, const QString &) override {}
+    void replaceOperand(const QString &oldText, const QString &newText) override;
     void writeRegister() override;
 
     // FbWndOps
@@ -107,6 +107,7 @@ public:
     void pasteInstructionList(QList<QStringList> block) override;
     bool isLocked() const override { return m_lockState != 0; }
     bool setCodeMode(int mode) override;
+    void collectInstructionUses(const QString &text, QStringList &out) const override;
 
     // ProgramExchangeOps (fbwndcompile.cpp)
     bool exportProgram(QStringList &lines) override;
@@ -119,6 +120,8 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    // The frame feeds the cross-reference under the window's name.
+    void nameChanged() override;
 
 private:
     void buildWidgets(const fbContentFrame *copyOf = nullptr);

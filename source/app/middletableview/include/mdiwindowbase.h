@@ -22,7 +22,7 @@ public:
     MdiWindowBase(const QString &name, QWidget *parent);
 
     QString getWndName() const { return m_wndName; }
-    // Also the window title.
+    // Also the window title; a window whose parts carry the name follows in nameChanged.
     void setWndName(const QString &name);
 
     // Builds the widgets and loads the content from the project by the window name.
@@ -60,6 +60,8 @@ protected:
     // Refuses to close the last program or SFC window while the controller is
     // monitored or simulated.
     void closeEvent(QCloseEvent *event) override;
+    // After setWndName.
+    virtual void nameChanged() {}
 
 private:
     QString m_wndName;
@@ -175,6 +177,9 @@ public:
     virtual void clear() = 0;
     // Rebuilds the grid of the current tab when it changed.
     virtual void refreshUsageTab() = 0;
+    // A program removed or renamed: its uses go, or are listed under the new name.
+    virtual void removeBlock(const QString &block) = 0;
+    virtual void renameBlock(const QString &oldName, const QString &newName) = 0;
     virtual void onWindowActivated() = 0;
     // The go-to dialog: a row or column beyond the table keeps the current one.
     virtual void gotoIndex(int row, int column) = 0;

@@ -11,6 +11,7 @@
 #include <functional>
 
 class MdiWindowBase;
+class ProgramWndOps;
 class MiddleWin;
 struct DataBlockRecord;
 struct DataBlockRange;
@@ -297,6 +298,9 @@ private:
     // Symbol windows other than the global and the motion-control table.
     QList<MdiWindowBase *> userSymbolWnds() const;
     void appendError(const QString &line);
+    // Every operand of the program's checked lines is a device or a symbol; the first
+    // that is neither is reported.
+    bool operandsResolve(MdiWindowBase *w, ProgramWndOps *ops);
     void hideWriteRegDialog();
     QDialog *makeDialog(DialogKind kind);
 

@@ -54,9 +54,14 @@ public:
     void toStartPosAll();
     void toEndPosAll();
 
-    // The whole table from an imported symbol file; the undo stack starts over, since
-    // its commands name rows of the table that is gone.
-    void importSymbols(const QList<QStringList> &lines);
+    // The whole table from an imported symbol file, as one undo step that renames the
+    // programs' uses of the symbols it renames or drops; false when a moved symbol's
+    // uses cannot take its new address (the user is told).
+    bool importSymbols(const QList<QStringList> &lines);
+    // Cells set to new texts as one undo step: addresses checked against the programs'
+    // uses of their symbols, renamed symbols renamed in the programs. False when
+    // refused (the user is told) or nothing changes.
+    bool editCells(const QList<SymbolCellItem> &cells);
 
 public slots:
     void editContent(int row, int col, QString strContent);

@@ -5,15 +5,9 @@
 #include <QString>
 #include <QUndoCommand>
 
-class symbolTableView;
+#include "symboltable.h"
 
-// One cell of a copy, cut, paste or clear: its position and a text.
-struct SymbolCellItem
-{
-    int row = 0;
-    int column = 0;
-    QString text;
-};
+class symbolTableView;
 
 // The symbol table's undoable changes. Each changes cells only through the model's
 // content update, which checks a stored text as typing does, and skips a step whose
@@ -47,19 +41,45 @@ private:
     symbolTableView *m_view;
 };
 
+// Cells set to new texts (a typed cell, Replace, Replace All): a symbol renamed here is
+// renamed in every program, and back on undo.
 class editContentUndoCommand : public QUndoCommand
 {
 public:
-    editContentUndoCommand(int row, int column, symbolTableView *view, const QString &newText);
+    editContentUndoCommand(const QList<SymbolCellItem> &cells, symbolTableView *view);
     void redo() override;
     void undo() override;
 
 private:
-    int m_row;
-    int m_column;
-    QString m_newText;
+    QList<SymbolCellItem> m_cells;
+    QList<SymbolCellItem> m_old;
     symbolTableView *m_view;
-    QString m_oldText;
+};
+
+// An imported file in place of the rows: symbols it renames (by address) are renamed in
+// the programs, those it drops go back to their addresses; undo puts the rows back.
+class symbolImportCommand : public QUndoCommand
+{
+public:
+    symbolImportCommand(const QList<QStringList> &lines, symbolTableView *view);
+    void redo() override;
+    void undo() override;
+
+private:
+    void setRows(const QList<QStringList> &rows);
+
+    QList<QStringList> m_lines;
+    QList<QStringList> m_before;
+    QList<QStringList> m_after;
+    struct Rename
+    {
+        QString from;
+        QString to;
+        bool toAddress = false;
+    };
+    QList<Rename> m_renames;
+    bool m_done = false;
+    symbolTableView *m_view;
 };
 
 class delContentUndoCommand : public QUndoCommand

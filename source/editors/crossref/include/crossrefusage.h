@@ -26,6 +26,9 @@ struct UsageRecord
 // Files record into a list ordered by number that holds one record per number: the
 // record already there for that number stays. Returns the record held for the number.
 UsageRecord *insertUsageRecord(QList<UsageRecord> &list, const UsageRecord &record);
+// The same with one record per number and block (and network): a number two blocks use
+// stays filed while either still uses it.
+UsageRecord *insertBlockUsageRecord(QList<UsageRecord> &list, const UsageRecord &record);
 
 // The usage lists the Byte Usage and Bit Usage grids are drawn from, one per device
 // letter, and their change flags. Core only: the window draws the grids.
@@ -40,6 +43,8 @@ public:
                           bool networkBased, int network);
     // Empties every list; the flags keep their values.
     void clear();
+    // The block's records under its new name.
+    void renameBlock(const QString &oldName, const QString &newName);
 
     const QList<UsageRecord> &list(List which) const { return m_lists[which]; }
     static bool isByteList(List which) { return which >= D; }

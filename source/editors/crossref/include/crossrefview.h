@@ -24,7 +24,9 @@ public:
     // One use as the four cells of its row show it.
     struct Use
     {
+        // The device; a use written through a symbol also keeps the symbol, shown beside it.
         QString element;
+        QString symbol;
         QString block;
         QString context;
         const CrossRefPositionFormat *position;
@@ -51,9 +53,19 @@ public:
     QTableWidget *bitUsageTable() const { return m_bitUsageTable; }
     const CrossRefUsage &usage() const { return m_usage; }
 
-    // Appends one row per use and files the uses into the usage lists.
+    // Appends one row per use and files the uses into the usage lists (in place of what
+    // the block, or its network when networkBased, filed before); a use written as a
+    // symbol is listed and filed under its device, the symbol beside it.
     void addBlockReferences(const QString &blockName, const QList<CrossRefEntry> &entries,
                             bool networkBased, int network);
+    // The same in place of the rows the block (its network when networkBased) had: what
+    // a program feeds when it is converted again.
+    void setBlockReferences(const QString &blockName, const QList<CrossRefEntry> &entries,
+                            bool networkBased, int network);
+    // A program removed: its rows and its marks go.
+    void removeBlock(const QString &blockName);
+    // A program renamed: its rows and records take the new name.
+    void renameBlock(const QString &oldName, const QString &newName);
     void clear();
     void refreshUsageTab();
     void refreshByteUsage();
@@ -95,6 +107,8 @@ private:
     void drawGrid(QTableWidget *table, const UsageGrid &grid);
     QTableView *currentTable() const;
     static int findColumn(int findType);
+    // Takes the rows of the block's uses (of one network when networkBased) out.
+    void removeUses(const QString &blockName, bool networkBased, int network);
 
     class UsageModel;
 

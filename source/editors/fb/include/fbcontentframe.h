@@ -144,6 +144,12 @@ public:
     void findAll(const QString &text, const QString &windowTitle, QList<FIND_RESULT> &hits);
     bool replace(const QString &text, const QString &replacement);
     bool replaceAll(const QString &text, const QString &replacement);
+    // A symbol renamed in a table: every operand equal to oldText (ignoring case) becomes
+    // newText, in every network and either mode, as one step of the frame's undo.
+    bool renameOperand(const QString &oldText, const QString &newText);
+    // The instruction lines (mnemonic and operands, a symbol without the address written
+    // beside it) of every element or list line with an operand equal to text.
+    void collectInstructionUses(const QString &text, QStringList &out) const;
     // The go-to dialog's target: network, row and column counted from 1; a zero row or
     // column goes to the network's title.
     void gotoIndex(int No, int Row, int Col);

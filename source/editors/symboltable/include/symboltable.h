@@ -12,6 +12,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+// One cell of an edit, copy, cut, paste or clear: its position and a text.
+struct SymbolCellItem
+{
+    int row = 0;
+    int column = 0;
+    QString text;
+};
+
 // One symbol table of the project without its widgets: its name, its rows (each also in
 // globalSymbolList()), its model, its ".smb" file, find and replace and the sort by a
 // column header. The table window shows it; the window hands it the current cell,
@@ -57,6 +67,12 @@ public:
     bool save(const QString &folder, const QString &projectPassword, QString *error = nullptr);
     void fillDefaults();
 
+    // Where replace and replaceAll hand their changed cells: the window checks them as a
+    // typed cell is checked, renames the programs' uses and keeps one undo step; false
+    // when refused. Without one the cells are stored as they are.
+    using CellWriter = std::function<bool(const QList<SymbolCellItem> &cells)>;
+    void setCellWriter(CellWriter writer) { m_cellWriter = std::move(writer); }
+
     // Search and replace. row and column are the current cell, moved to the hit.
     bool find(const QString &text, const tv::FindOptions &options, int &row, int &column) const;
     void findAll(const QString &text, const tv::FindOptions &options,
@@ -82,9 +98,12 @@ public:
     void setAddressNotes(const QStringList &pairs);
     int annotatedRowCount() const;
     void importSymbols(const QList<QStringList> &lines);
+    // The rows (symbol, address, note) importSymbols makes of lines.
+    static QList<QStringList> importedRows(const QList<QStringList> &lines);
 
 private:
     void clearRows();
+    bool writeCells(const QList<SymbolCellItem> &cells);
     bool matchesString(const QString &cell, const QString &text,
                        const tv::FindOptions &options) const;
     bool matchesCell(int row, int column, const QString &text,
@@ -96,6 +115,7 @@ private:
     QList<SymbolTableRow *> m_rows;
     symbolTableViewModel m_model;
     tv::RefusedFileKeeper m_kept;
+    CellWriter m_cellWriter;
     int m_lastSortColumn = -1;
     bool m_addressSortedAscending = true;
 };

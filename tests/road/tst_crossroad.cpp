@@ -1,0 +1,307 @@
+// The cross-reference window kept open while the programs are compiled, edited, removed
+// and renamed, on a model of ladder programs and on one of function-block programs: its
+// rows are the uses the programs hold, under the names the tree shows, and each row
+// goes to its use.
+#include "../shell/shellfixture.h"
+#include "actionplc.h"
+#include "crossrefview.h"
+#include "crosswnd.h"
+#include "codeareamodel.h"
+#include "fbcontentframe.h"
+#include "instructionbaseclass.h"
+#include "instructiondefinition.h"
+#include "fbprogramwnd.h"
+#include "mainwindow.h"
+#include "mdiwindowbase.h"
+#include "middlewin.h"
+#include "newfilenamedlg.h"
+#include "outputdock.h"
+#include "plc.h"
+#include "programtableview.h"
+#include "programwnd.h"
+#include "projecttreedock.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
+#include "roadshell.h"
+#include "scriptedinteraction.h"
+#include "symboltablemodel.h"
+#include "symboltableview.h"
+#include "symbolwnd.h"
+#include "testregistry.h"
+#include "testtiming.h"
+#include "useraction.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+using roadtest::RoadShell;
+
+namespace {
+
+void clickTreeItem(MainWindow &w, const QString &text)
+{
+    ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+    const QList<QStandardItem *> found =
+        tree->getModel()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY2(!found.isEmpty(), qPrintable(text));
+    tree->scrollTo(found.first()->index());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualRect(found.first()->index()).center());
+}
+
+// A right click on the tree item and the entry chosen; the dialog or question that
+// follows is answered by ui as queued by the caller after this.
+void chooseTreeEntry(MainWindow &w, tvtest::ScriptedInteraction &ui, const QString &item,
+                     const QString &entry, const std::function<void()> &answers)
+{
+    ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+    const QList<QStandardItem *> found =
+        tree->getModel()->findItems(item, Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY2(!found.isEmpty(), qPrintable(item));
+    const QModelIndex at = found.first()->index();
+    tree->scrollTo(at);
+    tree->setCurrentIndex(at);
+    ui.answerMenu(entry);
+    answers();
+    emit tree->customContextMenuRequested(tree->visualRect(at).center());
+}
+
+QString cell(const QAbstractItemModel *m, int row, int column)
+{
+    return m->index(row, column).data().toString();
+}
+
+// The window's rows as "element@block", sorted.
+QStringList rowsOf(const CrossRefView *view)
+{
+    const QAbstractItemModel *m = view->usageTable()->model();
+    QStringList rows;
+    for (int r = 0; r < m->rowCount(); ++r)
+        rows << cell(m, r, 0) + QLatin1Char('@') + cell(m, r, 1);
+    rows.sort();
+    return rows;
+}
+
+// The uses the programs hold: one "operand@program" per operand of each instruction of
+// a ladder program's list or of a function-block program's elements, an operand
+// written as a symbol shown as "device (symbol)".
+QStringList heldUses(MainWindow &w, const QStringList &programs)
+{
+    QStringList uses;
+    for (const QString &name : programs) {
+        QStringList lines;
+        MdiWindowBase *b = w.middleWin()->findWnd(WND_FUNCTION_BLOCK, name);
+        if (auto *block = qobject_cast<fbProgramWnd *>(b)) {
+            for (const auto &n : block->contentFrame()->body().networks)
+                for (int r = 0; n->grid && r < n->grid->rowCount(); ++r)
+                    for (int c = 0; c < CodeAreaModel::kColumns; ++c)
+                        if (const codeAreaCell *cell = n->grid->cellAt(r, c))
+                            if (const instructionBaseClass *e = cell->element())
+                                if (e->definition() && !e->operands().isEmpty())
+                                    lines << (QStringList{e->definition()->mnemonic()} +
+                                              e->operands())
+                                                 .join(QLatin1Char(' '));
+        } else if (auto *p =
+                       qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, name))) {
+            p->getTableView()->convertToStl(lines, false);
+        }
+        for (const QString &line : qAsConst(lines)) {
+            const QStringList words = line.simplified().split(QLatin1Char(' '));
+            if (words.size() < 2 || !words.first().at(0).isLetter() ||
+                words.first().startsWith(QLatin1String("NET")))
+                continue;
+            for (const QString &op : words.mid(1)) {
+                const QString address = w.middleWin()->symbolToAddress(op);
+                uses << (address.isEmpty() ? op : address + QStringLiteral(" (%1)").arg(op)) +
+                            QLatin1Char('@') + name;
+            }
+        }
+    }
+    uses.sort();
+    return uses;
+}
+
+// The mark of an address in the Bit Usage grid (row label, last digit).
+QString bitMark(CrossRefView *view, const QString &label, int digit)
+{
+    view->refreshBitUsage();
+    QTableWidget *t = view->bitUsageTable();
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (t->item(r, 0) && t->item(r, 0)->text() == label)
+            return t->item(r, 10 - digit) ? t->item(r, 10 - digit)->text() : QString();
+    return QString();
+}
+
+} // namespace
+
+class TestCrossRoad : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<RoadShell> m_road;
+
+    MainWindow &window() { return m_road->window(); }
+    MiddleWin &area() { return *window().middleWin(); }
+    crossWnd *cross() { return qobject_cast<crossWnd *>(area().getCrossWnd()); }
+    WND_TYPE programKind() const { return isRZ50Series() ? WND_FUNCTION_BLOCK : WND_PROGRAM; }
+    ProgramExchangeOps *exchange(const QString &name)
+    {
+        return dynamic_cast<ProgramExchangeOps *>(area().findWnd(programKind(), name));
+    }
+
+    QString compile(QAction *action)
+    {
+        tvtest::ScriptedInteraction ui;
+        window().outputDock()->clearMessages();
+        QString why;
+        if (!tvtest::triggerAsUser(action, &why))
+            return QStringLiteral("<not reachable: %1>").arg(why);
+        return window().outputDock()->messages().join(QLatin1Char('\n'));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        registerProgramWindow();
+        registerFbProgramWindow();
+        registerSymbolWindow();
+        registerCrossWindow();
+    }
+    void cleanupTestCase()
+    {
+        MiddleWin::setWndFactory(WND_PROGRAM, {});
+        MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
+        MiddleWin::setWndFactory(WND_SYMBOL, {});
+        MiddleWin::setWndFactory(WND_CROSS, {});
+    }
+    void init() { m_road = std::make_unique<RoadShell>(); }
+    void cleanup() { m_road.reset(); }
+
+    void rowsFollowThePrograms_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("RZ30") << "RZ30";
+        QTest::newRow("RZ50") << "RZ50";
+    }
+    void rowsFollowThePrograms()
+    {
+        QFETCH(QString, model);
+        MainWindow &w = window();
+        QVERIFY(m_road->newProject(QStringLiteral("Uses"), model));
+        // lamp = Y6 in the global table.
+        clickTreeItem(w, QStringLiteral("GlobalSymbol"));
+        auto *symbols =
+            qobject_cast<symbolWnd *>(area().findWnd(WND_SYMBOL, QStringLiteral("GlobalSymbol")));
+        QVERIFY(symbols && symbols->tableView());
+        symbolTableView *table = symbols->tableView();
+        const int row = table->tableModel()->rowCount();
+        table->tableModel()->insertEmptyRow(row);
+        table->editContent(row, 0, QStringLiteral("lamp"));
+        table->editContent(row, 1, QStringLiteral("Y6"));
+
+        // A subroutine beside MAIN, from the tree.
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu(QStringLiteral("Insert Subroutine"));
+            ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+            const QList<QStandardItem *> found = tree->getModel()->findItems(
+                QStringLiteral("MAIN"), Qt::MatchExactly | Qt::MatchRecursive);
+            QVERIFY(!found.isEmpty());
+            const QModelIndex parent = found.first()->index().parent();
+            tree->setCurrentIndex(parent);
+            emit tree->customContextMenuRequested(tree->visualRect(parent).center());
+        }
+        QStringList programs{QStringLiteral("MAIN")};
+        for (MdiWindowBase *b : area().getWndList())
+            if (b->getWndType() == programKind() && b->getWndName() != QLatin1String("MAIN"))
+                programs << b->getWndName();
+        QCOMPARE(programs.size(), 2);
+        const QString sub = programs.at(1);
+
+        // The window is open before anything is compiled.
+        clickTreeItem(w, QStringLiteral("Cross Reference Table"));
+        QVERIFY(cross() && cross()->view());
+        CrossRefView *view = cross()->view();
+
+        QCOMPARE(
+            exchange("MAIN")->importProgram(0, QString(), {"LD X0", "OUT Y0", "LD X1", "OUT Y1"}),
+            QString());
+        QCOMPARE(exchange(sub)->importProgram(0, QString(), {"LD X0", "OUT lamp"}), QString());
+        const QString all = compile(w.actionPlc()->compileAllAction);
+        QVERIFY2(all.contains(QStringLiteral("Compile succeed .")), qPrintable(all));
+        QCOMPARE(rowsOf(view), heldUses(w, programs));
+        QVERIFY(rowsOf(view).contains(QStringLiteral("Y6 (lamp)@") + sub));
+        // The device of the symbol is found and marked.
+        bool found = false;
+        view->find(QStringLiteral("Y6"), 1, true, true, found);
+        QVERIFY(found);
+        QCOMPARE(bitMark(view, QStringLiteral("Y0"), 6), QStringLiteral("b"));
+
+        // MAIN edited and compiled alone: its old rows go; X0, still used by the
+        // subroutine, stays marked.
+        QCOMPARE(exchange("MAIN")->importProgram(0, QString(), {"LD X1", "OUT Y1"}), QString());
+        clickTreeItem(w, QStringLiteral("MAIN"));
+        TV_TRY_COMPARE(area().currentSubWindow()->windowTitle(), QStringLiteral("MAIN"));
+        const QString one = compile(w.actionPlc()->compileAction);
+        QVERIFY2(one.contains(QStringLiteral("Compile succeed .")), qPrintable(one));
+        QCOMPARE(rowsOf(view), heldUses(w, programs));
+        QVERIFY(!rowsOf(view).contains(QStringLiteral("X0@MAIN")));
+        QCOMPARE(bitMark(view, QStringLiteral("X0"), 0), QStringLiteral("b"));
+        QCOMPARE(bitMark(view, QStringLiteral("Y0"), 0), QString());
+
+        // The subroutine renamed from the tree: its rows take the new name, before and
+        // after Compile All, and a double click on one opens it.
+        const QString renamed = QStringLiteral("SBR_7");
+        {
+            tvtest::ScriptedInteraction ui;
+            chooseTreeEntry(w, ui, sub, QStringLiteral("Rename"), [&] {
+                ui.answerDialog([&](QDialog *d) {
+                    auto *dlg = qobject_cast<newFileNameDlg *>(d);
+                    if (!dlg)
+                        return int(QDialog::Rejected);
+                    dlg->nameEdit()->setText(renamed);
+                    dlg->accept();
+                    return dlg->result();
+                });
+            });
+            TV_TRY_COMPARE(ui.pendingAnswers(), 0);
+        }
+        QVERIFY(area().findWnd(programKind(), renamed));
+        programs[1] = renamed;
+        QCOMPARE(rowsOf(view), heldUses(w, programs));
+        const QString again = compile(w.actionPlc()->compileAllAction);
+        QVERIFY2(again.contains(QStringLiteral("Compile succeed .")), qPrintable(again));
+        QCOMPARE(rowsOf(view), heldUses(w, programs));
+        clickTreeItem(w, QStringLiteral("Cross Reference Table"));
+        TV_TRY_COMPARE(area().currentSubWindow(), static_cast<QMdiSubWindow *>(cross()));
+        const QAbstractItemModel *m = view->usageTable()->model();
+        int at = -1;
+        for (int r = 0; r < m->rowCount() && at < 0; ++r)
+            if (cell(m, r, 1) == renamed)
+                at = r;
+        QVERIFY(at >= 0);
+        view->tableDoubleClick(at, 0);
+        TV_TRY_COMPARE(area().currentSubWindow()->windowTitle(), renamed);
+
+        // The subroutine removed: none of its rows or marks stay.
+        {
+            tvtest::ScriptedInteraction ui;
+            chooseTreeEntry(w, ui, renamed, QStringLiteral("Remove"),
+                            [&] { ui.answerButton(QMessageBox::Yes); });
+            TV_TRY_VERIFY(!area().findWnd(programKind(), renamed));
+        }
+        programs.removeLast();
+        QCOMPARE(rowsOf(view), heldUses(w, programs));
+        QCOMPARE(bitMark(view, QStringLiteral("X0"), 0), QString());
+        QCOMPARE(bitMark(view, QStringLiteral("Y0"), 6), QString());
+    }
+};
+
+TV_TEST_CLASS(TestCrossRoad)
+#include "tst_crossroad.moc"

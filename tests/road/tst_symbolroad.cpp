@@ -1,0 +1,406 @@
+// Symbols renamed in the table while the programs use them, on a model whose programs are
+// ladder windows and on one whose programs are function-block windows: every way the
+// user renames reaches the programs, is checked as a typed cell is, is one undo step, and
+// Compile All then speaks of the names the programs hold.
+#include "../shell/shellfixture.h"
+#include "actionedit.h"
+#include "actionplc.h"
+#include "findinsdlg.h"
+#include "inputwidgets.h"
+#include "mainwindow.h"
+#include "middlewin.h"
+#include "outputdock.h"
+#include "codeareamodel.h"
+#include "fbcontentframe.h"
+#include "fbprogramwnd.h"
+#include "instructionbaseclass.h"
+#include "programwnd.h"
+#include "projecttreedock.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
+#include "roadshell.h"
+#include "scriptedinteraction.h"
+#include "symboltableitemdelegate.h"
+#include "symboltablemodel.h"
+#include "symboltableview.h"
+#include "symbolwnd.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "testtiming.h"
+#include "useraction.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcutEvent>
+#include <QStandardItemModel>
+#include <QTest>
+
+#include <memory>
+
+using roadtest::RoadShell;
+
+namespace {
+
+void clickTreeItem(MainWindow &w, const QString &text)
+{
+    ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+    const QList<QStandardItem *> found =
+        tree->getModel()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY(!found.isEmpty());
+    tree->scrollTo(found.first()->index());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualRect(found.first()->index()).center());
+}
+
+// A right click on the tree item, the entry chosen and the file dialog (when a file is
+// given) or the question that follows (when not) answered.
+void chooseTreeEntry(MainWindow &w, tvtest::ScriptedInteraction &ui, const QString &item,
+                     const QString &entry, const QString &file = {})
+{
+    ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+    const QList<QStandardItem *> found =
+        tree->getModel()->findItems(item, Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY(!found.isEmpty());
+    const QModelIndex at = found.first()->index();
+    tree->scrollTo(at);
+    tree->setCurrentIndex(at);
+    ui.answerMenu(entry);
+    if (file.isEmpty())
+        ui.answerButton(QMessageBox::Yes);
+    else
+        ui.answerText(file);
+    emit tree->customContextMenuRequested(tree->visualRect(at).center());
+}
+
+// Ctrl+F over the window in use.
+findInsDlg *pressFind(MainWindow &w)
+{
+    QAction *find = w.actionEdit()->findAction;
+    QShortcutEvent event(find->shortcut(), 0);
+    QCoreApplication::sendEvent(find, &event);
+    return qobject_cast<findInsDlg *>(w.middleWin()->findDialog());
+}
+
+// Typed into a cell: the first key opens its editor, the rest go to it, Return commits.
+void typeCell(symbolTableView *view, int row, int column, const QString &text)
+{
+    view->setFocus();
+    view->setCurrentIndex(view->tableModel()->index(row, column));
+    QTest::keyClicks(view, text.left(1));
+    QTest::keyClicks(view->delegate()->editorOf(column), text.mid(1));
+    QTest::keyClick(view->delegate()->editorOf(column), Qt::Key_Return);
+}
+
+} // namespace
+
+class TestSymbolRoad : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<RoadShell> m_road;
+
+    MainWindow &window() { return m_road->window(); }
+
+    symbolWnd *globalTable()
+    {
+        clickTreeItem(window(), QStringLiteral("GlobalSymbol"));
+        auto *s = qobject_cast<symbolWnd *>(
+            window().middleWin()->findWnd(WND_SYMBOL, QStringLiteral("GlobalSymbol")));
+        if (s)
+            QTest::qWaitFor(
+                [&] {
+                    return window().middleWin()->currentSubWindow() ==
+                           static_cast<QMdiSubWindow *>(s);
+                },
+                tvtest::waitMs());
+        return s;
+    }
+
+    // A new project of the model with the symbol lamp = Y0 typed into a row appended to the
+    // global table, and MAIN typed as LD X0 / OUT lamp. row gets the symbol's row.
+    void makeLampProject(const QString &model, symbolWnd *&table, int &row)
+    {
+        MainWindow &w = window();
+        QVERIFY(m_road->newProject(QStringLiteral("Names"), model));
+        table = globalTable();
+        QVERIFY(table && table->tableView());
+        symbolTableView *view = table->tableView();
+        row = view->tableModel()->rowCount();
+        view->setFocus();
+        table->toEndPosAll();
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->tableModel()->rowCount(), row + 1);
+        typeCell(view, row, 0, QStringLiteral("lamp"));
+        typeCell(view, row, 1, QStringLiteral("y0"));
+        QCOMPARE(view->tableModel()->cellText(row, 0), QStringLiteral("lamp"));
+        QCOMPARE(view->tableModel()->cellText(row, 1), QStringLiteral("Y0"));
+        writeMain({"LD X0", "OUT lamp"});
+        QVERIFY(holds(QStringLiteral("OUT lamp")));
+    }
+
+    // MAIN typed into its ladder; on a model whose programs are function blocks, whose
+    // ladder keeps the device of a symbol typed, read from a program file as an
+    // instruction list, which keeps the symbol.
+    void writeMain(const QStringList &lines)
+    {
+        clickTreeItem(window(), QStringLiteral("MAIN"));
+        if (fbProgramWnd *block = roadtest::mainBlock(window()))
+            QCOMPARE(block->importProgram(1, QString(), lines), QString());
+        else
+            QVERIFY(m_road->typeProgram(lines));
+    }
+
+    // MAIN holds that instruction line, operands as written: an element of its ladder,
+    // or a line of its instruction list.
+    bool holds(const QString &line)
+    {
+        fbProgramWnd *block = roadtest::mainBlock(window());
+        if (!block || block->contentFrame()->currentCodeMode() == 0)
+            return roadtest::elementOf(window(), line) != nullptr;
+        for (const auto &n : block->contentFrame()->body().networks)
+            for (const QString &l : n->text.split(QLatin1Char('\n'))) {
+                // A symbol is written with its address ("lamp:Y0").
+                QStringList words = l.simplified().split(QLatin1Char(' '));
+                for (QString &word : words)
+                    word = word.section(QLatin1Char(':'), 0, 0);
+                if (words.join(QLatin1Char(' ')) == line)
+                    return true;
+            }
+        return false;
+    }
+
+    // PLC > Compile All from the menu: what the output says.
+    QString compileAll()
+    {
+        tvtest::ScriptedInteraction ui;
+        window().outputDock()->clearMessages();
+        QString why;
+        if (!tvtest::triggerAsUser(window().actionPlc()->compileAllAction, &why))
+            return QStringLiteral("<not reachable: %1>").arg(why);
+        return window().outputDock()->messages().join(QLatin1Char('\n'));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        registerProgramWindow();
+        registerFbProgramWindow();
+        registerSymbolWindow();
+    }
+    void cleanupTestCase()
+    {
+        MiddleWin::setWndFactory(WND_PROGRAM, {});
+        MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
+        MiddleWin::setWndFactory(WND_SYMBOL, {});
+    }
+    void init() { m_road = std::make_unique<RoadShell>(); }
+    void cleanup() { m_road.reset(); }
+
+    // lamp renamed to light by a typed cell, Edit > Replace, Replace All and an imported
+    // file: MAIN says OUT light, Compile All succeeds with it, and one Edit > Undo brings
+    // lamp back to the table and to MAIN.
+    void renameReachesThePrograms_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("how");
+        for (const char *model : {"RZ30", "RZ50"})
+            for (const char *how : {"typed", "replace", "replace all", "import"})
+                QTest::addRow("%s %s", model, how) << model << how;
+    }
+    void renameReachesThePrograms()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, how);
+        MainWindow &w = window();
+        symbolWnd *table = nullptr;
+        int row = -1;
+        makeLampProject(model, table, row);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(globalTable() == table);
+        symbolTableView *view = table->tableView();
+        if (how == QLatin1String("typed")) {
+            typeCell(view, row, 0, QStringLiteral("light"));
+        } else if (how.startsWith(QLatin1String("replace"))) {
+            view->setCurrentIndex(view->tableModel()->index(row, 0));
+            findInsDlg *find = pressFind(w);
+            QVERIFY(find && find->isVisible());
+            find->findField()->clear();
+            QTest::keyClicks(find->findField(), QStringLiteral("lamp"));
+            QTest::keyClicks(find->replaceField(), QStringLiteral("light"));
+            tvtest::ScriptedInteraction ui;
+            QPushButton *button =
+                how == QLatin1String("replace") ? find->replaceButton() : find->replaceAllButton();
+            QVERIFY(button->isEnabled());
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY2(ui.messageTexts().isEmpty(), qPrintable(ui.messageTexts().join('\n')));
+            // Closed, the user back in the main window.
+            find->close();
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+        } else {
+            const QString file = m_road->shell().home().path("Symbols.csv");
+            {
+                tvtest::ScriptedInteraction ui;
+                chooseTreeEntry(w, ui, QStringLiteral("GlobalSymbol"), QStringLiteral("Export"),
+                                file);
+                TV_TRY_VERIFY(QFileInfo::exists(file));
+            }
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QByteArray bytes = f.readAll();
+            f.close();
+            QVERIFY(bytes.contains("\nlamp,Y0,"));
+            bytes.replace("\nlamp,Y0,", "\nlight,Y0,");
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(bytes), qint64(bytes.size()));
+            f.close();
+            tvtest::ScriptedInteraction ui;
+            chooseTreeEntry(w, ui, QStringLiteral("GlobalSymbol"), QStringLiteral("Import"), file);
+            TV_TRY_COMPARE(ui.pendingAnswers(), 0);
+        }
+        QCOMPARE(view->tableModel()->cellText(row, 0), QStringLiteral("light"));
+        QVERIFY(holds(QStringLiteral("OUT light")));
+        QVERIFY(!holds(QStringLiteral("OUT lamp")));
+
+        const QString compiled = compileAll();
+        QVERIFY2(compiled.contains(QStringLiteral("Compile succeed .")), qPrintable(compiled));
+        QVERIFY2(!compiled.contains(QStringLiteral("lamp")), qPrintable(compiled));
+        const QStringList list = roadtest::programList(w);
+        QVERIFY2(list.contains(QStringLiteral("OUT light")) ||
+                     list.contains(QStringLiteral("OUT Y0")),
+                 qPrintable(list.join('|')));
+        QVERIFY(holds(QStringLiteral("OUT light")));
+
+        // One step back, the table's cell clicked first: the table and the program
+        // together.
+        QVERIFY(globalTable() == table);
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        view->setFocus();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->tableModel()->index(row, 2)).center());
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(view->tableModel()->cellText(row, 0), QStringLiteral("lamp"));
+        QVERIFY(holds(QStringLiteral("OUT lamp")));
+        QVERIFY(!holds(QStringLiteral("OUT light")));
+        const QString again = compileAll();
+        QVERIFY2(again.contains(QStringLiteral("Compile succeed .")), qPrintable(again));
+    }
+
+    // The address of a symbol an OUT uses cannot become C5, typed or replaced: the user is
+    // told, the table and the program stay, and the project still compiles.
+    void addressChangeCheckedOnEveryPath_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("how");
+        for (const char *model : {"RZ30", "RZ50"})
+            for (const char *how : {"typed", "replace", "replace all"})
+                QTest::addRow("%s %s", model, how) << model << how;
+    }
+    void addressChangeCheckedOnEveryPath()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, how);
+        MainWindow &w = window();
+        symbolWnd *table = nullptr;
+        int row = -1;
+        makeLampProject(model, table, row);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(globalTable() == table);
+        symbolTableView *view = table->tableView();
+        const int steps = view->undoStack()->count();
+        tvtest::ScriptedInteraction ui;
+        if (how == QLatin1String("typed")) {
+            typeCell(view, row, 1, QStringLiteral("c5"));
+        } else {
+            view->setCurrentIndex(view->tableModel()->index(row, 1));
+            findInsDlg *find = pressFind(w);
+            QVERIFY(find && find->isVisible());
+            find->findField()->clear();
+            QTest::keyClicks(find->findField(), QStringLiteral("Y0"));
+            QTest::keyClicks(find->replaceField(), QStringLiteral("C5"));
+            QTest::mouseClick(how == QLatin1String("replace") ? find->replaceButton()
+                                                              : find->replaceAllButton(),
+                              Qt::LeftButton);
+            // Closed, the user back in the main window.
+            find->close();
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+        }
+        QVERIFY2(ui.messageTexts().join('\n').contains(QStringLiteral("OUT")),
+                 qPrintable(ui.messageTexts().join('\n')));
+        QCOMPARE(view->tableModel()->cellText(row, 1), QStringLiteral("Y0"));
+        QCOMPARE(view->undoStack()->count(), steps);
+        const QString compiled = compileAll();
+        QVERIFY2(compiled.contains(QStringLiteral("Compile succeed .")), qPrintable(compiled));
+    }
+
+    // lamp = Y6 in a table of its own, MAIN uses it, and the table is removed from the
+    // tree: Compile All names lamp and fails. On a model whose programs are function
+    // blocks, a list line keeps the device beside the symbol and compiles with it; a name
+    // written alone that no table holds fails the same way.
+    void unknownOperandFailsTheCompile_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("RZ30 table removed") << "RZ30"
+                                            << "OUT lamp"
+                                            << "lamp";
+        QTest::newRow("RZ50 table removed") << "RZ50"
+                                            << "OUT lamp" << QString();
+        QTest::newRow("RZ50 name alone") << "RZ50"
+                                         << "OUT ghost"
+                                         << "ghost";
+    }
+    void unknownOperandFailsTheCompile()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, line);
+        QFETCH(QString, name);
+        MainWindow &w = window();
+        QVERIFY(m_road->newProject(QStringLiteral("Unknown"), model));
+        {
+            tvtest::ScriptedInteraction ui;
+            chooseTreeEntry(w, ui, QStringLiteral("Symbol Table"),
+                            QStringLiteral("Insert Symbol Table"));
+        }
+        symbolWnd *local = nullptr;
+        for (MdiWindowBase *b : w.middleWin()->getWndList())
+            if (auto *t = qobject_cast<symbolWnd *>(b))
+                if (t->isLocalSymbolTable())
+                    local = t;
+        QVERIFY(local && local->tableView());
+        const QString table = local->getWndName();
+        typeCell(local->tableView(), 0, 0, QStringLiteral("lamp"));
+        typeCell(local->tableView(), 0, 1, QStringLiteral("y6"));
+        writeMain({"LD X0", "OUT lamp"});
+        const QString good = compileAll();
+        QVERIFY2(good.contains(QStringLiteral("Compile succeed .")), qPrintable(good));
+
+        {
+            tvtest::ScriptedInteraction ui;
+            chooseTreeEntry(w, ui, table, QStringLiteral("Remove"));
+            TV_TRY_VERIFY(!w.middleWin()->findWnd(WND_SYMBOL, table));
+        }
+        if (line != QLatin1String("OUT lamp"))
+            writeMain({"LD X0", line});
+        QVERIFY(holds(line));
+        const QString compiled = compileAll();
+        if (name.isEmpty()) {
+            QVERIFY2(compiled.contains(QStringLiteral("Compile succeed .")), qPrintable(compiled));
+            return;
+        }
+        QVERIFY2(compiled.contains(QStringLiteral("Compile failed .")), qPrintable(compiled));
+        QVERIFY2(!compiled.contains(QStringLiteral("Compile succeed .")), qPrintable(compiled));
+        QVERIFY2(compiled.contains(name), qPrintable(compiled));
+    }
+};
+
+TV_TEST_CLASS(TestSymbolRoad)
+#include "tst_symbolroad.moc"
