@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
 #include <QSocketNotifier>
 #include <QFile>
 #include <QFileInfo>
@@ -58,6 +59,10 @@ int main(int argc, char **argv)
         return made ? 0 : 1;
     }
     shelltest::writeEnglishLanguageIni();
+    // The program's own first language, for the runs that look at what it says in Chinese.
+    if (qEnvironmentVariable("TOLVEX_PROBE_LANGUAGE") == QLatin1String("Chinese"))
+        QSettings(AppSettings::languageIniPath(), QSettings::IniFormat)
+            .setValue(QStringLiteral("Languages/languages"), QStringLiteral("Chinese"));
     tvtest::ScriptedInteraction ui;
     const QString password = qEnvironmentVariable("TOLVEX_PROBE_PASSWORD");
     if (!password.isEmpty())

@@ -19,12 +19,15 @@ struct ProbeRun
     QString output; // everything printed, the console log included
 };
 
-ProbeRun runProbe(const QStringList &args, const QString &password = QString())
+ProbeRun runProbe(const QStringList &args, const QString &password = QString(),
+                  const QString &language = QString())
 {
     ProbeRun run;
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!language.isEmpty())
+        env.insert(QStringLiteral("TOLVEX_PROBE_LANGUAGE"), language);
     if (!password.isEmpty())
         env.insert(QStringLiteral("TOLVEX_PROBE_PASSWORD"), password);
     p.setProcessEnvironment(env);
@@ -130,32 +133,43 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("told"); // what the user was told, title: text/reason
+        QTest::addColumn<QString>("language");
         const QStringList front{"log", "application", "init", "mainwindow", "splash", "shown"};
         const QString cannotRead = QStringLiteral(
             "Warning: The project %1 could not be opened./The project file %1 cannot be read.");
-        QTest::newRow("no argument") << QStringList() << front + kShutdown << QString();
+        QTest::newRow("no argument") << QStringList() << front + kShutdown << QString()
+                                     << QString();
         QTest::newRow("missing file") << QStringList{"/nowhere/Missing.tvp", "extra"}
                                       << front + QStringList{"no project"} + kShutdown
-                                      << cannotRead.arg(QStringLiteral("/nowhere/Missing.tvp"));
+                                      << cannotRead.arg(QStringLiteral("/nowhere/Missing.tvp"))
+                                      << QString();
+        // Said in Chinese throughout, the reason too.
+        QTest::newRow("missing file, Chinese")
+            << QStringList{"/nowhere/Missing.tvp"} << front + QStringList{"no project"} + kShutdown
+            << QString::fromUtf8("警告: 无法打开工程 %1。/无法读取工程文件 %1。")
+                   .arg(QStringLiteral("/nowhere/Missing.tvp"))
+            << QStringLiteral("Chinese");
         // A backslash is a character of a file name here, kept as given.
         QTest::newRow("backslashes") << QStringList{"C:\\nowhere\\Missing.tvp"}
                                      << front + QStringList{"no project"} + kShutdown
-                                     << cannotRead.arg(QStringLiteral("C:\\nowhere\\Missing.tvp"));
+                                     << cannotRead.arg(QStringLiteral("C:\\nowhere\\Missing.tvp"))
+                                     << QString();
         QTest::newRow("not a project")
             << QStringList{"<damaged>"} << front + QStringList{"no project"} + kShutdown
-            << QStringLiteral("<damaged>");
+            << QStringLiteral("<damaged>") << QString();
     }
     void withoutProject()
     {
         QFETCH(QStringList, args);
         QFETCH(QStringList, steps);
         QFETCH(QString, told);
+        QFETCH(QString, language);
         const QString damaged = m_home->path("projects/Damaged.tvp");
         if (args.value(0) == QLatin1String("<damaged>")) {
             QVERIFY(shelltest::putFile(damaged, QByteArray("no container here\n", 18)));
             args[0] = damaged;
         }
-        const ProbeRun run = runProbe(args);
+        const ProbeRun run = runProbe(args, QString(), language);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.steps, steps);
         QCOMPARE(run.seen.value("title"), QString("Tolvex[*]"));
