@@ -94,6 +94,11 @@ int UserInteraction::execDialog(QDialog *)
     return Rejected;
 }
 
+int UserInteraction::execTypedDialog(QDialog *dialog)
+{
+    return execDialog(dialog);
+}
+
 QAction *UserInteraction::execMenu(QMenu *, const QPoint &)
 {
     unanswered("execMenu", QString(), QString());
@@ -194,6 +199,10 @@ QString getSaveFileNameWithSuffix(QWidget *p, const QString &caption, const QStr
 int execDialog(QDialog *dialog)
 {
     return UserInteraction::current().execDialog(dialog);
+}
+int execTypedDialog(QDialog *dialog)
+{
+    return UserInteraction::current().execTypedDialog(dialog);
 }
 QAction *execMenu(QMenu *menu, const QPoint &globalPos)
 {

@@ -54,6 +54,7 @@
 #include "useraction.h"
 #include "verifyprojectdlg.h"
 #include "verifyresultdlg.h"
+#include "widgetinteraction.h"
 #include "buttonstabledock.h"
 #include "keeppicture.h"
 #include "monitordock.h"
@@ -651,6 +652,69 @@ private slots:
             QApplication::processEvents();
         }
         QVERIFY(inSight());
+    }
+
+    // An instruction typed as fast as the event queue allows: the keys after the first
+    // reach the window-system path while the instruction dialog is still opening.
+    void typedInstructionKeepsEveryKey()
+    {
+        // The program's real dialogs; a message is only recorded, so a fault ends the test.
+        struct RealDialogs : tv::WidgetInteraction
+        {
+            QStringList messages;
+            int message(QWidget *, MessageKind, const QString &, const QString &text, int,
+                        int) override
+            {
+                messages << text;
+                return Ok;
+            }
+        } real;
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Typed"), QStringLiteral("RZ30")));
+        programTableView *view = mainProgram(w)->getTableView();
+        QVERIFY(view);
+        w.activateWindow();
+        view->setFocus();
+        TV_TRY_VERIFY(QGuiApplication::focusWindow() == w.windowHandle() && view->hasFocus());
+        QVERIFY(!view->getNetworkData()->cellAt(view->currentDataRow(), 1)->element());
+
+        tv::UserInteraction *before = tv::UserInteraction::install(&real);
+        bool typedBeforeFocus = false;
+        bool sent = false;
+        QString typed;
+        // Runs inside the dialog's opening, before it has become the focus window.
+        QTimer::singleShot(0, [&] {
+            QWindow *focus = QGuiApplication::focusWindow();
+            typedBeforeFocus = focus && !qobject_cast<QDialog *>(QApplication::activeWindow());
+            for (const Qt::Key key : {Qt::Key_D, Qt::Key_Space, Qt::Key_X, Qt::Key_0})
+                QTest::keyClick(QGuiApplication::focusWindow(), key);
+            sent = true;
+        });
+        // Once the dialog has the keyboard: Return, then Escape should it stay open.
+        QTimer closer;
+        int presses = 0;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeWindow());
+            QWindow *focus = QGuiApplication::focusWindow();
+            if (!sent || !dialog || !focus || focus != dialog->windowHandle())
+                return;
+            if (presses++ == 0) {
+                if (auto *edit = dialog->findChild<QLineEdit *>())
+                    typed = edit->text();
+                QTest::keyClick(focus, Qt::Key_Return);
+            } else {
+                QTest::keyClick(focus, Qt::Key_Escape);
+            }
+        });
+        closer.start(10);
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_L);
+        closer.stop();
+        tv::UserInteraction::install(before);
+
+        QVERIFY(typedBeforeFocus);
+        QCOMPARE(typed, QStringLiteral("ld x0"));
+        QCOMPARE(real.messages, QStringList());
+        QVERIFY(elementOf(w, QStringLiteral("LD X0")));
     }
 
     // The Chinese Quick Button labels break a line only where one line would not fit

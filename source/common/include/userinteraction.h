@@ -72,6 +72,9 @@ public:
                                          const QString &dir);
     // Runs a modal dialog and returns its result code (QDialog::Accepted / Rejected).
     virtual int execDialog(QDialog *dialog);
+    // Runs a modal dialog opened by a key the user typed: the keys typed on before the
+    // dialog has the keyboard are the dialog's too.
+    virtual int execTypedDialog(QDialog *dialog);
     // Runs a pop-up menu at a global position; the chosen entry (already triggered), or
     // null when the menu was closed without a choice.
     virtual QAction *execMenu(QMenu *menu, const QPoint &globalPos);
@@ -123,6 +126,7 @@ QString withSuffix(const QString &path, const QStringList &suffixes);
 QString getSaveFileNameWithSuffix(QWidget *parent, const QString &caption, const QString &dir,
                                   const QString &filter, const QStringList &suffixes);
 int execDialog(QDialog *dialog);
+int execTypedDialog(QDialog *dialog);
 QAction *execMenu(QMenu *menu, const QPoint &globalPos);
 } // namespace ui
 

@@ -477,7 +477,7 @@ void SFCRightTableWidgetRZ50::editInstructionText(const QString &initialText, bo
     const int kind = m_model.cellKind();
     dlg.setSfcMode(kind == 3 ? 2 : (kind == 17 ? 0 : 1));
     dlg.move(mapToGlobal(QPoint(0, 0)) + QPoint(C * m_cellWidth, R * kRowHeight));
-    if (tv::ui::execDialog(&dlg) != QDialog::Accepted)
+    if (tv::ui::execTypedDialog(&dlg) != QDialog::Accepted)
         return;
     QStringList operands;
     const instructionDefinition *def = CodeAreaModel::parseInstructionLine(dlg.text(), operands);

@@ -411,7 +411,7 @@ void fbCodeArea::openEditDialog(const QString &text, bool editExisting)
     }
     editInsRZ50Dlg dlg(initial, this);
     dlg.move(at);
-    if (tv::ui::execDialog(&dlg) != QDialog::Accepted)
+    if (tv::ui::execTypedDialog(&dlg) != QDialog::Accepted)
         return;
     fbContentFrame *frame = contentFrame();
     if (!frame)

@@ -183,7 +183,7 @@ void programTableView::typeInstruction(const QString &text)
     }
     editInsDlg dlg(text, this);
     dlg.move(dialogPosition(vr, column));
-    if (tv::ui::execDialog(&dlg) != QDialog::Accepted)
+    if (tv::ui::execTypedDialog(&dlg) != QDialog::Accepted)
         return;
     const int type = dlg.instructionType();
     QStringList ops;

@@ -1,11 +1,15 @@
 #include "widgetinteraction.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace tv {
 
@@ -86,6 +90,92 @@ QString WidgetInteraction::getExistingDirectory(QWidget *parent, const QString &
 int WidgetInteraction::execDialog(QDialog *dialog)
 {
     return dialog ? dialog->exec() : QDialog::Rejected;
+}
+
+namespace {
+
+// Stands in for the window system's modality while a typed dialog runs. A window
+// blocked by a modal one loses the keys sent to it before any filter sees them, and the
+// window typed into keeps the keyboard until the dialog has taken it: so the dialog
+// is not made modal there, and this keeps the rest of the program from the user
+// instead, handing every key to the dialog.
+class TypedDialogGuard : public QObject
+{
+public:
+    explicit TypedDialogGuard(QDialog *dialog)
+        : m_dialog(dialog)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TypedDialogGuard() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_dialog || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (isDialogs(widget))
+            return false;
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // No shortcut of the window behind fires: the key is the dialog's.
+            event->accept();
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            QWidget *target = m_dialog->focusWidget() ? m_dialog->focusWidget() : m_dialog.data();
+            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(),
+                           key->isAutoRepeat(), key->count());
+            QCoreApplication::sendEvent(target, &copy);
+            return true;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::Drop: return true;
+        case QEvent::Close:
+            if (widget->isWindow()) {
+                event->ignore();
+                return true;
+            }
+            return false;
+        default: return false;
+        }
+    }
+
+private:
+    // The dialog, its children, and the pop-ups it opens (lists, completions, menus).
+    bool isDialogs(QWidget *widget) const
+    {
+        const Qt::WindowType type = widget->window()->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip)
+            return true;
+        for (QWidget *w = widget; w; w = w->parentWidget())
+            if (w == m_dialog)
+                return true;
+        return false;
+    }
+
+    QPointer<QDialog> m_dialog;
+};
+
+} // namespace
+
+int WidgetInteraction::execTypedDialog(QDialog *dialog)
+{
+    if (!dialog)
+        return QDialog::Rejected;
+    const TypedDialogGuard guard(dialog);
+    // Shown before exec, the dialog does not block the window typed into: the keys that
+    // reach that window before the dialog is active are handed on, not dropped.
+    dialog->show();
+    dialog->activateWindow();
+    return dialog->exec();
 }
 
 QAction *WidgetInteraction::execMenu(QMenu *menu, const QPoint &globalPos)

@@ -114,7 +114,7 @@ void SFCRightTableView::editInstructionAt(int row, int column, const QString &ty
     const int x = qMin(columnWidth(1) * (column - 1) + columnWidth(0) + origin.x(), 1190);
     const int y = qMin(origin.y() + (row - verticalScrollBar()->value() + 1) * rowHeight(0), 600);
     dlg->move(x, y);
-    if (tv::ui::execDialog(dlg.get()) != QDialog::Accepted)
+    if (tv::ui::execTypedDialog(dlg.get()) != QDialog::Accepted)
         return;
     const int type = dlg->instructionType();
     QStringList operands;

@@ -26,6 +26,7 @@ public:
     QString getExistingDirectory(QWidget *parent, const QString &caption,
                                  const QString &dir) override;
     int execDialog(QDialog *dialog) override;
+    int execTypedDialog(QDialog *dialog) override;
     QAction *execMenu(QMenu *menu, const QPoint &globalPos) override;
 };
 
