@@ -672,21 +672,28 @@ private slots:
     {
         QTest::addColumn<QString>("slaveMin");  // typed into the property dialog
         QTest::addColumn<QString>("masterMax"); // typed into the property dialog
+        QTest::addColumn<QString>("pitch");     // typed into the property dialog; empty: kept
         QTest::addColumn<QString>("refusal");   // empty: the dialog takes the values
         QTest::newRow("insert row under slave minimum 10") << "10"
-                                                           << "360" << QString();
+                                                           << "360" << QString() << QString();
         QTest::newRow("master maximum below a node")
             << "0"
-            << "100"
+            << "100" << QString()
             << "Key node 1: the master position 180 is not after 0 and before the master "
                "maximum 100 (where the last node is).";
         QTest::newRow("slave minimum above a node")
             << "30"
-            << "360"
-            << "Key node 1: the slave position 20 is not within 30..360.";
+            << "360" << QString() << "Key node 1: the slave position 20 is not within 30..360.";
         QTest::newRow("pitch too small for the range")
             << "0"
-            << "360000000"
+            << "360000000" << QString()
+            << "The curve needs more than 102400 points: the pitch is too "
+               "small for the master range.";
+        // The nodes take the pitch typed: the curve is sampled at it, not at theirs.
+        QTest::newRow("pitch typed too small for the range")
+            << "0"
+            << "360"
+            << "0.001"
             << "The curve needs more than 102400 points: the pitch is too "
                "small for the master range.";
     }
@@ -694,6 +701,7 @@ private slots:
     {
         QFETCH(QString, slaveMin);
         QFETCH(QString, masterMax);
+        QFETCH(QString, pitch);
         QFETCH(QString, refusal);
         MainWindow &w = m_shell->window();
         QVERIFY(insertTable(w));
@@ -720,6 +728,10 @@ private slots:
             QTest::keyClicks(edits.at(1), masterMax);
             edits.at(3)->selectAll();
             QTest::keyClicks(edits.at(3), slaveMin);
+            if (!pitch.isEmpty()) {
+                edits.at(2)->selectAll();
+                QTest::keyClicks(edits.at(2), pitch);
+            }
             for (QPushButton *b : d->findChildren<QPushButton *>())
                 if (b->text() == QLatin1String("Confirm"))
                     b->click();

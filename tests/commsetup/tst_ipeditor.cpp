@@ -93,6 +93,9 @@ private slots:
                                                   << "172.16.5.200";
         QTest::newRow("octets ended by the cursor moving on") << "" << 0 << false << "192168.1.1"
                                                               << "192.168.1.1";
+        QTest::newRow("three octets, no last dot, from the first field")
+            << "192.168.1.1" << 0 << true << "10.20.30"
+            << "10.20.30.1";
         QTest::newRow("two octets from the third field") << "192.168.1.1" << 2 << true << "7.9"
                                                          << "192.168.7.9";
     }

@@ -681,6 +681,9 @@ private slots:
         QTest::newRow("Close with Yes, No") << "close" << false;
         QTest::newRow("Close with Yes, Yes") << "close" << true;
         QTest::newRow("download, No") << "download" << false;
+        // The copy the monitor compares with the downloaded network is no save: it asks
+        // nothing and leaves the saved network.
+        QTest::newRow("monitor, never asks") << "monitor" << false;
     }
     void networkNotShownWholeAsksBeforeWrite()
     {
@@ -716,11 +719,20 @@ private slots:
                 m_ui->answerButton(QMessageBox::Yes); // save the configuration
                 m_ui->answerButton(agree ? QMessageBox::Yes : QMessageBox::No);
                 QCOMPARE(dlg->close(), agree);
+            } else if (way == "monitor") {
+                const QString downloaded = ecatConfigUid;
+                ecatConfigUid = QString(32, 'f');
+                QTest::mouseClick(dlg->monitorButton(), Qt::LeftButton);
+                ecatConfigUid = downloaded;
+                QCOMPARE(m_ui->messageTexts(),
+                         QStringList{"The current configuration has been changed,please "
+                                     "download or restore before monitoring."});
+                QVERIFY(!dlg->isMonitoringPdo());
             } else {
                 download(dlg); // the question after it left unanswered: No
                 QVERIFY(ecatModified);
             }
-            QVERIFY2(m_ui->messageTexts().contains(question),
+            QVERIFY2(m_ui->messageTexts().contains(question) == (way != "monitor"),
                      qPrintable(m_ui->messageTexts().join('\n')));
             if (agree)
                 QCOMPARE(eniSlaveNames(savedFile()),

@@ -914,6 +914,39 @@ private slots:
         QVERIFY2(total > out3.second, qPrintable(text));
     }
 
+    // Shown as a ladder, the count on an element takes the element in, as the line of it
+    // does in the list: the same program gives the same two numbers in both views.
+    void statusBarCountsBytesInLadder()
+    {
+        fbContentFrame *f = subroutineAsList();
+        QVERIFY(f);
+        const QList<QPair<int, int>> listed{clickAt(f, 0, 0), clickAt(f, 0, 1), clickAt(f, 1, 0)};
+        showAs(QStringLiteral("SBR_1"), false);
+        fbProgramWnd *sbr = fbWindow(QStringLiteral("SBR_1"));
+        TV_TRY_COMPARE(sbr->codeMode(), 0);
+        f = sbr->contentFrame();
+        const QList<QPair<int, QString>> elements{{0, "X3"}, {0, "Y3"}, {1, "X5"}};
+        for (int k = 0; k < elements.size(); ++k) {
+            fbCodeArea *a = f->item(elements.at(k).first)->codeArea();
+            int column = -1;
+            for (int c = 0; c < 32 && column < 0; ++c) {
+                const codeAreaCell *cell = a->cellAt(0, c);
+                if (cell && cell->element() &&
+                    cell->element()->operands().value(0) == elements.at(k).second)
+                    column = c;
+            }
+            QVERIFY2(column >= 0, qPrintable(elements.at(k).second));
+            QTest::mouseClick(a->viewport(), Qt::LeftButton, {},
+                              QPoint(column * a->cellWidth() + a->cellWidth() / 2, 27));
+            QCOMPARE(f->currentNetwork(), elements.at(k).first);
+            QCOMPARE(f->currentColumn(), column);
+            const QString text = window().statusTexts().at(4);
+            const QPair<int, int> shown{text.section('/', 0, 0).toInt(),
+                                        text.section('/', 1).section(' ', 0, 0).toInt()};
+            QCOMPARE(shown, listed.at(k));
+        }
+    }
+
     // PLC > Compile All feeds the cross reference with the operands of every network:
     // an instruction-list network by its lines, a ladder network by its cells.
     void crossReferencesOfBothModes()

@@ -567,6 +567,21 @@ private slots:
         TV_TRY_VERIFY(dialog->isVisible());
         QCOMPARE(dialog->registers().value(0), QStringLiteral("T0"));
         dialog->hide();
+        // Debug > Write Value aims at the element under the cursor in the cursor's own
+        // network, here the second; the dialog was last handed X0 of the first.
+        QTest::mouseDClick(first->viewport(), Qt::LeftButton, {}, at(first, 0, 0, 2));
+        TV_TRY_VERIFY(dialog->isVisible());
+        QCOMPARE(dialog->registers().value(0), QStringLiteral("X0"));
+        dialog->hide();
+        press(second, 0, coil, 2);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(f->currentNetwork(), 1);
+        QAction *writeValue = window().actionDebug()->writeValueAction;
+        QVERIFY(writeValue->isEnabled());
+        writeValue->trigger();
+        TV_TRY_VERIFY(dialog->isVisible());
+        QCOMPARE(dialog->registers().value(0), QStringLiteral("T0"));
+        dialog->hide();
 
         int dialogs = 0;
         for (const auto &s : ui.shown())

@@ -48,9 +48,19 @@ private slots:
         SfcChart second(tables, true);
         QCOMPARE(second.cellAt(0, 0)->number(), 1);
         QCOMPARE(second.cellAt(1, 0)->number(), 0);
+        // Each main column ends in row 3 with a jump back to its own initial step, so a
+        // new block checks and compiles as it is made.
+        for (const SfcChart *chart : {&first, &second}) {
+            QCOMPARE(chart->kindAt(3, 0), int(Jump));
+            QCOMPARE(chart->cellAt(3, 0)->number(), chart->cellAt(0, 0)->number());
+            QCOMPARE(chart->kindAt(4, 0), 0);
+        }
+        QCOMPARE(tables->jumpCount[0], 1);
+        QCOMPARE(tables->jumpCount[1], 1);
         SfcChart ladder(tables, true, 2);
         QCOMPARE(ladder.kindAt(0, 0), int(LadderBlockMark));
         QCOMPARE(ladder.kindAt(1, 0), 0);
+        QCOMPARE(ladder.kindAt(3, 0), 0);
         QCOMPARE(ladder.blockMode(), 2);
         QVERIFY(!tables->stepUsed[2]);
     }

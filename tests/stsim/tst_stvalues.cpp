@@ -305,6 +305,14 @@ private slots:
             "D0=1 D5=30000 D6=30000", "D2=27233 SM8020=0 SM8021=0 SM8022=1");
         row("chain", "x := (32767 + 1) - 1;", "x := (a + b) - b;", "D0=32767 D1=1",
             "D2=-1 SM8020=0 SM8021=0 SM8022=1");
+        // Folded at 16 bits, used at 32: the inner sum's carry is the 32-bit one (none).
+        row("dint-chain", "da := (32767 + 1) - 1;", "da := (dc + dd) - dd;", "D14:d=32767 D16:d=1",
+            "D10:d=32767 SM8020=0 SM8021=0 SM8022=0");
+        // A folded end value of a loop sets its flags at the control variable's width: the
+        // 32-bit loop leaves no carry.
+        row("for-end", "FOR da := 32767 TO 32767 + 1 DO y := y + 1; END_FOR;",
+            "FOR da := 32767 TO dc + dd DO y := y + 1; END_FOR;", "D14:d=32767 D16:d=1",
+            "D10:d=32769 D3=2 SM8020=0 SM8021=0 SM8022=0");
         row("constants-first", "x := (30000 + 30000) + (a - b);", "x := (p + q) + (a - b);",
             "D0=-30000 D1=30000 D5=30000 D6=30000", "D2=1 SM8020=0 SM8021=1 SM8022=0");
         row("constants-last", "x := (a - b) + (30000 + 30000);", "x := (a - b) + (p + q);",

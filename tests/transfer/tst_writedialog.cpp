@@ -2,10 +2,12 @@
 // pull each other, the selection buttons, the capacity checks and the password and
 // address slots.
 #include "commonfunctions.h"
+#include "parametersections.h"
 #include "menuplcwritedialog.h"
 #include "plc.h"
 #include "project.h"
 #include "scriptedinteraction.h"
+#include "systemparameterrules.h"
 #include "testregistry.h"
 #include "transferprogressdlg.h"
 #include "transfersources.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -329,6 +332,63 @@ private slots:
             expected << "Unable to write is greater than the memory card capacity data. \nPlease "
                         "make sure the storage capacity of PLC parameter Settings.";
         QCOMPARE(ui.messageTexts(), expected);
+    }
+
+    // A project whose system parameter file was refused (the defaults apply): notes beyond
+    // the capacity name that file only when System Parameter is ticked, as the
+    // parameters that go down with the program are then the defaults; unticked, the
+    // capacity is the controller's and the refusal is the plain one.
+    void annotationRefusalNamesRefusedParametersOnlyWhenTicked_data()
+    {
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("System Parameter ticked") << true;
+        QTest::newRow("System Parameter not ticked") << false;
+    }
+    void annotationRefusalNamesRefusedParametersOnlyWhenTicked()
+    {
+        QFETCH(bool, ticked);
+        ProjectScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.40"));
+        specificPLC *plc = specificPLC::instance();
+        SystemParameter p;
+        p.capacity = 8000;
+        p.chunkCount = 1;
+        p.commentPoints = 0;
+        p.programSteps = 8000;
+        plc->setSystemParameter(p);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QStringList texts = sysparam::sectionTexts(p, true);
+        texts[12] = QStringLiteral("abc");
+        QVERIFY(paramsections::writeSystemParameterSection(folder.path(), QString(), texts));
+        QStringList read;
+        QCOMPARE(plc->readSystemParameterSection(folder.path(), QString(), read),
+                 paramsections::ReadResult::Refused);
+        QVERIFY(plc->keepsRefusedSystemParameters());
+        int steps = 0, notes = 0;
+        plc->getPLCCapacity(steps, notes);
+        const int symbols = qMax(notes, 50) + 1; // over either capacity
+        TransferSources sources;
+        sources.localSymbols = [symbols](QStringList &n, QStringList &addresses) {
+            for (int i = 0; i < symbols; ++i) {
+                n << QStringLiteral("n%1").arg(i);
+                addresses << QStringLiteral("D%1").arg(i);
+            }
+        };
+        setTransferSources(sources);
+        tvtest::ScriptedInteraction ui;
+        W dlg(QStringLiteral("PLC Programma Write"), nullptr);
+        if (ticked)
+            dlg.checkBox(W::ParamBox)->click();
+        QCOMPARE(dlg.checkBox(W::ParamBox)->isChecked(), ticked);
+        QVERIFY(!dlg.checkAnnotationCapacity(ticked));
+        const QString plain("Unable to write is greater than the memory card capacity data. "
+                            "\nPlease make sure the storage capacity of PLC parameter Settings.");
+        const QString lead =
+            QStringLiteral("The system parameters of this project could not be read when "
+                           "it was opened (%1); the defaults apply in their place.\nPlease "
+                           "set them again in System Parameter.\n")
+                .arg(plc->systemParameterRefusal());
+        QCOMPARE(ui.messageTexts(), QStringList{ticked ? lead + plain : plain});
     }
 
     // Port 1's Modbus item alone: the connect port, the connection counts and the rows,
