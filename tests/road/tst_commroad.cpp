@@ -41,6 +41,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QFocusEvent>
 #include <QTest>
 
 #include <functional>
@@ -296,11 +297,16 @@ private slots:
         };
         QCOMPARE(open([&](QIPLineEdit *s, QIPLineEdit *e) {
                      QApplication::setActiveWindow(e->window());
-                     if (!QTest::qWaitForWindowActive(e->window()))
-                         return;
+                     (void)QTest::qWaitForWindowActive(e->window());
                      e->field(3)->setFocus();
                      e->setText(QStringLiteral("172.16.5.200"));
                      s->field(3)->setFocus(); // the end's edit is finished
+                     // Where no window manager hands the dialog the focus, the focus
+                     // leaving the end is said as the platform would say it.
+                     if (QApplication::focusWidget() != s->field(3)) {
+                         QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+                         QCoreApplication::sendEvent(e->field(3), &out);
+                     }
                      moved << s->text() << e->text();
                  }).size(),
                  1);

@@ -263,6 +263,9 @@ private slots:
         QVERIFY(closeProject().isEmpty());
         QVERIFY(m_road->shell().openThroughFileMenu(path));
         QCOMPARE(dockElements(w).size(), 1);
+        // A project the program saved opens whole: nothing is reported lacking.
+        for (const QString &m : w.outputDock()->messages())
+            QVERIFY2(!m.contains(QStringLiteral("lacks")), qPrintable(m));
         const QString before = project::instance()->workDir();
         QVERIFY(!before.isEmpty());
         QVERIFY(closeProject().isEmpty());

@@ -892,8 +892,12 @@ private slots:
             return;
         }
         QVERIFY2(project::instance(), qPrintable(fx().ui().messageTexts().join('|')));
-        // A carried member of no element is not the project's to miss.
+        // A carried member of no element is not the project's to miss, nor is a symbol
+        // table's file: a table never shown has none, and opens empty.
         lost.removeAll(shelltest::kCarriedName);
+        for (const QString &m : QStringList(lost))
+            if (m.endsWith(".smb"))
+                lost.removeAll(m);
         const QStringList output = fx().output();
         for (const QString &member : qAsConst(lost)) {
             const QString table = member.chopped(4);
@@ -907,6 +911,11 @@ private slots:
         }
 
         fx().ui().clear();
+        if (lost.isEmpty()) {
+            QVERIFY(fx().save());
+            QCOMPARE(fx().ui().messageTexts(), QStringList());
+            return;
+        }
         fx().ui().answerButton(QMessageBox::No);
         fx().window().setProjectModified();
         TV_TRIGGER(fx().file().saveAction());

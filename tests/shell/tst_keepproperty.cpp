@@ -236,7 +236,8 @@ class TestKeepProperty : public QObject
         for (const QString &p : qAsConst(m_expected.programs) + QStringList{added})
             programs << qMakePair(p, programsOf({p}));
         fx().importPrograms(keeptest::exchangeFile("AllProgram", programs));
-        QVERIFY2(fx().output().last() == "Import succeed .", qPrintable(trail()));
+        QVERIFY2(fx().output().last() == "Import succeed .",
+                 qPrintable(trail() + "\n" + fx().output().join(QLatin1Char('\n'))));
         m_expected.programs << added;
     }
 

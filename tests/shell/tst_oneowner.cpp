@@ -250,9 +250,13 @@ private slots:
                                                       : copy;
             QCOMPARE(project::instance() ? project::instance()->path() : QString(), expected);
             if (how != "save") {
-                const QStringList left =
-                    QDir(workFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-                QCOMPARE(left.size(), how == "open" ? 1 : 0);
+                // Only the folders of the project open now are left.
+                QStringList left = QDir(workFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+                if (const project *p = project::instance()) {
+                    left.removeAll(QFileInfo(p->workDir()).fileName());
+                    left.removeAll(QFileInfo(p->etherCatFolder()).fileName());
+                }
+                QCOMPARE(left, QStringList());
             }
             QVERIFY(fx().reopen(copy));
             QCOMPARE(fx().programBody("SUB1"), kOwnSub1);

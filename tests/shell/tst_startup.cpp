@@ -137,12 +137,12 @@ private slots:
         const QStringList front{"log", "application", "init", "mainwindow", "splash", "shown"};
         const QString cannotRead = QStringLiteral(
             "Warning: The project %1 could not be opened./The project file %1 cannot be read.");
-        QTest::newRow("no argument") << QStringList() << front + kShutdown << QString()
-                                     << QString();
-        QTest::newRow("missing file") << QStringList{"/nowhere/Missing.tvp", "extra"}
-                                      << front + QStringList{"no project"} + kShutdown
-                                      << cannotRead.arg(QStringLiteral("/nowhere/Missing.tvp"))
-                                      << QString();
+        QTest::newRow("no argument")
+            << QStringList() << front + kShutdown << QString() << QString();
+        QTest::newRow("missing file")
+            << QStringList{"/nowhere/Missing.tvp", "extra"}
+            << front + QStringList{"no project"} + kShutdown
+            << cannotRead.arg(QStringLiteral("/nowhere/Missing.tvp")) << QString();
         // Said in Chinese throughout, the reason too.
         QTest::newRow("missing file, Chinese")
             << QStringList{"/nowhere/Missing.tvp"} << front + QStringList{"no project"} + kShutdown
@@ -150,10 +150,10 @@ private slots:
                    .arg(QStringLiteral("/nowhere/Missing.tvp"))
             << QStringLiteral("Chinese");
         // A backslash is a character of a file name here, kept as given.
-        QTest::newRow("backslashes") << QStringList{"C:\\nowhere\\Missing.tvp"}
-                                     << front + QStringList{"no project"} + kShutdown
-                                     << cannotRead.arg(QStringLiteral("C:\\nowhere\\Missing.tvp"))
-                                     << QString();
+        QTest::newRow("backslashes")
+            << QStringList{"C:\\nowhere\\Missing.tvp"}
+            << front + QStringList{"no project"} + kShutdown
+            << cannotRead.arg(QStringLiteral("C:\\nowhere\\Missing.tvp")) << QString();
         QTest::newRow("not a project")
             << QStringList{"<damaged>"} << front + QStringList{"no project"} + kShutdown
             << QStringLiteral("<damaged>") << QString();

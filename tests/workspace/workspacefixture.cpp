@@ -355,7 +355,16 @@ public:
     void getCamTableNames(QStringList &n) override { n = spec.cams; }
     void getAxisNames(QStringList &) override {}
     void getWndLockStates(int, QStringList &s) override { s = spec.lockStates; }
-    bool saveElementWindow(int, const QString &, const QString &) override { return true; }
+    bool saveElementWindow(int, const QString &name, const QString &folder) override
+    {
+        // A project whose index names a table holds its file (empty here, as a table with
+        // no rows is saved): an index naming a file the project lacks is a damaged one.
+        const auto put = [&](const QStringList &names, const char *suffix) {
+            QFile file(folder + QLatin1Char('/') + name + QLatin1String(suffix));
+            return !names.contains(name) || file.open(QIODevice::WriteOnly);
+        };
+        return put(spec.monitors, ".mnt") && put(spec.symbols, ".smb") && put(spec.cams, ".cam");
+    }
     bool saveSectionFiles(const QString &) override { return true; }
     bool compileCurrentWindow(const QString &) override { return false; }
     ProjectSpec spec;

@@ -112,9 +112,9 @@ WND_TYPE exchangedProgramKind()
 bool MiddleWin::isUsableProgramName(const QString &name)
 {
     static const QRegularExpression plain(QStringLiteral("^[^\\\\:*<>|\"?/\\s]{1,24}$"));
+    // A leading dot is a name like any other: a rename takes it and the save keeps it.
     if (!tv::givenNameRefusal(name).isEmpty() || !plain.match(name).hasMatch() ||
-        name.startsWith(QLatin1Char('.')) || name.contains(QLatin1String("###")) ||
-        name.contains(QLatin1String("$$$")))
+        name.contains(QLatin1String("###")) || name.contains(QLatin1String("$$$")))
         return false;
     for (const QChar c : name)
         if (!c.isPrint())

@@ -481,6 +481,8 @@ bool project::agreesToWriteWithoutLosses()
 {
     if (m_lostAtOpen.isEmpty())
         return true;
+    SPDLOG_INFO("the project lacked at its opening: {}",
+                m_lostAtOpen.join(QStringLiteral(", ")).toStdString());
     const QString text =
         trProject("When it was opened, the project file %1 lacked %2 (see the output window). "
                   "Save the project without it? The file will no longer hold it.")
