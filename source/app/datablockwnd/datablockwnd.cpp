@@ -737,15 +737,10 @@ void dataBlockTableWnd::cut()
 void dataBlockTableWnd::deleteSelection()
 {
     const QList<QTableWidgetItem *> selected = m_table->selectedItems();
-    if (selected.isEmpty())
+    const QPair<int, int> span = selectedRowSpan(m_table);
+    if (span.second == 0)
         return;
-    int first = m_table->rowCount();
-    int last = -1;
-    for (const QTableWidgetItem *item : selected) {
-        first = qMin(first, item->row());
-        last = qMax(last, item->row());
-    }
-    editRows(first, last - first + 1, [&] {
+    editRows(span.first, span.second, [&] {
         for (QTableWidgetItem *item : selected)
             item->setText(item->column() == 1   ? QStringLiteral("BIT")
                           : item->column() == 2 ? tr("Decimal")

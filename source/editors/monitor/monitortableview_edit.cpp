@@ -371,15 +371,10 @@ void MonitorTableView::paste()
 void MonitorTableView::deleteSelection()
 {
     const QList<QTableWidgetItem *> selected = m_table->selectedItems();
-    if (selected.isEmpty())
+    const QPair<int, int> span = selectedRowSpan(m_table);
+    if (span.second == 0)
         return;
-    int first = m_table->rowCount();
-    int last = -1;
-    for (const QTableWidgetItem *item : selected) {
-        first = qMin(first, item->row());
-        last = qMax(last, item->row());
-    }
-    editRows(first, last - first + 1, [&] {
+    editRows(span.first, span.second, [&] {
         for (QTableWidgetItem *item : selected) {
             switch (item->column()) {
             case RegColumn:

@@ -1,5 +1,6 @@
 #include "tablerowsundo.h"
 
+#include <QTableWidget>
 #include <QUndoStack>
 
 TableRowsCommand::TableRowsCommand(TableRowsEditor *editor, int first, int count)
@@ -77,4 +78,18 @@ void UndoableCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *mod
 {
     TableRowsCommand::run(m_stack, m_editor, index.row(), 1,
                           [&] { QStyledItemDelegate::setModelData(editor, model, index); });
+}
+
+QPair<int, int> selectedRowSpan(const QTableWidget *table)
+{
+    const QList<QTableWidgetItem *> selected = table->selectedItems();
+    if (selected.isEmpty())
+        return {0, 0};
+    int first = table->rowCount();
+    int last = -1;
+    for (const QTableWidgetItem *item : selected) {
+        first = qMin(first, item->row());
+        last = qMax(last, item->row());
+    }
+    return {first, last - first + 1};
 }

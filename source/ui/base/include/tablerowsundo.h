@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QPoint>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -8,7 +9,12 @@
 
 #include <functional>
 
+class QTableWidget;
 class QUndoStack;
+
+// The rows from the first to the last that hold a selected cell, as (first, count);
+// count 0 when nothing is selected.
+QPair<int, int> selectedRowSpan(const QTableWidget *table);
 
 // A table editor as its undo steps see it: rows of the texts each is entered with. The
 // editor writes restored rows as if they were typed, so everything that follows from a
