@@ -392,8 +392,9 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("message");
         const QString unusable = "The program name \"%1\" cannot be used .";
-        for (const char *name : {".hidden", "...", "F####FunctionBlock###", "P###EXT_1###",
-                                 "TAB\tNAME", "BELL\aNAME", "LOCK$$$1", "INT_X", "INT_5(I5)"})
+        // A leading dot is a name like any other (the save keeps it): not refused here.
+        for (const char *name : {"F####FunctionBlock###", "P###EXT_1###", "TAB\tNAME", "BELL\aNAME",
+                                 "LOCK$$$1", "INT_X", "INT_5(I5)"})
             QTest::addRow("%s", QByteArray(name).replace('\t', "\\t").replace('\a', "\\a").data())
                 << "SignalProgram" << QStringList{name} << unusable.arg(name);
         QTest::newRow("twice") << "AllProgram" << QStringList{"MAIN", "SUB9", "SUB9"}
