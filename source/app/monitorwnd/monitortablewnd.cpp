@@ -26,7 +26,12 @@ monitorTableWnd::monitorTableWnd(const QString &title, QWidget *parent)
             });
 }
 
-monitorTableWnd::~monitorTableWnd() = default;
+// The view goes while this window is whole: its last signals ask the window whether
+// it is the one in use.
+monitorTableWnd::~monitorTableWnd()
+{
+    delete m_view;
+}
 
 void monitorTableWnd::build(bool loaded)
 {
