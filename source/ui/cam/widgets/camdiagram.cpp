@@ -46,6 +46,9 @@ electronicCamDiagram::~electronicCamDiagram()
 {
     delete m_picker;
     m_picker = nullptr;
+    // The canvas still sends events while the plot is half destroyed: stop watching first.
+    if (m_plot)
+        m_plot->canvas()->removeEventFilter(this);
     delete m_plot;
     m_plot = nullptr;
 }
