@@ -718,6 +718,19 @@ private slots:
         QTest::newRow("M16 value as a float")
             << "M16" << 2 << int(BatchMonitorTabWnd::View32Float) << 17 << "K8M16"
             << "FLOAT";
+        // A word row's value in a 32-bit view is the double word or the float shown, also
+        // when the row's name is already on top of the dialog's list as a word.
+        QTest::newRow("D100 value as 32Int")
+            << "D100" << -1 << int(BatchMonitorTabWnd::View32Int) << 17 << "D100"
+            << "DWORD";
+        QTest::newRow("D100 value as a float")
+            << "D100" << -1 << int(BatchMonitorTabWnd::View32Float) << 17 << "D100"
+            << "FLOAT";
+        QTest::newRow("SD8000 value as a float")
+            << "SD8000" << -1 << int(BatchMonitorTabWnd::View32Float) << 17 << "SD8000"
+            << "FLOAT";
+        QTest::newRow("D100 value as a word") << "D100" << -1 << v16 << 17 << "D100"
+                                              << "WORD";
         QTest::newRow("W100 label") << "W100" << -1 << v16 << 0 << "W100"
                                     << "WORD";
         QTest::newRow("SM8000 label") << "SM8000" << -1 << v16 << 0 << "SM8000"

@@ -909,6 +909,16 @@ void BatchMonitorTabWnd::updateOnLineRegAddrSlot(QModelIndex index)
             dialog->setRegister(QStringLiteral("K4") + label, QStringLiteral("WORD"), 10);
         return;
     }
+    // A word row's value in a 32-bit view is the double word or float shown there, as a
+    // point row's value is.
+    if ((k == D || k == W || k == SD || k == R) && c == kValueColumn) {
+        const int view = checkedView();
+        if (view == View32Int || view == View32Float) {
+            dialog->setRegister(
+                label, view == View32Int ? QStringLiteral("DWORD") : QStringLiteral("FLOAT"), 10);
+            return;
+        }
+    }
     const int digits = labelNumber(k, label);
     operandDevice d;
     switch (k) {
