@@ -205,6 +205,22 @@ bool parseChannelAddress(TraceChannel &channel, const specificPLC *plc)
     return true;
 }
 
+bool parseImportedChannel(TraceChannel &channel, const specificPLC *plc)
+{
+    // A trace file names its columns but not their types: a column the window exported
+    // (a counter or timer, a bit group, the last register of a range) parses under one of
+    // the types the window lets it have.
+    const int preferred = channel.type;
+    for (int t :
+         {preferred, int(TraceChannel::Word), int(TraceChannel::DWord), int(TraceChannel::Bit)}) {
+        channel.type = t;
+        if (parseChannelAddress(channel, plc))
+            return true;
+    }
+    channel.type = preferred;
+    return false;
+}
+
 void buildSamplingAddressList(const QList<TraceChannel *> &channels, QList<TraceAddress> &out)
 {
     for (const TraceChannel *c : channels) {
