@@ -3941,6 +3941,10 @@ effect until the PLC is restarted .</source>
         <translation>凸轮关键点最多 128 个！</translation>
     </message>
     <message>
+        <source>There is no room for a dwell line here: its end at %1 would not lie before the next key node at %2.</source>
+        <translation>此处没有空间添加停留线：其终点 %1 不在下一个关键点 %2 之前。</translation>
+    </message>
+    <message>
         <source>Starting and ending points cannot be deleted !</source>
         <translation>起点和终点不能删除！</translation>
     </message>
