@@ -492,6 +492,44 @@ private slots:
         }
     }
 
+    // A channel added while sampling runs starts later than the others: through the file
+    // every value keeps the time it was sampled at.
+    void csvKeepsSampleTimes()
+    {
+        transportControlTrajectoryDlg *w = openFromDebugMenu();
+        QVERIFY(w);
+        tvtest::ScriptedInteraction ui;
+        add(ui, w, QStringLiteral("D5"), QStringLiteral("WORD"));
+        controller().setDevice("D", 5, 300);
+        controller().setDevice("D", 6, 400);
+        w->field("interval")->setText("20");
+        w->onTimeIntervalEditDown();
+        TV_TRIGGER_IN(w->action("Start"), w);
+        TV_TRY_VERIFY(w->channels().at(0)->values.size() >= 3);
+        add(ui, w, QStringLiteral("D6"), QStringLiteral("WORD"));
+        TV_TRY_VERIFY(w->channels().at(1)->values.size() >= 3);
+        TV_TRIGGER_IN(w->action("Stop"), w);
+        const auto samples = [](const TraceChannel *c) {
+            QList<QPointF> out;
+            for (int i = 0; i < c->values.size(); ++i)
+                out << QPointF(c->times.at(i), c->values.at(i));
+            return out;
+        };
+        const QList<QPointF> d5 = samples(w->channels().at(0));
+        const QList<QPointF> d6 = samples(w->channels().at(1));
+        QVERIFY(d6.first().x() > d5.first().x());
+
+        const QString path = m_env->shell().home().path("late.csv");
+        ui.answerText(path);
+        TV_TRIGGER_IN(w->action("Export"), w);
+        ui.answerText(path);
+        TV_TRIGGER_IN(w->action("Import"), w);
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(w->channels().size(), 2);
+        QCOMPARE(samples(w->channels().at(0)), d5);
+        QCOMPARE(samples(w->channels().at(1)), d6);
+    }
+
     void csvImportCases_data()
     {
         QTest::addColumn<QString>("text");
@@ -554,11 +592,14 @@ private slots:
             QCOMPARE(w->channels().at(i)->values.size(), counts.at(i));
             QCOMPARE(w->channelTable()->item(i, 1)->text(), types.at(i));
         }
-        // Rulers on samples past a short channel's values read 0, never past its end.
-        w->field("ruler1")->setText("100");
+        // A short channel's values keep the times of their lines (a channel holds as many
+        // times as values): the ruler on its sample reads it.
+        w->field("ruler1")->setText("0");
         w->onXRuler1TimeEditDown();
-        if (cells.size() == 2 && counts.at(1) == 1)
-            QCOMPARE(w->channelTable()->item(1, 3)->text(), QString("0.0"));
+        if (cells.size() == 2 && counts.at(1) == 1) {
+            QCOMPARE(w->channels().at(1)->times.size(), 1);
+            QCOMPARE(w->channelTable()->item(1, 3)->text(), QString("1.0"));
+        }
     }
 
     // The channel table by mouse and keys: the colour cell's dialog, the type selector
