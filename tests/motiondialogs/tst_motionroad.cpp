@@ -48,10 +48,13 @@
 #include <QDataStream>
 #include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QUndoStack>
+
+#include <algorithm>
 
 using Lines = QList<QStringList>;
 
@@ -257,10 +260,20 @@ private slots:
     }
 
     // A step of an RZ30 SFC block takes the wizard's list as the ladder does, whatever the
-    // number of moves the form gives (nine lines here, with six moves): the contact, the
-    // moves on its branch, the trigger contact and the PID box below, one undo step.
+    // number of moves the form gives (six, or ten with both change alarms valid): the
+    // contact, the moves on its branch, the trigger contact and the PID box below, one
+    // undo step.
+    void pidIntoAStepLadder_data()
+    {
+        QTest::addColumn<bool>("alarms");
+        QTest::addColumn<int>("moves");
+        QTest::newRow("nine lines") << false << 6;
+        QTest::newRow("thirteen lines") << true << 10;
+    }
     void pidIntoAStepLadder()
     {
+        QFETCH(bool, alarms);
+        QFETCH(int, moves);
         const QString path = m_shell->home().path("projects/PidSteps.tvp");
         QVERIFY(sfctest::makeSfcProject(path,
                                         {{"000:Block", sfctest::fileBytes(sfctest::fullChart())}}));
@@ -280,14 +293,28 @@ private slots:
                           ladder->visualRect(ladder->model()->index(0, 1)).center());
         QCOMPARE(ladder->currentIndex().column(), 1);
         const int steps = ladder->undoStack()->count();
-        int seen = 0;
+        Lines confirmed;
         {
             tvtest::ScriptedInteraction ui;
-            ui.answerDialog(confirmWizard(seen));
+            ui.answerDialog([alarms, &confirmed](QDialog *d) {
+                auto *dlg = qobject_cast<PIDConfigureDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                dlg->show();
+                if (alarms) {
+                    QTest::mouseClick(dlg->radio(2, 1), Qt::LeftButton);
+                    QTest::mouseClick(dlg->radio(3, 1), Qt::LeftButton);
+                }
+                QTest::mouseClick(shelltest::buttonOf(dlg, QStringLiteral("Confirm")),
+                                  Qt::LeftButton);
+                dlg->getInstructionList(confirmed);
+                dlg->hide();
+                return dlg->result();
+            });
             QTest::mouseClick(pidButton(), Qt::LeftButton);
             QVERIFY2(ui.messageTexts().isEmpty(), qPrintable(ui.messageTexts().join('\n')));
         }
-        QCOMPARE(seen, 1);
+        QCOMPARE(confirmed.size(), moves + 3);
         QCOMPARE(ladder->undoStack()->count(), steps + 1);
         const auto text = [ladder](int r, int c) {
             const SFCRightCell *cell = ladder->gridModel()->cellAt(r, c);
@@ -298,20 +325,26 @@ private slots:
             return QStringList{cell->mnemonic()} + ops;
         };
         Lines placed{text(0, 1)};
-        for (int r = 0; r < 6; ++r)
+        for (int r = 0; r < moves; ++r)
             placed << text(r, 2);
-        placed << text(6, 1) << text(6, 2);
-        QCOMPARE(placed, kPidExample);
+        placed << text(moves, 1) << text(moves, 2);
+        if (!alarms)
+            QCOMPARE(placed, kPidExample);
+        QCOMPARE(placed.first(), kPidExample.first());
+        QCOMPARE(placed.last(), kPidExample.last());
+        QCOMPARE(int(std::count_if(placed.cbegin(), placed.cend(),
+                                   [](const QStringList &l) { return l.value(0) == "MOV"; })),
+                 moves);
         // The branch ends at the last move: the trigger contact feeds the PID box alone.
-        QCOMPARE(ladder->gridModel()->cellAt(5, 2)->links(), int(SFCRightCell::LinkUp));
+        QCOMPARE(ladder->gridModel()->cellAt(moves - 1, 2)->links(), int(SFCRightCell::LinkUp));
         QStringList lines;
         QVERIFY(ladder->convertGrid(lines));
         for (QString &l : lines)
             l = l.simplified();
-        QCOMPARE(lines.filter(QStringLiteral("MOV")).size(), 6);
+        QCOMPARE(lines.filter(QStringLiteral("MOV")).size(), moves);
         QCOMPARE(lines.mid(lines.size() - 2), (QStringList{"LD X0", "PID D200 D201 D202 D227"}));
         ladder->undoStack()->undo();
-        QVERIFY(text(0, 1).isEmpty() && text(6, 2).isEmpty());
+        QVERIFY(text(0, 1).isEmpty() && text(moves, 2).isEmpty());
     }
 
     // Confirmed where no editor takes the list (a symbol table in use, the step code of an

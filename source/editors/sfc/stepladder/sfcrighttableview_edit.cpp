@@ -548,15 +548,15 @@ bool SFCRightTableView::pasteInstructionList(const QList<QStringList> &items)
     };
     const int both = SFCRightCell::LinkUp | SFCRightCell::LinkDown;
     m_workCells.clear();
-    // The first seven moves on consecutive rows, any further ones two rows apart; the last
-    // move closes the branch, so that the trigger contact below feeds the instruction only.
-    const auto moveRow = [r0](int j) { return j < 7 ? r0 + j : r0 + 7 + 2 * (j - 7); };
+    // The moves on consecutive rows, so that the branch has no gap; the last move closes
+    // it, so that the trigger contact below feeds the instruction only.
+    const auto moveRow = [r0](int j) { return r0 + j; };
     m_workCells << make(items.at(0), 1, r0, c0, 0);
     for (int j = 0; j < moves; ++j)
         m_workCells << make(items.at(j + 1), 2, moveRow(j), c0 + 1,
                             j == 0 ? int(SFCRightCell::LinkDown)
                                    : (j == moves - 1 ? int(SFCRightCell::LinkUp) : both));
-    const int rLast = moveRow(moves - 1) + (moves <= 7 ? 1 : 2);
+    const int rLast = moveRow(moves - 1) + 1;
     m_workCells << make(items.at(n - 2), 1, rLast, c0, 0);
     m_workCells << make(items.at(n - 1), 4, rLast, c0 + 1, 0);
     placeCopies(m_workCells);
