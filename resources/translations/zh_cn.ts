@@ -532,6 +532,10 @@ Please check if the file has been used</source>
         <translation>PID配置</translation>
     </message>
     <message>
+        <source>The PID instructions were not inserted: make a program shown as a ladder diagram the active window, click the cell to insert them at and try again.</source>
+        <translation>PID指令未插入：请将以梯形图显示的程序设为当前窗口，点击要插入的单元格后重试。</translation>
+    </message>
+    <message>
         <source>The file %1 holds %2 rows; a monitor table holds at most %3.</source>
         <translation>文件 %1 含有 %2 行；监控表最多可容纳 %3 行。</translation>
     </message>
@@ -3935,6 +3939,10 @@ effect until the PLC is restarted .</source>
     <message>
         <source>The maximum number of cam key nodes is 128 !</source>
         <translation>凸轮关键点最多 128 个！</translation>
+    </message>
+    <message>
+        <source>There is no room for a dwell line here: its end at %1 would not lie before the next key node at %2.</source>
+        <translation>此处没有空间添加停留线：其终点 %1 不在下一个关键点 %2 之前。</translation>
     </message>
     <message>
         <source>Starting and ending points cannot be deleted !</source>

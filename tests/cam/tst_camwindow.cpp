@@ -331,6 +331,27 @@ private slots:
         QCOMPARE(d->marker(0)->reverseAction, 3);
         chooseInCell(tappets->table(), 0, 2, QStringLiteral("Set"));
         QCOMPARE(d->model().tappets.at(0).forwardAction, 1);
+        // A dwell whose end would pass the next node (the last one, at 360) is refused with
+        // a word and stays pending; the nodes keep their order.
+        {
+            const QList<QPointF> kept = nodePositions(d);
+            ui.clear();
+            contextEntry(canvas, QPoint(20, 20), QStringLiteral("Add Line"), ui);
+            ui.answerButton(QMessageBox::Yes);
+            press(d, d->canvasPoint(355, 100));
+            QCOMPARE(ui.messageTexts().size(), 1);
+            QVERIFY2(ui.messageTexts().first().startsWith(
+                         QStringLiteral("There is no room for a dwell line here")),
+                     qPrintable(ui.messageTexts().first()));
+            QCOMPARE(nodePositions(d), kept);
+            QCOMPARE(d->addMode(), 2);
+            press(d, d->canvasPoint(300, 100));
+            QCOMPARE(d->addMode(), -1);
+            QCOMPARE(d->model().nodes().size(), 7);
+            for (int k = 1; k < d->model().nodes().size(); ++k)
+                QVERIFY(d->model().nodes().at(k - 1).masterPos <
+                        d->model().nodes().at(k).masterPos);
+        }
     }
 
     // Three segments and two tappets drawn by canvas clicks, kept as cam-window.png beside

@@ -713,11 +713,12 @@ private slots:
         QCOMPARE(d->cellText(25, 3), QStringLiteral("100"));
         QCOMPARE(d->cellText(26, 3), QStringLiteral("105"));
         QCOMPARE(d->cellText(27, 3), QStringLiteral("110"));
-        // "/0" changes nothing.
+        // "/0" makes no series: Confirm says so and keeps the dialog open, no row changes.
         selectCells(t, {{3, 25}, {3, 26}, {3, 27}});
         {
             tvtest::ScriptedInteraction ui;
             ui.answerMenu(QStringLiteral("Batch settings value"));
+            ui.answerButton(QMessageBox::Yes);
             ui.answerDialog([](QDialog *dlg) {
                 auto *b = qobject_cast<batchSetValueDlg *>(dlg);
                 if (!b)
@@ -733,6 +734,8 @@ private slots:
                 return b->result();
             });
             rightClick(d);
+            QCOMPARE(ui.messageTexts(),
+                     QStringList{QStringLiteral("The value set is incorrect !")});
         }
         QCOMPARE(d->cellText(26, 3), QStringLiteral("105"));
         // One Value cell selected: the entry is disabled.

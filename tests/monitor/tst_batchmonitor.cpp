@@ -718,6 +718,22 @@ private slots:
         QTest::newRow("M16 value as a float")
             << "M16" << 2 << int(BatchMonitorTabWnd::View32Float) << 17 << "K8M16"
             << "FLOAT";
+        // A word row's value in a 32-bit view is the double word or the float shown, also
+        // when the row's name is already on top of the dialog's list as a word.
+        QTest::newRow("D100 value as 32Int")
+            << "D100" << -1 << int(BatchMonitorTabWnd::View32Int) << 17 << "D100"
+            << "DWORD";
+        QTest::newRow("D100 value as a float")
+            << "D100" << -1 << int(BatchMonitorTabWnd::View32Float) << 17 << "D100"
+            << "FLOAT";
+        QTest::newRow("SD8000 value as a float")
+            << "SD8000" << -1 << int(BatchMonitorTabWnd::View32Float) << 17 << "SD8000"
+            << "FLOAT";
+        QTest::newRow("D100 value as a word") << "D100" << -1 << v16 << 17 << "D100"
+                                              << "WORD";
+        // A shaded cell past the range hands no device: the dialog keeps the row's own.
+        QTest::newRow("S4099 past the range") << "S4090" << -1 << v16 << 1 << "S4090"
+                                              << "BIT";
         QTest::newRow("W100 label") << "W100" << -1 << v16 << 0 << "W100"
                                     << "WORD";
         QTest::newRow("SM8000 label") << "SM8000" << -1 << v16 << 0 << "SM8000"
@@ -911,10 +927,12 @@ private slots:
         QTest::addColumn<QString>("component");
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("name");
+        // A shaded cell in the gap shows no device: it hands none, the dialog keeps the
+        // row's own (it handed the last device before the gap).
         QTest::newRow("RZ60 SM4099 in the gap") << "RZ60"
-                                                << "SM4090" << 1 << "SM4095";
+                                                << "SM4090" << 1 << "SM4090";
         QTest::newRow("RZ60 SM4096 in the gap") << "RZ60"
-                                                << "SM4090" << 4 << "SM4095";
+                                                << "SM4090" << 4 << "SM4090";
         QTest::newRow("RZ60 SM4095") << "RZ60"
                                      << "SM4090" << 5 << "SM4095";
         QTest::newRow("RZ60 SM4090") << "RZ60"
@@ -928,9 +946,9 @@ private slots:
         QTest::newRow("60TD SM8003") << "RZ50/60TD"
                                      << "SM8000" << 7 << "SM8003";
         QTest::newRow("RZ50 SM1025 in the gap") << "RZ50"
-                                                << "SM1020" << 5 << "SM1023";
+                                                << "SM1020" << 5 << "SM1020";
         QTest::newRow("RZ50 SM1029 in the gap") << "RZ50"
-                                                << "SM1020" << 1 << "SM1023";
+                                                << "SM1020" << 1 << "SM1020";
         QTest::newRow("RZ50 SM1022") << "RZ50"
                                      << "SM1020" << 8 << "SM1022";
     }

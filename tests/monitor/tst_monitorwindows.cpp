@@ -528,6 +528,23 @@ private slots:
         // The bit row hands its own register to the open dialog.
         doubleClick(1);
         TV_TRY_COMPARE(name->currentText(), QStringLiteral("M5"));
+        // The same register in a FLOAT row is handed as a float, also while the dialog has
+        // it on top as a word: a value typed there is not written as a word.
+        typeInto(t, 2, MonitorTableView::RegColumn, QStringLiteral("D100"));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                          t->visualItemRect(t->item(2, MonitorTableView::TypeColumn)).center());
+        QComboBox *types = wnd->view()->typeEditor();
+        QVERIFY(types->isVisible());
+        types->setCurrentIndex(types->findText(QStringLiteral("FLOAT")));
+        QCOMPARE(cell(t, 2, MonitorTableView::TypeColumn), QStringLiteral("FLOAT"));
+        doubleClick(0);
+        TV_TRY_COMPARE(name->currentText(), QStringLiteral("D100"));
+        doubleClick(2);
+        auto *dataType = dialog->findChild<QComboBox *>(QStringLiteral("dataType"));
+        TV_TRY_COMPARE(dataType->currentText(), QStringLiteral("FLOAT"));
+        QCOMPARE(name->currentText(), QStringLiteral("D100"));
+        doubleClick(0);
+        TV_TRY_COMPARE(dataType->currentText(), QStringLiteral("WORD"));
         dialog->close();
         w.actionDebug()->monitoringAction->setChecked(false);
     }

@@ -492,22 +492,73 @@ private slots:
         }
     }
 
+    // A channel added while sampling runs starts later than the others: through the file
+    // every value keeps the time it was sampled at.
+    void csvKeepsSampleTimes()
+    {
+        transportControlTrajectoryDlg *w = openFromDebugMenu();
+        QVERIFY(w);
+        tvtest::ScriptedInteraction ui;
+        add(ui, w, QStringLiteral("D5"), QStringLiteral("WORD"));
+        controller().setDevice("D", 5, 300);
+        controller().setDevice("D", 6, 400);
+        w->field("interval")->setText("20");
+        w->onTimeIntervalEditDown();
+        TV_TRIGGER_IN(w->action("Start"), w);
+        TV_TRY_VERIFY(w->channels().at(0)->values.size() >= 3);
+        add(ui, w, QStringLiteral("D6"), QStringLiteral("WORD"));
+        TV_TRY_VERIFY(w->channels().at(1)->values.size() >= 3);
+        TV_TRIGGER_IN(w->action("Stop"), w);
+        const auto samples = [](const TraceChannel *c) {
+            QList<QPointF> out;
+            for (int i = 0; i < c->values.size(); ++i)
+                out << QPointF(c->times.at(i), c->values.at(i));
+            return out;
+        };
+        const QList<QPointF> d5 = samples(w->channels().at(0));
+        const QList<QPointF> d6 = samples(w->channels().at(1));
+        QVERIFY(d6.first().x() > d5.first().x());
+
+        const QString path = m_env->shell().home().path("late.csv");
+        ui.answerText(path);
+        TV_TRIGGER_IN(w->action("Export"), w);
+        ui.answerText(path);
+        TV_TRIGGER_IN(w->action("Import"), w);
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(w->channels().size(), 2);
+        QCOMPARE(samples(w->channels().at(0)), d5);
+        QCOMPARE(samples(w->channels().at(1)), d6);
+    }
+
     void csvImportCases_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("cells");
         QTest::addColumn<QList<bool>>("valid");
         QTest::addColumn<QList<int>>("counts");
-        QTest::newRow("counter as FLOAT is not valid")
-            << "X-axis,C5,d0\n0,1,2\n100,3,4\n"
-            << QStringList{"C5", "D0"} << QList<bool>{false, true} << QList<int>{2, 2};
+        QTest::addColumn<QStringList>("types");
+        // Every column the window exports comes back as a channel it draws and exports
+        // again: counters, timers, bit groups and the last register of a range parse under
+        // a type they may have, not only under FLOAT.
+        QTest::newRow("counters, timers, bit groups, last register")
+            << "X-axis,C5,d0,T3,K4M0,K8M0,D7999\n0,1,2,3,4,5,6\n100,3,4,5,6,7,8\n"
+            << QStringList{"C5", "D0", "T3", "K4M0", "K8M0", "D7999"}
+            << QList<bool>{true, true, true, true, true, true} << QList<int>{2, 2, 2, 2, 2, 2}
+            << QStringList{"WORD", "FLOAT", "WORD", "WORD", "DWORD", "WORD"};
+        QTest::newRow("a column that names no register")
+            << "X-axis,Y8,M0\n0,1,1\n100,0,0\n"
+            << QStringList{"Y8", "M0"} << QList<bool>{false, true} << QList<int>{2, 2}
+            << QStringList{"BIT", "BIT"};
         QTest::newRow("short rows and bad numbers")
             << "PLCType:,RZ30\r\nX-axis,D0,M0\r\n0,1,1\r\n100,x\r\n200\r\n"
-            << QStringList{"D0", "M0"} << QList<bool>{true, true} << QList<int>{2, 1};
-        QTest::newRow("no X-axis line") << "a,b\n1,2\n"
-                                        << QStringList{} << QList<bool>{} << QList<int>{};
-        QTest::newRow("X-axis without channels") << "X-axis\n0\n100\n"
-                                                 << QStringList{} << QList<bool>{} << QList<int>{};
+            << QStringList{"D0", "M0"} << QList<bool>{true, true} << QList<int>{2, 1}
+            << QStringList{"FLOAT", "BIT"};
+        QTest::newRow("no X-axis line")
+            << "a,b\n1,2\n"
+            << QStringList{} << QList<bool>{} << QList<int>{} << QStringList{};
+        QTest::newRow("X-axis without channels")
+            << "X-axis\n0\n100\n"
+            << QStringList{} << QList<bool>{} << QList<int>{} << QStringList{};
     }
     void csvImportCases()
     {
@@ -515,6 +566,7 @@ private slots:
         QFETCH(QStringList, cells);
         QFETCH(QList<bool>, valid);
         QFETCH(QList<int>, counts);
+        QFETCH(QStringList, types);
         transportControlTrajectoryDlg *w = openFromDebugMenu();
         QVERIFY(w);
         const QString path = m_env->shell().home().path("in.csv");
@@ -538,12 +590,16 @@ private slots:
             QCOMPARE(w->channelTable()->item(i, 0)->text(), cells.at(i));
             QCOMPARE(w->channels().at(i)->valid, valid.at(i));
             QCOMPARE(w->channels().at(i)->values.size(), counts.at(i));
+            QCOMPARE(w->channelTable()->item(i, 1)->text(), types.at(i));
         }
-        // Rulers on samples past a short channel's values read 0, never past its end.
-        w->field("ruler1")->setText("100");
+        // A short channel's values keep the times of their lines (a channel holds as many
+        // times as values): the ruler on its sample reads it.
+        w->field("ruler1")->setText("0");
         w->onXRuler1TimeEditDown();
-        if (cells.size() == 2 && counts.at(1) == 1)
-            QCOMPARE(w->channelTable()->item(1, 3)->text(), QString("0.0"));
+        if (cells.size() == 2 && counts.at(1) == 1) {
+            QCOMPARE(w->channels().at(1)->times.size(), 1);
+            QCOMPARE(w->channelTable()->item(1, 3)->text(), QString("1.0"));
+        }
     }
 
     // The channel table by mouse and keys: the colour cell's dialog, the type selector

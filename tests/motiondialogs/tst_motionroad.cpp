@@ -4,6 +4,7 @@
 #include "../fb/fbfixtures.h"
 #include "../sfc/rz50sfcproject.h"
 #include "../sfc/sfcfixtures.h"
+#include "../sfc/sfcproject.h"
 #include "../shell/shellfixture.h"
 
 #include "actiongroups.h"
@@ -27,6 +28,9 @@
 #include "projecttreeview.h"
 #include "scriptedinteraction.h"
 #include "sfclefttableview.h"
+#include "sfcrightcell.h"
+#include "sfcrighttableview.h"
+#include "sfcrightwidget.h"
 #include "sfcrighttablewidgetrz50.h"
 #include "sfcwnd.h"
 #include "shearwizarddlgs.h"
@@ -44,10 +48,13 @@
 #include <QDataStream>
 #include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QUndoStack>
+
+#include <algorithm>
 
 using Lines = QList<QStringList>;
 
@@ -250,6 +257,146 @@ private slots:
         QCOMPARE(all(), expected);
         undo->undo();
         QVERIFY(all().isEmpty());
+    }
+
+    // A step of an RZ30 SFC block takes the wizard's list as the ladder does, whatever the
+    // number of moves the form gives (six, or ten with both change alarms valid): the
+    // contact, the moves on its branch, the trigger contact and the PID box below, one
+    // undo step.
+    void pidIntoAStepLadder_data()
+    {
+        QTest::addColumn<bool>("alarms");
+        QTest::addColumn<int>("moves");
+        QTest::newRow("nine lines") << false << 6;
+        QTest::newRow("thirteen lines") << true << 10;
+    }
+    void pidIntoAStepLadder()
+    {
+        QFETCH(bool, alarms);
+        QFETCH(int, moves);
+        const QString path = m_shell->home().path("projects/PidSteps.tvp");
+        QVERIFY(sfctest::makeSfcProject(path,
+                                        {{"000:Block", sfctest::fileBytes(sfctest::fullChart())}}));
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        auto *sfc =
+            qobject_cast<SFCWnd *>(window().middleWin()->findWnd(WND_SFC, QStringLiteral("MAIN")));
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry(QStringLiteral("000:Block")));
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        SFCLeftTableView *view = sfc->currentView();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(3, 0)).center());
+        SFCRightTableView *ladder = sfc->rightWidget()->ladder();
+        QVERIFY(ladder);
+        TV_TRY_VERIFY(ladder->isVisible() && ladder->isEnabled());
+        QTest::mouseClick(ladder->viewport(), Qt::LeftButton, {},
+                          ladder->visualRect(ladder->model()->index(0, 1)).center());
+        QCOMPARE(ladder->currentIndex().column(), 1);
+        const int steps = ladder->undoStack()->count();
+        Lines confirmed;
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog([alarms, &confirmed](QDialog *d) {
+                auto *dlg = qobject_cast<PIDConfigureDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                dlg->show();
+                if (alarms) {
+                    QTest::mouseClick(dlg->radio(2, 1), Qt::LeftButton);
+                    QTest::mouseClick(dlg->radio(3, 1), Qt::LeftButton);
+                }
+                QTest::mouseClick(shelltest::buttonOf(dlg, QStringLiteral("Confirm")),
+                                  Qt::LeftButton);
+                dlg->getInstructionList(confirmed);
+                dlg->hide();
+                return dlg->result();
+            });
+            QTest::mouseClick(pidButton(), Qt::LeftButton);
+            QVERIFY2(ui.messageTexts().isEmpty(), qPrintable(ui.messageTexts().join('\n')));
+        }
+        QCOMPARE(confirmed.size(), moves + 3);
+        QCOMPARE(ladder->undoStack()->count(), steps + 1);
+        const auto text = [ladder](int r, int c) {
+            const SFCRightCell *cell = ladder->gridModel()->cellAt(r, c);
+            if (!cell || !cell->element())
+                return QStringList();
+            QStringList ops;
+            cell->getOperands(ops);
+            return QStringList{cell->mnemonic()} + ops;
+        };
+        Lines placed{text(0, 1)};
+        for (int r = 0; r < moves; ++r)
+            placed << text(r, 2);
+        placed << text(moves, 1) << text(moves, 2);
+        if (!alarms)
+            QCOMPARE(placed, kPidExample);
+        QCOMPARE(placed.first(), kPidExample.first());
+        QCOMPARE(placed.last(), kPidExample.last());
+        QCOMPARE(int(std::count_if(placed.cbegin(), placed.cend(),
+                                   [](const QStringList &l) { return l.value(0) == "MOV"; })),
+                 moves);
+        // The branch ends at the last move: the trigger contact feeds the PID box alone.
+        QCOMPARE(ladder->gridModel()->cellAt(moves - 1, 2)->links(), int(SFCRightCell::LinkUp));
+        QStringList lines;
+        QVERIFY(ladder->convertGrid(lines));
+        for (QString &l : lines)
+            l = l.simplified();
+        QCOMPARE(lines.filter(QStringLiteral("MOV")).size(), moves);
+        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{"LD X0", "PID D200 D201 D202 D227"}));
+        ladder->undoStack()->undo();
+        QVERIFY(text(0, 1).isEmpty() && text(moves, 2).isEmpty());
+    }
+
+    // Confirmed where no editor takes the list (a symbol table in use, the step code of an
+    // RZ50 SFC block): the user is told.
+    void pidWithoutATakingEditor_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("symbol table") << "symbols";
+        QTest::newRow("RZ50 step code") << "rz50 steps";
+    }
+    void pidWithoutATakingEditor()
+    {
+        QFETCH(QString, where);
+        if (where == QLatin1String("symbols")) {
+            const QString path = m_shell->home().path("projects/PidNowhere.tvp");
+            QVERIFY(shelltest::makeProject(path));
+            QVERIFY(m_shell->openThroughFileMenu(path));
+            QVERIFY(clickTreeEntry(QStringLiteral("GlobalSymbol")));
+            MdiWindowBase *symbols =
+                window().middleWin()->findWnd(WND_SYMBOL, QStringLiteral("GlobalSymbol"));
+            QVERIFY(symbols);
+            TV_TRY_VERIFY(symbols->isVisible() &&
+                          window().middleWin()->currentSubWindow() == symbols);
+        } else {
+            sfctest::FileSpec chart;
+            chart.cells = {
+                {0, 0, 1, 0, false, QString(), {QStringLiteral("LD\tM0")}},
+                {1, 0, 3, 0, false, {}, {QStringLiteral("LD\tX0"), QStringLiteral("TRAN")}},
+                {3, 0, 1, 20, false, QString(), {}},
+            };
+            const QString path = m_shell->home().path("projects/PidSteps50.tvp");
+            QVERIFY(sfctest::makeRz50SfcProject(path, sfctest::fileBytes(chart)));
+            QVERIFY(m_shell->openThroughFileMenu(path));
+            auto *sfc = qobject_cast<SFCWnd *>(
+                window().middleWin()->findWnd(WND_SFC, QStringLiteral("MAIN")));
+            QVERIFY(sfc);
+            QVERIFY(clickTreeEntry(QStringLiteral("000:Block")));
+            TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+            SFCLeftTableView *view = sfc->currentView();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(view->model()->index(0, 0)).center());
+            window().middleWin()->setActiveSubWindow(sfc);
+        }
+        int seen = 0;
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog(confirmWizard(seen));
+        QTest::mouseClick(pidButton(), Qt::LeftButton);
+        QCOMPARE(seen, 1);
+        QCOMPARE(ui.messageTexts(),
+                 QStringList{"The PID instructions were not inserted: make a program shown as a "
+                             "ladder diagram the active window, click the cell to insert them "
+                             "at and try again."});
     }
 
     // The ladder tool's recombination element on an RZ50 function-block network opens the

@@ -99,9 +99,10 @@ public:
     }
     void editElementNote() override { log("editElementNote"); }
     void editElementSymbol() override { log("editElementSymbol"); }
-    void pasteInstructionList(QList<QStringList> block) override
+    bool pasteInstructionList(QList<QStringList> block) override
     {
         log(QStringLiteral("pasteInstructionList(%1)").arg(block.size()));
+        return true;
     }
     bool setCodeMode(int mode) override
     {

@@ -909,6 +909,16 @@ void BatchMonitorTabWnd::updateOnLineRegAddrSlot(QModelIndex index)
             dialog->setRegister(QStringLiteral("K4") + label, QStringLiteral("WORD"), 10);
         return;
     }
+    // A word row's value in a 32-bit view is the double word or float shown there, as a
+    // point row's value is.
+    if ((k == D || k == W || k == SD || k == R) && c == kValueColumn) {
+        const int view = checkedView();
+        if (view == View32Int || view == View32Float) {
+            dialog->setRegister(
+                label, view == View32Int ? QStringLiteral("DWORD") : QStringLiteral("FLOAT"), 10);
+            return;
+        }
+    }
     const int digits = labelNumber(k, label);
     operandDevice d;
     switch (k) {
@@ -920,16 +930,22 @@ void BatchMonitorTabWnd::updateOnLineRegAddrSlot(QModelIndex index)
         break;
     case M:
     case S:
+        // A shaded cell past the range shows no device: it hands none (it handed the
+        // range's last one, which a Set would then write).
+        if (digits + p - c >= m_maxCount)
+            return;
         d.name = k == M ? QStringLiteral("M") : QStringLiteral("S");
-        d.number = qMin(digits + p - c, m_maxCount - 1);
+        d.number = digits + p - c;
         d.type = 1;
         break;
     case SM: {
-        int n = qMin(digits + 10 - c, 8511);
+        const int n = digits + 10 - c;
+        if (n > 8511)
+            return;
         if (m.rz50Series) {
             const int gapStart = m.rz60 ? 4096 : (m.td60 ? 1360 : 1024);
             if (n >= gapStart && n <= 7999)
-                n = gapStart - 1;
+                return;
         }
         d.name = QStringLiteral("SM");
         d.number = n;

@@ -379,10 +379,9 @@ void fbProgramWnd::deleteLeftVLine()
         m_frame->deleteLeftVLine();
 }
 
-void fbProgramWnd::pasteInstructionList(QList<QStringList> block)
+bool fbProgramWnd::pasteInstructionList(QList<QStringList> block)
 {
-    if (m_frame)
-        m_frame->pasteGeneratedBlock(block);
+    return m_frame && m_frame->pasteGeneratedBlock(block);
 }
 
 void fbProgramWnd::focusInEvent(QFocusEvent *event)

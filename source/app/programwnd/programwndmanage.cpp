@@ -434,13 +434,14 @@ void programWndManage::repalceAllStartSlot(QString findText, QString repalceText
 
 // ---- generated blocks and instruction uses
 
-void programWndManage::pasteInstructionList(QList<QStringList> &block)
+bool programWndManage::pasteInstructionList(QList<QStringList> &block)
 {
     MdiWindowBase *w = active();
     if (programTableView *view = ladderOf(w))
-        view->pasteInstructionList(block);
-    else if (EditTargetOps *ops = ofKind(w, WndNetworks | WndChart))
-        ops->pasteInstructionList(block);
+        return view->pasteInstructionList(block);
+    if (EditTargetOps *ops = ofKind(w, WndNetworks | WndChart))
+        return ops->pasteInstructionList(block);
+    return false;
 }
 
 void programWndManage::collectInstructionUses(const QString &text, QStringList &out)

@@ -914,9 +914,9 @@ void SFCWnd::editElementNote()
     m_rightWidget->editElementNote();
 }
 
-void SFCWnd::pasteInstructionList(QList<QStringList> block)
+bool SFCWnd::pasteInstructionList(QList<QStringList> block)
 {
-    m_rightWidget->pasteInstructionList(block);
+    return m_rightWidget->pasteInstructionList(block);
 }
 
 void SFCWnd::collectInstructionUses(const QString &text, QStringList &out) const

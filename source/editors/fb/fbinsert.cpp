@@ -130,20 +130,17 @@ bool fbContentFrame::canPlaceAt(int network, int row, int column,
     return false;
 }
 
-void fbContentFrame::pasteGeneratedBlock(const QList<QStringList> &entries)
+bool fbContentFrame::pasteGeneratedBlock(const QList<QStringList> &entries)
 {
-    if (m_body.codeMode != 0) {
-        // The instruction-list view takes the block as text from the clipboard.
-        if (fbListItem *it = item(m_currentNetwork))
-            it->codeArea()->paste();
-        return;
-    }
-    if (!currentLadderArea() || entries.size() < 2)
-        return;
+    // The block is cells of a ladder network; the instruction-list view (as a program
+    // window's) does not take it: pasting the clipboard there would put in whatever the
+    // user copied last.
+    if (m_body.codeMode != 0 || !currentLadderArea() || entries.size() < 2)
+        return false;
     const int R = m_currentRow, C = m_currentColumn, N = m_currentNetwork;
     // The block takes three columns from the cursor.
     if (C < 0 || C + 2 >= CodeAreaModel::kColumns)
-        return;
+        return false;
     fbCellSnapshots records;
     auto add = [&](int row, int column, int entry, int height, int links, bool covered) {
         fbCellSnapshot r;
@@ -202,5 +199,5 @@ void fbContentFrame::pasteGeneratedBlock(const QList<QStringList> &entries)
     }
     fbCellSnapshots snapshot;
     currentNetworkSnapshot(snapshot);
-    trialPush(new fbPasteUndoCommand(this, records, snapshot), N, records.first().row);
+    return trialPush(new fbPasteUndoCommand(this, records, snapshot), N, records.first().row);
 }

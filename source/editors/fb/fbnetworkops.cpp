@@ -120,22 +120,24 @@ fbCodeArea *fbContentFrame::currentLadderArea() const
     return it->codeArea();
 }
 
-void fbContentFrame::trialPush(QUndoCommand *command, int network, int row)
+bool fbContentFrame::trialPush(QUndoCommand *command, int network, int row)
 {
     fbListItem *it = item(network);
     if (!it || row >= it->codeArea()->rowCount()) {
         m_undoStack->push(command);
-        return;
+        return true;
     }
     fbCellSnapshots before, after;
     rowSnapshot(network, row, before);
     command->redo();
     rowSnapshot(network, row, after);
     command->undo();
-    if (before == after)
+    if (before == after) {
         delete command;
-    else
-        m_undoStack->push(command);
+        return false;
+    }
+    m_undoStack->push(command);
+    return true;
 }
 
 // ---- rows, columns, lines and elements

@@ -34,13 +34,13 @@ void programTableView::collectInstructionUses(const QString &operand, QStringLis
     }
 }
 
-void programTableView::pasteInstructionList(const QList<QStringList> &items)
+bool programTableView::pasteInstructionList(const QList<QStringList> &items)
 {
     // The block hangs items 1 to n-3 on a vertical line fed from item 0; with fewer
     // than four items there is no such line to build.
     const int n = items.size();
     if (n < 4 || m_currentRow < 0 || m_currentColumn < 0)
-        return;
+        return false;
     const int r = m_currentRow;
     const int c = m_currentColumn;
     QList<ladderCellRecord> records;
@@ -65,6 +65,7 @@ void programTableView::pasteInstructionList(const QList<QStringList> &items)
     add(items.at(n - 2), r + 2 * (n - 3), c, 0);
     add(items.at(n - 1), r + 2 * (n - 3), c + 1, 0);
     m_undoStack->push(new PasteCommand(records, this));
+    return true;
 }
 
 // ---- conversion and checks

@@ -7,6 +7,7 @@
 #include "vl408/vl408variable.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -205,6 +206,22 @@ bool parseChannelAddress(TraceChannel &channel, const specificPLC *plc)
     return true;
 }
 
+bool parseImportedChannel(TraceChannel &channel, const specificPLC *plc)
+{
+    // A trace file names its columns but not their types: a column the window exported
+    // (a counter or timer, a bit group, the last register of a range) parses under one of
+    // the types the window lets it have.
+    const int preferred = channel.type;
+    for (int t :
+         {preferred, int(TraceChannel::Word), int(TraceChannel::DWord), int(TraceChannel::Bit)}) {
+        channel.type = t;
+        if (parseChannelAddress(channel, plc))
+            return true;
+    }
+    channel.type = preferred;
+    return false;
+}
+
 void buildSamplingAddressList(const QList<TraceChannel *> &channels, QList<TraceAddress> &out)
 {
     for (const TraceChannel *c : channels) {
@@ -325,12 +342,52 @@ QString csvText(const QList<TraceChannel *> &channels, const CsvHeader &header)
     text += QLatin1Char('\n');
     if (!longest)
         return text;
-    const int rows = longest->times.size();
-    for (int i = 0; i < rows; ++i) {
-        text += number(longest->times.at(i));
-        for (const TraceChannel *c : qAsConst(exported))
-            if (i < c->values.size())
-                text += QLatin1Char(',') + number(c->values.at(i));
+    // A channel that became valid while sampling ran starts later than the others: each
+    // value goes on the line of the time it was sampled at, a channel without a sample
+    // at a time leaving its field empty (trailing empty fields are left out). Channels
+    // whose times went back (a Start after an import) keep the lines by index.
+    bool ascending = true;
+    for (const TraceChannel *c : qAsConst(exported))
+        ascending = ascending && c->ascending && c->times.size() == c->values.size();
+    if (!ascending) {
+        const int rows = longest->times.size();
+        for (int i = 0; i < rows; ++i) {
+            text += number(longest->times.at(i));
+            for (const TraceChannel *c : qAsConst(exported))
+                if (i < c->values.size())
+                    text += QLatin1Char(',') + number(c->values.at(i));
+            text += QLatin1Char('\n');
+        }
+        return text;
+    }
+    QVector<int> next(exported.size(), 0);
+    for (;;) {
+        bool any = false;
+        double t = 0;
+        for (int k = 0; k < exported.size(); ++k) {
+            const TraceChannel *c = exported.at(k);
+            if (next.at(k) < c->times.size() && (!any || c->times.at(next.at(k)) < t)) {
+                t = c->times.at(next.at(k));
+                any = true;
+            }
+        }
+        if (!any)
+            break;
+        QStringList fields;
+        int filled = 0;
+        for (int k = 0; k < exported.size(); ++k) {
+            const TraceChannel *c = exported.at(k);
+            if (next.at(k) < c->times.size() && c->times.at(next.at(k)) == t) {
+                fields << number(c->values.at(next.at(k)));
+                ++next[k];
+                filled = k + 1;
+            } else {
+                fields << QString();
+            }
+        }
+        text += number(t);
+        for (int k = 0; k < filled; ++k)
+            text += QLatin1Char(',') + fields.at(k);
         text += QLatin1Char('\n');
     }
     return text;
@@ -364,11 +421,12 @@ QList<TraceChannel *> channelsFromCsv(const QString &text)
         const QStringList fields = line.split(QLatin1Char(','));
         if (fields.size() <= 1)
             continue;
+        // Each value with the time of its line; an empty field is no sample of that
+        // channel at this time (it started later, or its samples ended).
         const double time = fields.first().toDouble();
-        for (TraceChannel *c : qAsConst(channels))
-            c->appendTime(time);
         for (int k = 1; k < fields.size() && k - 1 < channels.size(); ++k)
-            channels[k - 1]->values.append(fields.at(k).toDouble());
+            if (!fields.at(k).trimmed().isEmpty())
+                channels[k - 1]->appendSample(time, fields.at(k).toDouble());
     }
     return channels;
 }

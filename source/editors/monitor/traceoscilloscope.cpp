@@ -1168,7 +1168,7 @@ void transportControlTrajectoryDlg::onImportAction()
         m_channels = imported;
         for (int i = 0; i < m_channels.size(); ++i) {
             TraceChannel *c = m_channels.at(i);
-            c->valid = parseChannelAddress(*c);
+            c->valid = tvtrace::parseImportedChannel(*c, specificPLC::instance());
             c->colour = m_colours.at(i % m_colours.size());
         }
     }
@@ -1191,8 +1191,7 @@ void transportControlTrajectoryDlg::rebuildChannelTable()
         for (int i = 0; i < m_channels.size(); ++i) {
             const TraceChannel *c = m_channels.at(i);
             m_table->item(i, 0)->setText(c->cellText());
-            m_table->item(i, 1)->setText(c->type == TraceChannel::Bit ? QStringLiteral("BIT")
-                                                                      : QStringLiteral("FLOAT"));
+            m_table->item(i, 1)->setText(tvtrace::typeText(c->type));
             m_table->item(i, 2)->setBackground(c->colour);
         }
     }

@@ -320,10 +320,9 @@ void SFCRightWidget::collectInstructionUses(const QString &text, QStringList &ou
         m_ladder->collectInstructionUses(text, out);
 }
 
-void SFCRightWidget::pasteInstructionList(const QList<QStringList> &block)
+bool SFCRightWidget::pasteInstructionList(const QList<QStringList> &block)
 {
-    if (m_ladder)
-        m_ladder->pasteInstructionList(block);
+    return m_ladder && m_ladder->isVisible() && m_ladder->pasteInstructionList(block);
 }
 
 void SFCRightWidget::editElementNote()

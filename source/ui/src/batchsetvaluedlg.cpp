@@ -161,7 +161,9 @@ void batchSetValueDlg::onConfirm()
                             QObject::tr("The equation set is incorrect !"), QMessageBox::Yes);
             return;
         }
-        text.mid(1).toInt(&ok, base);
+        // A division by 0 makes no series: confirmed, it would change no row without a word.
+        const int operand = text.mid(1).toInt(&ok, base);
+        ok = ok && !(text.at(0) == QLatin1Char('/') && operand == 0);
     }
     if (!ok) {
         tv::ui::warning(this, QObject::tr("Warning"), QObject::tr("The value set is incorrect !"),

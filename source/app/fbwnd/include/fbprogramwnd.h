@@ -104,7 +104,7 @@ public:
     void insertInstruction(int id) override;
     void insertLeftVLine() override;
     void deleteLeftVLine() override;
-    void pasteInstructionList(QList<QStringList> block) override;
+    bool pasteInstructionList(QList<QStringList> block) override;
     bool isLocked() const override { return m_lockState != 0; }
     bool setCodeMode(int mode) override;
     void collectInstructionUses(const QString &text, QStringList &out) const override;

@@ -39,8 +39,13 @@ public:
     virtual void deleteLeftVLine() {}
     virtual void insertSfcBlock(int id) { Q_UNUSED(id) }
     virtual void removeInstruction() {}
-    // A generated instruction block; SFC only while its code area is visible.
-    virtual void pasteInstructionList(QList<QStringList> block) { Q_UNUSED(block) }
+    // A generated instruction block; SFC only while its code area is visible. False when
+    // the window did not take it.
+    virtual bool pasteInstructionList(QList<QStringList> block)
+    {
+        Q_UNUSED(block)
+        return false;
+    }
     virtual void collectInstructionUses(const QString &text, QStringList &out) const
     {
         Q_UNUSED(text)
@@ -94,7 +99,8 @@ public:
     void connectFindDialog(QObject *dialog);
 
     // A generated instruction block (the PID dialog's) into the active window.
-    void pasteInstructionList(QList<QStringList> &block);
+    // False when the active window did not take the block (no program editor at a cursor).
+    bool pasteInstructionList(QList<QStringList> &block);
     // The uses of an instruction over every window of the registry, in registry order.
     void collectInstructionUses(const QString &text, QStringList &out);
 

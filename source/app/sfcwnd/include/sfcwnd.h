@@ -91,7 +91,7 @@ public:
     void insertSfcBlock(int id) override;
     void removeInstruction() override;
     void editElementNote() override;
-    void pasteInstructionList(QList<QStringList> block) override;
+    bool pasteInstructionList(QList<QStringList> block) override;
     void collectInstructionUses(const QString &text, QStringList &out) const override;
 
     // The blocks of the project ("NNN:name"), read from the project folder.

@@ -116,5 +116,10 @@ void MainWindow::showPIDConfigSlot()
         return;
     QList<QStringList> list;
     dlg.getInstructionList(list);
-    m_programWndManage->pasteInstructionList(list);
+    // A list that no editor took is said: the user confirmed it to have it in a program.
+    if (!m_programWndManage->pasteInstructionList(list))
+        tv::ui::warning(this, tr("Warning"),
+                        tr("The PID instructions were not inserted: make a program shown as a "
+                           "ladder diagram the active window, click the cell to insert them "
+                           "at and try again."));
 }

@@ -135,7 +135,8 @@ public:
     // A typed line over the element at the cursor.
     void editInstructionAtCursor(QStringList tokens);
     bool canPlaceAt(int network, int row, int column, const instructionDefinition *definition);
-    void pasteGeneratedBlock(const QList<QStringList> &entries);
+    // False when the block could not be placed at the cursor.
+    bool pasteGeneratedBlock(const QList<QStringList> &entries);
 
     // ---- Find, replace and go-to (fbfind.cpp), with the find dialog's options of the
     // moment. The results say whether a match was reached (find) or anything changed.
@@ -285,7 +286,8 @@ private:
     fbCodeArea *currentLadderArea() const;
     // Pushes command only when it changes the row of its first position: it is redone
     // and undone once to see; with the cursor below the last row it is pushed at once.
-    void trialPush(QUndoCommand *command, int network, int row);
+    // False when the command changed nothing and was dropped.
+    bool trialPush(QUndoCommand *command, int network, int row);
     // Find helpers (fbfind.cpp).
     bool findInLadder(const QStringList &tokens, const QString &text, bool instruction);
     bool findInText(const QStringList &tokens);

@@ -179,7 +179,7 @@ public:
     // One line (mnemonic and operands) per element using the operand, in row order.
     void collectInstructionUses(const QString &operand, QStringList &lines) const;
     // A generated block (type code, then operands, per item) at the current cell.
-    void pasteInstructionList(const QList<QStringList> &items);
+    bool pasteInstructionList(const QList<QStringList> &items);
 
     // Where conversion and check messages go (the output dock); isError marks error
     // lines. Without a sink they are dropped.

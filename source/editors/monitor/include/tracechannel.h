@@ -68,6 +68,10 @@ QString typeText(int code);
 // address becomes the letters, and number and prefix are set.
 bool parseChannelAddress(TraceChannel &channel, const specificPLC *plc);
 
+// A column of a trace file: parsed with the type its letters suggest, else with the first
+// other type it parses with (the file does not say which type was exported).
+bool parseImportedChannel(TraceChannel &channel, const specificPLC *plc);
+
 // The sampling thread's registers for the valid channels.
 void buildSamplingAddressList(const QList<TraceChannel *> &channels, QList<TraceAddress> &out);
 // The online monitor's variables for the valid channels.

@@ -65,7 +65,7 @@ public:
     void replaceOperand(const QString &oldText, const QString &newText);
     void collectInstructionUses(const QString &text, QStringList &out) const;
     void editElementNote();
-    void pasteInstructionList(const QList<QStringList> &block);
+    bool pasteInstructionList(const QList<QStringList> &block);
 
 signals:
     void updateMonitorAddr();

@@ -527,11 +527,15 @@ void SFCRightTableView::placeCopies(const QList<SFCRightCellCopy> &source)
     editDone();
 }
 
-void SFCRightTableView::pasteInstructionList(const QList<QStringList> &items)
+bool SFCRightTableView::pasteInstructionList(const QList<QStringList> &items)
 {
-    if (!isEnabled() || items.size() < 10 || !currentIndex().isValid())
-        return;
+    // The block: a contact, the moves one under another on a branch behind it, then the
+    // trigger contact and the instruction it enables below the last move. The PID wizard
+    // writes 2 to 10 moves.
+    if (!isEnabled() || items.size() < 4 || !currentIndex().isValid())
+        return false;
     const int n = items.size();
+    const int moves = n - 3;
     const int r0 = currentIndex().row(), c0 = currentIndex().column();
     auto make = [](const QStringList &item, int fields, int row, int column, int links) {
         SFCRightCellCopy c;
@@ -544,17 +548,19 @@ void SFCRightTableView::pasteInstructionList(const QList<QStringList> &items)
     };
     const int both = SFCRightCell::LinkUp | SFCRightCell::LinkDown;
     m_workCells.clear();
+    // The moves on consecutive rows, so that the branch has no gap; the last move closes
+    // it, so that the trigger contact below feeds the instruction only.
+    const auto moveRow = [r0](int j) { return r0 + j; };
     m_workCells << make(items.at(0), 1, r0, c0, 0);
-    for (int k = 1; k <= 7; ++k)
-        m_workCells << make(items.at(k), 2, r0 + k - 1, c0 + 1,
-                            k == 1 ? int(SFCRightCell::LinkDown) : both);
-    for (int k = 10; k < n && n > 10; ++k)
-        m_workCells << make(items.at(k), 2, r0 + 7 + 2 * (k - 10), c0 + 1,
-                            k == n - 1 ? int(SFCRightCell::LinkUp) : both);
-    const int rLast = n <= 10 ? r0 + 7 : r0 + 7 + 2 * (n - 10);
-    m_workCells << make(items.at(8), 1, rLast, c0, 0);
-    m_workCells << make(items.at(9), 4, rLast, c0 + 1, 0);
+    for (int j = 0; j < moves; ++j)
+        m_workCells << make(items.at(j + 1), 2, moveRow(j), c0 + 1,
+                            j == 0 ? int(SFCRightCell::LinkDown)
+                                   : (j == moves - 1 ? int(SFCRightCell::LinkUp) : both));
+    const int rLast = moveRow(moves - 1) + 1;
+    m_workCells << make(items.at(n - 2), 1, rLast, c0, 0);
+    m_workCells << make(items.at(n - 1), 4, rLast, c0 + 1, 0);
     placeCopies(m_workCells);
+    return true;
 }
 
 void SFCRightTableView::replaceOperand(const QString &oldText, const QString &newText)

@@ -2,6 +2,7 @@
 
 #include "camconfigdlg.h"
 #include "globalstate.h"
+#include "numbertext.h"
 #include "tappetmarker.h"
 #include "userinteraction.h"
 
@@ -548,6 +549,19 @@ void electronicCamDiagram::pressAt(const QPoint &pos, Qt::MouseButton button)
             return; // the add stays pending for the next click
         for (int i = 0; i + 1 < nodes.size(); ++i) {
             if (nodes.at(i).masterPos < x && x < nodes.at(i + 1).masterPos) {
+                // A dwell's end must lie before the next node as a typed or dragged node
+                // must: past it the nodes are out of order, and the cam stops there.
+                if (m_addMode == 2 && !(x + 10 < nodes.at(i + 1).masterPos)) {
+                    tv::ui::warning(
+                        this, tr0(QT_TRANSLATE_NOOP("QObject", "Warning")),
+                        tr0(QT_TRANSLATE_NOOP("QObject", "There is no room for a dwell line "
+                                                         "here: its end at %1 would not lie "
+                                                         "before the next key node at %2."))
+                            .arg(tv::exactNumberText(x + 10),
+                                 tv::exactNumberText(nodes.at(i + 1).masterPos)),
+                        QMessageBox::Yes);
+                    return; // the add stays pending for the next click
+                }
                 _sMC_CamNode n;
                 n.masterPos = x;
                 n.slavePos = y;

@@ -632,6 +632,10 @@ void writeRegDlg::setRegister(const QString &name, const QString &dataType, int 
     else if (dataType == QLatin1String("FLOAT"))
         index = 3;
     addRegName(name, index);
+    // The caller shows the register in this type: a name already on top keeps no type of
+    // its own (a value typed for a FLOAT row must not be written as a word).
+    if (m_typeList->currentIndex() != index)
+        m_typeList->setCurrentIndex(index);
     if (radix == 16)
         m_hexButton->setChecked(true);
     else

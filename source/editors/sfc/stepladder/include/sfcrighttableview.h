@@ -85,7 +85,7 @@ public:
     void cutSelection();
     void paste();
     void deleteSelection();
-    void pasteInstructionList(const QList<QStringList> &items);
+    bool pasteInstructionList(const QList<QStringList> &items);
     const QList<SFCRightCellCopy> &clipboard() const { return m_clipboard; }
     // Find and replace by the find dialog's options (operand, instruction or note).
     void find(const QString &text, bool &found);
