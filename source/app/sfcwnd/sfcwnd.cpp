@@ -941,6 +941,11 @@ void SFCWnd::gotoIndex(int row, int column)
 // with "(LD)".
 void SFCWnd::showErrorPosition(int row, int column, const QString &title)
 {
+    // The cross reference names a step's code by the title bar that showed it.
+    if (title == windowTitle()) {
+        m_rightWidget->gotoPos(row, column);
+        return;
+    }
     for (SFCLeftTableView *view : qAsConst(m_blockViews)) {
         const QString block = treeNameOf(view);
         if (title == block) {
