@@ -510,12 +510,12 @@ bool SFCWnd::checkAndConvert(SFCLeftTableView *view)
         }
         return false;
     }
-    if (dock) {
-        int steps = 0;
-        for (const QString &line : qAsConst(view->chart().stlLines()))
-            steps += programTextEdit::lineSteps(line);
+    int steps = 0;
+    for (const QString &line : qAsConst(view->chart().stlLines()))
+        steps += programTextEdit::lineSteps(line);
+    if (dock)
         dock->appendToLastLine(QCoreApplication::translate("programWnd", "(%1 Step)").arg(steps));
-    }
+    view->setCompiledSteps(steps);
     return true;
 }
 
