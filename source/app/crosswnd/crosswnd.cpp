@@ -173,11 +173,10 @@ void crossWnd::tableIndexChange(int currentRow, int currentColumn)
 
 void crossWnd::useActivated(const QString &block, int row, int column, int network)
 {
-    // On the RZ50 family a use in a network carries it in the name: the function-block
-    // form the area splits again. A use outside networks (an SFC step's code) keeps its name.
-    const QString name = isRZ50Series() && network >= 0
-                             ? QStringLiteral("RZ50_%1_%2").arg(block).arg(network)
-                             : block;
+    // On the RZ50 family the name carries the network: the function-block form the
+    // area splits again.
+    const QString name =
+        isRZ50Series() ? QStringLiteral("RZ50_%1_%2").arg(block).arg(network) : block;
     emit skipToProgramWnd(row, column, name);
 }
 

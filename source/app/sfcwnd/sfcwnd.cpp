@@ -941,8 +941,9 @@ void SFCWnd::gotoIndex(int row, int column)
 // with "(LD)".
 void SFCWnd::showErrorPosition(int row, int column, const QString &title)
 {
-    // The cross reference names a step's code by the title bar that showed it.
-    if (title == windowTitle()) {
+    // The cross reference names a step's code by the title bar that showed it (on the RZ50
+    // family in the function-block form, without a network).
+    if (title == windowTitle() || title == QStringLiteral("RZ50_%1_-1").arg(windowTitle())) {
         m_rightWidget->gotoPos(row, column);
         return;
     }
