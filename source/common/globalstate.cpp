@@ -144,6 +144,11 @@ void showEditPositionBytes(int network, int row, int column, int byteValue, int 
     provider().showEditPositionBytes(network, row, column, byteValue, byteTotal);
 }
 
+void showTablePosition(int row, int column)
+{
+    provider().showTablePosition(row, column);
+}
+
 bool saveElementWindow(int windowKind, const QString &name, const QString &folder)
 {
     return provider().saveElementWindow(windowKind, name, folder);

@@ -61,6 +61,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTableWidgetItem>
@@ -465,10 +466,10 @@ private slots:
         QCOMPARE(bytes, (steps + extraSteps) * 2);
     }
 
-    // The uses an instruction-list network hands the cross reference: row -1 and the
-    // line as column; a symbol shown or typed counts as its address; a trailing comment
-    // holds no operand; a line of two or more words that names no instruction (a comment
-    // among them) stops the network's report.
+    // The uses an instruction-list network hands the cross reference: the line as row
+    // (shown from 1, as the status bar shows it) and column 0; a symbol shown or typed counts as
+    // its address; a trailing comment holds no operand; a line of two or more words that names no
+    // instruction (a comment among them) stops the network's report.
     void textReferences_data()
     {
         QTest::addColumn<QString>("text");
@@ -495,8 +496,9 @@ private slots:
         QCOMPARE(fbtext::textReferences(text, got), reported);
         QStringList shown;
         for (const CrossRefEntry &e : qAsConst(got)) {
-            QCOMPARE(e.row, -1);
-            shown << QStringLiteral("%1@%2").arg(e.operand).arg(e.column);
+            QCOMPARE(e.column, 0);
+            QVERIFY(e.shownFromOne);
+            shown << QStringLiteral("%1@%2").arg(e.operand).arg(e.row + 1);
         }
         QCOMPARE(shown, uses);
     }
@@ -955,11 +957,11 @@ private slots:
         QStringList listing, words;
         QVERIFY2(compile(listing, words), qPrintable(outputLines().join('\n')));
         QCOMPARE(usePosition(QStringLiteral("X3"), QStringLiteral("SBR_1")),
-                 QStringLiteral("Network:1  Row:-1  Column:1"));
+                 QStringLiteral("Network:1  Row:1  Column:1"));
         QCOMPARE(usePosition(QStringLiteral("D10"), QStringLiteral("MAIN")),
-                 QStringLiteral("Network:2  Row:-1  Column:2"));
+                 QStringLiteral("Network:2  Row:2  Column:1"));
         QCOMPARE(usePosition(QStringLiteral("Y3"), QStringLiteral("SBR_1")),
-                 QStringLiteral("Network:1  Row:-1  Column:2"));
+                 QStringLiteral("Network:1  Row:2  Column:1"));
         auto *cross = qobject_cast<crossWnd *>(area().getCrossWnd());
         QVERIFY(cross);
         cross->refreshUsageTab();
@@ -970,7 +972,86 @@ private slots:
         TV_TRY_COMPARE(fbWindow(QStringLiteral("SBR_1"))->codeMode(), 0);
         QVERIFY2(compile(listing, words), qPrintable(outputLines().join('\n')));
         QCOMPARE(usePosition(QStringLiteral("X3"), QStringLiteral("SBR_1")),
-                 QStringLiteral("Network:1  Row:0  Column:0"));
+                 QStringLiteral("Network:1  Row:1  Column:1"));
+    }
+
+    // A use's Position in the cross reference is what the status bar shows with the cursor
+    // on it, in both views of a network, and a double click on the use puts the cursor
+    // there again.
+    void crossReferencePositionIsTheStatusBars_data()
+    {
+        QTest::addColumn<bool>("list");
+        QTest::newRow("instruction list") << true;
+        QTest::newRow("ladder") << false;
+    }
+    void crossReferencePositionIsTheStatusBars()
+    {
+        QFETCH(bool, list);
+        QVERIFY(openFixture(QStringLiteral("LD\tX0")));
+        showAs(QStringLiteral("SBR_1"), list);
+        fbProgramWnd *sbr = fbWindow(QStringLiteral("SBR_1"));
+        QVERIFY(sbr);
+        TV_TRY_COMPARE(sbr->codeMode(), list ? 1 : 0);
+        QStringList listing, words;
+        QVERIFY2(compile(listing, words), qPrintable(outputLines().join('\n')));
+        fbCodeArea *a = sbr->contentFrame()->item(0)->codeArea();
+        // Y3 is the second line, or the ladder cell of the coil.
+        const auto click = [&](bool onY3) {
+            if (list) {
+                QTextCursor c(a->document()->findBlockByNumber(onY3 ? 1 : 0));
+                if (!onY3)
+                    c.movePosition(QTextCursor::EndOfBlock);
+                QTest::mouseClick(a->viewport(), Qt::LeftButton, {}, a->cursorRect(c).center());
+                return;
+            }
+            int column = 0;
+            for (int c = 0; c < 32 && onY3; ++c) {
+                const codeAreaCell *cell = a->cellAt(0, c);
+                if (cell && cell->element() && cell->element()->operands().value(0) == "Y3")
+                    column = c;
+            }
+            QTest::mouseClick(a->viewport(), Qt::LeftButton, {},
+                              QPoint(column * a->cellWidth() + a->cellWidth() / 2, 27));
+        };
+        const QRegularExpression form(
+            QStringLiteral("^Network: (\\d+), Row: (\\d+), Column: (\\d+)$"));
+        const auto shown = [&] {
+            const QString text = window().statusTexts().at(5);
+            const QRegularExpressionMatch m = form.match(text);
+            return m.hasMatch() ? QStringLiteral("Network:%1  Row:%2  Column:%3")
+                                      .arg(m.captured(1), m.captured(2), m.captured(3))
+                                : text;
+        };
+        click(true);
+        const QString onY3 = shown();
+        QCOMPARE(usePosition(QStringLiteral("Y3"), QStringLiteral("SBR_1")), onY3);
+        click(false);
+        QVERIFY(shown() != onY3);
+
+        ProjectTreeView &t = tree();
+        const QModelIndexList found = t.model()->match(t.model()->index(0, 0), Qt::DisplayRole,
+                                                       QStringLiteral("Cross Reference Table"), 1,
+                                                       Qt::MatchExactly | Qt::MatchRecursive);
+        QVERIFY(!found.isEmpty());
+        t.expandAll();
+        t.scrollTo(found.first());
+        QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, t.visualRect(found.first()).center());
+        auto *cross = qobject_cast<crossWnd *>(area().getCrossWnd());
+        QVERIFY(cross);
+        QTableView *table = cross->view()->usageTable();
+        TV_TRY_VERIFY(table->isVisible());
+        int row = -1;
+        for (int r = 0; r < table->model()->rowCount(); ++r)
+            if (table->model()->index(r, 0).data().toString() == "Y3" &&
+                table->model()->index(r, 1).data().toString() == "SBR_1")
+                row = r;
+        QVERIFY(row >= 0);
+        const QModelIndex at = table->model()->index(row, 2);
+        table->scrollTo(at);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(at).center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(at).center());
+        TV_TRY_COMPARE(area().currentSubWindow(), static_cast<QMdiSubWindow *>(sbr));
+        TV_TRY_COMPARE(shown(), onY3);
     }
 
     // Lines typed into a network's text: the line the cursor leaves is checked, shown in

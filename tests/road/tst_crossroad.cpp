@@ -7,6 +7,8 @@
 #include "crossrefview.h"
 #include "crosswnd.h"
 #include "codeareamodel.h"
+#include "fbcodearea.h"
+#include "fblistitem.h"
 #include "fbcontentframe.h"
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
@@ -182,6 +184,61 @@ private slots:
     }
     void init() { m_road = std::make_unique<RoadShell>(); }
     void cleanup() { m_road.reset(); }
+
+    // A click in the cross reference moves the status bar's position, counted from 1, and
+    // leaves the program's count as the editor showed it, in the project's unit.
+    void statusBarKeepsTheProgramsCount_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("RZ30") << "RZ30"
+                              << "Step";
+        QTest::newRow("RZ60") << "RZ60"
+                              << "Byte";
+    }
+    void statusBarKeepsTheProgramsCount()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, unit);
+        MainWindow &w = window();
+        QVERIFY(m_road->newProject(QStringLiteral("Counted"), model));
+        QCOMPARE(
+            exchange("MAIN")->importProgram(0, QString(), {"LD X0", "OUT Y0", "LD X1", "OUT Y1"}),
+            QString());
+        clickTreeItem(w, QStringLiteral("MAIN"));
+        const QString compiled = compile(w.actionPlc()->compileAction);
+        QVERIFY2(compiled.contains(QStringLiteral("Compile succeed .")), qPrintable(compiled));
+        // The cursor on the first element of MAIN.
+        if (auto *block =
+                qobject_cast<fbProgramWnd *>(area().findWnd(WND_FUNCTION_BLOCK, "MAIN"))) {
+            fbCodeArea *a = block->contentFrame()->item(0)->codeArea();
+            TV_TRY_VERIFY(a->isVisible());
+            QTest::mouseClick(a->viewport(), Qt::LeftButton, {}, QPoint(a->cellWidth() / 2, 27));
+        } else {
+            auto *main = qobject_cast<programWnd *>(area().findWnd(WND_PROGRAM, "MAIN"));
+            QVERIFY(main);
+            programTableView *t = main->getTableView();
+            TV_TRY_VERIFY(t->isVisible());
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                              t->visualRect(t->model()->index(1, 1)).center());
+        }
+        const QString count = w.statusTexts().at(4);
+        QVERIFY2(count.endsWith(QLatin1Char(' ') + unit) &&
+                     !count.endsWith(QLatin1String("/0 ") + unit),
+                 qPrintable(count));
+
+        clickTreeItem(w, QStringLiteral("Cross Reference Table"));
+        QVERIFY(cross() && cross()->view());
+        QTableView *table = cross()->view()->usageTable();
+        TV_TRY_VERIFY(table->isVisible() && table->model()->rowCount() > 1);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(1, 2)).center());
+        QCOMPARE(table->currentIndex().row(), 1);
+        QCOMPARE(w.statusTexts().at(4), count);
+        QCOMPARE(w.statusTexts().at(5), QStringLiteral("Row: 2, Column: 3"));
+    }
 
     void rowsFollowThePrograms_data()
     {

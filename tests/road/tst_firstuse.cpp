@@ -23,6 +23,7 @@
 #include "roadshell.h"
 #include "scriptedinteraction.h"
 #include "commconfigdlg.h"
+#include "communication.h"
 #include "symboltablemodel.h"
 #include "symboltableview.h"
 #include "symbolwnd.h"
@@ -40,6 +41,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QRegularExpression>
 
 using roadtest::mainProgram;
 using roadtest::RoadShell;
@@ -405,6 +407,68 @@ private slots:
         QVERIFY(!project::instance());
         QVERIFY(m_road->shell().openThroughFileMenu(projects() + QStringLiteral("/upl30.tvp")));
         QCOMPARE(roadtest::programList(w), QStringList({"LD X3", "OUT Y3"}));
+    }
+
+    // A project PLC Read makes shows its program's count and the cursor in the status bar
+    // as soon as it is read: the count a compile reports, not the last project's or none.
+    void projectReadFromTheControllerCounted()
+    {
+        MainWindow &w = window();
+        tvemu::ControllerConfig cfg;
+        cfg.model = QStringLiteral("QV20");
+        cfg.points = 32;
+        m_road->controller().reset(cfg);
+        QVERIFY(m_road->shell().newThroughFileMenu(projects(), QStringLiteral("Counted"),
+                                                   QStringLiteral("QV series"),
+                                                   QStringLiteral("QV20-32")));
+        communication::instance()->setLinkType(4); // Ethernet, as the emulator listens
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0", "LD X1", "MOV K5 D10"}));
+        QVERIFY2(roadtest::writeThroughMenu(w), qPrintable(w.outputDock()->messages().join('\n')));
+        QVERIFY(closeProject().isEmpty());
+        QVERIFY(!project::instance());
+
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&ui](QDialog *d) {
+            auto *dlg = qobject_cast<commConfigDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->show();
+            auto *ports = dlg->findChild<QComboBox *>();
+            ports->setCurrentIndex(ports->findText(QStringLiteral("Ethernet")));
+            ui.answerButton(QMessageBox::Yes); // "Successful connection to ..."
+            ui.answerDialog([&ui](QDialog *read) {
+                if (!qobject_cast<readProjectDlg *>(read))
+                    return int(QDialog::Rejected);
+                read->show();
+                buttonOf(read, QStringLiteral("Parameter and Program"))->click();
+                linktest::answerProgress(ui);
+                static_cast<readProjectDlg *>(read)->executeButton()->click();
+                return shelltest::waitClosed(read);
+            });
+            buttonOf(dlg, QStringLiteral("Test"))->click();
+            return dlg->result();
+        });
+        QVERIFY(choose(w.actionPlc()->readAction));
+        QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Upload succeed .")),
+                 qPrintable(w.outputDock()->messages().join('\n')));
+        programWnd *main = mainProgram(w);
+        QVERIFY(main);
+        programTableView *table = main->getTableView();
+        TV_TRY_VERIFY(table->isVisible());
+        const QString readCount = w.statusTexts().at(4);
+        const QString readPosition = w.statusTexts().at(5);
+
+        // What the compile reports, and what a click on the first cell shows.
+        QVERIFY(choose(w.actionPlc()->compileAction));
+        const QString compiled = w.outputDock()->messages().join('\n');
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("\\((\\d+) Step\\)")).match(compiled);
+        QVERIFY2(m.hasMatch(), qPrintable(compiled));
+        QCOMPARE(readCount, QStringLiteral("0/%1 Step").arg(m.captured(1)));
+        const QRect first = table->visualRect(table->model()->index(1, 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(w.statusTexts().at(4), readCount);
+        QCOMPARE(w.statusTexts().at(5), readPosition);
     }
 
     // A name typed without its suffix over a file that has it is replaced only when the

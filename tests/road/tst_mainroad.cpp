@@ -84,6 +84,7 @@
 #include <QTableWidget>
 #include <QGuiApplication>
 #include <QTest>
+#include "mdiwindowbase.h"
 #include <QWindow>
 #include <QToolButton>
 
@@ -652,6 +653,88 @@ private slots:
             QApplication::processEvents();
         }
         QVERIFY(inSight());
+    }
+
+    // The same where the ladder is wider than the view and a network's note bar is
+    // narrower than the view but reaches past its right edge (a wide main window): the
+    // fourth network's bar clicked, and monitoring started with the cursor on it; the
+    // next click on the first contact lands on it.
+    void ladderViewKeepsItsSidewaysPositionBesideALongNoteBar_data()
+    {
+        QTest::addColumn<bool>("monitoring");
+        QTest::newRow("note bar") << false;
+        QTest::newRow("monitoring") << true;
+    }
+    void ladderViewKeepsItsSidewaysPositionBesideALongNoteBar()
+    {
+        QFETCH(bool, monitoring);
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Wide"), QStringLiteral("RZ30")));
+        QStringList lines;
+        for (int n = 0; n < 4; ++n) {
+            lines << QStringLiteral("//note %1").arg(n + 1) << QStringLiteral("LD X%1").arg(n);
+            for (int k = 1; k < 14; ++k)
+                lines << QStringLiteral("AND M%1").arg(n * 20 + k);
+            lines << QStringLiteral("OUT Y%1").arg(n);
+        }
+        auto *exchange = dynamic_cast<ProgramExchangeOps *>(mainProgram(w));
+        QVERIFY(exchange);
+        QCOMPARE(exchange->importProgram(0, QString(), lines), QString());
+        if (monitoring)
+            QVERIFY(writeThroughMenu(w));
+        programTableView *view = mainProgram(w)->getTableView();
+        TV_TRY_VERIFY(view->isVisible());
+        int header = -1, seen = 0;
+        for (int r = 0; r < view->model()->rowCount() && header < 0; ++r)
+            if (view->getNetworkData()->rowAt(r)->kind() == ladderRow::Header && ++seen == 4)
+                header = r;
+        QVERIFY(header > 0);
+        const QModelIndex bar = view->model()->index(header, 2);
+        const QModelIndex contact = view->model()->index(header + 1, 1);
+        // The window sized so that the bar fits in the view but ends beyond its edge.
+        view->horizontalScrollBar()->setValue(0);
+        const QRect span = view->visualRect(bar);
+        const int target = (span.width() + span.right()) / 2;
+        w.resize(w.width() + target - view->viewport()->width(), w.height());
+        TV_TRY_VERIFY(view->viewport()->width() >= span.width() &&
+                      view->viewport()->width() <= span.right());
+        QVERIFY(view->horizontalScrollBar()->maximum() > 0);
+        static_cast<QTableView *>(view)->scrollTo(contact);
+        view->horizontalScrollBar()->setValue(0);
+        const auto inSight = [view] {
+            return view->horizontalScrollBar()->value() == 0 &&
+                   view->columnViewportPosition(0) == 0 && view->columnViewportPosition(1) > 0;
+        };
+        QVERIFY(inSight());
+
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(bar).center());
+        QCOMPARE(view->currentIndex().row(), header);
+        QVERIFY(inSight());
+        if (monitoring) {
+            ActionDebug *debug = w.actionDebug();
+            QVERIFY(debug->monitoringAction->isEnabled());
+            debug->monitoringAction->trigger();
+            TV_TRY_VERIFY(communication::instance()->isRunning());
+            instructionBaseClass *coil = elementOf(w, QStringLiteral("OUT Y3"));
+            QVERIFY(coil);
+            TV_TRY_VERIFY([coil] {
+                QStringList values;
+                coil->getMonitorValues(values);
+                return !values.isEmpty();
+            }());
+            const bool kept = inSight();
+            debug->monitoringAction->trigger();
+            TV_TRY_VERIFY(!communication::instance()->isRunning());
+            QVERIFY(kept);
+        }
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(contact).center());
+        QCOMPARE(view->currentIndex(), contact);
+        const instructionBaseClass *e =
+            view->getNetworkData()
+                ->cellAt(view->currentDataRow(), view->currentDataColumn())
+                ->element();
+        QVERIFY(e);
+        QCOMPARE(e->operands().value(0), QStringLiteral("X3"));
     }
 
     // An instruction typed as fast as the event queue allows: the keys after the first

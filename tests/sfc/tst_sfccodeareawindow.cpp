@@ -41,10 +41,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QUndoStack>
@@ -552,6 +554,81 @@ private slots:
             w.actionFile()->saveAction()->trigger();
         }
         QCOMPARE(view->chart().cellAt(3, 0)->lines(), (QStringList{"LD X0", "OUT Y0", "OR M1"}));
+    }
+
+    // The cross reference names a step's use at the row and column the status bar shows
+    // for its cell, and a double click on the use goes back to that cell.
+    void crossReferencePositionIsTheStatusBars()
+    {
+        MainWindow &w = window();
+        SFCRightTableWidgetRZ50 *area = openStep(oneRung());
+        QVERIFY(area);
+        QVERIFY(clickTreeEntry("Cross Reference Table"));
+        QVERIFY(cross() && cross()->view());
+        QVERIFY(clickTreeEntry("000:Block"));
+        SFCLeftTableView *view = sfcWindow()->currentView();
+        clickChart(view, 0, 0);
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 1, 0));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typeLine("ld x4"));
+            QTest::keyClick(area, Qt::Key_L);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typeLine("out y4"));
+            QTest::keyClick(area, Qt::Key_Return);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        {
+            tvtest::ScriptedInteraction ui;
+            TV_TRIGGER(w.actionFile()->saveAction());
+            QVERIFY2(ui.messageTexts().isEmpty(), qPrintable(ui.messageTexts().join('\n')));
+        }
+        QCOMPARE(operandAt(area, 1, 1), QStringLiteral("Y4"));
+
+        QLabel *position = nullptr;
+        for (QLabel *l : w.statusBar()->findChildren<QLabel *>())
+            if (l->text().startsWith(QLatin1String("Row: ")))
+                position = l;
+        QVERIFY(position);
+        const QRegularExpression shown(QStringLiteral("^Row: (\\d+), Column: (\\d+)$"));
+        const auto statusOf = [&](int row, int column) {
+            QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, row, column));
+            const QRegularExpressionMatch m = shown.match(position->text());
+            return m.hasMatch()
+                       ? QStringLiteral("Row:%1  Column:%2").arg(m.captured(1), m.captured(2))
+                       : position->text();
+        };
+        QTableView *table = cross()->view()->usageTable();
+        const auto crossRow = [table](const QString &operand) {
+            for (int r = 0; r < table->model()->rowCount(); ++r)
+                if (table->model()->index(r, 0).data().toString() == operand)
+                    return r;
+            return -1;
+        };
+        for (const auto &use : {std::make_tuple("X0", 0, 0), std::make_tuple("X4", 1, 0),
+                                std::make_tuple("Y4", 1, 1)}) {
+            const int row = crossRow(QLatin1String(std::get<0>(use)));
+            QVERIFY2(row >= 0, std::get<0>(use));
+            QCOMPARE(table->model()->index(row, 3).data().toString(),
+                     statusOf(std::get<1>(use), std::get<2>(use)));
+        }
+
+        // Away from Y4, then a double click on its use.
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 0, 0));
+        QCOMPARE(area->model().currentRow(), 0);
+        QVERIFY(clickTreeEntry("Cross Reference Table"));
+        TV_TRY_VERIFY(table->isVisible());
+        const QModelIndex at = table->model()->index(crossRow(QStringLiteral("Y4")), 2);
+        table->scrollTo(at);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(at).center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(at).center());
+        TV_TRY_COMPARE(area->model().currentRow(), 1);
+        QCOMPARE(area->model().currentColumn(), 1);
+        QCOMPARE(operandAt(area, area->model().currentRow(), area->model().currentColumn()),
+                 QStringLiteral("Y4"));
     }
 
     // The ladder toolbar inserts into the step's code: a contact and a coil clicked in

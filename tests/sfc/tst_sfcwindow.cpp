@@ -66,6 +66,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QStatusBar>
+#include <QRegularExpression>
+#include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QUndoStack>
@@ -891,6 +894,41 @@ private slots:
                  qPrintable(out->messages().join('\n')));
         QCOMPARE(sfc->programStl(), (QStringList{"STL S0", "LD S0", "OUT S0", "RET"}));
         QCOMPARE(sfc->numberTables()->jumpCount[0], 1);
+    }
+
+    // After a compile the status bar counts the steps the compile reported, as a ladder's
+    // does, at every cell of the chart.
+    void statusBarShowsTheCompiledSteps()
+    {
+        MainWindow &w = window();
+        QVERIFY(newSfcProject(QStringLiteral("Counted")));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        SFCLeftTableView *view = sfc->currentView();
+        view->setFocus();
+        clickCell(view, 0, 0);
+        OutputDock *out = w.outputDock();
+        TV_TRIGGER(w.actionPlc()->compileAction);
+        QVERIFY2(out->messages().contains(QStringLiteral("Compile succeed .")),
+                 qPrintable(out->messages().join('\n')));
+        const QRegularExpression reported(QStringLiteral("\\((\\d+) Step\\)$"));
+        QString steps;
+        for (const QString &line : out->messages())
+            if (const QRegularExpressionMatch m = reported.match(line); m.hasMatch())
+                steps = m.captured(1);
+        QVERIFY2(steps.toInt() > 0, qPrintable(out->messages().join('\n')));
+
+        const auto stepText = [&w] {
+            for (QLabel *l : w.statusBar()->findChildren<QLabel *>())
+                if (l->text().trimmed().endsWith(QLatin1String(" Step")))
+                    return l->text().trimmed();
+            return QString();
+        };
+        QCOMPARE(stepText(), QStringLiteral("0/%1 Step").arg(steps));
+        clickCell(view, 1, 0);
+        QCOMPARE(stepText(), QStringLiteral("0/%1 Step").arg(steps));
     }
 
     void refusedToolPositionSaysWhy_data()

@@ -65,7 +65,11 @@ private slots:
         QCOMPARE(t.at(4), QString("0/12 Byte"));
         QCOMPARE(t.at(5), QString("Network: 2, Row: 1, Column: 4"));
         w.switchLanguage(0);
-        QCOMPARE(w.statusTexts().at(4), QString("0/12 Step"));
+        QCOMPARE(w.statusTexts().at(4), QString("0/12 Byte"));
+        // A table's cursor leaves the program's count as it was.
+        w.showTablePosition(3, 2);
+        QCOMPARE(w.statusTexts().at(4), QString("0/12 Byte"));
+        QCOMPARE(w.statusTexts().at(5), QString("Row: 3, Column: 2"));
 
         setCommStatusText("TCP 192.168.1.10");
         QCOMPARE(w.statusTexts().at(6), QString("TCP 192.168.1.10"));

@@ -121,6 +121,12 @@ void AppGlobalState::showEditPositionBytes(int network, int row, int column, int
         shell->showEditPositionBytes(network, row, column, byteValue, byteTotal);
 }
 
+void AppGlobalState::showTablePosition(int row, int column)
+{
+    if (AppShell *shell = theApp::shell())
+        shell->showTablePosition(row, column);
+}
+
 bool AppGlobalState::saveElementWindow(int windowKind, const QString &name, const QString &folder)
 {
     ProjectHost *host = projectHost();

@@ -25,6 +25,7 @@ public:
     void applyProgramDisplay(int &width, int &height, QString &registerFont, int &registerSize,
                              QString &noteFont, int &noteSize) override;
     void showEditPosition(int row, int column, int step, int stepTotal) override;
+    void showTablePosition(int row, int column) override;
     void showEditPositionBytes(int network, int row, int column, int byteValue,
                                int byteTotal) override;
 

@@ -167,8 +167,10 @@ void crossWnd::changeEvent(QEvent *event)
 
 void crossWnd::tableIndexChange(int currentRow, int currentColumn)
 {
+    // Counted from 1, as the other tables and the editors count.
     if (isActiveWindow())
-        showEditPosition(currentRow, currentColumn, 0, 0);
+        showTablePosition(currentRow < 0 ? -1 : currentRow + 1,
+                          currentColumn < 0 ? -1 : currentColumn + 1);
 }
 
 void crossWnd::useActivated(const QString &block, int row, int column, int network)

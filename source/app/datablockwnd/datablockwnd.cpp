@@ -479,7 +479,7 @@ void dataBlockTableWnd::tableCurrentCellChanged(int row, int column, int, int)
         shown->show();
         shown->raise();
     }
-    showEditPosition(row + 1, column + 1, 0, 0);
+    showTablePosition(row + 1, column + 1);
 }
 
 void dataBlockTableWnd::tableCurrentCellPressed(int row, int column)
@@ -551,7 +551,7 @@ bool dataBlockTableWnd::handleKey(int key)
                 setCellText(row + 1, 3, cellText(row, 3));
                 moveQuietly(row + 1, 0);
             });
-            showEditPosition(row + 1, 0, 0, 0);
+            showTablePosition(row + 1, 0);
             return true;
         }
     }
@@ -560,7 +560,7 @@ bool dataBlockTableWnd::handleKey(int key)
             insertEmptyRow(row + 1);
             moveQuietly(row + 1, column);
         });
-        showEditPosition(row + 1, column, 0, 0);
+        showTablePosition(row + 1, column);
         return true;
     }
     return false;
@@ -921,28 +921,28 @@ void dataBlockTableWnd::toStartPosRow()
 {
     const int row = qMax(0, m_table->currentRow());
     moveQuietly(row, 1);
-    showEditPosition(row, 1, 0, 0);
+    showTablePosition(row, 1);
 }
 
 void dataBlockTableWnd::toEndPosRow()
 {
     const int row = qMax(0, m_table->currentRow());
     moveQuietly(row, m_table->columnCount() - 1);
-    showEditPosition(row, m_table->columnCount() - 1, 0, 0);
+    showTablePosition(row, m_table->columnCount() - 1);
 }
 
 void dataBlockTableWnd::toStartPosAll()
 {
     m_table->clearSelection();
     moveQuietly(0, 0);
-    showEditPosition(0, 0, 0, 0);
+    showTablePosition(0, 0);
 }
 
 void dataBlockTableWnd::toEndPosAll()
 {
     m_table->clearSelection();
     moveQuietly(m_table->rowCount() - 1, 0);
-    showEditPosition(m_table->rowCount() - 1, 0, 0, 0);
+    showTablePosition(m_table->rowCount() - 1, 0);
 }
 
 // ---- undo state, focus, context menu, texts
@@ -986,7 +986,7 @@ void dataBlockTableWnd::focusInEvent(QFocusEvent *event)
         menu->setUndoEnabled(m_undoStack->canUndo());
         menu->setRedoEnabled(m_undoStack->canRedo());
     }
-    showEditPosition(m_table->currentRow() + 1, m_table->currentColumn() + 1, 0, 0);
+    showTablePosition(m_table->currentRow() + 1, m_table->currentColumn() + 1);
 }
 
 void dataBlockTableWnd::buildContextMenu()

@@ -510,12 +510,12 @@ bool SFCWnd::checkAndConvert(SFCLeftTableView *view)
         }
         return false;
     }
-    if (dock) {
-        int steps = 0;
-        for (const QString &line : qAsConst(view->chart().stlLines()))
-            steps += programTextEdit::lineSteps(line);
+    int steps = 0;
+    for (const QString &line : qAsConst(view->chart().stlLines()))
+        steps += programTextEdit::lineSteps(line);
+    if (dock)
         dock->appendToLastLine(QCoreApplication::translate("programWnd", "(%1 Step)").arg(steps));
-    }
+    view->setCompiledSteps(steps);
     return true;
 }
 
@@ -941,6 +941,12 @@ void SFCWnd::gotoIndex(int row, int column)
 // with "(LD)".
 void SFCWnd::showErrorPosition(int row, int column, const QString &title)
 {
+    // The cross reference names a step's code by the title bar that showed it (on the RZ50
+    // family in the function-block form, without a network).
+    if (title == windowTitle() || title == QStringLiteral("RZ50_%1_-1").arg(windowTitle())) {
+        m_rightWidget->gotoPos(row, column);
+        return;
+    }
     for (SFCLeftTableView *view : qAsConst(m_blockViews)) {
         const QString block = treeNameOf(view);
         if (title == block) {

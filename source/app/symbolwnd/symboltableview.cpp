@@ -380,12 +380,12 @@ void symbolTableView::focusInEvent(QFocusEvent *)
 {
     onUndoStackChanged();
     const QModelIndex cur = currentIndex();
-    showEditPosition(cur.row(), cur.column(), 0, 0);
+    showTablePosition(cur.row(), cur.column());
 }
 
 void symbolTableView::currentChanged(const QModelIndex &current, const QModelIndex &)
 {
-    showEditPosition(current.row(), current.column(), 0, 0);
+    showTablePosition(current.row(), current.column());
 }
 
 void symbolTableView::contextMenuEvent(QContextMenuEvent *)

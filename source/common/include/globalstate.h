@@ -42,6 +42,9 @@ void applyProgramDisplay(int &width, int &height, QString &registerFont, int &re
                          QString &noteFont, int &noteSize);
 void showEditPosition(int row, int column, int step, int stepTotal);
 void showEditPositionBytes(int network, int row, int column, int byteValue, int byteTotal);
+// A table's cursor: a table has no place in the program, so the program's count stays as
+// its editor last showed it, in steps or bytes.
+void showTablePosition(int row, int column);
 
 // The project's windows and names, as the main window and its project tree hold them.
 bool saveElementWindow(int windowKind, const QString &name, const QString &folder);
@@ -89,6 +92,7 @@ public:
     virtual void showEditPositionBytes(int network, int row, int column, int byteValue,
                                        int byteTotal)
     {}
+    virtual void showTablePosition(int row, int column) {}
 
     virtual bool saveElementWindow(int windowKind, const QString &name, const QString &folder)
     {

@@ -148,6 +148,16 @@ void SFCRightTableWidgetRZ50::refresh()
     viewport()->update();
 }
 
+void SFCRightTableWidgetRZ50::gotoCell(int row, int column)
+{
+    m_model.clearSelection();
+    m_model.setCurrentCell(row, column);
+    ensureCurrentCellVisible();
+    setFocus();
+    showPosition();
+    viewport()->update();
+}
+
 void SFCRightTableWidgetRZ50::showPosition()
 {
     showEditPosition(m_model.currentRow() + 1, m_model.currentColumn() + 1, 0, 0);

@@ -78,7 +78,11 @@ QString useText(const CrossRefView::Use &use, int column)
                    : use.element + QStringLiteral(" (") + use.symbol + QLatin1Char(')');
     case 1: return use.block;
     case 2: return use.context;
-    default: return use.position->text(use.row, use.column, use.networkBased, use.network);
+    default: {
+        const int shift = use.shownFromOne ? 1 : 0;
+        return use.position->text(use.row + shift, use.column + shift, use.networkBased,
+                                  use.network);
+    }
     }
 }
 
@@ -400,7 +404,7 @@ void CrossRefView::addBlockReferences(const QString &blockName, const QList<Cros
                 if (const instructionDefinition *d = ins->definitionByType(e.typeCode))
                     context = d->mnemonic();
             m_uses.push_back({e.operand, symbols.value(i), blockName, context, &m_position, e.row,
-                              e.column, network, networkBased});
+                              e.column, network, networkBased, e.shownFromOne});
         }
         // Each time the row header's store doubles it is copied whole (70 ms at two
         // million rows): the loop runs just before, so that the pause is that copy alone.

@@ -624,8 +624,11 @@ bool textReferences(const QString &text, QList<CrossRefEntry> &uses)
             CrossRefEntry use;
             use.operand = operand.replace(QLatin1Char(','), QLatin1String(", "));
             use.typeCode = d->typeCode();
-            use.row = -1;
-            use.column = i + 1;
+            // The line's start, where a double click puts the cursor; shown as the status
+            // bar counts it.
+            use.row = i;
+            use.column = 0;
+            use.shownFromOne = true;
             use.operandKind = d->operandKind(k);
             use.deviceCount = usageCode(d->typeCode(), k, count);
             uses << use;

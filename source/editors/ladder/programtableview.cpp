@@ -507,11 +507,13 @@ void programTableView::scrollTo(const QModelIndex &index, ScrollHint hint)
     // wholly into it while it would fit). Putting the cursor back after the rows were
     // laid out anew (a resize, monitoring, another language) keeps the position, and so
     // does a cell wider than the view, which would push the network numbers and the
-    // first columns out.
+    // first columns out. A cell of several columns (a network's note bar, a box) is in
+    // sight with its first column: showing its far end would push them out too.
     const QRect cell = visualRect(index);
     const int room = viewport()->width();
+    const int firstLeft = columnViewportPosition(index.column());
     const bool seen = cell.right() >= 0 && cell.left() < room;
-    const bool whole = cell.left() >= 0 && cell.right() < room;
+    const bool whole = firstLeft >= 0 && firstLeft + columnWidth(index.column()) <= room;
     const bool keep = index.isValid() && (m_restoring || (seen && (whole || cell.width() > room)));
     const int sideways = horizontalScrollBar()->value();
     QTableView::scrollTo(index, hint);

@@ -399,6 +399,10 @@ bool programTableView::finishRebuild(QList<ladderRow *> &rows, int networks,
         delete row;
         tv::GuiWorkProgress::keepResponsive();
     }
+    // The counts changed with the rows (a program read from the controller): the status
+    // bar shows the new ones at once, not at the next click.
+    if (tv::editorShownCurrent(this))
+        refreshPosition();
     return true;
 }
 

@@ -607,7 +607,7 @@ void MonitorTableView::onTableHorHeadSeceionResize(int, int, int)
 
 void MonitorTableView::reportPosition()
 {
-    showEditPosition(m_table->currentRow() + 1, m_table->currentColumn() + 1, 0, 0);
+    showTablePosition(m_table->currentRow() + 1, m_table->currentColumn() + 1);
 }
 
 // ---- monitoring

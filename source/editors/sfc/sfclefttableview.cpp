@@ -874,7 +874,14 @@ void SFCLeftTableView::onCanRedoSlot(bool canRedo)
 void SFCLeftTableView::showPosition(const QModelIndex &index)
 {
     if (index.isValid())
-        showEditPosition(index.row() + 1, index.column() + 1, 0, 0);
+        showEditPosition(index.row() + 1, index.column() + 1, 0, m_compiledSteps);
+}
+
+void SFCLeftTableView::setCompiledSteps(int steps)
+{
+    m_compiledSteps = steps;
+    if (tv::editorInUse(this))
+        showPosition(currentIndex());
 }
 
 void SFCLeftTableView::mousePressEvent(QMouseEvent *event)

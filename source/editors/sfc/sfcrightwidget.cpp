@@ -306,6 +306,8 @@ void SFCRightWidget::gotoPos(int row, int column)
 {
     if (m_ladder)
         m_ladder->gotoCell(row, column);
+    else if (m_codeArea)
+        m_codeArea->gotoCell(row, column);
 }
 
 void SFCRightWidget::replaceOperand(const QString &oldText, const QString &newText)

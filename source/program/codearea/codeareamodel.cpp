@@ -218,6 +218,7 @@ CodeAreaModel::crossReferences(const std::function<int(int, int, int)> &usage) c
                 use.typeCode = d->typeCode();
                 use.row = r;
                 use.column = c;
+                use.shownFromOne = true;
                 use.operandKind = d->operandKind(k);
                 use.deviceCount = usage ? usage(d->typeCode(), k, int(operands.size())) : 1;
                 uses << use;

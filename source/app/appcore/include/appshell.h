@@ -28,6 +28,7 @@ public:
     virtual void switchLanguage(int) {}
     virtual void showEditPosition(int, int, int, int) {}
     virtual void showEditPositionBytes(int, int, int, int, int) {}
+    virtual void showTablePosition(int, int) {}
     virtual void getProgramNames(QStringList &) {}
     // The subroutine and function-block names of the project tree, in tree order.
     virtual void getSubroutineNames(QStringList &) {}

@@ -167,12 +167,14 @@ public:
     void showEditPosition(int row, int column, int step, int stepTotal) override;
     void showEditPositionBytes(int network, int row, int column, int byteValue,
                                int byteTotal) override;
+    void showTablePosition(int row, int column) override;
     void setCommStatusText(const QString &text) override;
     void setOnlineStatusBar(bool online);
     void showFaultCode(int level, int code, const QString &text);
     void setPlcRunLabel(bool running) override;
     void retranslateStatusBar();
     QStringList statusTexts() const;
+    static QString stepCountText(int value, int total, bool bytes);
 
     // ProjectHost: what the project save needs of the windows and the project tree.
     void getProgramNames(QStringList &names) override;
@@ -400,6 +402,8 @@ private:
     int m_lastColumn = 0;
     int m_lastStep = 0;
     int m_lastStepTotal = 0;
+    // The counter's unit as last shown: bytes for a function-block program.
+    bool m_lastCountInBytes = false;
     QColor m_statusColour;
 
     bool m_projectShown = false;

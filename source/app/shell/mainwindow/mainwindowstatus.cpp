@@ -105,7 +105,7 @@ void MainWindow::retranslateStatusBar()
                                      .arg(m_lastColumn));
     else
         m_positionLabel->setText(tr("Row: %1, Column: %2").arg(m_lastRow).arg(m_lastColumn));
-    m_stepLabel->setText(tr("%1/%2 Step").arg(m_lastStep).arg(m_lastStepTotal));
+    m_stepLabel->setText(stepCountText(m_lastStep, m_lastStepTotal, m_lastCountInBytes));
     m_stepLabel->adjustSize();
     m_positionLabel->adjustSize();
 }
@@ -114,15 +114,31 @@ void MainWindow::showEditPosition(int row, int column, int step, int stepTotal)
 {
     const QString uid = project::instance() ? project::instance()->plcUID() : QString();
     m_modelText = uid.contains(QLatin1Char('/')) ? uid.section(QLatin1Char('/'), 1) : uid;
-    showCursor(row, column, step, stepTotal, tr("%1/%2 Step").arg(step).arg(stepTotal),
+    m_lastCountInBytes = false;
+    showCursor(row, column, step, stepTotal, stepCountText(step, stepTotal, false),
                tr("Row: %1, Column: %2").arg(row).arg(column));
+}
+
+void MainWindow::showTablePosition(int row, int column)
+{
+    const QString uid = project::instance() ? project::instance()->plcUID() : QString();
+    m_modelText = uid.contains(QLatin1Char('/')) ? uid.section(QLatin1Char('/'), 1) : uid;
+    showCursor(row, column, m_lastStep, m_lastStepTotal,
+               stepCountText(m_lastStep, m_lastStepTotal, m_lastCountInBytes),
+               tr("Row: %1, Column: %2").arg(row).arg(column));
+}
+
+QString MainWindow::stepCountText(int value, int total, bool bytes)
+{
+    return bytes ? tr("%1/%2 Byte").arg(value).arg(total) : tr("%1/%2 Step").arg(value).arg(total);
 }
 
 void MainWindow::showEditPositionBytes(int network, int row, int column, int byteValue,
                                        int byteTotal)
 {
     m_lastNetwork = network;
-    showCursor(row, column, byteValue, byteTotal, tr("%1/%2 Byte").arg(byteValue).arg(byteTotal),
+    m_lastCountInBytes = true;
+    showCursor(row, column, byteValue, byteTotal, stepCountText(byteValue, byteTotal, true),
                tr("Network: %1, Row: %2, Column: %3").arg(network).arg(row).arg(column));
 }
 

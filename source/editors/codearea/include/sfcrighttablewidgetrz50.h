@@ -51,6 +51,8 @@ public:
     int currentRow() const { return m_model.currentRow(); }
     int currentColumn() const { return m_model.currentColumn(); }
     void setCurrentCell(int row, int column) { m_model.setCurrentCell(row, column); }
+    // A jump from another window (the cross reference): the cell current, shown and focused.
+    void gotoCell(int row, int column);
     void clearAll();
     void deleteElement(int row, int column);
     void deleteAtCursor();

@@ -34,6 +34,7 @@ public:
         int column;
         int network;
         bool networkBased;
+        bool shownFromOne;
     };
 
     // A row of the usage table: the use it shows and that use's place among the uses.

@@ -86,8 +86,8 @@ int textHeight(int lines);
 int usageCode(int typeCode, int k, int count);
 // The operand uses of a network's grid, one per operand of every element.
 QList<CrossRefEntry> ladderReferences(const CodeAreaModel &grid);
-// The operand uses of a network's instruction-list text: row -1, the line number (from 1)
-// as column. False when a line of two or more words names no instruction: the network
+// The operand uses of a network's instruction-list text: the line (from 0) as row, column 0.
+// False when a line of two or more words names no instruction: the network
 // then reports nothing.
 bool textReferences(const QString &text, QList<CrossRefEntry> &uses);
 

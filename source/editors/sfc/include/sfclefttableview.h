@@ -104,6 +104,11 @@ public:
     // The first pass after start and the re-arm after each pass (300 ms and 1 ms).
     static void setMonitorIntervals(int startMs, int repeatMs);
 
+    // The block's size in steps as its last compile reported it, shown in the status bar
+    // as a ladder shows its compiled size.
+    void setCompiledSteps(int steps);
+    int compiledSteps() const { return m_compiledSteps; }
+
 signals:
     void changeWndTitleSignal(QString blockMessage);
 
@@ -153,4 +158,5 @@ private:
     QTimer *m_monitorTimer;
     int m_codeRow = 0;
     int m_codeColumn = 0;
+    int m_compiledSteps = 0;
 };

@@ -26,6 +26,9 @@ struct CrossRefEntry
     int column = -1;
     int operandKind = 0;
     int deviceCount = 1;
+    // Row and column count from 0 where the editor's status bar counts from 1: shown
+    // one higher, kept as they are for the jump back to the cell.
+    bool shownFromOne = false;
 };
 
 // Where the program editors hand the uses they met while converting a block: the

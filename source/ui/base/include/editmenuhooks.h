@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 class QContextMenuEvent;
@@ -48,6 +50,18 @@ inline bool editorInUse(const QWidget *editor)
         return false;
     const QWidget *focus = editor->window()->focusWidget();
     return !focus || focus == editor || editor->isAncestorOf(focus);
+}
+
+// Whether editor is shown in the window the MDI area has current: the status bar shows
+// that window's position and counts, wherever the focus is (a dialog just closed, a dock).
+inline bool editorShownCurrent(const QWidget *editor)
+{
+    if (!editor || !editor->isVisible())
+        return false;
+    for (const QWidget *w = editor->parentWidget(); w; w = w->parentWidget())
+        if (const auto *sub = qobject_cast<const QMdiSubWindow *>(w))
+            return sub->mdiArea() && sub->mdiArea()->currentSubWindow() == sub;
+    return false;
 }
 
 // The main window sets it while it lives; null without one (the chart then asks nothing).
