@@ -3,7 +3,9 @@
 // and the list editor is kept as program-il.png beside the test program.
 #include "../shell/shellfixture.h"
 
+#include "actionedit.h"
 #include "actionfile.h"
+#include "actiongroups.h"
 #include "findinsdlg.h"
 #include "findresultdlg.h"
 #include "gotodlg.h"
@@ -198,6 +200,67 @@ private slots:
         w.middleWin()->onExportProgram(false, QStringLiteral("MAIN"));
         QCOMPARE(read(again).mid(1), exported.mid(1));
         QCOMPARE(read(again).first(), QString("SignalProgram"));
+        ui.answerButton(QMessageBox::No);
+        TV_TRIGGER(w.actionFile()->closeAction());
+    }
+
+    // Edit > Replace in the list editor takes a device or an instruction as whole words, as
+    // the ladder view of the same program does: X1 is not replaced inside X10, nor LD X1
+    // inside LD X10; a comment is text and is replaced anywhere.
+    void listReplaceTakesWholeWords_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replace");
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<QString>("expected");
+        const QString tabbed = QStringLiteral("LD\tX10\nOR\tX2\nOUT\tY1\nLD\tX2\n//X1 lamp");
+        QTest::newRow("component, Replace All")
+            << 1 << "x1"
+            << "x2" << true << QStringLiteral("LD\tX10\nOR X2\nOUT\tY1\nLD X2\n//X2 lamp");
+        QTest::newRow("component, Replace") << 1 << "x1"
+                                            << "x2" << false << tabbed;
+        QTest::newRow("instruction, Replace All")
+            << 2 << "ld x1"
+            << "ldi x1" << true << QStringLiteral("LD\tX10\nOR\tX1\nOUT\tY1\nLDI X1\n//X1 lamp");
+    }
+    void listReplaceTakesWholeWords()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, find);
+        QFETCH(QString, replace);
+        QFETCH(bool, all);
+        QFETCH(QString, expected);
+        MainWindow &w = m_shell->window();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        w.middleWin()->showWindow(WND_PROGRAM, QStringLiteral("MAIN"), 0);
+        TV_TRIGGER(w.actionView()->instructionListAction());
+        TV_TRY_COMPARE(p->getCodeMode(), 1);
+        programTextEdit *e = p->getTextEdit();
+        e->setPlainText(QStringLiteral("LD\tX10\nOR\tX1\nOUT\tY1\nLD\tX1\n//X1 lamp"));
+        e->moveCursor(QTextCursor::Start);
+        TV_TRIGGER(w.actionEdit()->replaceAction);
+        auto *dialog = qobject_cast<findInsDlg *>(w.middleWin()->findDialog());
+        QVERIFY(dialog && dialog->isVisible());
+        dialog->setFindType(type);
+        dialog->setFindText(find);
+        dialog->setReplaceText(replace);
+        tvtest::ScriptedInteraction ui;
+        if (all) {
+            QTest::mouseClick(dialog->replaceAllButton(), Qt::LeftButton);
+        } else {
+            // The first click selects the first hit, each further one replaces it and
+            // selects the next.
+            for (int i = 0; i < 3; ++i)
+                QTest::mouseClick(dialog->replaceButton(), Qt::LeftButton);
+        }
+        QCOMPARE(e->toPlainText(), expected);
+        QCOMPARE(ui.messageTexts(), QStringList());
+        dialog->hide();
         ui.answerButton(QMessageBox::No);
         TV_TRIGGER(w.actionFile()->closeAction());
     }
