@@ -9,6 +9,7 @@
 #include "findinsdlg.h"
 #include "findresultdlg.h"
 #include "gotodlg.h"
+#include "insdialogs.h"
 #include "mainwindow.h"
 #include "outputdock.h"
 #include "middlewin.h"
@@ -16,6 +17,9 @@
 #include "programtextedit.h"
 #include "programwnd.h"
 #include "programwndmanage.h"
+#include "projecttreedock.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
 #include "project.h"
 #include "scriptedinteraction.h"
 #include "temphome.h"
@@ -31,6 +35,7 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItem>
 #include <QTest>
 #include <QTextBlock>
 
@@ -261,6 +266,97 @@ private slots:
         QCOMPARE(e->toPlainText(), expected);
         QCOMPARE(ui.messageTexts(), QStringList());
         dialog->hide();
+        ui.answerButton(QMessageBox::No);
+        TV_TRIGGER(w.actionFile()->closeAction());
+    }
+
+    // Copy and Paste of an instruction-list subroutine in the project tree: the new
+    // subroutine holds the source's lines and nothing else.
+    void pastedListProgramIsACopy()
+    {
+        MainWindow &w = m_shell->window();
+        const QString path = m_shell->home().path("projects/Two.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"),
+                                       {QStringLiteral("MAIN"), QStringLiteral("SUB1")}));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        auto *source =
+            qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, QStringLiteral("SUB1")));
+        QVERIFY(source);
+        w.middleWin()->showWindow(WND_PROGRAM, QStringLiteral("SUB1"), 0);
+        TV_TRIGGER(w.actionView()->instructionListAction());
+        TV_TRY_COMPARE(source->getCodeMode(), 1);
+        source->getTextEdit()->setPlainText(QStringLiteral("//Pump\nLD\tX1\nOUT\tY1"));
+        const QStringList lines = source->getTextEdit()->documentLines();
+
+        ProjectTreeView &tree = *w.projectTreeDock()->getTreeView();
+        ProjectTreeModel *model = tree.getModel();
+        QVERIFY(model);
+        QStandardItem *item = nullptr;
+        for (QStandardItem *sub : model->subroutineItems())
+            if (sub->text() == QLatin1String("SUB1"))
+                item = sub;
+        QVERIFY(item);
+        tvtest::ScriptedInteraction ui;
+        for (const QString &entry : {QStringLiteral("Copy"), QStringLiteral("Paste")}) {
+            ui.answerMenu(entry);
+            tree.setCurrentIndex(item->index());
+            emit tree.customContextMenuRequested(tree.visualRect(item->index()).center());
+        }
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(model->subroutineItems().size(), 2);
+        const QString copyName = model->subroutineItems().last()->text();
+        QVERIFY(copyName != QLatin1String("SUB1"));
+        auto *copy = qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, copyName));
+        QVERIFY(copy);
+        QCOMPARE(copy->getCodeMode(), 1);
+        QCOMPARE(copy->getTextEdit()->documentLines(), lines);
+        ui.answerButton(QMessageBox::No);
+        TV_TRIGGER(w.actionFile()->closeAction());
+    }
+
+    // Property on a program in the project tree edits that program's comment, whichever
+    // program window is in use.
+    void propertyEditsTheProgramOfTheItem()
+    {
+        MainWindow &w = m_shell->window();
+        const QString path = m_shell->home().path("projects/Two.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"),
+                                       {QStringLiteral("MAIN"), QStringLiteral("SUB1")}));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        w.middleWin()->showWindow(WND_PROGRAM, QStringLiteral("MAIN"), 0);
+        TV_TRY_COMPARE(w.middleWin()->getCurrentWndName(), QStringLiteral("MAIN"));
+
+        ProjectTreeView &tree = *w.projectTreeDock()->getTreeView();
+        QStandardItem *item = nullptr;
+        for (QStandardItem *sub : tree.getModel()->subroutineItems())
+            if (sub->text() == QLatin1String("SUB1"))
+                item = sub;
+        QVERIFY(item);
+        tvtest::ScriptedInteraction ui;
+        QStringList names;
+        ui.answerMenu(QStringLiteral("Property"));
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<editPropertyDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            for (const QLineEdit *field : dlg->findChildren<QLineEdit *>())
+                names << field->text();
+            dlg->commentEdit()->setPlainText(QStringLiteral("Pump control"));
+            dlg->accept();
+            return dlg->result();
+        });
+        tree.setCurrentIndex(item->index());
+        emit tree.customContextMenuRequested(tree.visualRect(item->index()).center());
+        QVERIFY2(names.contains(QStringLiteral("SUB1")), qPrintable(names.join(',')));
+        auto *sub =
+            qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, QStringLiteral("SUB1")));
+        QVERIFY(sub);
+        QCOMPARE(sub->getTableView()->programComment(), QStringLiteral("Pump control"));
+        QCOMPARE(mainProgram(w)->getTableView()->programComment(), QString());
         ui.answerButton(QMessageBox::No);
         TV_TRIGGER(w.actionFile()->closeAction());
     }
