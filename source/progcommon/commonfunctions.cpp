@@ -240,11 +240,17 @@ bool splitInstructionLine(const QString &line, QStringList &tokens)
 
 namespace {
 
+// A blank parts tokens; a colon parts a symbol from its address in the shown form
+// "lamp:Y0", where either is found on its own.
+bool isTokenEdge(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char(':');
+}
+
 bool atTokenEdges(const QString &line, int at, int length)
 {
-    const QChar blank(QLatin1Char(' '));
-    return (at == 0 || line.at(at - 1) == blank) &&
-           (at + length >= line.size() || line.at(at + length) == blank);
+    return (at == 0 || isTokenEdge(line.at(at - 1))) &&
+           (at + length >= line.size() || isTokenEdge(line.at(at + length)));
 }
 
 bool matchesAnywhere(const QString &line, bool wholeTokens)

@@ -446,6 +446,21 @@ private slots:
         QCOMPARE(second->textCursor().selectedText(), QStringLiteral("MOV"));
     }
 
+    // A device shown with its symbol ("lamp:Y7") is found and replaced as a whole word,
+    // inside a longer device it is not.
+    void instructionListSymbolForm()
+    {
+        makeFrame(1);
+        set(1);
+        frame().item(2)->codeArea()->setPlainText(QStringLiteral("LD\tY70\nOUT\tlamp:Y7"));
+        QList<FIND_RESULT> hits;
+        frame().findAll(QStringLiteral("Y7"), QStringLiteral("B"), hits);
+        QCOMPARE(hits.size(), 1);
+        QCOMPARE(hits.first().row, 1);
+        QVERIFY(frame().replaceAll(QStringLiteral("Y7"), QStringLiteral("Y6")));
+        QCOMPARE(frame().body().networks[2]->text, QStringLiteral("LD\tY70\nOUT lamp:Y6"));
+    }
+
     // The go-to target counts from 1; a zero row or column goes to the title.
     void gotoIndex()
     {

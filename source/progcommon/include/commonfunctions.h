@@ -42,8 +42,9 @@ QString randomString(int count);
 // quote followed by anything but a blank; tokens then hold the state reached.
 bool splitInstructionLine(const QString &line, QStringList &tokens);
 // Searching an instruction line in its normalized form (tokens one blank apart). With
-// wholeTokens a hit begins and ends at a token's edge, so that device X1 is not found
-// inside X10 nor MOV inside MOVP; a comment line ("//...") is free text and matches
+// wholeTokens a hit begins and ends at a token's edge (a blank, or the colon between a
+// symbol and its address), so that device X1 is not found inside X10 nor MOV inside
+// MOVP; a comment line ("//...") is free text and matches
 // anywhere. The next hit at or after from, the last one starting at or before from
 // (-1 from the end), -1 when there is none or the text is empty.
 int indexOfInstructionText(const QString &normalizedLine, const QString &text, int from,
