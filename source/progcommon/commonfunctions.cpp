@@ -238,6 +238,67 @@ bool splitInstructionLine(const QString &line, QStringList &tokens)
     }
 }
 
+namespace {
+
+// A blank parts tokens; a colon parts a symbol from its address in the shown form
+// "lamp:Y0", where either is found on its own.
+bool isTokenEdge(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char(':');
+}
+
+bool atTokenEdges(const QString &line, int at, int length)
+{
+    return (at == 0 || isTokenEdge(line.at(at - 1))) &&
+           (at + length >= line.size() || isTokenEdge(line.at(at + length)));
+}
+
+bool matchesAnywhere(const QString &line, bool wholeTokens)
+{
+    return !wholeTokens || line.startsWith(QLatin1String("//"));
+}
+
+} // namespace
+
+int indexOfInstructionText(const QString &normalizedLine, const QString &text, int from,
+                           Qt::CaseSensitivity cs, bool wholeTokens)
+{
+    if (text.isEmpty())
+        return -1;
+    const bool anywhere = matchesAnywhere(normalizedLine, wholeTokens);
+    for (int q = normalizedLine.indexOf(text, from, cs); q >= 0;
+         q = normalizedLine.indexOf(text, q + 1, cs))
+        if (anywhere || atTokenEdges(normalizedLine, q, text.size()))
+            return q;
+    return -1;
+}
+
+int lastIndexOfInstructionText(const QString &normalizedLine, const QString &text, int from,
+                               Qt::CaseSensitivity cs, bool wholeTokens)
+{
+    if (text.isEmpty())
+        return -1;
+    const bool anywhere = matchesAnywhere(normalizedLine, wholeTokens);
+    for (int q = normalizedLine.lastIndexOf(text, from, cs); q >= 0;
+         q = q > 0 ? normalizedLine.lastIndexOf(text, q - 1, cs) : -1)
+        if (anywhere || atTokenEdges(normalizedLine, q, text.size()))
+            return q;
+    return -1;
+}
+
+QString replaceInstructionText(const QString &normalizedLine, const QString &text,
+                               const QString &replacement, Qt::CaseSensitivity cs, bool wholeTokens)
+{
+    QString result;
+    int from = 0;
+    for (int q = indexOfInstructionText(normalizedLine, text, 0, cs, wholeTokens); q >= 0;
+         q = indexOfInstructionText(normalizedLine, text, from, cs, wholeTokens)) {
+        result += normalizedLine.mid(from, q - from) + replacement;
+        from = q + text.size();
+    }
+    return result + normalizedLine.mid(from);
+}
+
 void tabifyLine(QString &line)
 {
     bool inQuotes = false;

@@ -531,7 +531,7 @@ private slots:
                              << " Row: 5  Column: 1 ";
         QTest::newRow("function block") << hit(8, "Valve", 1, 2, 3) << ""
                                         << " NetNo: 3  Row: 1  Column: 2 "
-                                        << " Row: 1  Column: 2 ";
+                                        << " NetNo: 3  Row: 1  Column: 2 ";
     }
     void resultRows()
     {

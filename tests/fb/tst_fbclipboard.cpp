@@ -6,6 +6,7 @@
 #include "fbfixtures.h"
 
 #include "actionedit.h"
+#include "actiongroups.h"
 #include "codearea.h"
 #include "codeareaclipboard.h"
 #include "codeareamodel.h"
@@ -552,6 +553,36 @@ private slots:
         QCOMPARE(f.networkCount(), 4);
         QCOMPARE(f.item(1)->codeArea()->cellAt(0, 0)->element()->operands(), QStringList{"X0"});
         QCOMPARE(ui.messageTexts(), QStringList());
+    }
+
+    // In the list view, networks copied with Select All and Copy carry their text as it
+    // stands, and Paste shows them as that text.
+    void listNetworksCopiedAsShown()
+    {
+        QVERIFY(openProject());
+        fbProgramWnd *main = open(QStringLiteral("MAIN"));
+        QVERIFY(main);
+        TV_TRIGGER(window().actionView()->instructionListAction());
+        TV_TRY_COMPARE(main->codeMode(), 1);
+        fbContentFrame &f = *main->contentFrame();
+        f.item(0)->codeArea()->setPlainText(QStringLiteral("LD\tX5\nOUT\tY5"));
+        ActionEdit &edit = *window().actionEdit();
+        tvtest::ScriptedInteraction ui;
+        TV_TRIGGER(edit.selectAllAction);
+        TV_TRIGGER(edit.copyAction);
+        TV_TRIGGER(edit.pasteAction);
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(f.networkCount(), 4);
+        QStringList texts, shown;
+        for (int i = 0; i < f.networkCount(); ++i) {
+            texts << f.body().networks[size_t(i)]->text.simplified();
+            shown << f.item(i)->codeArea()->toPlainText().simplified();
+        }
+        texts.sort();
+        shown.sort();
+        const QStringList expected{"", "", "LD X5 OUT Y5", "LD X5 OUT Y5"};
+        QCOMPARE(texts, expected);
+        QCOMPARE(shown, expected);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "fbfixtures.h"
 
 #include "actionedit.h"
+#include "actiongroups.h"
 #include "codearea.h"
 #include "codeareamodel.h"
 #include "fbcodearea.h"
@@ -445,6 +446,21 @@ private slots:
         QCOMPARE(second->textCursor().selectedText(), QStringLiteral("MOV"));
     }
 
+    // A device shown with its symbol ("lamp:Y7") is found and replaced as a whole word,
+    // inside a longer device it is not.
+    void instructionListSymbolForm()
+    {
+        makeFrame(1);
+        set(1);
+        frame().item(2)->codeArea()->setPlainText(QStringLiteral("LD\tY70\nOUT\tlamp:Y7"));
+        QList<FIND_RESULT> hits;
+        frame().findAll(QStringLiteral("Y7"), QStringLiteral("B"), hits);
+        QCOMPARE(hits.size(), 1);
+        QCOMPARE(hits.first().row, 1);
+        QVERIFY(frame().replaceAll(QStringLiteral("Y7"), QStringLiteral("Y6")));
+        QCOMPARE(frame().body().networks[2]->text, QStringLiteral("LD\tY70\nOUT lamp:Y6"));
+    }
+
     // The go-to target counts from 1; a zero row or column goes to the title.
     void gotoIndex()
     {
@@ -501,13 +517,25 @@ class TestFbFindWindow : public QObject
         f.networks << a << b;
         return fbtest::scrambled(fbtest::plainStream(f));
     }
-    bool openProject()
+    // MAIN of one network: LD X1, OUT Y0.
+    QByteArray oneNetwork() const
+    {
+        using fbtest::Cell;
+        fbtest::File f;
+        f.title = QStringLiteral("MAIN");
+        fbtest::Net a;
+        a.rows = {QList<Cell>{Cell{0, false, m_ld, {"X1"}, QString()},
+                              Cell{0, false, m_out, {"Y0"}, QString()}}};
+        f.networks << a;
+        return fbtest::scrambled(fbtest::plainStream(f));
+    }
+    bool openProject(const QByteArray &main = QByteArray())
     {
         if (!shelltest::makeProject(m_path, QString(), QStringLiteral("0"), {"MAIN", "Valve"},
                                     QStringLiteral("RZ50/60TD")))
             return false;
         return fbtest::addMember(m_path, QStringLiteral("MAIN.pgm"),
-                                 bodyFile("MAIN", "X0", m_ld, m_out)) &&
+                                 main.isEmpty() ? bodyFile("MAIN", "X0", m_ld, m_out) : main) &&
                fbtest::addMember(m_path, QStringLiteral("Valve.pgm"),
                                  bodyFile("Valve", "X1", m_ld, m_out)) &&
                m_shell->openThroughFileMenu(m_path);
@@ -564,6 +592,13 @@ private slots:
         names.sort();
         QCOMPARE(names, (QStringList{"MAIN [0, 0]", "MAIN [1, 0]", "Valve [1, 0]"}));
         QCOMPARE(ui.messageTexts(), QStringList());
+        // A language switch there and back leaves each hit's network in its row.
+        const QString valvePosition = table->item(valveHit, 3)->text();
+        window().switchLanguage(1);
+        TV_TRY_COMPARE(find->windowTitle(), QStringLiteral("查找/替换"));
+        window().switchLanguage(0);
+        TV_TRY_COMPARE(find->windowTitle(), QStringLiteral("Find/Replace"));
+        QCOMPARE(table->item(valveHit, 3)->text(), valvePosition);
 
         // A double click on Valve's hit shows Valve with the cursor on it.
         const QRect at = table->visualItemRect(table->item(valveHit, 2));
@@ -603,6 +638,48 @@ private slots:
         TV_TRIGGER(window().actionEdit()->undoAction);
         QCOMPARE(f.item(1)->codeArea()->cellAt(1, 0)->element()->operands(), QStringList{"X0"});
         QCOMPARE(ui.messageTexts(), QStringList());
+        find->hide();
+    }
+
+    // In a block's instruction-list view, as in its ladder view, Edit > Replace takes a
+    // device as a whole word: X1 is not replaced inside X10.
+    void listReplaceTakesWholeWords_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Replace All") << true << QStringLiteral("LD X10\nOR X2\nOUT Y1\nLD X2");
+        QTest::newRow("Replace") << false << QStringLiteral("LD X10\nOR X2\nOUT Y1\nLD X2");
+    }
+    void listReplaceTakesWholeWords()
+    {
+        QFETCH(bool, all);
+        QFETCH(QString, expected);
+        QVERIFY(openProject(oneNetwork()));
+        fbProgramWnd *main = open(QStringLiteral("MAIN"));
+        QVERIFY(main);
+        TV_TRIGGER(window().actionView()->instructionListAction());
+        TV_TRY_COMPARE(main->codeMode(), 1);
+        fbContentFrame &f = *main->contentFrame();
+        fbCodeArea *area = f.item(0)->codeArea();
+        area->setPlainText(QStringLiteral("LD X10\nOR X1\nOUT Y1\nLD X1"));
+        QCOMPARE(f.body().networks[0]->text, QStringLiteral("LD X10\nOR X1\nOUT Y1\nLD X1"));
+        area->moveCursor(QTextCursor::Start);
+        f.setCurrentFocusPos(1, 0, 0);
+        TV_TRIGGER(window().actionEdit()->replaceAction);
+        auto *find = qobject_cast<findInsDlg *>(window().middleWin()->findDialog());
+        QVERIFY(find && find->isVisible());
+        find->setFindType(1);
+        find->setFindPlace(1);
+        find->setFindText(QStringLiteral("X1"));
+        find->setReplaceText(QStringLiteral("X2"));
+        tvtest::ScriptedInteraction ui;
+        if (all) {
+            QTest::mouseClick(find->replaceAllButton(), Qt::LeftButton);
+        } else {
+            for (int i = 0; i < 3; ++i)
+                QTest::mouseClick(find->replaceButton(), Qt::LeftButton);
+        }
+        QCOMPARE(f.body().networks[0]->text, expected);
         find->hide();
     }
 };

@@ -581,6 +581,25 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
     }
+
+    // A program comment holding "||" comes back whole from the program's own export.
+    void commentWithBarsComesBack()
+    {
+        const QString comment = QStringLiteral("Pump || valve|| line");
+        mainProgram()->importProgram(1, comment,
+                                     {QStringLiteral("LD X7"), QStringLiteral("OUT Y7")});
+        QCOMPARE(mainProgram()->getTableView()->programComment(), comment);
+        const QString path = m_shell->home().path(QStringLiteral("source/bars.pgm"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        tvtest::ScriptedInteraction ui;
+        chooseOnProgramBlock(ui, QStringLiteral("Export"), path);
+        QCOMPARE(window().outputDock()->messages().last(), QString("Export succeed ."));
+        mainProgram()->importProgram(1, QStringLiteral("other"),
+                                     {QStringLiteral("LD X7"), QStringLiteral("OUT Y7")});
+        chooseOnProgramBlock(ui, QStringLiteral("Import"), path);
+        QCOMPARE(window().outputDock()->messages(), QStringList{"Import succeed ."});
+        QCOMPARE(mainProgram()->getTableView()->programComment(), comment);
+    }
 };
 
 TV_TEST_CLASS(TestProgramExchange)

@@ -209,10 +209,8 @@ private slots:
         programWnd copy(&list, QStringLiteral("INT_2"), nullptr);
         QCOMPARE(copy.programType(), int(programWnd::InterruptProgram));
         QCOMPARE(copy.getCodeMode(), 1);
-        const QStringList lines = copy.getTextEdit()->documentLines();
-        QCOMPARE(lines.size(), 17);
-        QCOMPARE(lines.first(), QStringLiteral("//Network Note"));
-        QCOMPARE(lines.mid(15), (QStringList{"LD\tX0", "OUT\tY0"}));
+        // The source's lines alone, without a new program's note lines before them.
+        QCOMPARE(copy.getTextEdit()->documentLines(), (QStringList{"LD\tX0", "OUT\tY0"}));
         QCOMPARE(copy.getTextEdit()->comment(), QStringLiteral("note"));
 
         QVERIFY(list.switchCodeMode(0));

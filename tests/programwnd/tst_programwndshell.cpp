@@ -3,10 +3,13 @@
 // and the list editor is kept as program-il.png beside the test program.
 #include "../shell/shellfixture.h"
 
+#include "actionedit.h"
 #include "actionfile.h"
+#include "actiongroups.h"
 #include "findinsdlg.h"
 #include "findresultdlg.h"
 #include "gotodlg.h"
+#include "insdialogs.h"
 #include "mainwindow.h"
 #include "outputdock.h"
 #include "middlewin.h"
@@ -14,6 +17,9 @@
 #include "programtextedit.h"
 #include "programwnd.h"
 #include "programwndmanage.h"
+#include "projecttreedock.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
 #include "project.h"
 #include "scriptedinteraction.h"
 #include "temphome.h"
@@ -29,6 +35,7 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItem>
 #include <QTest>
 #include <QTextBlock>
 
@@ -198,6 +205,158 @@ private slots:
         w.middleWin()->onExportProgram(false, QStringLiteral("MAIN"));
         QCOMPARE(read(again).mid(1), exported.mid(1));
         QCOMPARE(read(again).first(), QString("SignalProgram"));
+        ui.answerButton(QMessageBox::No);
+        TV_TRIGGER(w.actionFile()->closeAction());
+    }
+
+    // Edit > Replace in the list editor takes a device or an instruction as whole words, as
+    // the ladder view of the same program does: X1 is not replaced inside X10, nor LD X1
+    // inside LD X10; a comment is text and is replaced anywhere.
+    void listReplaceTakesWholeWords_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replace");
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<QString>("expected");
+        const QString tabbed = QStringLiteral("LD\tX10\nOR\tX2\nOUT\tY1\nLD\tX2\n//X1 lamp");
+        QTest::newRow("component, Replace All")
+            << 1 << "x1"
+            << "x2" << true << QStringLiteral("LD\tX10\nOR X2\nOUT\tY1\nLD X2\n//X2 lamp");
+        QTest::newRow("component, Replace") << 1 << "x1"
+                                            << "x2" << false << tabbed;
+        QTest::newRow("instruction, Replace All")
+            << 2 << "ld x1"
+            << "ldi x1" << true << QStringLiteral("LD\tX10\nOR\tX1\nOUT\tY1\nLDI X1\n//X1 lamp");
+    }
+    void listReplaceTakesWholeWords()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, find);
+        QFETCH(QString, replace);
+        QFETCH(bool, all);
+        QFETCH(QString, expected);
+        MainWindow &w = m_shell->window();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        w.middleWin()->showWindow(WND_PROGRAM, QStringLiteral("MAIN"), 0);
+        TV_TRIGGER(w.actionView()->instructionListAction());
+        TV_TRY_COMPARE(p->getCodeMode(), 1);
+        programTextEdit *e = p->getTextEdit();
+        e->setPlainText(QStringLiteral("LD\tX10\nOR\tX1\nOUT\tY1\nLD\tX1\n//X1 lamp"));
+        e->moveCursor(QTextCursor::Start);
+        TV_TRIGGER(w.actionEdit()->replaceAction);
+        auto *dialog = qobject_cast<findInsDlg *>(w.middleWin()->findDialog());
+        QVERIFY(dialog && dialog->isVisible());
+        dialog->setFindType(type);
+        dialog->setFindText(find);
+        dialog->setReplaceText(replace);
+        tvtest::ScriptedInteraction ui;
+        if (all) {
+            QTest::mouseClick(dialog->replaceAllButton(), Qt::LeftButton);
+        } else {
+            // The first click selects the first hit, each further one replaces it and
+            // selects the next.
+            for (int i = 0; i < 3; ++i)
+                QTest::mouseClick(dialog->replaceButton(), Qt::LeftButton);
+        }
+        QCOMPARE(e->toPlainText(), expected);
+        QCOMPARE(ui.messageTexts(), QStringList());
+        dialog->hide();
+        ui.answerButton(QMessageBox::No);
+        TV_TRIGGER(w.actionFile()->closeAction());
+    }
+
+    // Copy and Paste of an instruction-list subroutine in the project tree: the new
+    // subroutine holds the source's lines and nothing else.
+    void pastedListProgramIsACopy()
+    {
+        MainWindow &w = m_shell->window();
+        const QString path = m_shell->home().path("projects/Two.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"),
+                                       {QStringLiteral("MAIN"), QStringLiteral("SUB1")}));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        auto *source =
+            qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, QStringLiteral("SUB1")));
+        QVERIFY(source);
+        w.middleWin()->showWindow(WND_PROGRAM, QStringLiteral("SUB1"), 0);
+        TV_TRIGGER(w.actionView()->instructionListAction());
+        TV_TRY_COMPARE(source->getCodeMode(), 1);
+        source->getTextEdit()->setPlainText(QStringLiteral("//Pump\nLD\tX1\nOUT\tY1"));
+        const QStringList lines = source->getTextEdit()->documentLines();
+
+        ProjectTreeView &tree = *w.projectTreeDock()->getTreeView();
+        ProjectTreeModel *model = tree.getModel();
+        QVERIFY(model);
+        QStandardItem *item = nullptr;
+        for (QStandardItem *sub : model->subroutineItems())
+            if (sub->text() == QLatin1String("SUB1"))
+                item = sub;
+        QVERIFY(item);
+        tvtest::ScriptedInteraction ui;
+        for (const QString &entry : {QStringLiteral("Copy"), QStringLiteral("Paste")}) {
+            ui.answerMenu(entry);
+            tree.setCurrentIndex(item->index());
+            emit tree.customContextMenuRequested(tree.visualRect(item->index()).center());
+        }
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(model->subroutineItems().size(), 2);
+        const QString copyName = model->subroutineItems().last()->text();
+        QVERIFY(copyName != QLatin1String("SUB1"));
+        auto *copy = qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, copyName));
+        QVERIFY(copy);
+        QCOMPARE(copy->getCodeMode(), 1);
+        QCOMPARE(copy->getTextEdit()->documentLines(), lines);
+        ui.answerButton(QMessageBox::No);
+        TV_TRIGGER(w.actionFile()->closeAction());
+    }
+
+    // Property on a program in the project tree edits that program's comment, whichever
+    // program window is in use.
+    void propertyEditsTheProgramOfTheItem()
+    {
+        MainWindow &w = m_shell->window();
+        const QString path = m_shell->home().path("projects/Two.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"),
+                                       {QStringLiteral("MAIN"), QStringLiteral("SUB1")}));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        w.middleWin()->showWindow(WND_PROGRAM, QStringLiteral("MAIN"), 0);
+        TV_TRY_COMPARE(w.middleWin()->getCurrentWndName(), QStringLiteral("MAIN"));
+
+        ProjectTreeView &tree = *w.projectTreeDock()->getTreeView();
+        QStandardItem *item = nullptr;
+        for (QStandardItem *sub : tree.getModel()->subroutineItems())
+            if (sub->text() == QLatin1String("SUB1"))
+                item = sub;
+        QVERIFY(item);
+        tvtest::ScriptedInteraction ui;
+        QStringList names;
+        ui.answerMenu(QStringLiteral("Property"));
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<editPropertyDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            for (const QLineEdit *field : dlg->findChildren<QLineEdit *>())
+                names << field->text();
+            dlg->commentEdit()->setPlainText(QStringLiteral("Pump control"));
+            dlg->accept();
+            return dlg->result();
+        });
+        tree.setCurrentIndex(item->index());
+        emit tree.customContextMenuRequested(tree.visualRect(item->index()).center());
+        QVERIFY2(names.contains(QStringLiteral("SUB1")), qPrintable(names.join(',')));
+        auto *sub =
+            qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, QStringLiteral("SUB1")));
+        QVERIFY(sub);
+        QCOMPARE(sub->getTableView()->programComment(), QStringLiteral("Pump control"));
+        QCOMPARE(mainProgram(w)->getTableView()->programComment(), QString());
         ui.answerButton(QMessageBox::No);
         TV_TRIGGER(w.actionFile()->closeAction());
     }

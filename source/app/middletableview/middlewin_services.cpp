@@ -294,7 +294,20 @@ int MiddleWin::getCurrentFbGotoInfo() const
 
 void MiddleWin::editPropertyBlockDataSlot(QString note)
 {
-    auto *w = qobject_cast<MdiWindowBase *>(activeSubWindow());
+    // The item the menu was opened on names its program, whichever window is in use (a
+    // locked one keeps its content to itself); an SFC block names no window, and the
+    // chart in use edits it.
+    MdiWindowBase *w = nullptr;
+    for (MdiWindowBase *candidate : qAsConst(m_wndList))
+        if (!note.isEmpty() && candidate->getWndName() == note &&
+            tv::wndkinds::has(candidate, WndProjectCode)) {
+            if (getWndLockState(candidate->getWndType(), note) != 0)
+                return;
+            w = candidate;
+            break;
+        }
+    if (!w)
+        w = qobject_cast<MdiWindowBase *>(activeSubWindow());
     if (tv::wndkinds::has(w, WndProjectCode))
         if (auto *ops = dynamic_cast<PropertyWndOps *>(w))
             ops->editProperty(note);

@@ -109,10 +109,13 @@ programWnd::programWnd(programWnd *source, const QString &name, QWidget *parent)
     initNewWnd();
     if (!source)
         return;
-    if (m_codeMode == CODE_IL)
+    if (m_codeMode == CODE_IL) {
+        // A copy holds the source's lines alone, not a new program's note lines before them.
+        listEditor()->clear();
         listEditor()->copyFrom(source->getTextEdit());
-    else
+    } else {
         m_tableView->copyFrom(source->getTableView());
+    }
 }
 
 programWnd::~programWnd()

@@ -7,8 +7,11 @@
 #include "fbcodearea.h"
 #include "fbcommands.h"
 #include "fblistitem.h"
+#include "fbtextmode.h"
 #include "globalstate.h"
 #include "userinteraction.h"
+
+#include "codeareamodel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -113,36 +116,60 @@ QString networkText(const fbbody::Network &n)
 
 } // namespace
 
+bool fbContentFrame::copiedNetwork(int index, fbCellSnapshots &cells, QStringList &errors) const
+{
+    fbbody::Network &n = *m_body.networks[size_t(index)];
+    if (m_body.codeMode == 0) {
+        networkSnapshot(index, cells);
+        return true;
+    }
+    // The list view shows the network as text, and its grid is the one it had when the
+    // view changed: the copy is the ladder of the text as it stands.
+    fbbody::Network shown;
+    shown.text = n.text;
+    if (!fbtext::convertToLadder(shown, index + 1, m_paramTable, errors))
+        return false;
+    std::swap(n.grid, shown.grid);
+    networkSnapshot(index, cells);
+    std::swap(n.grid, shown.grid);
+    return true;
+}
+
+void fbContentFrame::copyNetworks(const QList<int> &indexes, int kind)
+{
+    QList<fbCellSnapshots> groups;
+    QStringList texts, errors;
+    for (const int i : indexes) {
+        if (i < 0 || i >= int(m_body.networks.size()))
+            continue;
+        fbCellSnapshots s;
+        if (!copiedNetwork(i, s, errors))
+            continue;
+        groups << s;
+        texts << networkText(*m_body.networks[size_t(i)]);
+    }
+    if (!errors.isEmpty()) {
+        // A network whose text does not convert is not copied half: nothing is.
+        tip(this, errors.join(QLatin1Char('\n')));
+        return;
+    }
+    if (!groups.isEmpty())
+        writeClipboard(groups, texts, true, kind);
+}
+
 void fbContentFrame::copyPart()
 {
     QList<int> indexes = m_selectedNetworks;
     std::sort(indexes.begin(), indexes.end());
-    QList<fbCellSnapshots> groups;
-    QStringList texts;
-    for (const int i : qAsConst(indexes)) {
-        if (i < 0 || i >= int(m_body.networks.size()))
-            continue;
-        fbCellSnapshots s;
-        networkSnapshot(i, s);
-        groups << s;
-        texts << networkText(*m_body.networks[size_t(i)]);
-    }
-    if (!groups.isEmpty())
-        writeClipboard(groups, texts, true, fbClipboard::PartNetworks);
+    copyNetworks(indexes, fbClipboard::PartNetworks);
 }
 
 void fbContentFrame::copyAll()
 {
-    QList<fbCellSnapshots> groups;
-    QStringList texts;
-    for (int i = 0; i < int(m_body.networks.size()); ++i) {
-        fbCellSnapshots s;
-        networkSnapshot(i, s);
-        groups << s;
-        texts << networkText(*m_body.networks[size_t(i)]);
-    }
-    if (!groups.isEmpty())
-        writeClipboard(groups, texts, true, fbClipboard::AllNetworks);
+    QList<int> indexes;
+    for (int i = 0; i < int(m_body.networks.size()); ++i)
+        indexes << i;
+    copyNetworks(indexes, fbClipboard::AllNetworks);
 }
 
 void fbContentFrame::paste()

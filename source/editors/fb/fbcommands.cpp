@@ -6,6 +6,7 @@
 #include "fbcontentframe.h"
 #include "fblistitem.h"
 #include "fbparamatertable.h"
+#include "fbtextmode.h"
 #include "insmodule.h"
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
@@ -727,6 +728,12 @@ void fbPasteUndoAllCommand::redo()
         const QString title = at < 0 ? QString() : text.mid(at + marker.size());
         setTexts(m_frame, i, title, note);
         restoreNetworkSnapshot(m_frame, cells);
+        if (m_frame->currentCodeMode() != 0) {
+            // The list view shows a pasted network as the text of its ladder.
+            QStringList errors;
+            fbtext::convertToInstructionList(*m_frame->body().networks[size_t(i)], i + 1,
+                                             m_frame->variableTable(), errors);
+        }
     }
     deferred.done();
     m_frame->setFocus(Qt::OtherFocusReason);

@@ -78,12 +78,12 @@ int rawPosition(const QString &line, int normalizedPos)
     return length;
 }
 
-// The first occurrence of joined in the line, ignoring case: its start and length in the
-// line; false when there is none.
+// The first occurrence of joined in the line as whole tokens, ignoring case: its start
+// and length in the line; false when there is none.
 bool lineHit(const QString &line, const QString &joined, int &start, int &length)
 {
     const QString normalized = normalizedLine(line);
-    const int at = normalized.indexOf(joined, 0, Qt::CaseInsensitive);
+    const int at = indexOfInstructionText(normalized, joined, 0, Qt::CaseInsensitive, true);
     if (at < 0 || joined.isEmpty())
         return false;
     start = rawPosition(line, at);
@@ -494,10 +494,10 @@ bool fbContentFrame::replaceAll(const QString &text, const QString &replacement)
             c.beginEditBlock();
             for (QTextBlock b = area->document()->begin(); b.isValid(); b = b.next()) {
                 const QString normalized = normalizedLine(b.text());
-                if (joined.isEmpty() || !normalized.contains(joined, Qt::CaseInsensitive))
+                if (indexOfInstructionText(normalized, joined, 0, Qt::CaseInsensitive, true) < 0)
                     continue;
-                QString line = normalized;
-                line.replace(joined, replacement, Qt::CaseInsensitive);
+                const QString line = replaceInstructionText(normalized, joined, replacement,
+                                                            Qt::CaseInsensitive, true);
                 c.setPosition(b.position());
                 c.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
                 c.insertText(listText(line));

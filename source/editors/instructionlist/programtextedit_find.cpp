@@ -63,6 +63,13 @@ Qt::CaseSensitivity caseRule()
     return o.findType == 3 && o.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
 }
 
+// A device or an instruction is found as whole tokens, as the ladder view finds it; a
+// String search finds any text.
+bool wholeTokensRule()
+{
+    return tv::currentFindOptions().findType != 3;
+}
+
 } // namespace
 
 bool programTextEdit::selectHit(int block, int position, int length, bool cursorAtStart)
@@ -96,6 +103,7 @@ void programTextEdit::find(const QString &text, bool &res)
 void programTextEdit::findDown(const QString &text, bool &res)
 {
     const Qt::CaseSensitivity cs = caseRule();
+    const bool whole = wholeTokensRule();
     const bool loop = tv::currentFindOptions().loopLookup;
     const QTextCursor cursor = textCursor();
     const int current = cursor.blockNumber();
@@ -107,15 +115,15 @@ void programTextEdit::findDown(const QString &text, bool &res)
     int from = 0;
     while (from < cn.at.size() && cn.at.at(from) < inLine)
         ++from;
-    int q = cn.text.indexOf(text, from, cs);
+    int q = indexOfInstructionText(cn.text, text, from, cs, whole);
     if (q >= 0) {
         res = selectHit(current, q, text.size(), false);
         return;
     }
     auto scan = [&](int first, int end) {
         for (int i = first; i <= end; ++i) {
-            const int hit =
-                normalize(document()->findBlockByNumber(i).text()).text.indexOf(text, 0, cs);
+            const int hit = indexOfInstructionText(
+                normalize(document()->findBlockByNumber(i).text()).text, text, 0, cs, whole);
             if (hit >= 0)
                 return selectHit(i, hit, text.size(), false);
         }
@@ -131,6 +139,7 @@ void programTextEdit::findDown(const QString &text, bool &res)
 void programTextEdit::findUp(const QString &text, bool &res)
 {
     const Qt::CaseSensitivity cs = caseRule();
+    const bool whole = wholeTokensRule();
     const bool loop = tv::currentFindOptions().loopLookup;
     const QTextCursor cursor = textCursor();
     const int current = cursor.blockNumber();
@@ -141,16 +150,18 @@ void programTextEdit::findUp(const QString &text, bool &res)
     int before = 0;
     while (before < cn.at.size() && cn.at.at(before) < inLine)
         ++before;
-    const QString head = cn.text.left(before);
-    int q = head.lastIndexOf(text, -1, cs);
-    if (q >= 0 && !text.isEmpty() && q + text.size() <= head.size()) {
+    // The last hit that ends before the cursor; its edges are those of the whole line.
+    const int q = before >= text.size()
+                      ? lastIndexOfInstructionText(cn.text, text, before - text.size(), cs, whole)
+                      : -1;
+    if (q >= 0) {
         res = selectHit(current, q, text.size(), true);
         return;
     }
     auto scan = [&](int first, int end) {
         for (int i = first; i >= end; --i) {
-            const int hit =
-                normalize(document()->findBlockByNumber(i).text()).text.lastIndexOf(text, -1, cs);
+            const int hit = lastIndexOfInstructionText(
+                normalize(document()->findBlockByNumber(i).text()).text, text, -1, cs, whole);
             if (hit >= 0)
                 return selectHit(i, hit, text.size(), true);
         }
@@ -169,9 +180,11 @@ void programTextEdit::findAll(const QString &text, QList<QPair<int, int>> &hits)
     if (text.isEmpty())
         return;
     const Qt::CaseSensitivity cs = caseRule();
+    const bool whole = wholeTokensRule();
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
         const Normalized n = normalize(b.text());
-        for (int q = n.text.indexOf(text, 0, cs); q >= 0; q = n.text.indexOf(text, q + 1, cs)) {
+        for (int q = indexOfInstructionText(n.text, text, 0, cs, whole); q >= 0;
+             q = indexOfInstructionText(n.text, text, q + 1, cs, whole)) {
             hits << qMakePair(b.blockNumber(), n.map(q, b.text().size()));
         }
     }
@@ -204,20 +217,15 @@ void programTextEdit::replaceAll(const QString &findText, const QString &replace
     if (findText.isEmpty())
         return;
     const Qt::CaseSensitivity cs = caseRule();
+    const bool whole = wholeTokensRule();
     QTextCursor edit(document());
     edit.beginEditBlock();
     int lastChanged = -1;
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
         const QString line = normalize(b.text()).text;
-        if (line.indexOf(findText, 0, cs) < 0)
+        if (indexOfInstructionText(line, findText, 0, cs, whole) < 0)
             continue;
-        QString result;
-        int from = 0;
-        for (int q = line.indexOf(findText, 0, cs); q >= 0; q = line.indexOf(findText, from, cs)) {
-            result += line.mid(from, q - from) + replaceText;
-            from = q + findText.size();
-        }
-        result += line.mid(from);
+        QString result = replaceInstructionText(line, findText, replaceText, cs, whole);
         if (result.contains(QLatin1Char('"'))) {
             QStringList tokens;
             splitInstructionLine(result, tokens);

@@ -157,7 +157,9 @@ void ProjectTreeView::exportCurveToExecl()
 
 void ProjectTreeView::propertyBlockData(QString note)
 {
-    emit editPropertyBlockData(note);
+    // The menu's item is the current one: its name says whose property is edited.
+    emit editPropertyBlockData(note.isEmpty() ? currentIndex().data(Qt::DisplayRole).toString()
+                                              : note);
 }
 
 void ProjectTreeView::renameCurrent(const QString &newName, int wndType)

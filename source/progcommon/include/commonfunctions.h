@@ -41,6 +41,20 @@ QString randomString(int count);
 // stays one token with its inner spacing. False on an unpaired quote or a closing
 // quote followed by anything but a blank; tokens then hold the state reached.
 bool splitInstructionLine(const QString &line, QStringList &tokens);
+// Searching an instruction line in its normalized form (tokens one blank apart). With
+// wholeTokens a hit begins and ends at a token's edge (a blank, or the colon between a
+// symbol and its address), so that device X1 is not found inside X10 nor MOV inside
+// MOVP; a comment line ("//...") is free text and matches
+// anywhere. The next hit at or after from, the last one starting at or before from
+// (-1 from the end), -1 when there is none or the text is empty.
+int indexOfInstructionText(const QString &normalizedLine, const QString &text, int from,
+                           Qt::CaseSensitivity cs, bool wholeTokens);
+int lastIndexOfInstructionText(const QString &normalizedLine, const QString &text, int from,
+                               Qt::CaseSensitivity cs, bool wholeTokens);
+// The normalized line with every hit (as above) replaced, left to right, each once.
+QString replaceInstructionText(const QString &normalizedLine, const QString &text,
+                               const QString &replacement, Qt::CaseSensitivity cs,
+                               bool wholeTokens);
 // Every blank outside double quotes becomes a tab; the length is kept.
 void tabifyLine(QString &line);
 // True when the operand is a label name, false when it is a pointer number (P12, P12V3).

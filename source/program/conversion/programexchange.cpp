@@ -26,10 +26,12 @@ ProgramExchangeRead parseProgramExchange(const QStringList &lines,
         } else if (expectName) {
             if (line.isEmpty())
                 return ProgramExchangeRead::Damaged;
-            const QStringList parts = line.split(QStringLiteral("||"));
-            current.name = parts.first();
-            if (parts.size() > 1)
-                current.comment = parts.last();
+            // A name holds no "|": all that follows the first "||" is the comment, which
+            // may hold "||" itself.
+            const int bars = line.indexOf(QLatin1String("||"));
+            current.name = bars < 0 ? line : line.left(bars);
+            if (bars >= 0)
+                current.comment = line.mid(bars + 2);
             if (usableName && !usableName(current.name))
                 return ProgramExchangeRead::Damaged;
             expectName = false;

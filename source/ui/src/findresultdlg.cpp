@@ -6,8 +6,14 @@
 
 namespace {
 
-QString rowColumnText(const FIND_RESULT &hit)
+// A function-block hit names its network as well: its rows count within the network.
+QString positionText(const FIND_RESULT &hit)
 {
+    if (hit.wndType == WND_FUNCTION_BLOCK)
+        return findResultDlg::tr(" NetNo: %1  Row: %2  Column: %3 ")
+            .arg(hit.network)
+            .arg(hit.row)
+            .arg(hit.column);
     return findResultDlg::tr(" Row: %1  Column: %2 ").arg(hit.row).arg(hit.column);
 }
 
@@ -59,12 +65,7 @@ void findResultDlg::showResults(const QString &text)
     m_table->setRowCount(count);
     for (int r = 0; r < count; ++r) {
         const FIND_RESULT &hit = m_results->at(r);
-        const QString position = hit.wndType == WND_FUNCTION_BLOCK
-                                     ? tr(" NetNo: %1  Row: %2  Column: %3 ")
-                                           .arg(hit.network)
-                                           .arg(hit.row)
-                                           .arg(hit.column)
-                                     : rowColumnText(hit);
+        const QString position = positionText(hit);
         m_table->setItem(r, 0, new QTableWidgetItem(text));
         m_table->setItem(r, 1, new QTableWidgetItem(kindText(hit.wndType)));
         m_table->setItem(r, 2, new QTableWidgetItem(hit.wndName));
@@ -79,14 +80,14 @@ void findResultDlg::retranslate()
     setWindowTitle(tr("Find Result"));
     m_table->setHorizontalHeaderLabels(
         {tr("Find content"), tr("File type"), tr("Title"), tr("Positin")});
-    // The rows keep their hits' order; a network hit is re-texted in the short form.
+    // The rows keep their hits' order and are re-texted in the form they were filled in.
     const int rows = m_results ? qMin(m_table->rowCount(), m_results->size()) : 0;
     for (int r = 0; r < rows; ++r) {
         const FIND_RESULT &hit = m_results->at(r);
         if (QTableWidgetItem *kind = m_table->item(r, 1))
             kind->setText(kindText(hit.wndType));
         if (QTableWidgetItem *position = m_table->item(r, 3))
-            position->setText(rowColumnText(hit));
+            position->setText(positionText(hit));
     }
 }
 

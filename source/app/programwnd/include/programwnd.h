@@ -16,7 +16,10 @@ class programTextEdit;
 
 // The MDI window of one program (kind 0): the ladder view and the instruction-list
 // editor over the same program, exactly one of them shown according to the code mode.
-class programWnd : public MdiWindowBase, public ProgramWndOps, public ProgramExchangeOps
+class programWnd : public MdiWindowBase,
+                   public ProgramWndOps,
+                   public ProgramExchangeOps,
+                   public PropertyWndOps
 {
     Q_OBJECT
 public:
@@ -110,7 +113,7 @@ public:
     static bool isLastExtensionProgram(const QString &name);
 
     // The property dialog of the shown editor.
-    void editProperty(const QString &text);
+    void editProperty(const QString &text) override;
     // The export block of the program; false when it cannot be converted.
     bool exportProgram(QStringList &out) override;
     // A program read back from the controller, as instruction-list lines.

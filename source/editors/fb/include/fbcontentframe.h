@@ -271,6 +271,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The cells a copy of network index carries: in the list view those of its text (the
+    // converter's errors added to errors when the text does not convert).
+    bool copiedNetwork(int index, fbCellSnapshots &cells, QStringList &errors) const;
+    void copyNetworks(const QList<int> &indexes, int kind);
     fbListItem *makeItem(int index, fbbody::Network *network);
     // A network's header height, made or not.
     int networkHeaderHeight(int index) const;
