@@ -222,11 +222,11 @@ private slots:
             return;
         qv::ExtensionConfig *w = openFromTree();
         QVERIFY(w);
-        contextMenu(w, 2, "add module", "QV90-8DI8DO");
+        contextMenu(w, 1, "add module", "QV90-8DI8DO");
         clickTool(w, "write to PLC");
         QVERIFY(linkIdle());
         TV_TRY_COMPARE(m_ui->messageTexts().value(0), QString("write to PLC finished!"));
-        contextMenu(w, 2, "delete");
+        contextMenu(w, 1, "delete");
         QCOMPARE(installed(), QStringList());
         window().setProjectModified();
         TV_TRIGGER(window().actionFile()->saveAction());
@@ -397,7 +397,53 @@ private slots:
         QCOMPARE(sensor->currentText(), QString("K"));
     }
 
-    // Written in slots 1 and 3, read back in slots 1 and 2 with the start address;
+    // The controller numbers its modules by their order: a module behind an empty slot is
+    // not written as the one of that slot, and the user is told. A write whose modules
+    // cannot be collected says so too. Nothing reaches the controller either way.
+    void writeRefusedAndTold_data()
+    {
+        QTest::addColumn<QList<int>>("filled");
+        QTest::addColumn<bool>("damageSettings");
+        QTest::addColumn<QString>("message");
+        const QString gap("Slot %1 has no module, but slot %2 has one. The controller takes the "
+                          "modules one after another from slot 1, so nothing was written: "
+                          "install the modules from slot 1 on without a gap.");
+        QTest::newRow("slots 1 and 3") << QList<int>{1, 3} << false << gap.arg(2).arg(3);
+        QTest::newRow("slot 2 alone") << QList<int>{2} << false << gap.arg(1).arg(2);
+        QTest::newRow("settings unreadable")
+            << QList<int>{1, 2} << true << QString("write to PLC error!");
+    }
+    void writeRefusedAndTold()
+    {
+        QFETCH(QList<int>, filled);
+        QFETCH(bool, damageSettings);
+        QFETCH(QString, message);
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        qv::ExtensionConfig *w = openFromTree();
+        QVERIFY(w);
+        for (int slot : filled)
+            contextMenu(w, slot, "add module", "QV90-16DO");
+        if (damageSettings) {
+            compiled::ExtensionConfigDomain *d = compiled::DataCenterInterface::extensionConfig();
+            QSqlQuery q(QSqlDatabase::database(d->connectionName()));
+            QVERIFY(q.exec("ALTER TABLE module_config RENAME TO module_config_gone"));
+        }
+        const QByteArray before = m_env->controller().expansionModules();
+        m_ui->clear();
+        clickTool(w, "write to PLC");
+        QVERIFY(linkIdle());
+        TV_TRY_COMPARE(m_ui->messageTexts(), QStringList{message});
+        QCOMPARE(m_env->controller().expansionModules(), before);
+        if (damageSettings) {
+            compiled::ExtensionConfigDomain *d = compiled::DataCenterInterface::extensionConfig();
+            QSqlQuery q(QSqlDatabase::database(d->connectionName()));
+            QVERIFY(q.exec("ALTER TABLE module_config_gone RENAME TO module_config"));
+        }
+    }
+
+    // Written in slots 1 and 2, read back in the same slots with the start address;
     // damaged replies change nothing.
     void writeAndRead()
     {
@@ -407,7 +453,7 @@ private slots:
         qv::ExtensionConfig *w = openFromTree();
         QVERIFY(w);
         contextMenu(w, 1, "add module", "QV90-8DI8DO");
-        contextMenu(w, 3, "add module", "QV90-4AD4DA");
+        contextMenu(w, 2, "add module", "QV90-4AD4DA");
         m_ui->answerDialog([](QDialog *d) {
             auto *spin = d->findChild<QSpinBox *>();
             if (!spin)

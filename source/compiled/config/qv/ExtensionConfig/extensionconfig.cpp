@@ -602,6 +602,8 @@ void ExtensionConfig::onWriteToPLC(bool)
         if (!m_commTaskRunner)
             throw std::runtime_error("m_commTaskRunner invalid.");
         QList<md_cfg_t> list;
+        int emptySlot = 0;
+        int behindSlot = 0;
         try {
             struct Row
             {
@@ -622,6 +624,13 @@ void ExtensionConfig::onWriteToPLC(bool)
                                  q.value(QStringLiteral("name")).toString(),
                                  q.value(QStringLiteral("slot")).toInt()});
             }
+            // The controller takes the modules one after another from slot 1: a module
+            // behind an empty slot would be configured as the one of that slot.
+            for (int i = 0; i < rows.size() && !emptySlot; ++i)
+                if (rows.at(i).slot != i + 1) {
+                    emptySlot = i + 1;
+                    behindSlot = rows.at(i).slot;
+                }
             for (const Row &row : qAsConst(rows)) {
                 try {
                     QSqlQuery q(m_db);
@@ -646,11 +655,24 @@ void ExtensionConfig::onWriteToPLC(bool)
             logWarn("onWriteToPLC", e.what());
             throw std::runtime_error("getModuleList failed.");
         }
+        if (emptySlot) {
+            spdlog::warn("onWriteToPLC: slot {0} is empty, slot {1} is not", emptySlot, behindSlot);
+            plcexchange::tellOutcome(
+                this, false,
+                tr("Slot %1 has no module, but slot %2 has one. The controller takes the "
+                   "modules one after another from slot 1, so nothing was written: install "
+                   "the modules from slot 1 on without a gap.")
+                    .arg(emptySlot)
+                    .arg(behindSlot));
+            return;
+        }
         m_writeToPLC.setStartAddress(m_startAddress);
         m_writeToPLC.setModuleList(list);
         m_writeToPLC.runWith(m_commTaskRunner);
     } catch (const std::exception &e) {
         logWarn("onWriteToPLC", e.what());
+        // Nothing was sent: the user who pressed the button is told.
+        plcexchange::tellOutcome(this, false, tr("write to PLC error!"));
     }
 }
 
