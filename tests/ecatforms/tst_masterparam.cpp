@@ -140,7 +140,8 @@ private slots:
         child<QTabWidget>(&page, "tabWidget")->setCurrentIndex(1);
         QTest::mouseClick(child<QRadioButton>(&page, "radioButton_dcMasterShift"), Qt::LeftButton);
         QCOMPARE(ecatDcMode, 1);
-        QVERIFY(!ecatModified);
+        QVERIFY(ecatModified);
+        ecatModified = false;
         QTest::mouseClick(child<QRadioButton>(&page, "radioButton_dcBusShift"), Qt::LeftButton);
         QCOMPARE(ecatDcMode, 2);
         QVERIFY(ecatModified);

@@ -674,6 +674,8 @@ void EtherCatDlg::loadMasterSettings(const EtherCATInfo_RENI &record)
     // cycle item and push a cycle of 0 into every drive: keep the current settings.
     if (!record.cycleTime.isEmpty())
         m_masterPage->loadMasterSettings(record);
+    // The clock adjustment is in every saved file, whatever its slaves.
+    m_masterPage->loadClockMode(record.cmd);
 }
 
 void EtherCatDlg::assignAddresses()
