@@ -562,6 +562,8 @@ void BDConfig::onWriteToPLC(bool)
         m_writeToPLC.runWith(m_commTaskRunner);
     } catch (const std::exception &e) {
         logWarn("onWriteToPLC", e.what());
+        // Nothing was sent: the user who pressed the button is told.
+        plcexchange::tellOutcome(this, false, tr("write to PLC error!"));
     }
 }
 
