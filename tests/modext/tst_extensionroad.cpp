@@ -13,6 +13,7 @@
 #include "linktest.h"
 #include "mainwindow.h"
 #include "mdiwindowbase.h"
+#include "menufile.h"
 #include "middlewin.h"
 #include "modulewindows.h"
 #include "plc.h"
@@ -441,6 +442,83 @@ private slots:
             QSqlQuery q(QSqlDatabase::database(d->connectionName()));
             QVERIFY(q.exec("ALTER TABLE module_config_gone RENAME TO module_config"));
         }
+    }
+
+    // A setting changed on a module's page is a change of the project: closing asks, and
+    // the saved project holds it; a page only looked at changes nothing.
+    void pageSettingAsksOnClose()
+    {
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        qv::ExtensionConfig *w = openFromTree();
+        QVERIFY(w);
+        contextMenu(w, 1, "add module", "QV90-4TM4TC");
+        TV_TRIGGER(window().actionFile()->saveAction());
+        QVERIFY(!window().menuFile()->isSaveEnabled());
+        auto *tabs = w->findChild<QTabWidget *>();
+        auto *sensor = tabs->widget(0)->findChildren<QComboBox *>().first();
+        QVERIFY(sensor->currentText() != QString("K"));
+        sensor->setCurrentIndex(sensor->findData("K"));
+        QVERIFY(window().menuFile()->isSaveEnabled());
+        m_ui->clear();
+        m_ui->answerButton(QMessageBox::Yes);
+        TV_TRIGGER(window().actionFile()->closeAction());
+        QCOMPARE(m_ui->messageTexts(), QStringList{"Whether to save the current project?"});
+        QVERIFY(!project::instance());
+        m_ui.reset();
+        QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
+        m_ui = std::make_unique<tvtest::ScriptedInteraction>();
+        clickTreeItem(extensionNode()->child(0), true);
+        TV_TRY_VERIFY(openedWindow());
+        tabs = openedWindow()->findChild<QTabWidget *>();
+        TV_TRY_COMPARE(tabs->count(), 1);
+        sensor = tabs->widget(0)->findChildren<QComboBox *>().first();
+        QCOMPARE(sensor->currentText(), QString("K"));
+        // Opened and looked at, the project has nothing to save.
+        QVERIFY(!window().menuFile()->isSaveEnabled());
+    }
+
+    // The start address is the project's: set in the window, saved, and what the window
+    // shows and writes after the project is opened again.
+    void startAddressKeptWithTheProject()
+    {
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        qv::ExtensionConfig *w = openFromTree();
+        QVERIFY(w);
+        contextMenu(w, 1, "add module", "QV90-16DO");
+        TV_TRIGGER(window().actionFile()->saveAction());
+        QVERIFY(!window().menuFile()->isSaveEnabled());
+        m_ui->answerDialog([](QDialog *d) {
+            auto *spin = d->findChild<QSpinBox *>();
+            if (!spin)
+                return int(QDialog::Rejected);
+            spin->setValue(17);
+            return int(QDialog::Accepted);
+        });
+        clickTool(w, "set start address");
+        QCOMPARE(w->findChild<QLabel *>()->text(), QString("  start address: 17"));
+        QVERIFY(window().menuFile()->isSaveEnabled());
+        m_ui->clear();
+        m_ui->answerButton(QMessageBox::Yes);
+        TV_TRIGGER(window().actionFile()->closeAction());
+        QCOMPARE(m_ui->messageTexts(), QStringList{"Whether to save the current project?"});
+        QVERIFY(!project::instance());
+
+        m_ui.reset();
+        QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
+        m_ui = std::make_unique<tvtest::ScriptedInteraction>();
+        w = openFromTree();
+        QVERIFY(w);
+        QCOMPARE(w->findChild<QLabel *>()->text(), QString("  start address: 17"));
+        QVERIFY(!window().menuFile()->isSaveEnabled());
+        clickTool(w, "write to PLC");
+        QVERIFY(linkIdle());
+        TV_TRY_COMPARE(m_ui->messageTexts(), QStringList{"write to PLC finished!"});
+        // count 1, start address 17
+        QCOMPARE(m_env->controller().expansionModules().left(4).toHex(), QByteArray("01001100"));
     }
 
     // Written in slots 1 and 2, read back in the same slots with the start address;
