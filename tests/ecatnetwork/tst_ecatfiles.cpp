@@ -321,6 +321,32 @@ private slots:
         }));
     }
 
+    // A download left without sending keeps the identifier of the configuration the
+    // controller holds, which monitoring and the next save compare and write.
+    void downloadLeftKeepsTheControllersIdentifier()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            buildNetwork(dlg);
+            download(dlg);
+            if (QTest::currentTestFailed())
+                return;
+            const QString held = QString::fromLatin1(
+                m_env->controller().readMemory(tvemu::Controller::Rz60, 0x602FFE00, 32));
+            QCOMPARE(ecatConfigUid, held);
+            m_ui->clear();
+            // The download window closed without "DownLoad".
+            m_ui->answerDialog([](QDialog *d) {
+                d->show();
+                return int(QDialog::Rejected);
+            });
+            QTest::mouseClick(dlg->downButton(), Qt::LeftButton);
+            QCOMPARE(m_ui->pendingAnswers(), 0);
+            QCOMPARE(ecatConfigUid, held);
+            m_ui->clear();
+            QVERIFY(dlg->close());
+        }));
+    }
+
     void deleteSelectedSlaves_data()
     {
         QTest::addColumn<QList<int>>("ticked");
