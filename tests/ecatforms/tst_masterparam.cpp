@@ -94,10 +94,11 @@ private slots:
         QTest::addColumn<QString>("shownCycle");
         QTest::newRow("an item") << "500"
                                  << "20" << 500 << "500";
+        // A period the list lacks is shown and kept, never turned into 0.
         QTest::newRow("no such item") << "300"
-                                      << "35" << 0 << "";
-        QTest::newRow("letter case counts") << "1000 "
-                                            << "35" << 0 << "";
+                                      << "35" << 300 << "300";
+        QTest::newRow("blanks around") << " 2000 "
+                                       << "35" << 2000 << "2000";
     }
 
     void loadedSettings()

@@ -97,8 +97,21 @@ void masterparam::loadClockMode(const QString &cmd)
 
 void masterparam::loadMasterSettings(const EtherCATInfo_RENI &saved)
 {
-    ui->comboBox_cyclicTime->setCurrentIndex(ui->comboBox_cyclicTime->findText(
-        saved.cycleTime, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    // A period the list does not offer (a file written elsewhere) is added and shown:
+    // selecting nothing would push a cycle of 0 into every drive. A text that is no
+    // period keeps the current one.
+    QComboBox *periods = ui->comboBox_cyclicTime;
+    bool ok = false;
+    const int cycle = saved.cycleTime.trimmed().toInt(&ok);
+    if (ok && cycle > 0) {
+        const QString text = QString::number(cycle);
+        int index = periods->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index < 0) {
+            periods->addItem(text);
+            index = periods->count() - 1;
+        }
+        periods->setCurrentIndex(index);
+    }
     ui->lineEdit->setText(saved.cycleOffset);
 }
 
