@@ -8856,6 +8856,10 @@ Config</source>
         <source>write to PLC error!</source>
         <translation>写入PLC错误!</translation>
     </message>
+    <message>
+        <source>Slot %1 has no module, but slot %2 has one. The controller takes the modules one after another from slot 1, so nothing was written: install the modules from slot 1 on without a gap.</source>
+        <translation>槽%1没有模块，而槽%2有模块。控制器从槽1起依次识别模块，因此未写入任何内容：请从槽1起连续安装模块。</translation>
+    </message>
 </context>
 <context>
     <name>qv::extension::AddExtensionModuleDlg</name>

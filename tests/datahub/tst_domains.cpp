@@ -82,13 +82,16 @@ private slots:
             "CREATE TABLE \"module_set\" (\"id\" INTEGER, \"type\" TEXT NOT NULL, \"name\" TEXT "
             "NOT NULL, \"slot\" INTEGER, PRIMARY KEY(\"id\" AUTOINCREMENT))",
             "CREATE TABLE \"module_config\" (\"id\" INTEGER, \"moduleId\" INTEGER, \"key\" TEXT "
-            "NOT NULL, \"value\" TEXT, PRIMARY KEY(\"id\" AUTOINCREMENT))"};
+            "NOT NULL, \"value\" TEXT, PRIMARY KEY(\"id\" AUTOINCREMENT))",
+            "CREATE TABLE \"module_values\" (\"key\" TEXT NOT NULL PRIMARY KEY, \"value\" TEXT "
+            "NOT NULL)"};
         compiled::ExtensionConfigDomain ext(dir);
         compiled::ConfigBDDomain bd(dir);
         QVERIFY(QFileInfo::exists(dir + "/files/extension_config.db"));
         QVERIFY(QFileInfo::exists(dir + "/files/config_BD.db"));
-        QCOMPARE(schema("extension_config"), QStringList({moduleSchema[0], moduleSchema[1]}));
-        QCOMPARE(schema("config_BD"), QStringList({moduleSchema[0], moduleSchema[1]}));
+        const QStringList modules{moduleSchema[0], moduleSchema[1], moduleSchema[2]};
+        QCOMPARE(schema("extension_config"), modules);
+        QCOMPARE(schema("config_BD"), modules);
         QCOMPARE(QString(compiled::AxisConfigDomain::TB_axis_msg), QString("axis_msg"));
         QCOMPARE(QString(compiled::ConfigBDDomain::TB_module_config), QString("module_config"));
     }

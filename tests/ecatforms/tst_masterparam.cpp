@@ -94,10 +94,11 @@ private slots:
         QTest::addColumn<QString>("shownCycle");
         QTest::newRow("an item") << "500"
                                  << "20" << 500 << "500";
+        // A period the list lacks is shown and kept, never turned into 0.
         QTest::newRow("no such item") << "300"
-                                      << "35" << 0 << "";
-        QTest::newRow("letter case counts") << "1000 "
-                                            << "35" << 0 << "";
+                                      << "35" << 300 << "300";
+        QTest::newRow("blanks around") << " 2000 "
+                                       << "35" << 2000 << "2000";
     }
 
     void loadedSettings()
@@ -140,7 +141,8 @@ private slots:
         child<QTabWidget>(&page, "tabWidget")->setCurrentIndex(1);
         QTest::mouseClick(child<QRadioButton>(&page, "radioButton_dcMasterShift"), Qt::LeftButton);
         QCOMPARE(ecatDcMode, 1);
-        QVERIFY(!ecatModified);
+        QVERIFY(ecatModified);
+        ecatModified = false;
         QTest::mouseClick(child<QRadioButton>(&page, "radioButton_dcBusShift"), Qt::LeftButton);
         QCOMPARE(ecatDcMode, 2);
         QVERIFY(ecatModified);

@@ -39,6 +39,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTest>
@@ -259,6 +261,89 @@ private slots:
             QVERIFY(page);
             QCOMPARE(page->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->text(),
                      QStringLiteral("35"));
+        }));
+    }
+
+    // The clock adjustment chosen on the master page: "Master shift" alone makes the network
+    // changed, the saved file holds it, and the reopened dialog shows and keeps it.
+    void clockAdjustmentAsksAndIsSaved()
+    {
+        struct KeepMode
+        {
+            int mode = ecatDcMode;
+            ~KeepMode() { ecatDcMode = mode; }
+        } keep;
+        const auto modeButton = [](masterparam *page, const char *name) {
+            page->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
+            return page->findChild<QRadioButton *>(QLatin1String(name));
+        };
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            importEsi({"dio_pair.xml"}, dlg);
+            addDevice(dlg, "DIO-8");
+            fileMenu(dlg, "Save Config");
+            QVERIFY(!ecatModified);
+            m_ui->clear();
+            QVERIFY(dlg->close());
+        }));
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            clickNode(dlg, dlg->masterNode());
+            auto *page = dlg->findChild<masterparam *>();
+            QVERIFY(page && page->isVisible());
+            QRadioButton *master = modeButton(page, "radioButton_dcMasterShift");
+            QVERIFY(master && master->isVisible());
+            // On the button's circle: the label may be narrower than the widget.
+            QTest::mouseClick(master, Qt::LeftButton, {}, QPoint(8, master->height() / 2));
+            QVERIFY(master->isChecked());
+            m_ui->clear();
+            m_ui->answerButton(QMessageBox::Yes);
+            dlg->close();
+            QCOMPARE(m_ui->messageTexts(),
+                     QStringList{"Whether to save the current EtherCat Config?"});
+            QVERIFY(!dlg->isVisible());
+        }));
+        EtherCATInfo_RENI saved;
+        QVERIFY(EniReader().read(savedFile(), saved));
+        QCOMPARE(saved.cmd, QStringLiteral("1"));
+        // Another network's bus shift in between must not stay behind.
+        ecatDcMode = 2;
+        m_ui->clear();
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            clickNode(dlg, dlg->masterNode());
+            auto *page = dlg->findChild<masterparam *>();
+            QVERIFY(page);
+            QVERIFY(modeButton(page, "radioButton_dcMasterShift")->isChecked());
+            QVERIFY(!modeButton(page, "radioButton_dcBusShift")->isChecked());
+            QCOMPARE(ecatDcMode, 1);
+            QVERIFY(!ecatModified);
+            m_ui->clear();
+            QVERIFY(dlg->close());
+            QCOMPARE(m_ui->messageTexts(), QStringList());
+        }));
+    }
+
+    // A download left without sending keeps the identifier of the configuration the
+    // controller holds, which monitoring and the next save compare and write.
+    void downloadLeftKeepsTheControllersIdentifier()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            buildNetwork(dlg);
+            download(dlg);
+            if (QTest::currentTestFailed())
+                return;
+            const QString held = QString::fromLatin1(
+                m_env->controller().readMemory(tvemu::Controller::Rz60, 0x602FFE00, 32));
+            QCOMPARE(ecatConfigUid, held);
+            m_ui->clear();
+            // The download window closed without "DownLoad".
+            m_ui->answerDialog([](QDialog *d) {
+                d->show();
+                return int(QDialog::Rejected);
+            });
+            QTest::mouseClick(dlg->downButton(), Qt::LeftButton);
+            QCOMPARE(m_ui->pendingAnswers(), 0);
+            QCOMPARE(ecatConfigUid, held);
+            m_ui->clear();
+            QVERIFY(dlg->close());
         }));
     }
 

@@ -294,6 +294,27 @@ private slots:
         QCOMPARE(installed(), QStringList({"1:QV05-2PT"}));
     }
 
+    // A write whose board settings cannot be collected sends nothing and says so.
+    void unreadableSettingsAreTold()
+    {
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        qv::BDConfig *w = openFromTree();
+        QVERIFY(w);
+        contextMenu(w, "add module", "QV05-2PT");
+        QSqlQuery q(boardDb());
+        QVERIFY(q.exec("ALTER TABLE module_config RENAME TO module_config_gone"));
+        const QByteArray before = m_env->controller().boardRecord();
+        m_env->controller().clearReceivedFrames();
+        m_ui->clear();
+        clickTool(w, "write to PLC");
+        QVERIFY(linkIdle());
+        TV_TRY_COMPARE(m_ui->messageTexts(), QStringList{"write to PLC error!"});
+        QCOMPARE(m_env->controller().boardRecord(), before);
+        QVERIFY(q.exec("ALTER TABLE module_config_gone RENAME TO module_config"));
+    }
+
     // Written as the 29-byte "H" frame, with type 0 once the board is gone; a 2AD record
     // read back; damaged, refused, short and unknown replies change nothing.
     void writeAndRead()

@@ -13,6 +13,7 @@
 #include "linktest.h"
 #include "mainwindow.h"
 #include "mdiwindowbase.h"
+#include "menufile.h"
 #include "middlewin.h"
 #include "modulewindows.h"
 #include "plc.h"
@@ -222,11 +223,11 @@ private slots:
             return;
         qv::ExtensionConfig *w = openFromTree();
         QVERIFY(w);
-        contextMenu(w, 2, "add module", "QV90-8DI8DO");
+        contextMenu(w, 1, "add module", "QV90-8DI8DO");
         clickTool(w, "write to PLC");
         QVERIFY(linkIdle());
         TV_TRY_COMPARE(m_ui->messageTexts().value(0), QString("write to PLC finished!"));
-        contextMenu(w, 2, "delete");
+        contextMenu(w, 1, "delete");
         QCOMPARE(installed(), QStringList());
         window().setProjectModified();
         TV_TRIGGER(window().actionFile()->saveAction());
@@ -397,7 +398,130 @@ private slots:
         QCOMPARE(sensor->currentText(), QString("K"));
     }
 
-    // Written in slots 1 and 3, read back in slots 1 and 2 with the start address;
+    // The controller numbers its modules by their order: a module behind an empty slot is
+    // not written as the one of that slot, and the user is told. A write whose modules
+    // cannot be collected says so too. Nothing reaches the controller either way.
+    void writeRefusedAndTold_data()
+    {
+        QTest::addColumn<QList<int>>("filled");
+        QTest::addColumn<bool>("damageSettings");
+        QTest::addColumn<QString>("message");
+        const QString gap("Slot %1 has no module, but slot %2 has one. The controller takes the "
+                          "modules one after another from slot 1, so nothing was written: "
+                          "install the modules from slot 1 on without a gap.");
+        QTest::newRow("slots 1 and 3") << QList<int>{1, 3} << false << gap.arg(2).arg(3);
+        QTest::newRow("slot 2 alone") << QList<int>{2} << false << gap.arg(1).arg(2);
+        QTest::newRow("settings unreadable")
+            << QList<int>{1, 2} << true << QString("write to PLC error!");
+    }
+    void writeRefusedAndTold()
+    {
+        QFETCH(QList<int>, filled);
+        QFETCH(bool, damageSettings);
+        QFETCH(QString, message);
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        qv::ExtensionConfig *w = openFromTree();
+        QVERIFY(w);
+        for (int slot : filled)
+            contextMenu(w, slot, "add module", "QV90-16DO");
+        if (damageSettings) {
+            compiled::ExtensionConfigDomain *d = compiled::DataCenterInterface::extensionConfig();
+            QSqlQuery q(QSqlDatabase::database(d->connectionName()));
+            QVERIFY(q.exec("ALTER TABLE module_config RENAME TO module_config_gone"));
+        }
+        const QByteArray before = m_env->controller().expansionModules();
+        m_ui->clear();
+        clickTool(w, "write to PLC");
+        QVERIFY(linkIdle());
+        TV_TRY_COMPARE(m_ui->messageTexts(), QStringList{message});
+        QCOMPARE(m_env->controller().expansionModules(), before);
+        if (damageSettings) {
+            compiled::ExtensionConfigDomain *d = compiled::DataCenterInterface::extensionConfig();
+            QSqlQuery q(QSqlDatabase::database(d->connectionName()));
+            QVERIFY(q.exec("ALTER TABLE module_config_gone RENAME TO module_config"));
+        }
+    }
+
+    // A setting changed on a module's page is a change of the project: closing asks, and
+    // the saved project holds it; a page only looked at changes nothing.
+    void pageSettingAsksOnClose()
+    {
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        qv::ExtensionConfig *w = openFromTree();
+        QVERIFY(w);
+        contextMenu(w, 1, "add module", "QV90-4TM4TC");
+        TV_TRIGGER(window().actionFile()->saveAction());
+        QVERIFY(!window().menuFile()->isSaveEnabled());
+        auto *tabs = w->findChild<QTabWidget *>();
+        auto *sensor = tabs->widget(0)->findChildren<QComboBox *>().first();
+        QVERIFY(sensor->currentText() != QString("K"));
+        sensor->setCurrentIndex(sensor->findData("K"));
+        QVERIFY(window().menuFile()->isSaveEnabled());
+        m_ui->clear();
+        m_ui->answerButton(QMessageBox::Yes);
+        TV_TRIGGER(window().actionFile()->closeAction());
+        QCOMPARE(m_ui->messageTexts(), QStringList{"Whether to save the current project?"});
+        QVERIFY(!project::instance());
+        m_ui.reset();
+        QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
+        m_ui = std::make_unique<tvtest::ScriptedInteraction>();
+        clickTreeItem(extensionNode()->child(0), true);
+        TV_TRY_VERIFY(openedWindow());
+        tabs = openedWindow()->findChild<QTabWidget *>();
+        TV_TRY_COMPARE(tabs->count(), 1);
+        sensor = tabs->widget(0)->findChildren<QComboBox *>().first();
+        QCOMPARE(sensor->currentText(), QString("K"));
+        // Opened and looked at, the project has nothing to save.
+        QVERIFY(!window().menuFile()->isSaveEnabled());
+    }
+
+    // The start address is the project's: set in the window, saved, and what the window
+    // shows and writes after the project is opened again.
+    void startAddressKeptWithTheProject()
+    {
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        qv::ExtensionConfig *w = openFromTree();
+        QVERIFY(w);
+        contextMenu(w, 1, "add module", "QV90-16DO");
+        TV_TRIGGER(window().actionFile()->saveAction());
+        QVERIFY(!window().menuFile()->isSaveEnabled());
+        m_ui->answerDialog([](QDialog *d) {
+            auto *spin = d->findChild<QSpinBox *>();
+            if (!spin)
+                return int(QDialog::Rejected);
+            spin->setValue(17);
+            return int(QDialog::Accepted);
+        });
+        clickTool(w, "set start address");
+        QCOMPARE(w->findChild<QLabel *>()->text(), QString("  start address: 17"));
+        QVERIFY(window().menuFile()->isSaveEnabled());
+        m_ui->clear();
+        m_ui->answerButton(QMessageBox::Yes);
+        TV_TRIGGER(window().actionFile()->closeAction());
+        QCOMPARE(m_ui->messageTexts(), QStringList{"Whether to save the current project?"});
+        QVERIFY(!project::instance());
+
+        m_ui.reset();
+        QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
+        m_ui = std::make_unique<tvtest::ScriptedInteraction>();
+        w = openFromTree();
+        QVERIFY(w);
+        QCOMPARE(w->findChild<QLabel *>()->text(), QString("  start address: 17"));
+        QVERIFY(!window().menuFile()->isSaveEnabled());
+        clickTool(w, "write to PLC");
+        QVERIFY(linkIdle());
+        TV_TRY_COMPARE(m_ui->messageTexts(), QStringList{"write to PLC finished!"});
+        // count 1, start address 17
+        QCOMPARE(m_env->controller().expansionModules().left(4).toHex(), QByteArray("01001100"));
+    }
+
+    // Written in slots 1 and 2, read back in the same slots with the start address;
     // damaged replies change nothing.
     void writeAndRead()
     {
@@ -407,7 +531,7 @@ private slots:
         qv::ExtensionConfig *w = openFromTree();
         QVERIFY(w);
         contextMenu(w, 1, "add module", "QV90-8DI8DO");
-        contextMenu(w, 3, "add module", "QV90-4AD4DA");
+        contextMenu(w, 2, "add module", "QV90-4AD4DA");
         m_ui->answerDialog([](QDialog *d) {
             auto *spin = d->findChild<QSpinBox *>();
             if (!spin)

@@ -42,6 +42,8 @@ namespace {
 
 const char *const kModuleSet = "module_set";
 const char *const kModuleConfig = "module_config";
+// Values of the modules as a whole, by key.
+const char *const kModuleValues = "module_values";
 
 // The module tables are the same in the expansion-module and board domains.
 void initModuleTables(const std::function<bool(const char *, const QString &)> &ensure)
@@ -54,6 +56,8 @@ void initModuleTables(const std::function<bool(const char *, const QString &)> &
            QStringLiteral("CREATE TABLE \"%1\" (\"id\" INTEGER, \"moduleId\" INTEGER, "
                           "\"key\" TEXT NOT NULL, \"value\" TEXT, "
                           "PRIMARY KEY(\"id\" AUTOINCREMENT));"));
+    ensure(kModuleValues, QStringLiteral("CREATE TABLE \"%1\" (\"key\" TEXT NOT NULL PRIMARY KEY, "
+                                         "\"value\" TEXT NOT NULL);"));
 }
 
 } // namespace
@@ -274,11 +278,22 @@ bool ModuleDomain::saveToFolder(const QString &folder)
             settings.append(QJsonObject{{"moduleId", q.value(0).toInt()},
                                         {"key", q.value(1).toString()},
                                         {"value", q.value(2).toString()}});
+        QJsonObject values;
+        if (!q.exec(QStringLiteral("SELECT key, value FROM \"%1\" ORDER BY key;")
+                        .arg(QLatin1String(kModuleValues)))) {
+            SPDLOG_WARN("exception: {0}", q.lastError().text().toStdString());
+            return false;
+        }
+        while (q.next())
+            values.insert(q.value(0).toString(), q.value(1).toString());
         // A project without modules keeps no file: its container stays as before.
-        if (modules.isEmpty() && settings.isEmpty())
+        if (modules.isEmpty() && settings.isEmpty() && values.isEmpty())
             return true;
-        bytes = QJsonDocument(QJsonObject{{"modules", modules}, {"settings", settings}})
-                    .toJson(QJsonDocument::Indented);
+        QJsonObject whole{{"modules", modules}, {"settings", settings}};
+        // Only when there are any: a file without them stays as earlier versions wrote it.
+        if (!values.isEmpty())
+            whole.insert("values", values);
+        bytes = QJsonDocument(whole).toJson(QJsonDocument::Indented);
     }
     tv::SafeFile file(folder + QLatin1Char('/') + QLatin1String(m_fileName));
     return file.open() && file.writeAll(bytes) && file.commit();
@@ -296,6 +311,30 @@ qint64 ModuleDomain::changeCount() const
 bool ModuleDomain::editedSinceLoad() const
 {
     return changeCount() != m_changesAtLoad;
+}
+
+QString ModuleDomain::storedValue(const QString &key) const
+{
+    QSqlQuery q(QSqlDatabase::database(connectionName(), false));
+    q.prepare(
+        QStringLiteral("SELECT value FROM \"%1\" WHERE key=?;").arg(QLatin1String(kModuleValues)));
+    q.addBindValue(key);
+    if (!q.exec() || !q.next())
+        return QString();
+    return q.value(0).toString();
+}
+
+bool ModuleDomain::storeValue(const QString &key, const QString &value)
+{
+    QSqlQuery q(QSqlDatabase::database(connectionName(), false));
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO \"%1\" (\"key\", \"value\") VALUES (?, ?);")
+                  .arg(QLatin1String(kModuleValues)));
+    q.addBindValue(key);
+    q.addBindValue(value);
+    if (q.exec())
+        return true;
+    SPDLOG_WARN("exception: {0}", q.lastError().text().toStdString());
+    return false;
 }
 
 void ModuleDomain::loadFromFolder(const QString &folder)
@@ -361,11 +400,26 @@ void ModuleDomain::loadFromFolder(const QString &folder)
             !o.value("key").isString() || !o.value("value").isString())
             return refuse(QStringLiteral("settings row %1 is damaged").arg(i + 1));
     }
+    const QJsonValue valuesEntry = doc.object().value("values");
+    const QJsonObject values = valuesEntry.toObject();
+    if (!valuesEntry.isUndefined() && !valuesEntry.isObject())
+        return refuse(QStringLiteral("\"values\" is damaged"));
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (!it.value().isString())
+            return refuse(QStringLiteral("the value %1 is damaged").arg(it.key()));
     db.transaction();
     bool ok = true;
     QSqlQuery q(db);
     ok = ok && q.exec(QStringLiteral("DELETE FROM \"%1\";").arg(QLatin1String(kModuleConfig)));
     ok = ok && q.exec(QStringLiteral("DELETE FROM \"%1\";").arg(QLatin1String(kModuleSet)));
+    ok = ok && q.exec(QStringLiteral("DELETE FROM \"%1\";").arg(QLatin1String(kModuleValues)));
+    for (auto it = values.begin(); ok && it != values.end(); ++it) {
+        ok = q.prepare(QStringLiteral("INSERT INTO \"%1\" (\"key\", \"value\") VALUES (?, ?);")
+                           .arg(QLatin1String(kModuleValues)));
+        q.addBindValue(it.key());
+        q.addBindValue(it.value().toString());
+        ok = ok && q.exec();
+    }
     for (int i = 0; ok && i < modules.size(); ++i) {
         const QJsonObject o = modules.at(i).toObject();
         ok = q.prepare(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"type\", \"name\", \"slot\") "

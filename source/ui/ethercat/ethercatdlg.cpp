@@ -674,6 +674,8 @@ void EtherCatDlg::loadMasterSettings(const EtherCATInfo_RENI &record)
     // cycle item and push a cycle of 0 into every drive: keep the current settings.
     if (!record.cycleTime.isEmpty())
         m_masterPage->loadMasterSettings(record);
+    // The clock adjustment is in every saved file, whatever its slaves.
+    m_masterPage->loadClockMode(record.cmd);
 }
 
 void EtherCatDlg::assignAddresses()
@@ -1142,6 +1144,9 @@ void EtherCatDlg::axisParamSlot()
 void EtherCatDlg::downSlot()
 {
     ecatSlaveCount = slaveCount();
+    // The controller keeps the configuration it last received: the new identifier is
+    // the network's only once its download has finished.
+    const QString before = ecatConfigUid;
     QString path;
     if (ecatSlaveCount == 0) {
         if (tv::ui::warning(this, tr("Warning"),
@@ -1155,13 +1160,19 @@ void EtherCatDlg::downSlot()
         // An old file must never pass for the new one.
         QFile::remove(path);
         if (!EniWriter().writeAll(path) || !QFileInfo::exists(path)) {
+            ecatConfigUid = before;
             tv::ui::critical(this, tr("Error"), tr("File does not exist"));
             return;
         }
     }
     downEtherCatConfigDlg dlg(path, m_parent);
+    bool downloaded = false;
+    connect(&dlg, &downEtherCatConfigDlg::sigDownStatus, this,
+            [&downloaded](bool res) { downloaded = downloaded || res; });
     connect(&dlg, &downEtherCatConfigDlg::sigDownStatus, this, &EtherCatDlg::downStatusSlot);
     tv::ui::execDialog(&dlg);
+    if (!downloaded)
+        ecatConfigUid = before;
 }
 
 void EtherCatDlg::downStatusSlot(bool res)

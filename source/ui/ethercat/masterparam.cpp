@@ -76,12 +76,42 @@ void masterparam::showMaster(const QString &masterName, const QString &referDcSl
     ui->lineEdit_referDcSlave->setCursorPosition(1);
     ui->lineEdit_macAddress->setText(QStringLiteral("FF:FF:FF:FF:FF:FF"));
     ui->lineEdit->setText(QString::number(ecatCycleOffset));
+    showClockMode();
+}
+
+void masterparam::showClockMode()
+{
+    // The buttons show the mode the network holds, not the form's default.
+    ui->radioButton_dcMasterShift->setChecked(ecatDcMode == 1);
+    ui->radioButton_dcBusShift->setChecked(ecatDcMode != 1);
+}
+
+void masterparam::loadClockMode(const QString &cmd)
+{
+    bool ok = false;
+    const int mode = cmd.trimmed().toInt(&ok);
+    if (ok && (mode == 1 || mode == 2))
+        ecatDcMode = mode;
+    showClockMode();
 }
 
 void masterparam::loadMasterSettings(const EtherCATInfo_RENI &saved)
 {
-    ui->comboBox_cyclicTime->setCurrentIndex(ui->comboBox_cyclicTime->findText(
-        saved.cycleTime, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    // A period the list does not offer (a file written elsewhere) is added and shown:
+    // selecting nothing would push a cycle of 0 into every drive. A text that is no
+    // period keeps the current one.
+    QComboBox *periods = ui->comboBox_cyclicTime;
+    bool ok = false;
+    const int cycle = saved.cycleTime.trimmed().toInt(&ok);
+    if (ok && cycle > 0) {
+        const QString text = QString::number(cycle);
+        int index = periods->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index < 0) {
+            periods->addItem(text);
+            index = periods->count() - 1;
+        }
+        periods->setCurrentIndex(index);
+    }
     ui->lineEdit->setText(saved.cycleOffset);
 }
 
@@ -106,7 +136,9 @@ void masterparam::on_comboBox_cyclicTime_currentIndexChanged(const QString &text
 
 void masterparam::on_radioButton_dcMasterShift_clicked()
 {
+    // Either choice is a change of the network that a save must keep.
     ecatDcMode = 1;
+    ecatModified = true;
 }
 
 void masterparam::on_radioButton_dcBusShift_clicked()

@@ -24,6 +24,9 @@ public:
 
     void showMaster(const QString &masterName, const QString &referDcSlave);
     void loadMasterSettings(const EtherCATInfo_RENI &saved);
+    // The clock adjustment of a saved or uploaded network ("1" or "2"); anything else
+    // keeps the current one.
+    void loadClockMode(const QString &cmd);
     void updateSlavesCycleTime();
     void updateSlavesCycleOffset();
 
@@ -34,5 +37,7 @@ private slots:
     void on_lineEdit_textChanged(const QString &text);
 
 private:
+    void showClockMode();
+
     Ui_masterparam *ui = nullptr;
 };

@@ -74,6 +74,11 @@ public:
     bool keepsRefusedFile() const { return !m_refusedFile.isEmpty(); }
     // Something wrote to the tables since the last load.
     bool editedSinceLoad() const;
+    // A value of the modules as a whole (the expansion start address), kept with them;
+    // empty when none is stored.
+    QString storedValue(const QString &key) const;
+    // False when the database refused it.
+    bool storeValue(const QString &key, const QString &value);
 
 protected:
     // fileName: the project file; slots 1 to slotCount hold at most one module each;

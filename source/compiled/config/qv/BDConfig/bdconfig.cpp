@@ -562,6 +562,10 @@ void BDConfig::onWriteToPLC(bool)
         m_writeToPLC.runWith(m_commTaskRunner);
     } catch (const std::exception &e) {
         logWarn("onWriteToPLC", e.what());
+        // Nothing was sent: the user who pressed the button is told (without a runner
+        // there is no link to write to, as for a read).
+        if (m_commTaskRunner)
+            plcexchange::tellOutcome(this, false, tr("write to PLC error!"));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "datacenterinterface.h"
 #include "domain.h"
+#include "globalstate.h"
 #include "userinteraction.h"
 
 #include <QCursor>
@@ -38,6 +39,7 @@ namespace {
 constexpr int kSlotRole = Qt::UserRole + 1;
 constexpr int kModuleRole = Qt::UserRole;
 constexpr int kSlotCount = 8;
+constexpr char kStartAddressKey[] = "startAddress";
 
 void logWarn(const char *function, const std::string &text)
 {
@@ -112,6 +114,13 @@ ExtensionConfig::ExtensionConfig(QWidget *parent)
     plcexchange::connectOutcome(m_writeToPLC, this, &ExtensionConfig::writeToPLCSuccess,
                                 &ExtensionConfig::writeToPLCErrorOccurred);
     m_startAddress = 1;
+    // The start address travels with the modules of the project.
+    if (auto *domain = compiled::DataCenterInterface::extensionConfig()) {
+        bool ok = false;
+        const quint16 stored = domain->storedValue(QLatin1String(kStartAddressKey)).toUShort(&ok);
+        if (ok)
+            m_startAddress = stored;
+    }
 
     auto *toolBar = new QToolBar(this);
     const auto button = [this, toolBar](const QString &text, void (ExtensionConfig::*slot)(bool)) {
@@ -479,9 +488,21 @@ void ExtensionConfig::onSetStartAddress(bool)
     const std::unique_ptr<SetStartAddressDlg> dlg(edit);
     if (result != QDialog::Accepted)
         return;
-    m_startAddress = dlg->getAddress();
-    spdlog::info("address: {0}", m_startAddress);
+    spdlog::info("address: {0}", dlg->getAddress());
+    keepStartAddress(dlg->getAddress());
+}
+
+void ExtensionConfig::keepStartAddress(quint16 address)
+{
+    const bool changed = address != m_startAddress;
+    m_startAddress = address;
     m_startAddressLabel->setText(startAddressText());
+    auto *domain = compiled::DataCenterInterface::extensionConfig();
+    const QString text = QString::number(address);
+    if (!domain || domain->storedValue(QLatin1String(kStartAddressKey)) == text)
+        return;
+    if (domain->storeValue(QLatin1String(kStartAddressKey), text) && changed)
+        setProjectModified();
 }
 
 void ExtensionConfig::onReadFromPLC(bool)
@@ -576,10 +597,10 @@ void ExtensionConfig::readFromPLCSuccess()
     try {
         spdlog::info("readFromPLCSuccess");
         QList<md_cfg_t> list = m_readFromPLC.getModuleList();
-        m_startAddress = m_readFromPLC.getStartAddress();
-        spdlog::info("this->m_startAddress: {0}", m_startAddress);
-        m_startAddressLabel->setText(startAddressText());
+        const quint16 address = m_readFromPLC.getStartAddress();
+        spdlog::info("this->m_startAddress: {0}", address);
         reloadSlotList(list);
+        keepStartAddress(address);
         // What was read is the project's now, in place of a file that was refused.
         if (auto *domain = compiled::DataCenterInterface::extensionConfig())
             domain->contentReplaced();
@@ -602,6 +623,8 @@ void ExtensionConfig::onWriteToPLC(bool)
         if (!m_commTaskRunner)
             throw std::runtime_error("m_commTaskRunner invalid.");
         QList<md_cfg_t> list;
+        int emptySlot = 0;
+        int behindSlot = 0;
         try {
             struct Row
             {
@@ -622,6 +645,13 @@ void ExtensionConfig::onWriteToPLC(bool)
                                  q.value(QStringLiteral("name")).toString(),
                                  q.value(QStringLiteral("slot")).toInt()});
             }
+            // The controller takes the modules one after another from slot 1: a module
+            // behind an empty slot would be configured as the one of that slot.
+            for (int i = 0; i < rows.size() && !emptySlot; ++i)
+                if (rows.at(i).slot != i + 1) {
+                    emptySlot = i + 1;
+                    behindSlot = rows.at(i).slot;
+                }
             for (const Row &row : qAsConst(rows)) {
                 try {
                     QSqlQuery q(m_db);
@@ -646,11 +676,26 @@ void ExtensionConfig::onWriteToPLC(bool)
             logWarn("onWriteToPLC", e.what());
             throw std::runtime_error("getModuleList failed.");
         }
+        if (emptySlot) {
+            spdlog::warn("onWriteToPLC: slot {0} is empty, slot {1} is not", emptySlot, behindSlot);
+            plcexchange::tellOutcome(
+                this, false,
+                tr("Slot %1 has no module, but slot %2 has one. The controller takes the "
+                   "modules one after another from slot 1, so nothing was written: install "
+                   "the modules from slot 1 on without a gap.")
+                    .arg(emptySlot)
+                    .arg(behindSlot));
+            return;
+        }
         m_writeToPLC.setStartAddress(m_startAddress);
         m_writeToPLC.setModuleList(list);
         m_writeToPLC.runWith(m_commTaskRunner);
     } catch (const std::exception &e) {
         logWarn("onWriteToPLC", e.what());
+        // Nothing was sent: the user who pressed the button is told (without a runner
+        // there is no link to write to, as for a read).
+        if (m_commTaskRunner)
+            plcexchange::tellOutcome(this, false, tr("write to PLC error!"));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "datacenterinterface.h"
 #include "domain.h"
+#include "globalstate.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -97,7 +98,11 @@ bool ModuleKVVisitor::get(QString key, QString &value)
 
 void ModuleKVVisitor::set(QString key, QString value)
 {
-    const bool present = static_cast<INKVVisitor *>(this)->has(key);
+    QString stored;
+    const bool present = static_cast<INKVVisitor *>(this)->get(key, stored);
+    // A page that is built stores its shown values again: only a new value is an edit.
+    if (present && stored == value)
+        return;
     try {
         QSqlQuery q(m_db);
         if (present) {
@@ -116,6 +121,9 @@ void ModuleKVVisitor::set(QString key, QString value)
         }
         if (!q.exec())
             throwSql(q);
+        // The settings travel with the project: a changed one is a change to save, and
+        // closing asks for it.
+        setProjectModified();
     } catch (const std::exception &e) {
         logFailure("set", e);
     }

@@ -68,6 +68,8 @@ private:
     void readDefinitions();
     void showContextMenu(const QPoint &pos);
     QString startAddressText() const;
+    // Shows the address and keeps it with the project's modules.
+    void keepStartAddress(quint16 address);
     void notify(int kind, int slot, const QString &text);
     bool typeOfCode(quint16 code, QString &type) const;
 
