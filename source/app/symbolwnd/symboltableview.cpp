@@ -79,6 +79,9 @@ symbolTableView::symbolTableView(const QString &title, QWidget *parent)
 
 symbolTableView::~symbolTableView()
 {
+    // The undo stack, a child, goes after this part of the view: its last signals must not
+    // reach the view's slots.
+    m_undoStack->disconnect(this);
     m_copyBuffer.clear();
     // The model belongs to the table, which goes after the view's QTableView part.
     setModel(nullptr);

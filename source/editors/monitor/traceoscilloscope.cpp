@@ -650,14 +650,23 @@ void transportControlTrajectoryDlg::onYScaleChanged()
     m_yMaxEdit->setText(QString::number(m_yMax));
 }
 
+namespace {
+// The view's limits are whole numbers in its edit fields; a time or value past their range
+// is shown at the range's end.
+int viewLimit(double v)
+{
+    return int(qBound(double(std::numeric_limits<int>::min()), v, double(std::numeric_limits<int>::max())));
+}
+} // namespace
+
 void transportControlTrajectoryDlg::resetView(bool fromSamples)
 {
     if (m_channels.isEmpty() || !fromSamples)
         return;
     const TraceChannel *first = m_channels.first();
     if (!first->times.isEmpty()) {
-        m_xMin = int(first->times.first());
-        m_xMax = int(first->times.last());
+        m_xMin = viewLimit(first->times.first());
+        m_xMax = viewLimit(first->times.last());
     }
     double lo = 0;
     double hi = 0;
@@ -668,8 +677,8 @@ void transportControlTrajectoryDlg::resetView(bool fromSamples)
         }
     }
     if (lo != 0 || hi != 0) {
-        m_yMin = int(lo);
-        m_yMax = int(hi);
+        m_yMin = viewLimit(lo);
+        m_yMax = viewLimit(hi);
     }
 }
 

@@ -153,7 +153,10 @@ optionSetDlg::optionSetDlg(QWidget *parent)
     optionTree->setItemsExpandable(false);
     optionTree->setRootIsDecorated(true);
     optionTree->setFixedWidth(150);
-    optionTree->setStyle(QStyleFactory::create(QStringLiteral("windows")));
+    if (QStyle *style = QStyleFactory::create(QStringLiteral("windows"))) {
+        style->setParent(optionTree); // a widget does not own the style it is given
+        optionTree->setStyle(style);
+    }
     auto *top = new QTreeWidgetItem(optionTree, QStringList(QObject::tr("Option")));
     auto *normalItem = new QTreeWidgetItem(top, QStringList(QObject::tr("Normal")));
     new QTreeWidgetItem(top, QStringList(QObject::tr("Program editor")));
