@@ -655,7 +655,8 @@ namespace {
 // is shown at the range's end.
 int viewLimit(double v)
 {
-    return int(qBound(double(std::numeric_limits<int>::min()), v, double(std::numeric_limits<int>::max())));
+    return int(qBound(double(std::numeric_limits<int>::min()), v,
+                      double(std::numeric_limits<int>::max())));
 }
 } // namespace
 
