@@ -221,6 +221,8 @@ public:
 
     int getWndLockState(WND_TYPE kind, const QString &name) const;
     void getWndLockStates(int kind, QStringList &states) const;
+    // One state per name, in the order given.
+    void getWndLockStates(int kind, const QStringList &names, QStringList &states) const;
     void unlockAllWnds();
 
 public slots:
@@ -328,4 +330,5 @@ private:
     QString m_carryFolder;
     QStringList m_carryExcluded;
     QStringList m_carriedLockStates;
+    QStringList m_carriedLockNames;
 };

@@ -1166,7 +1166,10 @@ void MainWindow::getAxisNames(QStringList &names)
 
 void MainWindow::getWndLockStates(int windowKind, QStringList &states)
 {
-    m_middleWin->getWndLockStates(windowKind, states);
+    // The index writes the states beside the tree's names, so they follow those names.
+    QStringList names;
+    getProgramNames(names);
+    m_middleWin->getWndLockStates(windowKind, names, states);
 }
 
 bool MainWindow::saveElementWindow(int windowKind, const QString &name, const QString &folder)
