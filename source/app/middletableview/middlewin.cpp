@@ -650,6 +650,13 @@ void MiddleWin::retranslate()
             QMetaObject::invokeMethod(d, "retranslate");
 }
 
+void MiddleWin::applyDisplaySettings(int width, int height, const QString &registerFont,
+                                     int registerSize, const QString &noteFont, int noteSize)
+{
+    for (MdiWindowBase *w : qAsConst(m_wndList))
+        w->applyDisplaySettings(width, height, registerFont, registerSize, noteFont, noteSize);
+}
+
 void MiddleWin::clearWndList()
 {
     const auto shown = subWindowList();

@@ -125,6 +125,9 @@ public:
     bool carryElementFiles(const QString &folder);
     bool compileCurrentWnd(const QString &name);
     void retranslate();
+    // New cell size and editor fonts to every open window.
+    void applyDisplaySettings(int width, int height, const QString &registerFont, int registerSize,
+                              const QString &noteFont, int noteSize);
 
     // ---- monitoring and simulation
     void restartMonitoring(bool start, bool updateAddresses);

@@ -441,11 +441,11 @@ void MainWindow::applyNormalFont(const QString &size, const QString &family)
 void MainWindow::applyProgramDisplay(int &width, int &height, QString &registerFont,
                                      int &registerSize, QString &noteFont, int &noteSize)
 {
-    // The editors that re-lay out on new display settings join the MDI area later;
-    // the settings are stored now.
     if (AppSettings *s = theApp::settings())
         s->saveProgramInfo(width, height, registerFont, QString::number(registerSize), noteFont,
                            QString::number(noteSize));
+    m_middleWin->applyDisplaySettings(width, height, registerFont, registerSize, noteFont,
+                                      noteSize);
 }
 
 void MainWindow::applySavedConnection()
