@@ -39,8 +39,8 @@ private slots:
         QTest::newRow("every line simulated")
             << QStringList{"LD X0", "OUT Y0", "LD X1", "MOV K5 D0"} << QStringList();
         QTest::newRow("pulse output twice")
-            << QStringList{"LD X0", "PLSY K1000 K100 Y0", "LD X1", "OUT Y1", "LD X2",
-                           "PLSY K10 K1 Y2"}
+            << QStringList{"LD X0", "PLSY K1000 K100 Y0", "LD X1", "OUT Y1",
+                           "LD X2", "PLSY K10 K1 Y2"}
             << QStringList{"PLSY"};
     }
     void unsimulatedInstructionsNamed()
