@@ -270,6 +270,9 @@ bool simulatorExecutes(const QString &mnemonic)
         for (const char *m : {"FOR", "NEXT", "CJ", "CJP", "CALL", "CALLP", "STL", "RET", "FEND",
                               "SRET", "IRET", "LBL", "END", "NOP"})
             names.insert(QLatin1String(m));
+        // Registered, but their handlers do nothing.
+        for (const char *m : {"ASCI", "ASCIP", "HEX", "HEXP", "TWR", "TWRP"})
+            names.remove(QLatin1String(m));
         return names;
     }();
     return executed.contains(mnemonic);

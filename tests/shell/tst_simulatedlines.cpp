@@ -42,6 +42,9 @@ private slots:
             << QStringList{"LD X0", "PLSY K1000 K100 Y0", "LD X1", "OUT Y1",
                            "LD X2", "PLSY K10 K1 Y2"}
             << QStringList{"PLSY"};
+        QTest::newRow("registered but doing nothing")
+            << QStringList{"LD X0", "ASCI D0 D10 K4", "LD X1", "PLSY K10 K1 Y2"}
+            << QStringList{"ASCI", "PLSY"};
     }
     void unsimulatedInstructionsNamed()
     {
