@@ -11,6 +11,7 @@
 #include "actiondebug.h"
 #include "actionedit.h"
 #include "actionfile.h"
+#include "actiongroups.h"
 #include "codearea.h"
 #include "ethercatpdolist.h"
 #include "fbcodearea.h"
@@ -26,6 +27,7 @@
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "modelfixture.h"
+#include "optionsetdlg.h"
 #include "projecttreedock.h"
 #include "projecttreeview.h"
 #include "scriptedinteraction.h"
@@ -40,6 +42,8 @@
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolTip>
 #include <QUndoStack>
@@ -406,6 +410,33 @@ private slots:
         QVERIFY(w);
         QCOMPARE(elementAt(w->contentFrame()->item(0)->codeArea(), 0, 1)->operands(),
                  QStringList({"E2.718282", "D0"}));
+    }
+
+    // Setting > Option: a new cell width reaches the open function block's networks, the
+    // code frame and the cells a press finds.
+    void optionCellWidthReachesTheBlock()
+    {
+        fbContentFrame *f = openFrame();
+        QVERIFY(f);
+        fbCodeArea *area = f->item(0)->codeArea();
+        const int wanted = area->cellWidth() == 150 ? 160 : 150;
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([wanted](QDialog *d) {
+            auto *dlg = qobject_cast<optionSetDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->cellWidthBox()->setValue(wanted);
+            QTest::mouseClick(dlg->confirm(), Qt::LeftButton);
+            return dlg->result();
+        });
+        TV_TRIGGER(window().actionSetting()->optionAction());
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(area->cellWidth(), wanted);
+        QCOMPARE(area->width(), wanted * 32 + 1);
+        QCOMPARE(f->item(1)->codeArea()->cellWidth(), wanted);
+        // A press on the second cell of the new width finds the box there.
+        press(area, 0, 1, 2);
+        TV_TRY_COMPARE(area->cursorColumn(), 1);
     }
 
     // The annotation line of a box opens the note editor: at most 20 characters, stored
