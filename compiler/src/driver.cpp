@@ -238,11 +238,16 @@ bool compilePou(CompileContext& context, PouInfo& pou)
         });
         // A listing with unplaceable operands is no result to hand on.
         ok = errorCount() == errorsBefore;
-        if (ok) {
-            writeTextFile(fs::path(base) += ".tir", tir.str());
-            if (pou.kind != PouKind::FB)
-                writeTextFile(fs::path(base) += ".til", til.str());
-        }
+        // A listing that did not reach the disk is no compiled POU either.
+        const auto write = [&](const char* suffix, const std::string& text) {
+            const fs::path path = fs::path(base) += suffix;
+            if (writeTextFile(path, text))
+                return true;
+            ErrorDesc(CodeOutputUnwritable, 0, 0, "cannot write " + path.string(), pou.name).report();
+            return false;
+        };
+        if (ok)
+            ok = write(".tir", tir.str()) && (pou.kind == PouKind::FB || write(".til", til.str()));
     }
     logStream() << (ok ? "Compile ok!" : "Compile failed!") << std::endl;
     context.temporaryBase += windowSize;
@@ -262,10 +267,12 @@ bool compileAll(CompileContext& context)
     if (!openRun(context, log))
         return false;
     context.temporaryBase = allWindowBase;
+    // A POU that failed without a diagnostic still fails the run.
+    bool all = true;
     for (PouInfo& pou : context.project.pous)
-        if (pou.kind != PouKind::FB)
-            compilePou(context, pou);
-    return errorCount() == 0;
+        if (pou.kind != PouKind::FB && !compilePou(context, pou))
+            all = false;
+    return all && errorCount() == 0;
 }
 
 bool analyzeInstruction(CompileContext& context, const std::string& pouName, const std::string& instruction)

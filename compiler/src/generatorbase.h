@@ -29,6 +29,7 @@ enum GeneratorCode : int {
     CodeConstantRange = 21210,     // an integer literal beyond the width it is used at
     CodeSourceUnreadable = 21110,  // a POU whose source file cannot be read
     CodeNoTranslator = 21111,      // a POU kind its language has no translation for
+    CodeOutputUnwritable = 21112,  // a listing of a compiled POU that could not be written
 };
 
 // Nested function-block expansions deeper than this are refused.

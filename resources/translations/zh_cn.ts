@@ -24,6 +24,10 @@
         <translation>模拟失败 .</translation>
     </message>
     <message>
+        <source>The simulator does not execute %1: these instructions do nothing while simulating .</source>
+        <translation>模拟器不执行 %1：模拟时这些指令不起作用 .</translation>
+    </message>
+    <message>
         <source>LIB file ## %1 ## load failed .</source>
         <translation>库文件 ## %1 ## 加载失败 .</translation>
     </message>

@@ -187,7 +187,9 @@ bool floatPart(Context &c, const QString &number, QString &normal)
     const double v = number.toDouble(&ok);
     if (!ok || qIsNaN(v))
         return c.fail(10);
-    normal = QLatin1Char('E') + QString::number(v, 'g', c.line() ? 7 : 6);
+    // Seven digits in both checks: the ladder, the list and the controller's read-back
+    // keep one value.
+    normal = QLatin1Char('E') + QString::number(v, 'g', 7);
     if (!floatInRange(v))
         return c.fail(11);
     return true;

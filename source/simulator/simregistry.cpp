@@ -1,11 +1,14 @@
 #include "simregistry.h"
 
+#include <QSet>
+
 #include "simbasic.h"
 #include "simdevicememory.h"
 #include "simfamilies.h"
 #include "siminstructionframe.h"
 
 #include <QMap>
+#include <QSet>
 
 namespace {
 
@@ -254,6 +257,25 @@ SimInstructionHandler instructionHandler(const QString &mnemonic)
 bool isInstructionRegistered(const QString &mnemonic)
 {
     return g_registry.contains(mnemonic);
+}
+
+bool simulatorExecutes(const QString &mnemonic)
+{
+    static const QSet<QString> executed = [] {
+        QSet<QString> names;
+        for (const Family &f : kFamilies)
+            for (const Row &r : f.rows)
+                names.insert(QLatin1String(r.mnemonic));
+        // The interpreter's own lines, and NOP, which does nothing on the controller too.
+        for (const char *m : {"FOR", "NEXT", "CJ", "CJP", "CALL", "CALLP", "STL", "RET", "FEND",
+                              "SRET", "IRET", "LBL", "END", "NOP"})
+            names.insert(QLatin1String(m));
+        // Registered, but their handlers do nothing.
+        for (const char *m : {"ASCI", "ASCIP", "HEX", "HEXP", "TWR", "TWRP"})
+            names.remove(QLatin1String(m));
+        return names;
+    }();
+    return executed.contains(mnemonic);
 }
 
 int registeredInstructionCount()

@@ -11,6 +11,7 @@
 #include "actiondebug.h"
 #include "actionedit.h"
 #include "actionfile.h"
+#include "actiongroups.h"
 #include "codearea.h"
 #include "ethercatpdolist.h"
 #include "fbcodearea.h"
@@ -26,6 +27,7 @@
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "modelfixture.h"
+#include "optionsetdlg.h"
 #include "projecttreedock.h"
 #include "projecttreeview.h"
 #include "scriptedinteraction.h"
@@ -40,6 +42,8 @@
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolTip>
 #include <QUndoStack>
@@ -94,7 +98,8 @@ class TestFbInPlace : public QObject
 
     // Network 1: LD X0 and a MOV K1 D0 box whose pins lie in row 1. Network 2: LD X1, a
     // line and OUT T0 K10.
-    QByteArray mainFile() const
+    QByteArray mainFile(const QString &box = QStringLiteral("MOV"),
+                        const QStringList &boxOperands = {"K1", "D0"}) const
     {
         using fbtest::Cell;
         fbtest::File f;
@@ -103,7 +108,7 @@ class TestFbInPlace : public QObject
         a.height = 2 * 72 + 37;
         QList<Cell> row0, row1;
         row0 << Cell{0, false, m_types.value("LD"), {"X0"}, QString()}
-             << Cell{0, false, m_types.value("MOV"), {"K1", "D0"}, QString()};
+             << Cell{0, false, m_types.value(box), boxOperands, QString()};
         row1 << Cell() << Cell{0, true, -1, {}, QString()};
         a.rows = {row0, row1};
         fbtest::Net b;
@@ -116,12 +121,13 @@ class TestFbInPlace : public QObject
         f.networks << a << b;
         return fbtest::scrambled(fbtest::plainStream(f));
     }
-    bool openProject()
+    bool openProject(const QByteArray &main = QByteArray())
     {
         if (!shelltest::makeProject(m_path, QString(), QStringLiteral("0"), {"MAIN"},
                                     QStringLiteral("RZ50/60TD")))
             return false;
-        return fbtest::addMember(m_path, QStringLiteral("MAIN.pgm"), mainFile()) &&
+        return fbtest::addMember(m_path, QStringLiteral("MAIN.pgm"),
+                                 main.isEmpty() ? mainFile() : main) &&
                m_shell->openThroughFileMenu(m_path);
     }
     fbProgramWnd *openMain()
@@ -171,7 +177,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in");
-        for (const char *m : {"LD", "OUT", "MOV"})
+        for (const char *m : {"LD", "OUT", "MOV", "DEMOV"})
             m_types.insert(
                 QString::fromLatin1(m),
                 insModule::instance()->definitionByName(QString::fromLatin1(m))->typeCode());
@@ -375,6 +381,62 @@ private slots:
         for (const auto &s : ui.shown())
             dialogs += s.call == QLatin1String("dialog");
         QCOMPARE(dialogs, 0);
+    }
+
+    // A float constant of seven digits, as the instruction list and a program read from
+    // the controller give it, keeps every digit: read from the file, typed through the
+    // box, saved and opened again.
+    void floatConstantKeepsSevenDigits()
+    {
+        QVERIFY(openProject(mainFile(QStringLiteral("DEMOV"), {"E1.234568", "D0"})));
+        fbProgramWnd *w = openMain();
+        QVERIFY(w);
+        fbCodeArea *area = w->contentFrame()->item(0)->codeArea();
+        QCOMPARE(elementAt(area, 0, 1)->operands(), QStringList({"E1.234568", "D0"}));
+        press(area, 0, 1, 2);
+        TV_TRY_COMPARE(area->cursorColumn(), 1);
+        QTest::keyClick(area, Qt::Key_Return);
+        TV_TRY_VERIFY(area->operandEditor()->isVisible());
+        QCOMPARE(area->editedOperand(), 0);
+        type(area, QStringLiteral("E2.718282"));
+        QTest::keyClick(area->operandEditor(), Qt::Key_Return);
+        QCOMPARE(elementAt(area, 0, 1)->operands(), QStringList({"E2.718282", "D0"}));
+        QVERIFY(elementAt(area, 0, 1)->isOperandValid(0));
+
+        TV_TRIGGER(window().actionFile()->saveAction());
+        TV_TRIGGER(window().actionFile()->closeAction());
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        w = openMain();
+        QVERIFY(w);
+        QCOMPARE(elementAt(w->contentFrame()->item(0)->codeArea(), 0, 1)->operands(),
+                 QStringList({"E2.718282", "D0"}));
+    }
+
+    // Setting > Option: a new cell width reaches the open function block's networks, the
+    // code frame and the cells a press finds.
+    void optionCellWidthReachesTheBlock()
+    {
+        fbContentFrame *f = openFrame();
+        QVERIFY(f);
+        fbCodeArea *area = f->item(0)->codeArea();
+        const int wanted = area->cellWidth() == 150 ? 160 : 150;
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([wanted](QDialog *d) {
+            auto *dlg = qobject_cast<optionSetDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->cellWidthBox()->setValue(wanted);
+            QTest::mouseClick(dlg->confirm(), Qt::LeftButton);
+            return dlg->result();
+        });
+        TV_TRIGGER(window().actionSetting()->optionAction());
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(area->cellWidth(), wanted);
+        QCOMPARE(area->width(), wanted * 32 + 1);
+        QCOMPARE(f->item(1)->codeArea()->cellWidth(), wanted);
+        // A press on the second cell of the new width finds the box there.
+        press(area, 0, 1, 2);
+        TV_TRY_COMPARE(area->cursorColumn(), 1);
     }
 
     // The annotation line of a box opens the note editor: at most 20 characters, stored

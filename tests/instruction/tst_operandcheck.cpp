@@ -243,7 +243,7 @@ private slots:
         QTest::addColumn<QString>("normal");
         auto row = [](const char *name, const char *m, QStringList ops, int i, bool v,
                       const QString &n) { QTest::newRow(name) << m << ops << i << v << n; };
-        row("float keeps 6 digits", "DEMOV", {"E1.23456789", "D0"}, 0, true, "E1.23457");
+        row("float keeps 7 digits", "DEMOV", {"E1.23456789", "D0"}, 0, true, "E1.234568");
         row("float limit", "DEMOV", {"E3.4028235e38", "D0"}, 0, false, "");
         row("placeholder", "MOV", {"????", "D0"}, 0, false, "");
         row("quoted placeholder", "$MOV", {"\"a?c\"", "D0"}, 0, true, "\"a?c\"");

@@ -97,6 +97,17 @@ private slots:
                  QStringList({"Machine code missing"}));
     }
 
+    // A constant beyond the end of the pool (an upload cut short) ends the program with
+    // "Machine code missing" instead of reading as K0.
+    void constantBeyondThePoolEndsWithMissingCode()
+    {
+        const QStringList op{"0482"}; // MOV
+        const QStringList words = QStringList{"0400"} + operand(8292) + op + operand(0x800000 + 4) +
+                                  operand(8293) + op + operand(0x800000 + 40) + operand(8294);
+        QCOMPARE(decode(words, poolWith(5)),
+                 QStringList({"LD M100", "MOV K5 M101", "Machine code missing"}));
+    }
+
     void notesFollowFlaggedInstructions()
     {
         const QStringList words = QStringList{"4400"} + operand(8292) + QStringList{"0400"} +

@@ -125,6 +125,14 @@ private slots:
             << "R1"
             << "ABCDEFGHIJKLMNOPQ"
             << "520100" + QString("4142434445464748494A4B4C4D4E4F5000");
+        // Seventeen bytes that end in a two-byte character: it goes whole, its first byte
+        // alone would read back as another character.
+        QTest::newRow("no half character")
+            << "R1" << QString::fromUtf8("A中文中文中文中文")
+            << "520100" + QString("41") + QString("D6D0CEC4").repeated(3) + "D6D0" + "2000";
+        QTest::newRow("sixteen bytes of characters whole")
+            << "R1" << QString::fromUtf8("中文中文中文中文")
+            << "520100" + QString("D6D0CEC4").repeated(4) + "00";
     }
     void annotationTexts()
     {

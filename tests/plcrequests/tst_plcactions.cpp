@@ -800,6 +800,34 @@ private slots:
         QCOMPARE(output(), QStringList{QStringLiteral("before")});
     }
 
+    // Monitoring on, the export or the write ended early (the file dialog cancelled, the
+    // projects of another model): the monitoring the request stopped goes on.
+    void earlyEndResumesMonitoring_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("export, file dialog cancelled") << "QV20";
+        QTest::newRow("export, not a QV20") << "RZ30";
+    }
+    void earlyEndResumesMonitoring()
+    {
+        QFETCH(QString, model);
+        registerDialogs();
+        QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Y0\nEND")));
+        QVERIFY(m_shell->enter(menustest::Online::Monitoring));
+        TV_TRY_VERIFY(linkRunning());
+        if (model == "QV20")
+            specificPLC::instance()->setModel(QStringLiteral("QV20"),
+                                              QStringLiteral("QV series/QV20-16"));
+        QSignalSpy resume(plc(), &ActionPLC::monitorOnline);
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(QString()); // the save dialog cancelled
+        emit window().projectTreeDock()->getTreeView()->rightMenu()->sigExportProgramMachineCode();
+        QVERIFY(isMonitoring());
+        QCOMPARE(resume.count(), 1);
+        QCOMPARE(resume.at(0).at(0).toBool(), true);
+        TV_TRY_VERIFY(linkRunning());
+    }
+
     // ---- firmware image, the small requests
 
     void firmwareImageChecks_data()

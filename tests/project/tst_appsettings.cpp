@@ -135,17 +135,22 @@ private slots:
         QCOMPARE(ini.value("ProgramInfoRZ50/cellWidth").toInt(), 200);
         QVERIFY(!ini.contains("ProgramInfo/cellWidth"));
 
-        // Another model: keys missing from its group keep the member values (width 200).
+        // Another model: keys missing from its group take that group's fall-backs, not
+        // what the RZ50 project left (its width 200 and font).
         project::instance()->setPLCModel("RZ10", "");
         s.loadProgramInfo();
         s.cellSize(w, h);
-        QCOMPARE(w, 200);
+        QCOMPARE(w, 100);
         QCOMPARE(h, 70);
         QString reg, note;
         int regSize = 0, noteSize = 0;
         s.programFonts(reg, regSize, note, noteSize);
+        QCOMPARE(reg, QString("Microsoft YaHei"));
         QCOMPARE(regSize, 13);
-        QCOMPARE(shell.widths, QList<int>({200, 200}));
+        QCOMPARE(noteSize, 10);
+        QCOMPARE(shell.widths, QList<int>({200, 100}));
+        ini.sync();
+        QCOMPARE(ini.value("ProgramInfo/cellWidth").toInt(), 100);
 
         // No project shown: both groups are written.
         shell.shown = false;

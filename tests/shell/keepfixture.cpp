@@ -59,7 +59,7 @@ QByteArray indexBytes(const QString &head, int codeMode, const QStringList &prog
         << QString("Tolvex Version") << QString("1.60") << QString("Program")
         << qint32(programs.size());
     for (const QString &p : programs)
-        out << (codeMode == 2 ? p : p + "$$$0");
+        out << (codeMode == 2 || p.right(4).startsWith("$$$") ? p : p + "$$$0");
     out << QString("Monitor") << qint32(monitors.size());
     for (const QString &m : monitors)
         out << m;

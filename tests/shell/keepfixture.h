@@ -29,7 +29,7 @@ bool writeMembers(const QString &container, const QList<shelltest::Member> &memb
 bool replaceMember(const QString &container, const QString &name, const QByteArray &data);
 
 // A project index: the model ("RZ30", "RZ50###60TD"), code mode and the names of its
-// sections.
+// sections; a program without its lock suffix ("SUB1$$$1") is written unlocked.
 QByteArray indexBytes(const QString &head, int codeMode, const QStringList &programs,
                       const QStringList &monitors, const QStringList &symbols);
 

@@ -754,6 +754,33 @@ class TestKeepContainers : public KeepMembersCase
     Q_OBJECT
 
 private slots:
+    // ---- lock states
+
+    // A program the controller gave blocked stays the blocked one after an extension
+    // program took its place in the tree before the subroutines, a save and a reopen.
+    void lockStateStaysWithItsProgram()
+    {
+        makeProject();
+        TV_TRIGGER(fx().file().closeAction());
+        QVERIFY(keeptest::replaceMember(
+            fx().path(), "Plant.tvm",
+            keeptest::indexBytes("RZ30", 0, {"MAIN", "SUB1", "SUB2$$$1"}, {"MonitorTable_1"},
+                                 {"SymbolTable_1", "GlobalSymbol"})));
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(fx().area().getWndLockState(WND_PROGRAM, "SUB2"), 1);
+
+        fx().choose({"Program Block"}, "Insert Extension");
+        QCOMPARE(fx().childTexts({"Program Block"}),
+                 (QStringList{"MAIN", "Extension_1", "SUB1", "SUB2"}));
+        QVERIFY(fx().save());
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(fx().childTexts({"Program Block"}),
+                 (QStringList{"MAIN", "Extension_1", "SUB1", "SUB2"}));
+        for (const char *open : {"MAIN", "Extension_1", "SUB1"})
+            QVERIFY2(fx().area().getWndLockState(WND_PROGRAM, open) == 0, open);
+        QCOMPARE(fx().area().getWndLockState(WND_PROGRAM, "SUB2"), 1);
+    }
+
     // ---- names that begin with a dot
 
     // A subroutine, a monitor, symbol or CAM table or a function block renamed to a name

@@ -15,6 +15,7 @@
 #include "ladderdata.h"
 #include "mainwindow.h"
 #include "middlewin.h"
+#include "optionsetdlg.h"
 #include "programtableview.h"
 #include "programwnd.h"
 #include "project.h"
@@ -37,6 +38,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QHeaderView>
+#include <QSpinBox>
 #include <QShortcutEvent>
 #include <QTest>
 
@@ -324,6 +327,52 @@ private slots:
         QCOMPARE(operandsAt(p, 1, 1), QStringList{"X3"});
         const ladderCell *cell = p->getTableView()->getNetworkData()->cellAt(1, 1);
         QCOMPARE(cell->element()->typeCode(), 1);
+    }
+
+    // Setting > Option: a new cell size reaches the program windows already made, the
+    // shown one and the hidden ones, and the file keeps it; Cancel changes nothing.
+    void optionCellSizeReachesOpenPrograms_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("confirm") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void optionCellSizeReachesOpenPrograms()
+    {
+        QFETCH(bool, confirm);
+        QVERIFY(shelltest::makeProject(m_path, QString(), "0", {"MAIN", "SUB1"}));
+        MainWindow &w = m_shell->window();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        QList<programTableView *> views;
+        for (const char *name : {"MAIN", "SUB1"}) {
+            auto *p = qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, name));
+            QVERIFY2(p && p->getTableView(), name);
+            views << p->getTableView();
+        }
+        const int width = views.first()->columnWidth(1);
+        const int rowHeight = views.first()->verticalHeader()->defaultSectionSize();
+        QCOMPARE(width, 100);
+        QCOMPARE(rowHeight, 30);
+
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([confirm](QDialog *d) {
+            auto *dlg = qobject_cast<optionSetDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->cellWidthBox()->setValue(150);
+            dlg->cellHeightBox()->setValue(70);
+            QTest::mouseClick(confirm ? dlg->confirm() : dlg->cancel(), Qt::LeftButton);
+            return dlg->result();
+        });
+        TV_TRIGGER(w.actionSetting()->optionAction());
+        QCOMPARE(ui.pendingAnswers(), 0);
+        for (programTableView *v : qAsConst(views)) {
+            QCOMPARE(v->columnWidth(1), confirm ? 150 : width);
+            QCOMPARE(v->columnWidth(31), confirm ? 150 : width);
+            QCOMPARE(v->verticalHeader()->defaultSectionSize(), confirm ? 35 : rowHeight);
+        }
+        QSettings ini(AppSettings::languageIniPath(), QSettings::IniFormat);
+        QCOMPARE(ini.value("ProgramInfo/cellWidth").toInt(), confirm ? 150 : width);
     }
 
     // A project's other programs get their windows hidden, kept for the MDI area: no

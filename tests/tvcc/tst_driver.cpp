@@ -9,9 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace tvcc;
@@ -20,7 +22,8 @@ using tvcctest::CoutCapture;
 namespace {
 
 // "!temp T" makes a temporary of type T (BOOL or WORD) that later lines name as %%8, %%9 ...;
-// "!error" reports an error; "!fail" fails without one.
+// "!error" reports an error; "!fail" fails without one; "!blocklist" puts a folder where
+// the POU's listing is written.
 class LineGenerator : public Generator
 {
 public:
@@ -47,6 +50,10 @@ public:
                 ErrorDesc(20000, row, 0, "generator error", pou.name + ".st").report();
             } else if (tokens[0] == "!fail") {
                 return false;
+            } else if (tokens[0] == "!blocklist") {
+                // A folder where the listing goes: it cannot be written.
+                std::filesystem::path in = context_.outputFolder / pou.name;
+                std::filesystem::create_directory(in += ".til");
             } else if (tokens[0].startsWith("//")) {
                 buffer_.appendLine(line);
             } else {
@@ -212,6 +219,46 @@ private slots:
         QVERIFY(!QDir(QDir(project_).filePath("out")).exists());
         QCOMPARE(tvccAquireEvent(message, &code, file, &line, &column), 0);
         write("Third.st", "!temp WORD\nMOV K1 %%8\nMOV %%8 D0\n");
+    }
+
+    // A POU that fails without a diagnostic, or whose listing cannot be written, fails the
+    // run: the host is never told a program compiled that the controller would lack.
+    void failuresWithoutListingFailTheRun_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("generator fails quietly") << QByteArray("!fail\n") << QString();
+        QTest::newRow("listing cannot be written")
+            << QByteArray("!blocklist\nLD X0\n") << QString("Quiet(0:0): ERROR#21112: cannot write ");
+    }
+    void failuresWithoutListingFailTheRun()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(QString, report);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("quiet");
+        QVERIFY(QDir().mkpath(folder));
+        const auto put = [&](const QString& name, const QByteArray& data) {
+            QFile f(QDir(folder).filePath(name));
+            return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+        };
+        QVERIFY(put("StructProject.xml", "<StructProject><ProgramList><Program Name=\"Main\"/>"
+                                         "<Program Name=\"Quiet\"/></ProgramList></StructProject>"));
+        QVERIFY(put("Main.st", "LD X0\nOUT Y0\n"));
+        QVERIFY(put("Quiet.st", source));
+        const QString errors = QDir(folder).filePath("out/err.tlog");
+        for (bool all : {false, true}) {
+            CoutCapture log;
+            QCOMPARE(all ? tvccComileAll(qPrintable(folder)) : tvccCompile(qPrintable(folder), "Quiet"), -1);
+            QVERIFY2(log.text().find("'Quiet', lang=ST\nCompile failed!\n") != std::string::npos, log.text().c_str());
+            QVERIFY(!QFile::exists(QDir(folder).filePath("out/Quiet.til")) ||
+                    QFileInfo(QDir(folder).filePath("out/Quiet.til")).isDir());
+            if (report.isEmpty())
+                QCOMPARE(readAll(errors), QByteArray());
+            else
+                QVERIFY2(readAll(errors).startsWith(report.toUtf8()), readAll(errors).constData());
+        }
+        tvccClean(qPrintable(folder));
     }
 
     void projectWithoutDescription()

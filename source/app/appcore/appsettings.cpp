@@ -302,6 +302,22 @@ void AppSettings::loadProgramInfo()
 {
     QSettings s(languageIniPath(), QSettings::IniFormat);
     const QString group = QLatin1String(programInfoGroup());
+    const bool rz50 = group == QLatin1String("ProgramInfoRZ50");
+    // A key the group lacks takes the group's own fall-back, never what the project of
+    // another model left in the member (which the display would then write into this
+    // group for good).
+    m_display = rz50 ? ProgramDisplay{200,
+                                      60,
+                                      QStringLiteral("MS Sans Serif"),
+                                      QStringLiteral("13"),
+                                      QStringLiteral("Microsoft YaHei"),
+                                      QStringLiteral("13")}
+                     : ProgramDisplay{100,
+                                      60,
+                                      QStringLiteral("Microsoft YaHei"),
+                                      QStringLiteral("13"),
+                                      QStringLiteral("Microsoft YaHei"),
+                                      QStringLiteral("10")};
     if (s.childGroups().contains(group)) {
         s.beginGroup(group);
         replaceIfSet(s, "cellWidth", m_display.cellWidth);
@@ -311,20 +327,6 @@ void AppSettings::loadProgramInfo()
         replaceIfSet(s, "noteFontStyle", m_display.noteFontStyle);
         replaceIfSet(s, "noteFontSize", m_display.noteFontSize);
         s.endGroup();
-    } else if (group == QLatin1String("ProgramInfoRZ50")) {
-        m_display = {200,
-                     60,
-                     QStringLiteral("MS Sans Serif"),
-                     QStringLiteral("13"),
-                     QStringLiteral("Microsoft YaHei"),
-                     QStringLiteral("13")};
-    } else {
-        m_display = {100,
-                     60,
-                     QStringLiteral("Microsoft YaHei"),
-                     QStringLiteral("13"),
-                     QStringLiteral("Microsoft YaHei"),
-                     QStringLiteral("10")};
     }
     ProgramDisplay d = m_display;
     int regSize = d.regFontSize.toInt(), noteSize = d.noteFontSize.toInt();

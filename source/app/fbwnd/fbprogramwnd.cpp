@@ -217,6 +217,14 @@ void fbProgramWnd::redo()
         m_frame->redo();
 }
 
+void fbProgramWnd::applyDisplaySettings(int width, int height, const QString &registerFont,
+                                        int registerSize, const QString &noteFont, int noteSize)
+{
+    Q_UNUSED(height) // the rows of a function block keep their own height
+    if (m_frame)
+        m_frame->applyDisplaySettings(width, registerFont, registerSize, noteFont, noteSize);
+}
+
 void fbProgramWnd::resetMonitor()
 {
     if (m_frame)

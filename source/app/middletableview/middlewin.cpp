@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMenu>
+#include <QRegularExpression>
 #include <spdlog/spdlog.h>
 
 namespace {
@@ -268,6 +269,14 @@ void MiddleWin::createProjectWnds()
     // project save.
     m_carryExcluded = p->sideMemberNames();
     p->programLockStates(m_carriedLockStates);
+    p->programNames(m_carriedLockNames);
+    // Windows are named without the index's markers.
+    for (QString &n : m_carriedLockNames) {
+        if (n.endsWith(QLatin1String("####FunctionBlock###")))
+            n.chop(20);
+        else if (n.contains(QRegularExpression(QStringLiteral("###EXT_[123]###$"))))
+            n.chop(11);
+    }
 
     m_findDlg = makeDialog(FindDialog);
     m_gotoDialog = makeDialog(GotoDialog);
@@ -641,6 +650,13 @@ void MiddleWin::retranslate()
             QMetaObject::invokeMethod(d, "retranslate");
 }
 
+void MiddleWin::applyDisplaySettings(int width, int height, const QString &registerFont,
+                                     int registerSize, const QString &noteFont, int noteSize)
+{
+    for (MdiWindowBase *w : qAsConst(m_wndList))
+        w->applyDisplaySettings(width, height, registerFont, registerSize, noteFont, noteSize);
+}
+
 void MiddleWin::clearWndList()
 {
     const auto shown = subWindowList();
@@ -662,6 +678,7 @@ void MiddleWin::clearWndList()
     m_carryFolder.clear();
     m_carryExcluded.clear();
     m_carriedLockStates.clear();
+    m_carriedLockNames.clear();
 }
 
 // ---- lock states
@@ -689,6 +706,25 @@ void MiddleWin::getWndLockStates(int kind, QStringList &states) const
     }
     if (!any)
         states << m_carriedLockStates;
+}
+
+void MiddleWin::getWndLockStates(int kind, const QStringList &names, QStringList &states) const
+{
+    const WndKindProvider *k = kindOf(kind);
+    if (!k || !k->has(WndCodeModes))
+        return;
+    // Each name's own state: the windows were made in another order than the tree's
+    // (an extension program sits before the subroutines made earlier).
+    for (const QString &name : names) {
+        if (MdiWindowBase *w = findWnd(WND_TYPE(kind), name)) {
+            states << QString::number(k->lockState(w));
+            continue;
+        }
+        const int at = m_carriedLockNames.indexOf(name);
+        states << (m_carriedLockNames.size() == m_carriedLockStates.size() && at >= 0
+                       ? m_carriedLockStates.at(at)
+                       : QStringLiteral("0"));
+    }
 }
 
 void MiddleWin::unlockAllWnds()

@@ -570,6 +570,15 @@ void programWnd::toEndPosAll()
         m_tableView->toEndPosAll();
 }
 
+void programWnd::applyDisplaySettings(int width, int height, const QString &registerFont,
+                                      int registerSize, const QString &noteFont, int noteSize)
+{
+    if (!m_tableView)
+        return;
+    QString reg = registerFont, note = noteFont;
+    m_tableView->applyDisplaySettings(width, height, reg, registerSize, note, noteSize);
+}
+
 int programWnd::getStepCount()
 {
     load();

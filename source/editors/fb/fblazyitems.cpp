@@ -41,6 +41,19 @@ fbListItem *fbContentFrame::item(int index) const
     return const_cast<fbContentFrame *>(this)->ensureItem(index);
 }
 
+void fbContentFrame::applyDisplaySettings(int cellWidth, const QString &registerFont,
+                                          int registerSize, const QString &noteFont, int noteSize)
+{
+    m_cellWidth = std::max(40, cellWidth);
+    for (fbListItem *made : qAsConst(m_items)) {
+        if (!made)
+            continue;
+        made->setCellWidth(m_cellWidth);
+        made->codeArea()->setFonts(registerFont, registerSize, noteFont, noteSize);
+    }
+    onResizeCodeArea();
+}
+
 fbListItem *fbContentFrame::ensureItem(int index)
 {
     if (index < 0 || index >= m_items.size() || size_t(index) >= m_body.networks.size())

@@ -211,6 +211,12 @@ void decodeWords(const QStringList &words, QStringList &lines, const QString &po
                         text = QStringLiteral("N") + QString::number(a - kConstantBase);
                     } else {
                         const int offset = int(2 * (a - kConstantBase));
+                        // A constant the pool does not hold: the pool came cut short, and
+                        // a K0 in its place would pass for the program.
+                        if (offset + 2 > pool.size()) {
+                            lines << missing;
+                            return;
+                        }
                         if (pdo && i <= 2) {
                             if (i == 0) {
                                 // The whole 32-bit constant: slave and entry do not fit a word.

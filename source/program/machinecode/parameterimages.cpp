@@ -150,11 +150,18 @@ void machineCode::generateNoteCode(const QStringList &comments, const QStringLis
         // every later note by its difference.
         if (code.isEmpty())
             continue;
-        QByteArray bytes = toLocal8(comments.value(i));
-        if (bytes.size() < 17)
-            bytes = bytes.leftJustified(16, ' ');
-        else
-            bytes.truncate(16);
+        // Cut at a character: half of a two-byte character reads back as another one.
+        QByteArray bytes;
+        const QString comment = comments.value(i);
+        for (int at = 0; at < comment.size();) {
+            const int units = comment.at(at).isHighSurrogate() && at + 1 < comment.size() ? 2 : 1;
+            const QByteArray one = toLocal8(comment.mid(at, units));
+            if (bytes.size() + one.size() > 16)
+                break;
+            bytes += one;
+            at += units;
+        }
+        bytes = bytes.leftJustified(16, ' ');
         bytes.append('\0');
         out << code + QString::fromLatin1(bytes.toHex().toUpper());
     }

@@ -17,6 +17,10 @@ void dispatchInstruction(const QString &mnemonic, const QStringList &operands, i
 // The handler registered for a mnemonic (case-sensitive); null when there is none.
 SimInstructionHandler instructionHandler(const QString &mnemonic);
 bool isInstructionRegistered(const QString &mnemonic);
+// True when a line of the mnemonic does what the controller does: it has a handler, or
+// the interpreter runs it (program flow, block ends). Whether or not the registry is
+// filled yet.
+bool simulatorExecutes(const QString &mnemonic);
 int registeredInstructionCount();
 
 // The handler table: its mnemonics in registration order (one name appears twice), and

@@ -58,6 +58,8 @@ public:
     void toEndPosRow() override {}
     void toStartPosAll() override {}
     void toEndPosAll() override {}
+    void applyDisplaySettings(int width, int height, const QString &registerFont, int registerSize,
+                              const QString &noteFont, int noteSize) override;
 
     // ProgramWndOps
     int codeMode() const override;

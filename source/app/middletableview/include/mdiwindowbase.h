@@ -51,6 +51,18 @@ public:
     // Why the window's file could not be read when it was made, for the user; empty
     // when it was read or there was none. Such a file is kept for the next save.
     virtual QString refusedFileReport() const { return QString(); }
+    // The editors' cell size and fonts changed (Setting > Option); a window drawn with
+    // them lays itself out again.
+    virtual void applyDisplaySettings(int width, int height, const QString &registerFont,
+                                      int registerSize, const QString &noteFont, int noteSize)
+    {
+        Q_UNUSED(width)
+        Q_UNUSED(height)
+        Q_UNUSED(registerFont)
+        Q_UNUSED(registerSize)
+        Q_UNUSED(noteFont)
+        Q_UNUSED(noteSize)
+    }
 
 signals:
     void sigClose(QMdiSubWindow *window);

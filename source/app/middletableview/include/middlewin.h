@@ -125,6 +125,9 @@ public:
     bool carryElementFiles(const QString &folder);
     bool compileCurrentWnd(const QString &name);
     void retranslate();
+    // New cell size and editor fonts to every open window.
+    void applyDisplaySettings(int width, int height, const QString &registerFont, int registerSize,
+                              const QString &noteFont, int noteSize);
 
     // ---- monitoring and simulation
     void restartMonitoring(bool start, bool updateAddresses);
@@ -221,6 +224,8 @@ public:
 
     int getWndLockState(WND_TYPE kind, const QString &name) const;
     void getWndLockStates(int kind, QStringList &states) const;
+    // One state per name, in the order given.
+    void getWndLockStates(int kind, const QStringList &names, QStringList &states) const;
     void unlockAllWnds();
 
 public slots:
@@ -328,4 +333,5 @@ private:
     QString m_carryFolder;
     QStringList m_carryExcluded;
     QStringList m_carriedLockStates;
+    QStringList m_carriedLockNames;
 };

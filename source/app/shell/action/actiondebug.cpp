@@ -10,11 +10,13 @@
 #include "outputdock.h"
 #include "plc.h"
 #include "plclinking.h"
+#include "simregistry.h"
 #include "simthread.h"
 #include "toolbars.h"
 #include "traceoscilloscope.h"
 
 #include "globalstate.h"
+#include "insmodule.h"
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "theapp.h"
@@ -28,6 +30,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSet>
 
 namespace {
 
@@ -354,6 +357,11 @@ bool ActionDebug::startSimulation()
         finish(tr("Simulating failed ."));
         return false;
     }
+    const QStringList skipped = unsimulatedInstructions(stl);
+    if (!skipped.isEmpty())
+        finish(tr("The simulator does not execute %1: these instructions do nothing while "
+                  "simulating .")
+                   .arg(skipped.join(QStringLiteral(", "))));
 
     // The settings as shown, a cancelled edit included; the stored record without them.
     QString capacity;
@@ -380,6 +388,24 @@ bool ActionDebug::startSimulation()
         sim = simulaterThread::createInstance();
     sim->setProgram(stl, parameters, latch);
     return true;
+}
+
+// The catalogue's instructions among the lines that the simulator would pass over
+// without a word, each named once in the order met.
+QStringList ActionDebug::unsimulatedInstructions(const QStringList &stl)
+{
+    QStringList skipped;
+    QSet<QString> seen;
+    const insModule *ins = insModule::instance();
+    for (const QString &line : stl) {
+        const QString m = line.simplified().section(QLatin1Char(' '), 0, 0);
+        if (m.isEmpty() || seen.contains(m))
+            continue;
+        seen.insert(m);
+        if (!simulatorExecutes(m) && ins && ins->definitionByName(m))
+            skipped << m;
+    }
+    return skipped;
 }
 
 bool ActionDebug::readProgramSTL(QStringList &stl)

@@ -37,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QScopeGuard>
 
 #include <spdlog/spdlog.h>
 
@@ -481,6 +482,8 @@ void ActionPLC::writeProgramActionSlot()
     if (!p || !m_window || !m_dialogs.hasWrite())
         return;
     stopMonitoringExchange();
+    // Whichever way the request ends, a monitoring that was on goes on.
+    const auto resume = qScopeGuard([this] { resumeMonitoring(); });
     communication *link = communication::instance();
     if (!link || !link->testConnection())
         return;
@@ -490,7 +493,6 @@ void ActionPLC::writeProgramActionSlot()
     if (!m_window->checkPrograms()) {
         out->appendMessage(QObject::tr("Compile failed ."));
         out->showLatest();
-        resumeMonitoring();
         return;
     }
     out->appendMessage(QObject::tr("Compile succeed ."));
@@ -517,7 +519,6 @@ void ActionPLC::writeProgramActionSlot()
     lastWriteSelectionMode = dialog->selectionMode();
     dialog.reset();
     saveAfterWork();
-    resumeMonitoring();
 }
 
 void ActionPLC::startDownLoad()
@@ -546,6 +547,8 @@ void ActionPLC::onExportProgramMachineCode()
     if (!p || !m_window || !m_dialogs.hasWrite())
         return;
     stopMonitoringExchange();
+    // Whichever way the export ends, a monitoring that was on goes on.
+    const auto resume = qScopeGuard([this] { resumeMonitoring(); });
     if (!isQV20OrQV35_16())
         return;
     OutputDock *out = m_window->outputDock();
@@ -554,7 +557,6 @@ void ActionPLC::onExportProgramMachineCode()
     if (!m_window->checkPrograms()) {
         out->appendMessage(QObject::tr("Compile failed ."));
         out->showLatest();
-        resumeMonitoring();
         return;
     }
     out->appendMessage(QObject::tr("Compile succeed ."));
@@ -590,7 +592,6 @@ void ActionPLC::onExportProgramMachineCode()
         out->appendMessage(QObject::tr("Export failed ."));
         out->showLatest();
     }
-    resumeMonitoring();
 }
 
 // ---- read and verify

@@ -128,6 +128,7 @@ public slots:
     void addToQuickMonitirTableActionSlot();
 
 private:
+    static QStringList unsimulatedInstructions(const QStringList &stl);
     void applyAvailability();
     void commonMonitoringSwitch(bool e);
     void setChecked(QAction *action, bool on);

@@ -441,11 +441,11 @@ void MainWindow::applyNormalFont(const QString &size, const QString &family)
 void MainWindow::applyProgramDisplay(int &width, int &height, QString &registerFont,
                                      int &registerSize, QString &noteFont, int &noteSize)
 {
-    // The editors that re-lay out on new display settings join the MDI area later;
-    // the settings are stored now.
     if (AppSettings *s = theApp::settings())
         s->saveProgramInfo(width, height, registerFont, QString::number(registerSize), noteFont,
                            QString::number(noteSize));
+    m_middleWin->applyDisplaySettings(width, height, registerFont, registerSize, noteFont,
+                                      noteSize);
 }
 
 void MainWindow::applySavedConnection()
@@ -1166,7 +1166,10 @@ void MainWindow::getAxisNames(QStringList &names)
 
 void MainWindow::getWndLockStates(int windowKind, QStringList &states)
 {
-    m_middleWin->getWndLockStates(windowKind, states);
+    // The index writes the states beside the tree's names, so they follow those names.
+    QStringList names;
+    getProgramNames(names);
+    m_middleWin->getWndLockStates(windowKind, names, states);
 }
 
 bool MainWindow::saveElementWindow(int windowKind, const QString &name, const QString &folder)

@@ -66,6 +66,10 @@ public:
     // The item when it has been made, else null.
     fbListItem *existingItem(int index) const { return m_items.value(index); }
     int createdItemCount() const;
+    // New cell width and editor fonts: the networks made are laid out again, the others
+    // take them when they are made.
+    void applyDisplaySettings(int cellWidth, const QString &registerFont, int registerSize,
+                              const QString &noteFont, int noteSize);
     // Top of a network in the code frame and its height, made or not.
     int networkTop(int index) const;
     int networkHeight(int index) const;
