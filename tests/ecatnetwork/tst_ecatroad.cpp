@@ -193,10 +193,10 @@ private slots:
                     // An axis added with a click on the header's last section.
                     QHeaderView *header = tree->header();
                     const int add = tree->columnCount() - 1;
-                    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                                      QPoint(header->sectionViewportPosition(add) +
-                                                 header->sectionSize(add) / 2,
-                                             header->height() / 2));
+                    QTest::mouseClick(
+                        header->viewport(), Qt::LeftButton, {},
+                        QPoint(header->sectionViewportPosition(add) + header->sectionSize(add) / 2,
+                               header->height() / 2));
                     QCOMPARE(tree->columnCount(), 3);
                     m_ui->answerButton(QMessageBox::No);
                     QTest::mouseClick(sure, Qt::LeftButton);

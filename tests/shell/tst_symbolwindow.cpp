@@ -670,11 +670,16 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("after"); // the program's first line after the command
-        QTest::newRow("paste") << "paste" << "LD GO";
-        QTest::newRow("paste with spaces") << "pasteSpaced" << "LD GO_ON";
-        QTest::newRow("delete") << "delete" << "LD X0";
-        QTest::newRow("cut") << "cut" << "LD X0";
-        QTest::newRow("delete row") << "delRow" << "LD X0";
+        QTest::newRow("paste") << "paste"
+                               << "LD GO";
+        QTest::newRow("paste with spaces") << "pasteSpaced"
+                                           << "LD GO_ON";
+        QTest::newRow("delete") << "delete"
+                                << "LD X0";
+        QTest::newRow("cut") << "cut"
+                             << "LD X0";
+        QTest::newRow("delete row") << "delRow"
+                                    << "LD X0";
     }
     void usedSymbolFollowsPasteAndDelete()
     {
