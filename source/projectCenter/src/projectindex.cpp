@@ -378,13 +378,15 @@ void project::reportMissingMembers()
             m_lostAtOpen << file;
         }
     };
-    // A file whose index names programs none of whose files it holds never had them (a
-    // project made without its windows); one that holds some lost the others.
+    // Every save of a shown project writes the monitor dock's list with the program and
+    // settings files: a file holding the list, or some of the programs, lost those it
+    // lacks. One with neither was made without its windows and never had them.
+    const bool savedWhole = !missing(QStringLiteral("MonitorDock.syc"));
     if (m_codeMode != 2) {
         QStringList programs;
         for (const QString &p : qAsConst(m_programNames))
             programs << windowNameOf(p);
-        bool anyHeld = false;
+        bool anyHeld = savedWhole;
         for (const QString &p : qAsConst(programs))
             anyHeld = anyHeld || !missing(p + QStringLiteral(".pgm"));
         if (anyHeld)
@@ -395,16 +397,19 @@ void project::reportMissingMembers()
     check(m_monitorTableNames, ".mnt",
           QT_TRANSLATE_NOOP("project", "The index of %1 names the monitor table %2, whose file "
                                        "the project lacks; the table opens empty."));
-    // A symbol table is saved only once its window was shown (a new project's default
-    // tables never are): one without a file opens empty, as the global table does.
+    // Every save writes each named symbol table's file, an empty table too. The global
+    // table is every project's, named or not, and starts empty.
+    QStringList symbols = m_namedSymbolTables;
+    symbols.removeAll(trText("GlobalSymbol"));
+    symbols.removeAll(QStringLiteral("GlobalSymbol"));
+    check(symbols, ".smb",
+          QT_TRANSLATE_NOOP("project", "The index of %1 names the symbol table %2, whose file "
+                                       "the project lacks; the table opens empty."));
     check(m_camTableNames, ".cam",
           QT_TRANSLATE_NOOP("project", "The index of %1 names the CAM table %2, whose file the "
                                        "project lacks; the table opens empty."));
-    // Every save of a shown project writes the monitor dock's list and these settings
-    // files with it: a file holding the list lost those it lacks.
     static const char *const sections[] = {"COM Config.syc", "ModuleConfig.syc",
                                            "SystemParamter.syc"};
-    const bool savedWhole = !missing(QStringLiteral("MonitorDock.syc"));
     for (const char *f : sections) {
         if (!savedWhole || !missing(QLatin1String(f)))
             continue;
