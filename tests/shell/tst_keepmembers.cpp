@@ -850,14 +850,14 @@ private slots:
 
     // ---- a container or index cut short
 
-    // A container without any of its program files and without a symbol table's file:
+    // A container without some of its program files and without a symbol table's file:
     // each is reported at the opening, and Save asks before writing the project without
     // them; No leaves the file as it is.
     void lostProgramsAndSymbolTableReported()
     {
         makeProject();
         TV_TRIGGER(fx().file().closeAction());
-        const QStringList gone{"MAIN.pgm", "SUB1.pgm", "SUB2.pgm", "SymbolTable_1.smb"};
+        const QStringList gone{"SUB1.pgm", "SUB2.pgm", "SymbolTable_1.smb"};
         QList<shelltest::Member> kept;
         QStringList names;
         for (const shelltest::Member &m : shelltest::members(fx().path())) {
@@ -874,9 +874,8 @@ private slots:
         TV_TRIGGER(fx().file().openAction());
         QVERIFY2(project::instance(), qPrintable(fx().ui().messageTexts().join('|')));
         const QStringList output = fx().output();
-        for (const QString &said :
-             {"names the program MAIN,", "names the program SUB1,", "names the program SUB2,",
-              "names the symbol table SymbolTable_1,"})
+        for (const QString &said : {"names the program SUB1,", "names the program SUB2,",
+                                    "names the symbol table SymbolTable_1,"})
             QVERIFY2(output.filter(said).size() == 1,
                      qPrintable(QString(said) + " not reported in:\n" + output.join('\n')));
 

@@ -378,15 +378,13 @@ void project::reportMissingMembers()
             m_lostAtOpen << file;
         }
     };
-    // Every save of a shown project writes the monitor dock's list with the program and
-    // settings files: a file holding the list, or some of the programs, lost those it
-    // lacks. One with neither was made without its windows and never had them.
-    const bool savedWhole = !missing(QStringLiteral("MonitorDock.syc"));
+    // A file whose index names programs none of whose files it holds never had them (a
+    // project made without its windows); one that holds some lost the others.
     if (m_codeMode != 2) {
         QStringList programs;
         for (const QString &p : qAsConst(m_programNames))
             programs << windowNameOf(p);
-        bool anyHeld = savedWhole;
+        bool anyHeld = false;
         for (const QString &p : qAsConst(programs))
             anyHeld = anyHeld || !missing(p + QStringLiteral(".pgm"));
         if (anyHeld)
@@ -408,8 +406,11 @@ void project::reportMissingMembers()
     check(m_camTableNames, ".cam",
           QT_TRANSLATE_NOOP("project", "The index of %1 names the CAM table %2, whose file the "
                                        "project lacks; the table opens empty."));
+    // Every save of a shown project writes the monitor dock's list and these settings
+    // files with it: a file holding the list lost those it lacks.
     static const char *const sections[] = {"COM Config.syc", "ModuleConfig.syc",
                                            "SystemParamter.syc"};
+    const bool savedWhole = !missing(QStringLiteral("MonitorDock.syc"));
     for (const char *f : sections) {
         if (!savedWhole || !missing(QLatin1String(f)))
             continue;
