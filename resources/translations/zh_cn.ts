@@ -10371,6 +10371,26 @@ Config</source>
         <source>export axis cfig</source>
         <translation>导出轴配置</translation>
     </message>
+    <message>
+        <source>not an axis file</source>
+        <translation>不是轴配置文件</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The axis file %1 could not be read. The axis table starts empty; the file is kept as it is until &quot;Sure&quot; replaces it.</source>
+        <translation>无法读取轴配置文件 %1。轴表从空表开始；在“确定”替换它之前，该文件保持原样。</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The axis file %1 could not be read when the axis table was opened. Save the axes shown in its place? The old file will be replaced.</source>
+        <translation>打开轴表时无法读取轴配置文件 %1。是否用当前显示的轴替换它？旧文件将被覆盖。</translation>
+    </message>
 </context>
 <context>
     <name>modbusRtuConfigDlg</name>

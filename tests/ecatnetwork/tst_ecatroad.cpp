@@ -38,6 +38,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
@@ -143,6 +145,76 @@ private slots:
     {
         stopShell();
         ecatCycleOffset = 50;
+    }
+
+    // A damaged axis file met from the EtherCAT dialog's File menu: the user is told, an
+    // untouched "Sure" and a No keep it byte for byte, a Yes replaces it with the axes
+    // shown.
+    void damagedAxisFileIsKeptUntilReplaced()
+    {
+        const QString path = motionaxisparam::axisConfigFilePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        const QByteArray damaged("[MC_AXIS000]\naxisName=Spindle\n\x01\x02 cut here");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(damaged);
+        }
+        const auto onDisk = [&path] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+        };
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            bool ran = false;
+            m_ui->clear();
+            m_ui->answerDialog([&](QDialog *d) {
+                auto *axes = qobject_cast<motionaxisparam *>(d);
+                if (!axes)
+                    return int(QDialog::Rejected);
+                ran = true;
+                axes->resize(1200, 800);
+                axes->show();
+                if (!QTest::qWaitForWindowExposed(axes))
+                    return int(QDialog::Rejected);
+                auto *tree = axes->findChild<QTreeWidget *>();
+                QPushButton *sure = nullptr;
+                for (QPushButton *b : axes->findChildren<QPushButton *>())
+                    if (b->text() == QLatin1String("Sure"))
+                        sure = b;
+                if (!tree || !sure)
+                    return int(QDialog::Rejected);
+                [&] {
+                    QCOMPARE(tree->columnCount(), 2);
+                    QCOMPARE(m_ui->messageTexts().size(), 1);
+                    QVERIFY(m_ui->messageTexts().at(0).contains("could not be read"));
+                    QTest::mouseClick(sure, Qt::LeftButton);
+                    QCOMPARE(m_ui->messageTexts().last(), QString("轴配置文件未完成"));
+                    QCOMPARE(onDisk(), damaged);
+                    // An axis added with a click on the header's last section.
+                    QHeaderView *header = tree->header();
+                    const int add = tree->columnCount() - 1;
+                    QTest::mouseClick(
+                        header->viewport(), Qt::LeftButton, {},
+                        QPoint(header->sectionViewportPosition(add) + header->sectionSize(add) / 2,
+                               header->height() / 2));
+                    QCOMPARE(tree->columnCount(), 3);
+                    m_ui->answerButton(QMessageBox::No);
+                    QTest::mouseClick(sure, Qt::LeftButton);
+                    QCOMPARE(m_ui->pendingAnswers(), 0);
+                    QCOMPARE(onDisk(), damaged);
+                    m_ui->answerButton(QMessageBox::Yes);
+                    QTest::mouseClick(sure, Qt::LeftButton);
+                    QCOMPARE(m_ui->pendingAnswers(), 0);
+                    QCOMPARE(m_ui->messageTexts().last(), QString("轴配置文件已完成"));
+                }();
+                return int(QDialog::Rejected);
+            });
+            fileMenu(dlg, "Axis Parameters");
+            QVERIFY(ran);
+        }));
+        QSettings ini(path, QSettings::IniFormat);
+        QCOMPARE(ini.value("AXIS_INFO/AxisTotal").toInt(), 1);
+        QCOMPARE(ini.value("MC_AXIS000/axisName").toString(), QString("MC_AXIS000"));
     }
 
     void networkIsBuiltSavedAndRebuilt()

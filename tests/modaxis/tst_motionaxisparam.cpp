@@ -12,7 +12,9 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -605,6 +607,62 @@ private slots:
         f.dialog->ClearINI();
         QSettings cleared(f.iniPath(), QSettings::IniFormat);
         QVERIFY(cleared.allKeys().isEmpty());
+    }
+
+    // An axis file that cannot be read: the user is told at the first showing, "Sure"
+    // on the untouched table keeps it, and an edited table replaces it only on Yes; No
+    // leaves it byte for byte.
+    void damagedFileKeptUntilReplaced_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("unknown group") << QByteArray("[MC_AXIS99999]\naxisType=1\n");
+        QTest::newRow("no totals") << QByteArray("[MC_AXIS000]\naxisName=Spindle\n");
+        QTest::newRow("garbage") << QByteArray("\x01\x02\xff\xfe garbage\0\0", 15);
+    }
+    void damagedFileKeptUntilReplaced()
+    {
+        QFETCH(QByteArray, bytes);
+        Fixture f;
+        const QString path = f.iniPath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const auto onDisk = [&path] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+        };
+        QVERIFY(f.ui.messageTexts().isEmpty());
+        f.reopen();
+        QCOMPARE(f.headers(), (QStringList{"轴名称", "添加轴"}));
+        QCOMPARE(f.ui.messageTexts().size(), 1);
+        QVERIFY2(f.ui.messageTexts().at(0).contains("could not be read"),
+                 qPrintable(f.ui.messageTexts().join('\n')));
+
+        f.clickButton("Sure");
+        QCOMPARE(f.ui.messageTexts().size(), 2);
+        QCOMPARE(f.ui.messageTexts().at(1), QString("轴配置文件未完成"));
+        QCOMPARE(onDisk(), bytes);
+
+        f.clickAddAxis();
+        f.ui.answerButton(QMessageBox::No);
+        f.clickButton("Sure");
+        QCOMPARE(f.ui.pendingAnswers(), 0);
+        QCOMPARE(onDisk(), bytes);
+        QVERIFY(f.dialog->isVisible());
+
+        f.ui.answerButton(QMessageBox::Yes);
+        f.clickButton("Sure");
+        QCOMPARE(f.ui.pendingAnswers(), 0);
+        QCOMPARE(f.ui.messageTexts().last(), QString("轴配置文件已完成"));
+        QSettings ini(path, QSettings::IniFormat);
+        QCOMPARE(ini.value("AXIS_INFO/AxisTotal").toInt(), 1);
+        // The file written is read at the next opening, without a word.
+        const int told = f.ui.messageTexts().size();
+        f.reopen();
+        QCOMPARE(f.headers(), (QStringList{"轴名称", "MC_AXIS000", "添加轴"}));
+        QCOMPARE(f.ui.messageTexts().size(), told);
     }
 
     void loadRefusesDamagedFiles()

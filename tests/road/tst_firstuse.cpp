@@ -288,6 +288,46 @@ private slots:
         QVERIFY(QDir(before).removeRecursively());
     }
 
+    // A new project saved from the File menu holds the file of every symbol table its
+    // index names, shown or not (an empty table is an empty file): it opens whole, and
+    // its Save asks nothing.
+    void newProjectHoldsEveryNamedTable_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("QV20-32") << "QV series"
+                                 << "QV20-32";
+        QTest::newRow("RZ30") << "RZ series"
+                              << "RZ30";
+    }
+    void newProjectHoldsEveryNamedTable()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, type);
+        MainWindow &w = window();
+        const QString folder = m_road->shell().home().path("projects");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(m_road->shell().newThroughFileMenu(folder, QStringLiteral("Tables"), family, type));
+        QVERIFY(choose(w.actionFile()->saveAction()));
+        const QString path = project::instance()->path();
+        QStringList tables;
+        project::instance()->symbolTableNames(tables);
+        QVERIFY(tables.size() >= 2);
+        QStringList held;
+        for (const shelltest::Member &m : shelltest::members(path))
+            held << m.name;
+        for (const QString &t : qAsConst(tables))
+            QVERIFY2(held.contains(t + ".smb"), qPrintable(t + " missing from " + held.join('|')));
+        QVERIFY(closeProject().isEmpty());
+        QVERIFY(m_road->shell().openThroughFileMenu(path));
+        for (const QString &m : w.outputDock()->messages())
+            QVERIFY2(!m.contains(QStringLiteral("lacks")), qPrintable(m));
+        tvtest::ScriptedInteraction ui;
+        w.setProjectModified();
+        QVERIFY(choose(w.actionFile()->saveAction()));
+        QCOMPARE(ui.messageTexts(), QStringList());
+    }
+
     // A new project's tree shows Module Config on every model but the RZ10 series and
     // QV35-16, from the start: no compile or transfer first.
     void moduleConfigNodeOfANewProject_data()

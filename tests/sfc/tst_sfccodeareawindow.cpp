@@ -631,6 +631,41 @@ private slots:
                  QStringLiteral("Y4"));
     }
 
+    // An operand of the step's code that is neither a device nor a symbol fails Compile
+    // All, naming it; the same step with a device compiles.
+    void unknownOperandInAStepFailsCompileAll()
+    {
+        FileSpec spec;
+        spec.cells = {{0, 0, 1, 0, false, QString(), {"LD\tX0", "OUT\tnosuch"}},
+                      {1, 0, 3, 0, false, {}, {"LD\tX1", "TRAN"}},
+                      {2, 0, 16, 1},
+                      {3, 0, 1, 20, false, QString(), {"LD\tX2", "OUT\tY2"}},
+                      {4, 0, 3, 1, false, {}, {"LD\tX3", "TRAN"}},
+                      {5, 0, 16, 1},
+                      {6, 0, 2, 0}};
+        const QString path = m_shell->home().path("projects/Unknown.tvp");
+        QVERIFY(makeRz50SfcProject(path, fileBytes(spec)));
+        MainWindow &w = window();
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        QVERIFY(w.actionPlc()->compileAllAction->isEnabled());
+        TV_TRIGGER(w.actionPlc()->compileAllAction);
+        QStringList lines = w.outputDock()->messages();
+        QCOMPARE(lines.last(), QStringLiteral("Compile failed ."));
+        QVERIFY2(lines.contains(QStringLiteral("000:Block: the operand nosuch of \"OUT nosuch\" is "
+                                               "neither a device nor a symbol .")),
+                 qPrintable(lines.join('\n')));
+        // The step's lines with a device, the step not on show in the code area.
+        clickChart(sfc->currentView(), 1, 0);
+        sfc->currentView()->chart().cellAt(0, 0)->lines() = QStringList{"LD X0", "OUT Y3"};
+        TV_TRIGGER(w.actionPlc()->compileAllAction);
+        lines = w.outputDock()->messages();
+        QVERIFY2(lines.last() == QStringLiteral("Compile succeed ."), qPrintable(lines.join('\n')));
+    }
+
     // The ladder toolbar inserts into the step's code: a contact and a coil clicked in
     // at the cursor, their operands typed, kept through save and reopen.
     void ladderToolbarInsertsIntoAStep()

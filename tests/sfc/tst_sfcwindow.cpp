@@ -44,6 +44,7 @@
 #include "sfcimages.h"
 #include "sfcpaintrules.h"
 #include "sfcwnd.h"
+#include "symbolwnd.h"
 #include "simthread.h"
 #include "vl408/vl408variable.h"
 
@@ -77,6 +78,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -1195,6 +1197,84 @@ private slots:
         QVERIFY(clickTreeEntry("000:Block"));
         TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
         QCOMPARE(sfc->currentView()->chart().cellAt(0, 0)->lines(), odd);
+    }
+
+    // An operand that is neither a device nor a symbol fails Compile All wherever the
+    // chart holds it (step code, transition code, a ladder-only block), naming it; a
+    // symbol of the project's table compiles.
+    void unknownOperandFailsCompileAll_data()
+    {
+        QTest::addColumn<QStringList>("stepCode");
+        QTest::addColumn<QStringList>("transitionCode");
+        QTest::addColumn<QStringList>("ladderOnly");
+        QTest::addColumn<QString>("error"); // empty: compiles
+        const QStringList step{"LD X2", "OUT Y1"};
+        const QStringList tran{"LD X1", "TRAN"};
+        QTest::newRow("step") << QStringList{"LD X2", "OUT nosuch"} << tran << QStringList()
+                              << "001:Block: the operand nosuch of \"OUT nosuch\" is neither "
+                                 "a device nor a symbol .";
+        QTest::newRow("transition")
+            << step << QStringList{"LD nosuch", "TRAN"} << QStringList()
+            << "001:Block: the operand nosuch of \"LD nosuch\" is neither a device nor a "
+               "symbol .";
+        QTest::newRow("ladder-only block")
+            << step << tran << QStringList{"LD\tX0", "OUT\tnosuch"}
+            << "000:Start: the operand nosuch of \"OUT nosuch\" is neither a device nor a "
+               "symbol .";
+        QTest::newRow("symbol") << QStringList{"LD X2", "OUT lamp"} << tran << QStringList()
+                                << QString();
+    }
+    void unknownOperandFailsCompileAll()
+    {
+        QFETCH(QStringList, stepCode);
+        QFETCH(QStringList, transitionCode);
+        QFETCH(QStringList, ladderOnly);
+        QFETCH(QString, error);
+        MainWindow &w = window();
+        // The project's symbol tables as windows, for this case alone.
+        registerSymbolWindow();
+        const auto unregister = qScopeGuard([] { MiddleWin::setWndFactory(WND_SYMBOL, {}); });
+        FileSpec chart;
+        chart.header = QStringLiteral("Block");
+        chart.number = 1;
+        chart.cells = {{0, 0, 1, 0, false, QString(), stepCode},
+                       {1, 0, 3, 0, false, {}, transitionCode},
+                       {2, 0, 16, 1},
+                       {3, 0, 1, 20, false, QString(), {"LD X2", "OUT Y2"}},
+                       {4, 0, 3, 1, false, {}, {"LD X3", "TRAN"}},
+                       {5, 0, 16, 1},
+                       {6, 0, 2, 0}};
+        FileSpec start;
+        start.header = QStringLiteral("Start");
+        start.number = 0;
+        start.mode = 2;
+        start.lines = ladderOnly.isEmpty() ? QStringList{"LD\tX0", "OUT\tY0"} : ladderOnly;
+        m_path = m_shell->home().path("projects/Unknown.tvp");
+        QVERIFY(makeSfcProject(m_path,
+                               {{"000:Start", fileBytes(start)}, {"001:Block", fileBytes(chart)}}));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QCOMPARE(sfc->blockViews().size(), 2);
+        auto *symbols = dynamic_cast<SymbolWndOps *>(w.middleWin()->getFirstSymbolWnd());
+        QVERIFY(symbols);
+        symbols->writeSymbol(QStringLiteral("Y5"), QStringLiteral("lamp"));
+        QCOMPARE(w.symbolToAddress(QStringLiteral("lamp")), QStringLiteral("Y5"));
+        QVERIFY(w.actionPlc()->compileAllAction->isEnabled());
+        {
+            tvtest::ScriptedInteraction ui;
+            TV_TRIGGER(w.actionPlc()->compileAllAction);
+        }
+        const QStringList lines = w.outputDock()->messages();
+        if (error.isEmpty()) {
+            QVERIFY2(lines.last() == QStringLiteral("Compile succeed ."),
+                     qPrintable(lines.join('\n')));
+            QVERIFY(sfc->programStl().contains(QStringLiteral("OUT lamp")) ||
+                    sfc->programStl().contains(QStringLiteral("OUT Y5")));
+            return;
+        }
+        QCOMPARE(lines.last(), QStringLiteral("Compile failed ."));
+        QVERIFY2(lines.contains(error), qPrintable(lines.join('\n')));
     }
 
     // File > Project Type Modify turns a ladder project holding a step-ladder list into an

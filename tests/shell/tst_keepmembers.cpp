@@ -877,6 +877,46 @@ private slots:
 
     // ---- a container or index cut short
 
+    // A container without some of its program files and without a symbol table's file:
+    // each is reported at the opening, and Save asks before writing the project without
+    // them; No leaves the file as it is.
+    void lostProgramsAndSymbolTableReported()
+    {
+        makeProject();
+        TV_TRIGGER(fx().file().closeAction());
+        const QStringList gone{"SUB1.pgm", "SUB2.pgm", "SymbolTable_1.smb"};
+        QList<shelltest::Member> kept;
+        QStringList names;
+        for (const shelltest::Member &m : shelltest::members(fx().path())) {
+            names << m.name;
+            if (!gone.contains(m.name))
+                kept << m;
+        }
+        for (const QString &g : gone)
+            QVERIFY2(names.contains(g), qPrintable(names.join('|')));
+        QVERIFY(keeptest::writeMembers(fx().path(), kept));
+        const QByteArray cut = bytesOf(fx().path());
+
+        fx().ui().answerText(fx().path());
+        TV_TRIGGER(fx().file().openAction());
+        QVERIFY2(project::instance(), qPrintable(fx().ui().messageTexts().join('|')));
+        const QStringList output = fx().output();
+        for (const QString &said : {"names the program SUB1,", "names the program SUB2,",
+                                    "names the symbol table SymbolTable_1,"})
+            QVERIFY2(output.filter(said).size() == 1,
+                     qPrintable(QString(said) + " not reported in:\n" + output.join('\n')));
+
+        fx().ui().clear();
+        fx().ui().answerButton(QMessageBox::No);
+        fx().window().setProjectModified();
+        TV_TRIGGER(fx().file().saveAction());
+        const QStringList asked = fx().ui().messageTexts();
+        QVERIFY2(!asked.isEmpty(), "Save asked nothing");
+        for (const QString &member : gone)
+            QVERIFY2(asked.first().contains(member), qPrintable(member + ": " + asked.first()));
+        QCOMPARE(bytesOf(fx().path()), cut);
+    }
+
     // A container cut after each of its members: opened, every element and settings file
     // it lost is reported (one without its index is refused); Save asks before writing the
     // project without them, No leaves the file as it is, Yes writes what the project holds.
@@ -919,12 +959,10 @@ private slots:
             return;
         }
         QVERIFY2(project::instance(), qPrintable(fx().ui().messageTexts().join('|')));
-        // A carried member of no element is not the project's to miss, nor is a symbol
-        // table's file: a table never shown has none, and opens empty.
+        // A carried member of no element is not the project's to miss, nor is the global
+        // symbol table's file: the table is every project's and starts empty.
         lost.removeAll(shelltest::kCarriedName);
-        for (const QString &m : QStringList(lost))
-            if (m.endsWith(".smb"))
-                lost.removeAll(m);
+        lost.removeAll("GlobalSymbol.smb");
         const QStringList output = fx().output();
         for (const QString &member : qAsConst(lost)) {
             const QString table = member.chopped(4);

@@ -663,6 +663,137 @@ private slots:
         QVERIFY2(programText().contains("GO"), qPrintable(programText()));
     }
 
+    // Paste into a symbol cell, Delete of the cell, Cut and Delete Row of a used symbol:
+    // each is one undo step that carries the program's uses with it (a new name, or the
+    // plain address when the name is gone) and gives them back on undo.
+    void usedSymbolFollowsPasteAndDelete_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("after"); // the program's first line after the command
+        QTest::newRow("paste") << "paste"
+                               << "LD GO";
+        QTest::newRow("paste with spaces") << "pasteSpaced"
+                                           << "LD GO_ON";
+        QTest::newRow("delete") << "delete"
+                                << "LD X0";
+        QTest::newRow("cut") << "cut"
+                             << "LD X0";
+        QTest::newRow("delete row") << "delRow"
+                                    << "LD X0";
+    }
+    void usedSymbolFollowsPasteAndDelete()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, after);
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        const QString table = QStringLiteral("GlobalSymbol");
+        clickTreeItem(w, table);
+        symbolWnd *s = symbols(w, table);
+        QVERIFY(s && s->tableView());
+        symbolTableView *view = s->tableView();
+        symbolTableViewModel *m = view->tableModel();
+        const int r = m->rowCount();
+        view->setFocus();
+        s->toEndPosAll();
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(m->rowCount(), r + 1);
+        view->editContent(r, 0, QStringLiteral("START"));
+        view->editContent(r, 1, QStringLiteral("X0"));
+        auto *program = qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, "MAIN"));
+        QVERIFY(program);
+        QCOMPARE(program->importProgram(0, QString(), {"LD START", "OUT Y0"}), QString());
+        const auto firstLine = [program] {
+            QStringList lines;
+            program->exportProgram(lines);
+            for (const QString &line : qAsConst(lines))
+                if (line.simplified().startsWith(QLatin1String("LD ")))
+                    return line.simplified();
+            return QString();
+        };
+        QCOMPARE(firstLine(), QStringLiteral("LD START"));
+
+        clickTreeItem(w, table);
+        ActionEdit *e = w.actionEdit();
+        QItemSelectionModel *sel = view->selectionModel();
+        view->setCurrentIndex(m->index(r, 0));
+        sel->select(m->index(r, 0), QItemSelectionModel::ClearAndSelect);
+        const int steps = view->undoStack()->count();
+        if (command.startsWith(QLatin1String("paste"))) {
+            QApplication::clipboard()->setText(command == QLatin1String("paste")
+                                                   ? QStringLiteral("GO")
+                                                   : QStringLiteral(" GO  ON "));
+            QVERIFY(e->pasteAction->isEnabled());
+            TV_TRIGGER(e->pasteAction);
+        } else if (command == QLatin1String("delete")) {
+            QVERIFY(e->deleteAction->isEnabled());
+            TV_TRIGGER(e->deleteAction);
+        } else if (command == QLatin1String("cut")) {
+            QVERIFY(e->cutAction->isEnabled());
+            TV_TRIGGER(e->cutAction);
+        } else {
+            QVERIFY(e->delRowAction->isEnabled());
+            TV_TRIGGER(e->delRowAction);
+        }
+        QCOMPARE(view->undoStack()->count(), steps + 1);
+        QCOMPARE(firstLine(), after);
+        if (command == QLatin1String("delRow"))
+            QCOMPARE(m->rowCount(), r);
+        else
+            QCOMPARE(m->cellText(r, 0), after.mid(3) == "X0" ? QString() : after.mid(3));
+
+        TV_TRIGGER(e->undoAction);
+        QCOMPARE(m->rowCount(), r + 1);
+        QCOMPARE(m->cellText(r, 0), QStringLiteral("START"));
+        QCOMPARE(firstLine(), QStringLiteral("LD START"));
+        TV_TRIGGER(e->redoAction);
+        QCOMPARE(firstLine(), after);
+        TV_TRIGGER(e->undoAction);
+        QCOMPARE(firstLine(), QStringLiteral("LD START"));
+    }
+
+    // A pasted address passes the check of a typed one: a symbol used by OUT cannot move
+    // to a counter; the paste is refused whole and is no undo step.
+    void pastedAddressCheckedAsTyped()
+    {
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        const QString table = QStringLiteral("GlobalSymbol");
+        clickTreeItem(w, table);
+        symbolWnd *s = symbols(w, table);
+        QVERIFY(s && s->tableView());
+        symbolTableView *view = s->tableView();
+        symbolTableViewModel *m = view->tableModel();
+        const int r = m->rowCount();
+        view->setFocus();
+        s->toEndPosAll();
+        QTest::keyClick(view, Qt::Key_Down);
+        view->editContent(r, 0, QStringLiteral("LAMP"));
+        view->editContent(r, 1, QStringLiteral("Y0"));
+        auto *program = qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, "MAIN"));
+        QVERIFY(program);
+        QCOMPARE(program->importProgram(0, QString(), {"LD X1", "OUT LAMP"}), QString());
+
+        clickTreeItem(w, table);
+        const int steps = view->undoStack()->count();
+        view->setCurrentIndex(m->index(r, 1));
+        QApplication::clipboard()->setText(QStringLiteral("c5"));
+        {
+            tvtest::ScriptedInteraction ui;
+            TV_TRIGGER(w.actionEdit()->pasteAction);
+            QCOMPARE(ui.shown().size(), 1);
+        }
+        QCOMPARE(m->cellText(r, 1), QStringLiteral("Y0"));
+        QCOMPARE(view->undoStack()->count(), steps);
+        // An address the uses take is pasted as typed.
+        QApplication::clipboard()->setText(QStringLiteral("y7"));
+        TV_TRIGGER(w.actionEdit()->pasteAction);
+        QCOMPARE(m->cellText(r, 1), QStringLiteral("Y7"));
+        QCOMPARE(view->undoStack()->count(), steps + 1);
+    }
+
     // What a PLC Write sends as annotations: the notes of the local tables' rows with an
     // address, from a table inserted through the tree; what a PLC Read brings back: the
     // controller's device notes, taken into the global table.

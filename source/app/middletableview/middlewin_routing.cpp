@@ -232,9 +232,6 @@ bool MiddleWin::checkProgram(const QString &name)
 
 bool MiddleWin::operandsResolve(MdiWindowBase *w, ProgramWndOps *ops)
 {
-    const insModule *catalogue = insModule::instance();
-    if (!catalogue)
-        return true;
     QStringList lines;
     int count = 0;
     ops->getProgramStl(lines, count);
@@ -246,15 +243,26 @@ bool MiddleWin::operandsResolve(MdiWindowBase *w, ProgramWndOps *ops)
         for (const QString &row : qAsConst(rows))
             locals << row.section(QLatin1Char('#'), 0, 0);
     }
-    for (const QString &line : qAsConst(lines)) {
+    const QString error = unresolvedOperandError(w->getWndName(), lines, locals);
+    if (error.isEmpty())
+        return true;
+    appendError(error);
+    return false;
+}
+
+QString MiddleWin::unresolvedOperandError(const QString &program, const QStringList &lines,
+                                          const QStringList &locals)
+{
+    const insModule *catalogue = insModule::instance();
+    if (!catalogue)
+        return {};
+    for (const QString &line : lines) {
         const QString operand = catalogue->unresolvedOperand(line, locals);
-        if (operand.isEmpty())
-            continue;
-        appendError(tr("%1: the operand %2 of \"%3\" is neither a device nor a symbol .")
-                        .arg(w->getWndName(), operand, line.simplified()));
-        return false;
+        if (!operand.isEmpty())
+            return tr("%1: the operand %2 of \"%3\" is neither a device nor a symbol .")
+                .arg(program, operand, line.simplified());
     }
-    return true;
+    return {};
 }
 
 void MiddleWin::clearCrossReference()

@@ -488,9 +488,22 @@ bool SFCWnd::saveBlock(const QString &name, const QString &folder)
 
 bool SFCWnd::checkAndConvert(SFCLeftTableView *view)
 {
-    if (view->blockMode() == 2)
-        return true;
     OutputDock *dock = outputDock();
+    // Every operand of the block's lines, step, transition and ladder code alike, is a
+    // device or a symbol, as in any other program.
+    const auto operandsResolve = [&] {
+        const QString error =
+            MiddleWin::unresolvedOperandError(treeNameOf(view), *view->stlLines());
+        if (error.isEmpty())
+            return true;
+        if (dock) {
+            dock->appendErrors({error});
+            dock->showLatest();
+        }
+        return false;
+    };
+    if (view->blockMode() == 2)
+        return operandsResolve();
     // The block as the tree names it, as other programs are named in the output.
     if (dock)
         dock->appendMessage(treeNameOf(view) + QStringLiteral(".pgm"));
@@ -510,6 +523,8 @@ bool SFCWnd::checkAndConvert(SFCLeftTableView *view)
         }
         return false;
     }
+    if (!operandsResolve())
+        return false;
     int steps = 0;
     for (const QString &line : qAsConst(view->chart().stlLines()))
         steps += programTextEdit::lineSteps(line);

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSet>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -119,10 +120,24 @@ bool symbolTableView::editCells(const QList<SymbolCellItem> &cells)
         if (c.text != m->cellText(c.row, c.column))
             changed.append(c);
     }
-    if (changed.isEmpty())
+    if (changed.isEmpty() || !passesChecks(changed))
         return false;
-    for (const SymbolCellItem &c : qAsConst(changed)) {
-        if (c.column != 1)
+    m_undoStack->push(new editContentUndoCommand(changed, this));
+    return true;
+}
+
+bool symbolTableView::passesChecks(const QList<SymbolCellItem> &cells)
+{
+    symbolTableViewModel *m = tableModel();
+    QSet<int> symbolCleared;
+    for (const SymbolCellItem &c : cells)
+        if (c.column == 0 && c.text.isEmpty())
+            symbolCleared.insert(c.row);
+    for (const SymbolCellItem &c : cells) {
+        // A row that loses its symbol leaves the programs its address: no use of the
+        // symbol is left to hold to the new one.
+        if (c.column != 1 || c.row < 0 || c.row >= m->rowCount() ||
+            c.text == m->cellText(c.row, 1) || symbolCleared.contains(c.row))
             continue;
         QString message;
         if (!m->checkAddressChange(c.text, m->cellText(c.row, 1), message)) {
@@ -130,7 +145,6 @@ bool symbolTableView::editCells(const QList<SymbolCellItem> &cells)
             return false;
         }
     }
-    m_undoStack->push(new editContentUndoCommand(changed, this));
     return true;
 }
 
@@ -160,11 +174,7 @@ void symbolTableView::deleteRow()
     m_delegate->hideEdit();
     setCurrentIndex(cur);
     symbolTableViewModel *m = tableModel();
-    const QString symbol = m->cellText(cur.row(), 0);
-    const QString address = m->cellText(cur.row(), 1);
-    // The programs lose the symbol for good: undo brings the row back, not their names.
-    if (!symbol.isEmpty() && !address.isEmpty())
-        renameOperands(symbol, address);
+    // The programs' uses of the row's symbol give way to its address in the command.
     if (m->rowCount() == 1)
         m_undoStack->push(
             new delContentUndoCommand({m->index(0, 0), m->index(0, 1), m->index(0, 2)}, this));
@@ -177,15 +187,11 @@ void symbolTableView::deleteSelection()
     const QModelIndexList cells = selectionModel()->selectedIndexes();
     if (cells.isEmpty())
         return;
-    symbolTableViewModel *m = tableModel();
-    for (const QModelIndex &i : cells) {
-        if (i.column() != 0)
-            continue;
-        const QString symbol = m->cellText(i.row(), 0);
-        const QString address = m->cellText(i.row(), 1);
-        if (!symbol.isEmpty() && !address.isEmpty())
-            renameOperands(symbol, address);
-    }
+    QList<SymbolCellItem> emptied;
+    for (const QModelIndex &i : cells)
+        emptied.append({i.row(), i.column(), QString()});
+    if (!passesChecks(emptied))
+        return;
     m_undoStack->push(new delContentUndoCommand(cells, this));
 }
 
@@ -239,10 +245,16 @@ void symbolTableView::paste()
         }
         for (int j = 0; j < fields.size(); ++j) {
             const int column = cur.column() + j;
-            items.append(
-                {cur.row() + k, column, column == 1 ? fields.at(j).toUpper() : fields.at(j)});
+            // As the cell editors would take the texts typed.
+            const QString &text = fields.at(j);
+            items.append({cur.row() + k, column,
+                          column == 0   ? symbolTableItemDelegate::symbolText(text)
+                          : column == 1 ? symbolTableItemDelegate::addressText(text)
+                                        : text});
         }
     }
+    if (!passesChecks(items))
+        return;
     m_undoStack->push(new symbolPasteCommand(items, this));
 }
 

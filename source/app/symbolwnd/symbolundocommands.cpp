@@ -33,6 +33,62 @@ void restoreCell(symbolTableViewModel *m, const SymbolCellItem &item)
 
 } // namespace
 
+void SymbolUseRenames::add(symbolTableViewModel *m, int row, const QString &newSymbol)
+{
+    if (!inTable(m, row))
+        return;
+    const QString old = m->cellText(row, 0);
+    const QString address = m->cellText(row, 1);
+    if (old.isEmpty() || address.isEmpty() || old == newSymbol)
+        return;
+    if (!newSymbol.isEmpty())
+        m_renames.append({old, newSymbol, true});
+    else
+        m_renames.append({old, address, !m->hasUses(address)});
+}
+
+namespace {
+
+// Renames done one after another would merge names that trade places (a to b, b to a):
+// such renames go through names no program holds.
+void renameAll(symbolTableView *view, const QList<QPair<QString, QString>> &renames)
+{
+    QSet<QString> sources;
+    for (const auto &r : renames)
+        sources.insert(r.first);
+    bool crossing = false;
+    for (const auto &r : renames)
+        crossing = crossing || sources.contains(r.second);
+    if (!crossing) {
+        for (const auto &r : renames)
+            view->renameOperands(r.first, r.second);
+        return;
+    }
+    for (int i = 0; i < renames.size(); ++i)
+        view->renameOperands(renames.at(i).first, QStringLiteral("__tv_rename_%1").arg(i));
+    for (int i = 0; i < renames.size(); ++i)
+        view->renameOperands(QStringLiteral("__tv_rename_%1").arg(i), renames.at(i).second);
+}
+
+} // namespace
+
+void SymbolUseRenames::redo(symbolTableView *view) const
+{
+    QList<QPair<QString, QString>> renames;
+    for (const Rename &r : m_renames)
+        renames.append({r.from, r.to});
+    renameAll(view, renames);
+}
+
+void SymbolUseRenames::undo(symbolTableView *view) const
+{
+    QList<QPair<QString, QString>> renames;
+    for (int i = m_renames.size() - 1; i >= 0; --i)
+        if (m_renames.at(i).reversible)
+            renames.append({m_renames.at(i).to, m_renames.at(i).from});
+    renameAll(view, renames);
+}
+
 addRowUndoCommand::addRowUndoCommand(int row, int column, symbolTableView *view)
     : m_row(row)
     , m_column(column)
@@ -73,7 +129,10 @@ void delRowUndoCommand::redo()
     symbolTableViewModel *m = m_view->tableModel();
     if (!inTable(m, m_row))
         return;
+    m_uses.clear();
+    m_uses.add(m, m_row, QString());
     m->removeRowAt(m_row);
+    m_uses.redo(m_view);
     m_view->showCell(m->index(m_row > 0 ? m_row - 1 : 0, m_column));
 }
 
@@ -86,6 +145,7 @@ void delRowUndoCommand::undo()
     m->updateContent(m_row, 0, m_symbol);
     m->updateContent(m_row, 1, m_address);
     m->updateContent(m_row, 2, m_note);
+    m_uses.undo(m_view);
     m_view->showCell(m->index(m_row, m_column));
 }
 
@@ -99,21 +159,18 @@ void editContentUndoCommand::redo()
 {
     symbolTableViewModel *m = m_view->tableModel();
     m_old.clear();
+    m_uses.clear();
     for (const SymbolCellItem &c : qAsConst(m_cells)) {
         if (!inTable(m, c.row))
             continue;
-        const QString old = m->cellText(c.row, c.column);
-        m_old.append({c.row, c.column, old});
-        m->updateContent(c.row, c.column, c.text);
-        if (c.column != 0 || old.isEmpty())
-            continue;
-        const QString address = m->cellText(c.row, 1);
-        if (address.isEmpty())
-            continue;
         // The programs follow the symbol: renamed with it, or back to the plain address
         // when it is gone.
-        m_view->renameOperands(old, c.text.isEmpty() ? address : c.text);
+        if (c.column == 0)
+            m_uses.add(m, c.row, c.text);
+        m_old.append({c.row, c.column, m->cellText(c.row, c.column)});
+        m->updateContent(c.row, c.column, c.text);
     }
+    m_uses.redo(m_view);
 }
 
 void editContentUndoCommand::undo()
@@ -121,14 +178,10 @@ void editContentUndoCommand::undo()
     symbolTableViewModel *m = m_view->tableModel();
     for (int i = m_old.size() - 1; i >= 0; --i) {
         const SymbolCellItem &c = m_old.at(i);
-        if (!inTable(m, c.row))
-            continue;
-        const QString now = m->cellText(c.row, c.column);
-        m->updateContent(c.row, c.column, c.text);
-        if (c.column == 0 && !c.text.isEmpty() && !now.isEmpty() &&
-            !m->cellText(c.row, 1).isEmpty())
-            m_view->renameOperands(now, c.text);
+        if (inTable(m, c.row))
+            m->updateContent(c.row, c.column, c.text);
     }
+    m_uses.undo(m_view);
 }
 
 symbolImportCommand::symbolImportCommand(const QList<QStringList> &lines, symbolTableView *view)
@@ -206,9 +259,14 @@ delContentUndoCommand::delContentUndoCommand(const QModelIndexList &cells, symbo
 void delContentUndoCommand::redo()
 {
     symbolTableViewModel *m = m_view->tableModel();
+    m_uses.clear();
+    for (const SymbolCellItem &c : m_cells)
+        if (c.column == 0)
+            m_uses.add(m, c.row, QString());
     for (const SymbolCellItem &c : m_cells)
         if (inTable(m, c.row))
             m->updateContent(c.row, c.column, QString());
+    m_uses.redo(m_view);
 }
 
 void delContentUndoCommand::undo()
@@ -217,6 +275,7 @@ void delContentUndoCommand::undo()
     for (const SymbolCellItem &c : m_cells)
         if (inTable(m, c.row))
             m->updateContent(c.row, c.column, c.text);
+    m_uses.undo(m_view);
 }
 
 symbolCutCommand::symbolCutCommand(const QList<SymbolCellItem> &items, symbolTableView *view)
@@ -228,12 +287,17 @@ void symbolCutCommand::redo()
 {
     symbolTableViewModel *m = m_view->tableModel();
     m_saved.clear();
+    m_uses.clear();
+    for (const SymbolCellItem &c : m_cut)
+        if (c.column == 0)
+            m_uses.add(m, c.row, QString());
     for (const SymbolCellItem &c : m_cut) {
         if (!inTable(m, c.row))
             continue;
         m_saved.append({c.row, c.column, m->cellText(c.row, c.column)});
         clearCell(m, c.row, c.column);
     }
+    m_uses.redo(m_view);
 }
 
 void symbolCutCommand::undo()
@@ -243,6 +307,7 @@ void symbolCutCommand::undo()
         clearCell(m, c.row, c.column);
     for (const SymbolCellItem &s : m_saved)
         restoreCell(m, s);
+    m_uses.undo(m_view);
 }
 
 symbolPasteCommand::symbolPasteCommand(const QList<SymbolCellItem> &items, symbolTableView *view)
@@ -255,6 +320,10 @@ void symbolPasteCommand::redo()
     symbolTableViewModel *m = m_view->tableModel();
     m_saved.clear();
     m_addedRows.clear();
+    m_uses.clear();
+    for (const SymbolCellItem &c : m_pasted)
+        if (c.column == 0)
+            m_uses.add(m, c.row, c.text);
     // Every target is emptied before any is filled, so texts swapped between rows
     // never meet as duplicates.
     for (const SymbolCellItem &c : m_pasted) {
@@ -271,6 +340,7 @@ void symbolPasteCommand::redo()
     }
     for (const SymbolCellItem &c : m_pasted)
         restoreCell(m, c);
+    m_uses.redo(m_view);
 }
 
 void symbolPasteCommand::undo()
@@ -286,4 +356,5 @@ void symbolPasteCommand::undo()
     for (int i = m_addedRows.size() - 1; i >= 0; --i)
         if (inTable(m, m_addedRows.at(i)))
             m->removeRowAt(m_addedRows.at(i));
+    m_uses.undo(m_view);
 }

@@ -546,6 +546,15 @@ void symbolTableViewModel::loadRows(const QList<SymbolTableRow *> &rows)
     }
 }
 
+bool symbolTableViewModel::hasUses(const QString &text) const
+{
+    if (text.isEmpty() || !m_uses)
+        return false;
+    QStringList lines;
+    m_uses(text, lines);
+    return !lines.isEmpty();
+}
+
 bool symbolTableViewModel::checkAddressChange(const QString &newAddress, const QString &oldAddress,
                                               QString &message) const
 {

@@ -395,8 +395,14 @@ void project::reportMissingMembers()
     check(m_monitorTableNames, ".mnt",
           QT_TRANSLATE_NOOP("project", "The index of %1 names the monitor table %2, whose file "
                                        "the project lacks; the table opens empty."));
-    // A symbol table is saved only once its window was shown (a new project's default
-    // tables never are): one without a file opens empty, as the global table does.
+    // Every save writes each named symbol table's file, an empty table too. The global
+    // table is every project's, named or not, and starts empty.
+    QStringList symbols = m_namedSymbolTables;
+    symbols.removeAll(trText("GlobalSymbol"));
+    symbols.removeAll(QStringLiteral("GlobalSymbol"));
+    check(symbols, ".smb",
+          QT_TRANSLATE_NOOP("project", "The index of %1 names the symbol table %2, whose file "
+                                       "the project lacks; the table opens empty."));
     check(m_camTableNames, ".cam",
           QT_TRANSLATE_NOOP("project", "The index of %1 names the CAM table %2, whose file the "
                                        "project lacks; the table opens empty."));

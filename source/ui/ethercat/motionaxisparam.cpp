@@ -18,6 +18,7 @@
 #include <QRegExp>
 #include <QRegExpValidator>
 #include <QRegularExpression>
+#include <QShowEvent>
 #include <QSettings>
 #include <QTimer>
 #include <QTreeWidget>
@@ -194,9 +195,38 @@ motionaxisparam::motionaxisparam(QWidget *parent)
 
     // The axes the last "Sure" wrote come back, so that the next one keeps them.
     const QString file = axisConfigFilePath();
-    if (QFileInfo(file).isFile() && !loadAxisConfigFile(file))
+    if (QFileInfo(file).isFile() && !loadAxisConfigFile(file)) {
         SPDLOG_WARN("The axis configuration file {} is not one; the axis table starts empty.",
                     file.toStdString());
+        m_kept.keep(file, tr("not an axis file"));
+        m_kept.setShownContent(tableContent());
+    }
+}
+
+void motionaxisparam::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_kept.keeps() || m_refusalTold)
+        return;
+    m_refusalTold = true;
+    tv::ui::warning(this, tr("Warning"),
+                    tr("The axis file %1 could not be read. The axis table starts empty; the "
+                       "file is kept as it is until \"Sure\" replaces it.")
+                        .arg(QDir::toNativeSeparators(m_kept.path())),
+                    tv::ui::UI::Ok);
+}
+
+QByteArray motionaxisparam::tableContent() const
+{
+    QList<QStringList> columns;
+    for (int c = 0; c < paramTree->columnCount(); ++c) {
+        QStringList texts{paramTree->headerItem()->text(c),
+                          paramTree->isColumnHidden(c) ? QStringLiteral("hidden") : QString()};
+        for (const QTreeWidgetItem *row : m_paramRows)
+            texts << row->text(c);
+        columns << texts;
+    }
+    return tv::textRowsFingerprint(columns);
 }
 
 motionaxisparam::~motionaxisparam()
@@ -632,6 +662,23 @@ bool motionaxisparam::writeAxisFile(const QString &path)
 
 void motionaxisparam::paramCfigComplete()
 {
+    if (m_kept.keeps()) {
+        // The unread file goes only when the user changed the table and agrees.
+        m_kept.compareContent(tableContent());
+        const QString path = QDir::toNativeSeparators(m_kept.path());
+        const bool replace = m_kept.mayReplace([this, path] {
+            return tv::ui::question(
+                       this, tr("Tip"),
+                       tr("The axis file %1 could not be read when the axis table was opened. "
+                          "Save the axes shown in its place? The old file will be replaced.")
+                           .arg(path)) == tv::ui::UI::Yes;
+        });
+        if (!replace) {
+            tv::ui::warning(this, QStringLiteral("警告"), QStringLiteral("轴配置文件未完成"),
+                            tv::ui::UI::Ok);
+            return;
+        }
+    }
     configComplete = true;
     delete progressDialog;
     progressDialog = new QProgressDialog;
@@ -718,6 +765,9 @@ bool motionaxisparam::loadAxisConfigFile(QString path)
         QStringList values;
     };
     QList<Axis> axes;
+    // Every file "Sure" writes holds the totals: a file without them is not one.
+    if (!ini.childGroups().contains(QLatin1String(infoGroup)))
+        return false;
     static const QRegularExpression groupName(QStringLiteral("^MC_AXIS(\\d{3,})$"));
     for (const QString &group : ini.childGroups()) {
         if (group == QLatin1String(infoGroup))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "keptfile.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -92,6 +94,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void initParamTree();
@@ -105,6 +108,8 @@ private:
     void setCell(QTreeWidgetItem *item, int column, const QString &text);
     // Writes every shown axis and the totals; false when the file could not be written.
     bool writeAxisFile(const QString &path);
+    // What the table shows, for the kept file's comparison.
+    QByteArray tableContent() const;
 
     QGridLayout *m_mainLayout = nullptr;
     QGridLayout *m_treeLayout = nullptr;
@@ -128,5 +133,9 @@ private:
     // into this one's table.
     int editorOpen = 0;
     QTreeWidgetItem *editorItem = nullptr;
+    // An axis file that could not be read stays as it is until "Sure" is agreed to
+    // replace it; the user is told once, when the dialog is first shown.
+    tv::RefusedFileKeeper m_kept;
+    bool m_refusalTold = false;
     int editorColumn = 0;
 };

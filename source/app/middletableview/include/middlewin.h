@@ -143,6 +143,10 @@ public:
     bool sfcConvertProgram();
     bool sfcCheck();
     bool sfcCheckCurrent();
+    // The compile error for the first operand of the lines that is neither a device nor a
+    // symbol (nor one of the locals); empty when every operand resolves.
+    static QString unresolvedOperandError(const QString &program, const QStringList &lines,
+                                          const QStringList &locals = {});
 
     // Symbol tables. parameter names a motion parameter whose enumeration symbols the
     // motion-control table answers first (empty: none).

@@ -76,6 +76,9 @@ protected:
 private:
     void onUndoStackChanged();
     void refreshCells();
+    // The checks a typed cell passes (an address moved under a used symbol must suit its
+    // uses); the user is told what is refused.
+    bool passesChecks(const QList<SymbolCellItem> &cells);
 
     SymbolTable m_table;
     symbolTableItemDelegate *m_delegate = nullptr;

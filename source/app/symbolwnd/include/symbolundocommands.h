@@ -8,6 +8,29 @@
 #include "symboltable.h"
 
 class symbolTableView;
+class symbolTableViewModel;
+
+// The programs' uses of symbols whose names a command takes away or changes. A name
+// taken away gives way to the row's address; undo gives the uses their name back unless
+// the address had uses of its own, which cannot be told apart from them.
+class SymbolUseRenames
+{
+public:
+    // Before the row's symbol cell takes its new text.
+    void add(symbolTableViewModel *m, int row, const QString &newSymbol);
+    void redo(symbolTableView *view) const;
+    void undo(symbolTableView *view) const;
+    void clear() { m_renames.clear(); }
+
+private:
+    struct Rename
+    {
+        QString from;
+        QString to;
+        bool reversible = true;
+    };
+    QList<Rename> m_renames;
+};
 
 // The symbol table's undoable changes. Each changes cells only through the model's
 // content update, which checks a stored text as typing does, and skips a step whose
@@ -38,6 +61,7 @@ private:
     QString m_symbol;
     QString m_address;
     QString m_note;
+    SymbolUseRenames m_uses;
     symbolTableView *m_view;
 };
 
@@ -53,6 +77,7 @@ public:
 private:
     QList<SymbolCellItem> m_cells;
     QList<SymbolCellItem> m_old;
+    SymbolUseRenames m_uses;
     symbolTableView *m_view;
 };
 
@@ -91,6 +116,7 @@ public:
 
 private:
     QList<SymbolCellItem> m_cells;
+    SymbolUseRenames m_uses;
     symbolTableView *m_view;
 };
 
@@ -105,6 +131,7 @@ private:
     symbolTableView *m_view;
     QList<SymbolCellItem> m_cut;
     QList<SymbolCellItem> m_saved;
+    SymbolUseRenames m_uses;
 };
 
 class symbolPasteCommand : public QUndoCommand
@@ -119,4 +146,5 @@ private:
     symbolTableView *m_view;
     QList<SymbolCellItem> m_saved;
     QList<int> m_addedRows;
+    SymbolUseRenames m_uses;
 };

@@ -28,6 +28,8 @@ public:
     void setRowList(QList<SymbolTableRow *> *rows);
     const QList<SymbolTableRow *> *rowList() const { return m_rows; }
     void setInstructionUses(InstructionUses uses) { m_uses = std::move(uses); }
+    // Whether any program line uses the text (a symbol or a device) as an operand.
+    bool hasUses(const QString &text) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
