@@ -16,7 +16,7 @@ QString text(const char *source)
 
 } // namespace
 
-ReadResult parseText(const QString &text, QChar separator)
+ReadResult parseText(const QString &text, QChar separator, int maxRecords)
 {
     ReadResult result;
     QStringList fields;
@@ -33,6 +33,15 @@ ReadResult parseText(const QString &text, QChar separator)
         result.errorLine = at;
         result.error = why;
         return result;
+    };
+    const auto tooMany = [&] {
+        if (maxRecords < 0 || result.records.size() <= maxRecords)
+            return false;
+        refuse(line, tv::csv::text(QT_TRANSLATE_NOOP("CsvReader", "The text holds more than %1 "
+                                                                  "lines."))
+                         .arg(maxRecords));
+        result.tooManyRecords = true;
+        return true;
     };
     for (int i = 0; i < n; ++i) {
         const QChar c = text.at(i);
@@ -69,6 +78,8 @@ ReadResult parseText(const QString &text, QChar separator)
             recordStarted = false;
             ++line;
             recordLine = line;
+            if (tooMany())
+                return result;
             continue;
         }
         if (c == QLatin1Char('"') && field.isEmpty()) {
@@ -88,6 +99,8 @@ ReadResult parseText(const QString &text, QChar separator)
             recordStarted = false;
             ++line;
             recordLine = line;
+            if (tooMany())
+                return result;
         } else {
             field += c;
             recordStarted = true;
@@ -104,6 +117,8 @@ ReadResult parseText(const QString &text, QChar separator)
         fields << field;
         result.records << fields;
         result.lines << recordLine;
+        if (tooMany())
+            return result;
     }
     return result;
 }
@@ -151,7 +166,8 @@ QString decodeBytes(const QByteArray &bytes, QTextCodec *fallback)
     return decodeCounting(bytes, fallback, invalid, eightBit);
 }
 
-ReadResult parseBytes(const QByteArray &bytes, QTextCodec *fallback, QChar separator)
+ReadResult parseBytes(const QByteArray &bytes, QTextCodec *fallback, QChar separator,
+                      int maxRecords)
 {
     int invalid = 0;
     bool eightBit = false;
@@ -174,7 +190,7 @@ ReadResult parseBytes(const QByteArray &bytes, QTextCodec *fallback, QChar separ
                 .arg(line);
         return result;
     }
-    return parseText(decoded, separator);
+    return parseText(decoded, separator, maxRecords);
 }
 
 } // namespace tv::csv

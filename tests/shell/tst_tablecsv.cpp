@@ -183,6 +183,54 @@ private slots:
         QVERIFY(error.contains("16 MB"));
     }
 
+    // A table takes at most kMaxRows rows from a file: a file of exactly that many is read
+    // with every row counted; one more row, or a file of 16 MB of line breaks, is refused
+    // naming the limit, nothing read.
+    void rowsBeyondTheTablesCapacity_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("rows"); // -1: refused
+        const QByteArray row("D0,WORD,Decimal,\n");
+        QTest::newRow("at the limit") << row.repeated(tablecsv::kMaxRows) << tablecsv::kMaxRows;
+        QTest::newRow("at the limit, no last line break")
+            << row.repeated(tablecsv::kMaxRows).chopped(1) << tablecsv::kMaxRows;
+        QTest::newRow("one row more") << row.repeated(tablecsv::kMaxRows + 1) << -1;
+        QTest::newRow("one row more, no last line break")
+            << row.repeated(tablecsv::kMaxRows + 1).chopped(1) << -1;
+        QTest::newRow("16 MB of line breaks")
+            << QByteArray(int(tablecsv::kMaxFileBytes) - 200, '\n') << -1;
+        QTest::newRow("16 MB of CR LF") << QByteArray("\r\n").repeated(8 * 1024 * 1024 - 100) << -1;
+    }
+    void rowsBeyondTheTablesCapacity()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, rows);
+        QTemporaryDir dir;
+        QFile f(dir.filePath("many.csv"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("PLCType:,RZ30\nprojectName:,Plant\nwriteTime:,2026-03-09 08:05:07\n"
+                "TableType:,Component\nElement,Type,Format,\n");
+        f.write(body);
+        f.close();
+        QVERIFY(f.size() <= tablecsv::kMaxFileBytes);
+        Rows read{{"before"}};
+        QString error;
+        const bool ok = readCsvTable(f.fileName(), read, &error);
+        if (rows < 0) {
+            QVERIFY(!ok);
+            QCOMPARE(error, QStringLiteral("The file holds more than 100000 rows; a table takes "
+                                           "at most 100000."));
+            QCOMPARE(read, Rows{{"before"}});
+            return;
+        }
+        QVERIFY2(ok, qPrintable(error));
+        read.removeFirst();
+        QCOMPARE(checkCsvType(read, tablecsv::kMonitorType), CsvTypeCheck::Match);
+        QCOMPARE(csvDataLineCount(read), rows);
+        QCOMPARE(read.at(5), (QStringList{"D0", "WORD", "Decimal", ""}));
+        QCOMPARE(read.at(4 + rows).mid(0, 3), (QStringList{"D0", "WORD", "Decimal"}));
+    }
+
     // A failed write is reported and leaves an existing file as it was.
     void failedWrite()
     {

@@ -23,6 +23,9 @@ extern const char *const kOscilloscopeType;
 
 // Files larger than this are refused by the reader.
 constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+// The most rows a table takes from a file, the monitor table's own capacity: the reader
+// refuses a file of more lines after the header as soon as it meets the one too many.
+constexpr int kMaxRows = 100000;
 
 struct Header
 {
@@ -52,7 +55,8 @@ bool writeCsvTable(const QString &tableType, const QString &fileName,
                    const QList<QStringList> &rows, QString *error = nullptr);
 // Appends the lines of the file to rows (header lines included), then one empty closing
 // line, as after a final line break, whether the file ends in one or not; false with
-// error set, and nothing appended, when the file cannot be read, is too large or cannot
+// error set, and nothing appended, when the file cannot be read, is too large (bytes, or
+// rows beyond tablecsv::kMaxRows) or cannot
 // be read faithfully (an unclosed quote, a NUL), the error naming the line.
 // lines, when given, gets the file line where each row appended starts.
 bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *error = nullptr,

@@ -114,7 +114,19 @@ bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *er
                          .arg(tablecsv::kMaxFileBytes / (1024 * 1024));
         return false;
     }
-    const tv::csv::ReadResult read = tv::csv::parseBytes(bytes, tablecsv::gb2312());
+    // Four header lines and the column titles, the rows, and one closing empty line.
+    const int headerLines = 5;
+    const int most = headerLines + tablecsv::kMaxRows + 1;
+    const tv::csv::ReadResult read =
+        tv::csv::parseBytes(bytes, tablecsv::gb2312(), QLatin1Char(','), most);
+    const bool closedByEmptyLine = !read.records.isEmpty() && read.records.last().size() == 1 &&
+                                   read.records.last().first().isEmpty();
+    if (read.tooManyRecords || (read.records.size() == most && !closedByEmptyLine)) {
+        if (error)
+            *error = QObject::tr("The file holds more than %1 rows; a table takes at most %1.")
+                         .arg(tablecsv::kMaxRows);
+        return false;
+    }
     if (!read.ok()) {
         if (error)
             *error = read.error;
