@@ -33,13 +33,27 @@ void restoreCell(symbolTableViewModel *m, const SymbolCellItem &item)
 
 } // namespace
 
+void symbolTableCommand::redo()
+{
+    if (m_pushed) {
+        apply();
+        return;
+    }
+    m_pushed = true;
+    const QByteArray before = m_tableView->table().contentFingerprint();
+    apply();
+    if (m_tableView->table().contentFingerprint() == before)
+        setObsolete(true);
+}
+
 addRowUndoCommand::addRowUndoCommand(int row, int column, symbolTableView *view)
-    : m_row(row)
+    : symbolTableCommand(view)
+    , m_row(row)
     , m_column(column)
     , m_view(view)
 {}
 
-void addRowUndoCommand::redo()
+void addRowUndoCommand::apply()
 {
     symbolTableViewModel *m = m_view->tableModel();
     if (m_row < 0 || m_row > m->rowCount())
@@ -58,7 +72,8 @@ void addRowUndoCommand::undo()
 }
 
 delRowUndoCommand::delRowUndoCommand(int row, int column, symbolTableView *view)
-    : m_row(row)
+    : symbolTableCommand(view)
+    , m_row(row)
     , m_column(column)
     , m_view(view)
 {
@@ -68,7 +83,7 @@ delRowUndoCommand::delRowUndoCommand(int row, int column, symbolTableView *view)
     m_note = m->cellText(row, 2);
 }
 
-void delRowUndoCommand::redo()
+void delRowUndoCommand::apply()
 {
     symbolTableViewModel *m = m_view->tableModel();
     if (!inTable(m, m_row))
@@ -91,11 +106,12 @@ void delRowUndoCommand::undo()
 
 editContentUndoCommand::editContentUndoCommand(const QList<SymbolCellItem> &cells,
                                                symbolTableView *view)
-    : m_cells(cells)
+    : symbolTableCommand(view)
+    , m_cells(cells)
     , m_view(view)
 {}
 
-void editContentUndoCommand::redo()
+void editContentUndoCommand::apply()
 {
     symbolTableViewModel *m = m_view->tableModel();
     m_old.clear();
@@ -132,7 +148,8 @@ void editContentUndoCommand::undo()
 }
 
 symbolImportCommand::symbolImportCommand(const QList<QStringList> &lines, symbolTableView *view)
-    : m_lines(lines)
+    : symbolTableCommand(view)
+    , m_lines(lines)
     , m_after(SymbolTable::importedRows(lines))
     , m_view(view)
 {
@@ -174,7 +191,7 @@ void symbolImportCommand::setRows(const QList<QStringList> &rows)
     m->refresh();
 }
 
-void symbolImportCommand::redo()
+void symbolImportCommand::apply()
 {
     if (m_done)
         setRows(m_after);
@@ -196,14 +213,15 @@ void symbolImportCommand::undo()
 }
 
 delContentUndoCommand::delContentUndoCommand(const QModelIndexList &cells, symbolTableView *view)
-    : m_view(view)
+    : symbolTableCommand(view)
+    , m_view(view)
 {
     symbolTableViewModel *m = view->tableModel();
     for (const QModelIndex &i : cells)
         m_cells.append({i.row(), i.column(), m->cellText(i.row(), i.column())});
 }
 
-void delContentUndoCommand::redo()
+void delContentUndoCommand::apply()
 {
     symbolTableViewModel *m = m_view->tableModel();
     for (const SymbolCellItem &c : m_cells)
@@ -220,11 +238,12 @@ void delContentUndoCommand::undo()
 }
 
 symbolCutCommand::symbolCutCommand(const QList<SymbolCellItem> &items, symbolTableView *view)
-    : m_view(view)
+    : symbolTableCommand(view)
+    , m_view(view)
     , m_cut(items)
 {}
 
-void symbolCutCommand::redo()
+void symbolCutCommand::apply()
 {
     symbolTableViewModel *m = m_view->tableModel();
     m_saved.clear();
@@ -246,11 +265,12 @@ void symbolCutCommand::undo()
 }
 
 symbolPasteCommand::symbolPasteCommand(const QList<SymbolCellItem> &items, symbolTableView *view)
-    : m_pasted(items)
+    : symbolTableCommand(view)
+    , m_pasted(items)
     , m_view(view)
 {}
 
-void symbolPasteCommand::redo()
+void symbolPasteCommand::apply()
 {
     symbolTableViewModel *m = m_view->tableModel();
     m_saved.clear();
