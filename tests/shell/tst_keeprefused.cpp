@@ -9,12 +9,15 @@
 #include "datablockfile.h"
 #include "datablockwnd.h"
 #include "findinsdlg.h"
+#include "inputwidgets.h"
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "monitordock.h"
 #include "monitorfiles.h"
 #include "programwnd.h"
 #include "symboltable.h"
+#include "symboltableitemdelegate.h"
+#include "symboltablemodel.h"
 #include "symboltableview.h"
 #include "symbolwnd.h"
 #include "tablecsv.h"
@@ -24,6 +27,9 @@
 #include "testtiming.h"
 #include "useraction.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -103,6 +109,18 @@ class TestKeepRefused : public QObject
         find->hide();
     }
 
+    // The tree's Import of the item with a table file of one row.
+    void importFile(const QStringList &item, const QString &entry, const char *type,
+                    const QStringList &columns, const QStringList &row)
+    {
+        const QString csv = fx().shell().home().path("tables/one.csv");
+        QVERIFY(QDir().mkpath(QFileInfo(csv).absolutePath()));
+        QString error;
+        QVERIFY2(writeCsvTable(type, csv, {columns, row}, &error), qPrintable(error));
+        fx().choose(item, entry, {}, [&] { fx().ui().answerText(csv); });
+        TV_TRY_COMPARE(fx().ui().pendingAnswers(), 0);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -147,12 +165,20 @@ private slots:
         } rows[] = {
             {"Data Block.dbt", "typed", dataBlock},
             {"Data Block.dbt", "insert row", dataBlock},
+            {"Data Block.dbt", "paste", dataBlock},
+            {"Data Block.dbt", "import", dataBlock},
             {"Data Block.dbt", "opened", QString()},
             {"MonitorDock.syc", "typed", monitorList},
             {"MonitorDock.syc", "insert row", monitorList},
+            {"MonitorDock.syc", "delete row", monitorList},
             {"MonitorDock.syc", "opened", QString()},
             {"GlobalSymbol.smb", "replace all", symbols},
             {"GlobalSymbol.smb", "replace", symbols},
+            {"GlobalSymbol.smb", "typed", symbols},
+            {"GlobalSymbol.smb", "insert row", symbols},
+            {"GlobalSymbol.smb", "delete row", symbols},
+            {"GlobalSymbol.smb", "paste", symbols},
+            {"GlobalSymbol.smb", "import", symbols},
             {"GlobalSymbol.smb", "opened", QString()},
         };
         for (const auto &r : rows)
@@ -192,6 +218,17 @@ private slots:
                 t->setCurrentCell(3, 0);
                 TV_TRIGGER(window().actionEdit()->insertRowAction);
                 QCOMPARE(t->rowCount(), rows + 1);
+            } else if (edit == "paste") {
+                QApplication::clipboard()->setText(QStringLiteral("D300"));
+                t->setFocus();
+                t->setCurrentCell(2, 0);
+                TV_TRIGGER(window().actionEdit()->pasteAction);
+                QCOMPARE(t->item(2, 0)->text(), QStringLiteral("D300"));
+            } else if (edit == "import") {
+                importFile(QStringList{"Data Block"}, QStringLiteral("Data Block Import"),
+                           tablecsv::kDataBlockType, tablecsv::dataBlockColumns(),
+                           {"D10", "WORD", "Decimal", "5", "a"});
+                QCOMPARE(t->item(0, 0)->text(), QStringLiteral("D10"));
             }
         } else if (member == "MonitorDock.syc") {
             MonitorDock *dock = window().monitorDock();
@@ -200,11 +237,21 @@ private slots:
             QTableWidget *t = dock->table();
             if (edit == "typed") {
                 typeCell(t, 0, MonitorDock::ElementColumn, "D500");
-            } else if (edit == "insert row") {
+            } else if (edit == "insert row" || edit == "delete row") {
                 const int rows = t->rowCount();
+                const bool insert = edit == "insert row";
+                // The right click on row 1 (its press makes the cell current) and the
+                // entry chosen from its menu.
                 t->setCurrentCell(1, MonitorDock::ElementColumn);
-                dock->insertRowAction()->trigger();
-                QCOMPARE(t->rowCount(), rows + 1);
+                const QPoint cell =
+                    t->visualItemRect(t->item(1, MonitorDock::ElementColumn)).center();
+                const QPoint at = t->viewport()->mapTo(dock, cell);
+                fx().ui().answerMenu(insert ? QStringLiteral("Insert Row")
+                                            : QStringLiteral("Delete Row"));
+                QContextMenuEvent event(QContextMenuEvent::Mouse, at, dock->mapToGlobal(at));
+                QApplication::sendEvent(dock, &event);
+                QCOMPARE(fx().ui().pendingAnswers(), 0);
+                QCOMPARE(t->rowCount(), rows + (insert ? 1 : -1));
             }
         } else {
             fx().openFromTree({"Symbol Table", "GlobalSymbol"});
@@ -212,12 +259,33 @@ private slots:
             QVERIFY(w && w->tableView());
             QVERIFY(!w->tableView()->table().refusedFileError().isEmpty());
             const QByteArray before = w->tableView()->table().contentFingerprint();
-            if (edit != "opened") {
-                w->tableView()->setFocus();
-                w->tableView()->setCurrentIndex(w->tableView()->tableModel()->index(0, 2));
+            symbolTableView *view = w->tableView();
+            symbolTableViewModel *m = view->tableModel();
+            view->setFocus();
+            if (edit == "replace all" || edit == "replace") {
+                view->setCurrentIndex(m->index(0, 2));
                 replaceFromTheMenu("RUN", "Go", edit == "replace all");
-                QVERIFY(w->tableView()->table().contentFingerprint() != before);
+            } else if (edit == "typed") {
+                view->setCurrentIndex(m->index(1, 2));
+                QTest::keyClick(view, Qt::Key_Return);
+                QVERIFY(view->delegate()->editorOf(2)->isVisible());
+                QTest::keyClicks(view->delegate()->editorOf(2), QStringLiteral(" typed"));
+                QTest::keyClick(view->delegate()->editorOf(2), Qt::Key_Return);
+            } else if (edit == "insert row" || edit == "delete row") {
+                view->setCurrentIndex(m->index(2, 1));
+                TV_TRIGGER(edit == "insert row" ? window().actionEdit()->insertRowAction
+                                                : window().actionEdit()->delRowAction);
+            } else if (edit == "paste") {
+                QApplication::clipboard()->setText(QStringLiteral("Pasted"));
+                view->setCurrentIndex(m->index(0, 0));
+                TV_TRIGGER(window().actionEdit()->pasteAction);
+            } else if (edit == "import") {
+                importFile(QStringList{"Symbol Table", "GlobalSymbol"}, QStringLiteral("Import"),
+                           tablecsv::kSymbolType, tablecsv::symbolColumns(),
+                           {"Pump", "M100", "from a file"});
+                QCOMPARE(m->cellText(0, 0), QStringLiteral("Pump"));
             }
+            QCOMPARE(w->tableView()->table().contentFingerprint() != before, edit != "opened");
         }
 
         fx().ui().clear();
