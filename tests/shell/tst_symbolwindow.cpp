@@ -608,6 +608,47 @@ private slots:
         QCOMPARE(m->rowCount(), rows);
     }
 
+    // A file of more rows than a table takes, among them one of 16 MB of line breaks, is
+    // refused naming the limit: the table keeps its symbols and its undo steps.
+    void fileBeyondTheTablesRowsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("16 MB of line breaks") << QByteArray(16 * 1024 * 1024 - 200, '\n');
+        QTest::newRow("one row too many") << QByteArray("Pump,M1,,\n").repeated(100001);
+    }
+    void fileBeyondTheTablesRowsRefused()
+    {
+        QFETCH(QByteArray, body);
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        const QString table = QStringLiteral("GlobalSymbol");
+        clickTreeItem(w, table);
+        symbolWnd *s = symbols(w, table);
+        QVERIFY(s && s->tableView());
+        symbolTableView *view = s->tableView();
+        symbolTableViewModel *m = view->tableModel();
+        view->editContent(0, 0, QStringLiteral("Kept"));
+        const QList<QStringList> before = tableTexts(m);
+        const int steps = view->undoStack()->count();
+        const QString file = m_shell->home().path("Many.csv");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("PLCType:,RZ30\nprojectName:,Line\nwriteTime:,2026-01-02 03:04:05 Fri\n"
+                "TableType:,Symbol\nSymbol,Address,Notes,\n");
+        f.write(body);
+        f.close();
+        tvtest::ScriptedInteraction ui;
+        chooseTreeEntry(w, ui, table, QStringLiteral("Import"), file);
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(ui.messageTexts(),
+                 QStringList{QStringLiteral("The file %1 could not be read.\nThe file holds more "
+                                            "than 100000 rows; a table takes at most 100000.")
+                                 .arg(file)});
+        QVERIFY(tableTexts(m) == before);
+        QCOMPARE(view->undoStack()->count(), steps);
+    }
+
     // The last row of a file counts whether a line break ends it or not; a quote that
     // is never closed is refused, naming its line, and the table keeps its symbols.
     void lastRowAndUnclosedQuote_data()
