@@ -6,14 +6,17 @@
 
 #include "actionedit.h"
 #include "actionfile.h"
+#include "actiongroups.h"
 #include "datablockfile.h"
 #include "datablockwnd.h"
 #include "findinsdlg.h"
 #include "inputwidgets.h"
+#include "insdialogs.h"
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "monitordock.h"
 #include "monitorfiles.h"
+#include "programtableview.h"
 #include "programwnd.h"
 #include "symboltable.h"
 #include "symboltableitemdelegate.h"
@@ -154,6 +157,9 @@ private slots:
         const QString monitorList("The file of the monitor list could not be read when the "
                                   "project was opened. Save the list shown in its place? The "
                                   "old file will be replaced.");
+        const QString program("The program file of MAIN could not be read when the project was "
+                              "opened. Save the program shown in its place? The old file will be "
+                              "replaced.");
         const QString symbols("The file of the symbol table GlobalSymbol could not be read when "
                               "the project was opened. Save the table shown in its place? The "
                               "old file will be replaced.");
@@ -180,6 +186,10 @@ private slots:
             {"GlobalSymbol.smb", "paste", symbols},
             {"GlobalSymbol.smb", "import", symbols},
             {"GlobalSymbol.smb", "opened", QString()},
+            {"MAIN.pgm", "typed", program},
+            {"MAIN.pgm", "insert row", program},
+            {"MAIN.pgm", "code-mode switch", program},
+            {"MAIN.pgm", "opened", QString()},
         };
         for (const auto &r : rows)
             for (bool replace : {false, true})
@@ -199,7 +209,10 @@ private slots:
         fx().openFromTree({"Data Block"});
         QVERIFY(fx().save());
         TV_TRIGGER(fx().file().closeAction());
-        const QByteArray bad = damaged(shelltest::memberData(fx().path(), member));
+        // A program file no reader takes; a table file with its first byte spoilt.
+        const QByteArray bad = member.endsWith(".pgm")
+                                   ? QByteArray(300, '\xEE')
+                                   : damaged(shelltest::memberData(fx().path(), member));
         QVERIFY(bad.size() > 1);
         QVERIFY(keeptest::replaceMember(fx().path(), member, bad));
         QVERIFY(fx().reopen(fx().path()));
@@ -252,6 +265,31 @@ private slots:
                 QApplication::sendEvent(dock, &event);
                 QCOMPARE(fx().ui().pendingAnswers(), 0);
                 QCOMPARE(t->rowCount(), rows + (insert ? 1 : -1));
+            }
+        } else if (member == "MAIN.pgm") {
+            fx().openFromTree({"Program Block", "MAIN"});
+            auto *p = qobject_cast<programWnd *>(fx().area().findWnd(WND_PROGRAM, "MAIN"));
+            QVERIFY(p);
+            p->load();
+            QVERIFY(p->keepsRefusedFile());
+            programTableView *view = p->getTableView();
+            view->setFocus();
+            view->setCurrentCell(1, 1);
+            if (edit == "typed") {
+                fx().ui().answerDialog([](QDialog *d) {
+                    auto *dlg = qobject_cast<editInsDlg *>(d);
+                    if (!dlg)
+                        return int(QDialog::Rejected);
+                    dlg->setText(QStringLiteral("LD X3"));
+                    return dlg->acceptLine() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+                });
+                QTest::keyClick(view, Qt::Key_L);
+                QCOMPARE(fx().ui().pendingAnswers(), 0);
+            } else if (edit == "insert row") {
+                TV_TRIGGER(window().actionEdit()->insertRowAction);
+            } else if (edit == "code-mode switch") {
+                TV_TRIGGER(window().actionView()->instructionListAction());
+                QCOMPARE(p->getCodeMode(), 1);
             }
         } else {
             fx().openFromTree({"Symbol Table", "GlobalSymbol"});
