@@ -16,6 +16,8 @@
 #include "middlewin.h"
 #include "monitordock.h"
 #include "monitorfiles.h"
+#include "monitortableview.h"
+#include "monitortablewnd.h"
 #include "programtableview.h"
 #include "programwnd.h"
 #include "symboltable.h"
@@ -130,10 +132,11 @@ private slots:
         registerProgramWindow();
         registerSymbolWindow();
         registerDataBlockWindow();
+        registerMonitorTableWindow();
     }
     void cleanupTestCase()
     {
-        for (WND_TYPE kind : {WND_PROGRAM, WND_SYMBOL, WND_DATA_BLOCK})
+        for (WND_TYPE kind : {WND_PROGRAM, WND_SYMBOL, WND_DATA_BLOCK, WND_MONITOR})
             MiddleWin::setWndFactory(kind, {});
     }
     void init()
@@ -157,6 +160,9 @@ private slots:
         const QString monitorList("The file of the monitor list could not be read when the "
                                   "project was opened. Save the list shown in its place? The "
                                   "old file will be replaced.");
+        const QString monitorTable("The file of the monitor table MonitorTable_1 could not be "
+                                   "read when the project was opened. Save the table shown in "
+                                   "its place? The old file will be replaced.");
         const QString program("The program file of MAIN could not be read when the project was "
                               "opened. Save the program shown in its place? The old file will be "
                               "replaced.");
@@ -186,6 +192,10 @@ private slots:
             {"GlobalSymbol.smb", "paste", symbols},
             {"GlobalSymbol.smb", "import", symbols},
             {"GlobalSymbol.smb", "opened", QString()},
+            {"MonitorTable_1.mnt", "typed", monitorTable},
+            {"MonitorTable_1.mnt", "insert row", monitorTable},
+            {"MonitorTable_1.mnt", "paste", monitorTable},
+            {"MonitorTable_1.mnt", "opened", QString()},
             {"MAIN.pgm", "typed", program},
             {"MAIN.pgm", "insert row", program},
             {"MAIN.pgm", "code-mode switch", program},
@@ -207,6 +217,8 @@ private slots:
         QVERIFY(fx().shell().openThroughFileMenu(fx().path()));
         // Every file of the project written once, then one of them spoilt.
         fx().openFromTree({"Data Block"});
+        if (member == "MonitorTable_1.mnt")
+            fx().choose({"Component Monitoring Table"}, "Insert Monitor Table");
         QVERIFY(fx().save());
         TV_TRIGGER(fx().file().closeAction());
         // A program file no reader takes; a table file with its first byte spoilt.
@@ -265,6 +277,34 @@ private slots:
                 QApplication::sendEvent(dock, &event);
                 QCOMPARE(fx().ui().pendingAnswers(), 0);
                 QCOMPARE(t->rowCount(), rows + (insert ? 1 : -1));
+            }
+        } else if (member == "MonitorTable_1.mnt") {
+            fx().openFromTree({"Component Monitoring Table", "MonitorTable_1"});
+            auto *m = dynamic_cast<monitorTableWnd *>(
+                fx().area().findWnd(WND_MONITOR, QStringLiteral("MonitorTable_1")));
+            QVERIFY(m && m->view());
+            QTableWidget *t = m->view()->table();
+            const int rows = t->rowCount();
+            t->setFocus();
+            t->setCurrentCell(1, MonitorTableView::RegColumn);
+            if (edit == "typed") {
+                QTest::keyClick(t, 'd');
+                QLineEdit *editor = nullptr;
+                for (QLineEdit *e : t->viewport()->findChildren<QLineEdit *>())
+                    if (e->isVisible())
+                        editor = e;
+                QVERIFY(editor);
+                QTest::keyClicks(editor, "100");
+                QTest::keyClick(editor, Qt::Key_Tab);
+                TV_TRY_COMPARE(t->item(1, MonitorTableView::RegColumn)->text(),
+                               QStringLiteral("D100"));
+            } else if (edit == "insert row") {
+                TV_TRIGGER(window().actionEdit()->insertRowAction);
+                QCOMPARE(t->rowCount(), rows + 1);
+            } else if (edit == "paste") {
+                QApplication::clipboard()->setText(QStringLiteral("D7\tWORD\tDecimal"));
+                TV_TRIGGER(window().actionEdit()->pasteAction);
+                QCOMPARE(t->item(1, MonitorTableView::RegColumn)->text(), QStringLiteral("D7"));
             }
         } else if (member == "MAIN.pgm") {
             fx().openFromTree({"Program Block", "MAIN"});
