@@ -3377,8 +3377,8 @@ RZC9最大数量为%2。</translation>
         <translation>文件大于%1 MB。</translation>
     </message>
     <message>
-        <source>The file holds more than %1 rows; a table takes at most %1.</source>
-        <translation>文件多于%1行；一个表最多容纳%1行。</translation>
+        <source>The file holds %1 rows; a table takes at most %2.</source>
+        <translation>文件有%1行；一个表最多容纳%2行。</translation>
     </message>
     <message>
         <source>Soft Component Input</source>

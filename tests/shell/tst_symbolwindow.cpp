@@ -613,12 +613,15 @@ private slots:
     void fileBeyondTheTablesRowsRefused_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("16 MB of line breaks") << QByteArray(16 * 1024 * 1024 - 200, '\n');
-        QTest::newRow("one row too many") << QByteArray("Pump,M1,,\n").repeated(100001);
+        QTest::addColumn<int>("rows");
+        QTest::newRow("16 MB of line breaks")
+            << QByteArray(16 * 1024 * 1024 - 200, '\n') << 16 * 1024 * 1024 - 200;
+        QTest::newRow("one row too many") << QByteArray("Pump,M1,,\n").repeated(100001) << 100001;
     }
     void fileBeyondTheTablesRowsRefused()
     {
         QFETCH(QByteArray, body);
+        QFETCH(int, rows);
         MainWindow &w = m_shell->window();
         symwin::showWindow(w);
         QVERIFY(m_shell->openThroughFileMenu(m_path));
@@ -642,9 +645,10 @@ private slots:
         chooseTreeEntry(w, ui, table, QStringLiteral("Import"), file);
         QCOMPARE(ui.pendingAnswers(), 0);
         QCOMPARE(ui.messageTexts(),
-                 QStringList{QStringLiteral("The file %1 could not be read.\nThe file holds more "
-                                            "than 100000 rows; a table takes at most 100000.")
-                                 .arg(file)});
+                 QStringList{QStringLiteral("The file %1 could not be read.\nThe file holds %2 "
+                                            "rows; a table takes at most 100000.")
+                                 .arg(file)
+                                 .arg(rows)});
         QVERIFY(tableTexts(m) == before);
         QCOMPARE(view->undoStack()->count(), steps);
     }

@@ -185,26 +185,33 @@ private slots:
 
     // A table takes at most kMaxRows rows from a file: a file of exactly that many is read
     // with every row counted; one more row, or a file of 16 MB of line breaks, is refused
-    // naming the limit, nothing read.
+    // naming the limit and the rows the file holds, nothing read.
     void rowsBeyondTheTablesCapacity_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("rows"); // -1: refused
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("taken");
         const QByteArray row("D0,WORD,Decimal,\n");
-        QTest::newRow("at the limit") << row.repeated(tablecsv::kMaxRows) << tablecsv::kMaxRows;
+        const int most = tablecsv::kMaxRows;
+        QTest::newRow("at the limit") << row.repeated(most) << most << true;
         QTest::newRow("at the limit, no last line break")
-            << row.repeated(tablecsv::kMaxRows).chopped(1) << tablecsv::kMaxRows;
-        QTest::newRow("one row more") << row.repeated(tablecsv::kMaxRows + 1) << -1;
+            << row.repeated(most).chopped(1) << most << true;
+        QTest::newRow("one row more") << row.repeated(most + 1) << most + 1 << false;
         QTest::newRow("one row more, no last line break")
-            << row.repeated(tablecsv::kMaxRows + 1).chopped(1) << -1;
+            << row.repeated(most + 1).chopped(1) << most + 1 << false;
+        QTest::newRow("quoted line breaks in the rows after the limit")
+            << row.repeated(most) + QByteArray("\"a\nb\",x,\n").repeated(3) << most + 3 << false;
+        const int lineBreaks = int(tablecsv::kMaxFileBytes) - 200;
         QTest::newRow("16 MB of line breaks")
-            << QByteArray(int(tablecsv::kMaxFileBytes) - 200, '\n') << -1;
-        QTest::newRow("16 MB of CR LF") << QByteArray("\r\n").repeated(8 * 1024 * 1024 - 100) << -1;
+            << QByteArray(lineBreaks, '\n') << lineBreaks << false;
+        const int pairs = 8 * 1024 * 1024 - 100;
+        QTest::newRow("16 MB of CR LF") << QByteArray("\r\n").repeated(pairs) << pairs << false;
     }
     void rowsBeyondTheTablesCapacity()
     {
         QFETCH(QByteArray, body);
         QFETCH(int, rows);
+        QFETCH(bool, taken);
         QTemporaryDir dir;
         QFile f(dir.filePath("many.csv"));
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -215,15 +222,19 @@ private slots:
         QVERIFY(f.size() <= tablecsv::kMaxFileBytes);
         Rows read{{"before"}};
         QString error;
-        const bool ok = readCsvTable(f.fileName(), read, &error);
-        if (rows < 0) {
+        int over = 0;
+        const bool ok = readCsvTable(f.fileName(), read, &error, nullptr, &over);
+        if (!taken) {
             QVERIFY(!ok);
-            QCOMPARE(error, QStringLiteral("The file holds more than 100000 rows; a table takes "
-                                           "at most 100000."));
+            QCOMPARE(
+                error,
+                QStringLiteral("The file holds %1 rows; a table takes at most 100000.").arg(rows));
+            QCOMPARE(over, rows);
             QCOMPARE(read, Rows{{"before"}});
             return;
         }
         QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(over, 0);
         read.removeFirst();
         QCOMPARE(checkCsvType(read, tablecsv::kMonitorType), CsvTypeCheck::Match);
         QCOMPARE(csvDataLineCount(read), rows);

@@ -23,6 +23,7 @@ struct ReadResult
     QString error;               // empty when the text was read
     int errorLine = 0;           // 1-based line of the refusal
     bool tooManyRecords = false; // refused for holding more records than allowed
+    int recordCount = 0;         // with tooManyRecords: the records the text holds
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -58,9 +58,10 @@ bool writeCsvTable(const QString &tableType, const QString &fileName,
 // error set, and nothing appended, when the file cannot be read, is too large (bytes, or
 // rows beyond tablecsv::kMaxRows) or cannot
 // be read faithfully (an unclosed quote, a NUL), the error naming the line.
-// lines, when given, gets the file line where each row appended starts.
+// lines, when given, gets the file line where each row appended starts; tooManyRows, the
+// lines after the header of a file refused for holding more than tablecsv::kMaxRows.
 bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *error = nullptr,
-                  QList<int> *lines = nullptr);
+                  QList<int> *lines = nullptr, int *tooManyRows = nullptr);
 // Takes out of a read table the rows after the header (lines gives their file lines)
 // holding a cell no table cell's editor takes: a line break in a name or an address (the
 // first two cells), or more than kMaxCellLength characters in any cell. Returns the lines

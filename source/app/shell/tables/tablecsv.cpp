@@ -92,7 +92,7 @@ bool writeCsvTable(const QString &tableType, const QString &fileName,
 }
 
 bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *error,
-                  QList<int> *lines)
+                  QList<int> *lines, int *tooManyRows)
 {
     QFile file(QDir::current().absoluteFilePath(fileName));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -122,8 +122,13 @@ bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *er
     const bool closedByEmptyLine = !read.records.isEmpty() && read.records.last().size() == 1 &&
                                    read.records.last().first().isEmpty();
     if (read.tooManyRecords || (read.records.size() == most && !closedByEmptyLine)) {
+        const int count =
+            (read.tooManyRecords ? read.recordCount : read.records.size()) - headerLines;
+        if (tooManyRows)
+            *tooManyRows = count;
         if (error)
-            *error = QObject::tr("The file holds more than %1 rows; a table takes at most %1.")
+            *error = QObject::tr("The file holds %1 rows; a table takes at most %2.")
+                         .arg(count)
                          .arg(tablecsv::kMaxRows);
         return false;
     }
