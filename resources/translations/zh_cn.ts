@@ -3385,6 +3385,10 @@ RZC9最大数量为%2。</translation>
         <translation>文件大于%1 MB。</translation>
     </message>
     <message>
+        <source>The file holds %1 rows; a table takes at most %2.</source>
+        <translation>文件有%1行；一个表最多容纳%2行。</translation>
+    </message>
+    <message>
         <source>Soft Component Input</source>
         <translation>软元件输入</translation>
     </message>
@@ -10818,6 +10822,10 @@ Config</source>
     <message>
         <source>Line %1 opens a quoted cell that is never closed.</source>
         <translation>第 %1 行开始的带引号单元格没有结束引号。</translation>
+    </message>
+    <message>
+        <source>The text holds more than %1 lines.</source>
+        <translation>文本多于 %1 行。</translation>
     </message>
 </context>
 </TS>

@@ -16,7 +16,36 @@ QString text(const char *source)
 
 } // namespace
 
-ReadResult parseText(const QString &text, QChar separator)
+namespace {
+
+// The records from position at to the end, counted without being read: a line break
+// outside quotes ends one, and so does the end after a started one.
+int countRecords(const QString &text, int at)
+{
+    int count = 0;
+    bool inQuotes = false;
+    bool started = false;
+    const int n = text.size();
+    for (int i = at; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('"')) {
+            inQuotes = !inQuotes;
+            started = true;
+        } else if (!inQuotes && (c == QLatin1Char('\n') ||
+                                 (c == QLatin1Char('\r') &&
+                                  (i + 1 >= n || text.at(i + 1) != QLatin1Char('\n'))))) {
+            ++count;
+            started = false;
+        } else if (c != QLatin1Char('\r')) {
+            started = true;
+        }
+    }
+    return count + (started ? 1 : 0);
+}
+
+} // namespace
+
+ReadResult parseText(const QString &text, QChar separator, int maxRecords)
 {
     ReadResult result;
     QStringList fields;
@@ -34,7 +63,20 @@ ReadResult parseText(const QString &text, QChar separator)
         result.error = why;
         return result;
     };
-    for (int i = 0; i < n; ++i) {
+    // i is the position where the last record ended.
+    int i = 0;
+    const auto tooMany = [&] {
+        if (maxRecords < 0 || result.records.size() <= maxRecords)
+            return false;
+        const int count = result.records.size() + countRecords(text, i + 1);
+        refuse(line, tv::csv::text(QT_TRANSLATE_NOOP("CsvReader", "The text holds more than %1 "
+                                                                  "lines."))
+                         .arg(maxRecords));
+        result.tooManyRecords = true;
+        result.recordCount = count;
+        return true;
+    };
+    for (; i < n; ++i) {
         const QChar c = text.at(i);
         if (c.isNull())
             return refuse(line, tv::csv::text(QT_TRANSLATE_NOOP("CsvReader",
@@ -69,6 +111,8 @@ ReadResult parseText(const QString &text, QChar separator)
             recordStarted = false;
             ++line;
             recordLine = line;
+            if (tooMany())
+                return result;
             continue;
         }
         if (c == QLatin1Char('"') && field.isEmpty()) {
@@ -88,6 +132,8 @@ ReadResult parseText(const QString &text, QChar separator)
             recordStarted = false;
             ++line;
             recordLine = line;
+            if (tooMany())
+                return result;
         } else {
             field += c;
             recordStarted = true;
@@ -104,6 +150,8 @@ ReadResult parseText(const QString &text, QChar separator)
         fields << field;
         result.records << fields;
         result.lines << recordLine;
+        if (tooMany())
+            return result;
     }
     return result;
 }
@@ -151,7 +199,8 @@ QString decodeBytes(const QByteArray &bytes, QTextCodec *fallback)
     return decodeCounting(bytes, fallback, invalid, eightBit);
 }
 
-ReadResult parseBytes(const QByteArray &bytes, QTextCodec *fallback, QChar separator)
+ReadResult parseBytes(const QByteArray &bytes, QTextCodec *fallback, QChar separator,
+                      int maxRecords)
 {
     int invalid = 0;
     bool eightBit = false;
@@ -174,7 +223,7 @@ ReadResult parseBytes(const QByteArray &bytes, QTextCodec *fallback, QChar separ
                 .arg(line);
         return result;
     }
-    return parseText(decoded, separator);
+    return parseText(decoded, separator, maxRecords);
 }
 
 } // namespace tv::csv

@@ -70,9 +70,16 @@ bool RefusedFileKeeper::save(const QString &path, const std::function<bool()> &a
 
 QByteArray textRowsFingerprint(const QList<QStringList> &rows)
 {
+    // By the texts alone: a cell emptied and a cell never filled read alike (the
+    // stream would tell a null text from an empty one).
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << rows;
+    out << qint32(rows.size());
+    for (const QStringList &row : rows) {
+        out << qint32(row.size());
+        for (const QString &cell : row)
+            out << (cell.isNull() ? QString(QLatin1String("")) : cell);
+    }
     return bytes;
 }
 

@@ -180,6 +180,10 @@ private slots:
         QTest::newRow("one row more, no final line break")
             << QString::number(tvmonitor::kMaxTableRows + 1) + " nobreak"
             << "The file %1 holds 100001 rows; a monitor table holds at most 100000.";
+        // Read only as far as the limit, the rest counted.
+        QTest::newRow("16 MB of line breaks after the titles")
+            << "breaks"
+            << "The file %1 holds 16776916 rows; a monitor table holds at most 100000.";
         const QString unread = "The file %1 could not be read.\n";
         QTest::newRow("unclosed quote")
             << "quote" << unread + "Line 7 opens a quoted cell that is never closed.";
@@ -194,6 +198,11 @@ private slots:
             QVERIFY(writeBytes(file, QByteArray()));
         } else if (content == "header") {
             QVERIFY(writeRows(file, 0));
+        } else if (content == "breaks") {
+            QVERIFY(writeRows(file, 0));
+            QByteArray bytes = readBytes(file);
+            bytes.append(QByteArray(16 * 1024 * 1024 - 300, '\n'));
+            QVERIFY(writeBytes(file, bytes));
         } else if (content == "quote" || content == "nul") {
             // Row 1 (line 7) opens a quote that is never closed, or row 0 (line 6)
             // holds a NUL; the rows after it are as the export writes them.

@@ -6,15 +6,23 @@
 
 #include "actionedit.h"
 #include "actionfile.h"
+#include "actiongroups.h"
 #include "datablockfile.h"
 #include "datablockwnd.h"
 #include "findinsdlg.h"
+#include "inputwidgets.h"
+#include "insdialogs.h"
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "monitordock.h"
 #include "monitorfiles.h"
+#include "monitortableview.h"
+#include "monitortablewnd.h"
+#include "programtableview.h"
 #include "programwnd.h"
 #include "symboltable.h"
+#include "symboltableitemdelegate.h"
+#include "symboltablemodel.h"
 #include "symboltableview.h"
 #include "symbolwnd.h"
 #include "tablecsv.h"
@@ -24,6 +32,9 @@
 #include "testtiming.h"
 #include "useraction.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -103,16 +114,29 @@ class TestKeepRefused : public QObject
         find->hide();
     }
 
+    // The tree's Import of the item with a table file of one row.
+    void importFile(const QStringList &item, const QString &entry, const char *type,
+                    const QStringList &columns, const QStringList &row)
+    {
+        const QString csv = fx().shell().home().path("tables/one.csv");
+        QVERIFY(QDir().mkpath(QFileInfo(csv).absolutePath()));
+        QString error;
+        QVERIFY2(writeCsvTable(type, csv, {columns, row}, &error), qPrintable(error));
+        fx().choose(item, entry, {}, [&] { fx().ui().answerText(csv); });
+        TV_TRY_COMPARE(fx().ui().pendingAnswers(), 0);
+    }
+
 private slots:
     void initTestCase()
     {
         registerProgramWindow();
         registerSymbolWindow();
         registerDataBlockWindow();
+        registerMonitorTableWindow();
     }
     void cleanupTestCase()
     {
-        for (WND_TYPE kind : {WND_PROGRAM, WND_SYMBOL, WND_DATA_BLOCK})
+        for (WND_TYPE kind : {WND_PROGRAM, WND_SYMBOL, WND_DATA_BLOCK, WND_MONITOR})
             MiddleWin::setWndFactory(kind, {});
     }
     void init()
@@ -136,6 +160,12 @@ private slots:
         const QString monitorList("The file of the monitor list could not be read when the "
                                   "project was opened. Save the list shown in its place? The "
                                   "old file will be replaced.");
+        const QString monitorTable("The file of the monitor table MonitorTable_1 could not be "
+                                   "read when the project was opened. Save the table shown in "
+                                   "its place? The old file will be replaced.");
+        const QString program("The program file of MAIN could not be read when the project was "
+                              "opened. Save the program shown in its place? The old file will be "
+                              "replaced.");
         const QString symbols("The file of the symbol table GlobalSymbol could not be read when "
                               "the project was opened. Save the table shown in its place? The "
                               "old file will be replaced.");
@@ -147,13 +177,29 @@ private slots:
         } rows[] = {
             {"Data Block.dbt", "typed", dataBlock},
             {"Data Block.dbt", "insert row", dataBlock},
+            {"Data Block.dbt", "paste", dataBlock},
+            {"Data Block.dbt", "import", dataBlock},
             {"Data Block.dbt", "opened", QString()},
             {"MonitorDock.syc", "typed", monitorList},
             {"MonitorDock.syc", "insert row", monitorList},
+            {"MonitorDock.syc", "delete row", monitorList},
             {"MonitorDock.syc", "opened", QString()},
             {"GlobalSymbol.smb", "replace all", symbols},
             {"GlobalSymbol.smb", "replace", symbols},
+            {"GlobalSymbol.smb", "typed", symbols},
+            {"GlobalSymbol.smb", "insert row", symbols},
+            {"GlobalSymbol.smb", "delete row", symbols},
+            {"GlobalSymbol.smb", "paste", symbols},
+            {"GlobalSymbol.smb", "import", symbols},
             {"GlobalSymbol.smb", "opened", QString()},
+            {"MonitorTable_1.mnt", "typed", monitorTable},
+            {"MonitorTable_1.mnt", "insert row", monitorTable},
+            {"MonitorTable_1.mnt", "paste", monitorTable},
+            {"MonitorTable_1.mnt", "opened", QString()},
+            {"MAIN.pgm", "typed", program},
+            {"MAIN.pgm", "insert row", program},
+            {"MAIN.pgm", "code-mode switch", program},
+            {"MAIN.pgm", "opened", QString()},
         };
         for (const auto &r : rows)
             for (bool replace : {false, true})
@@ -171,9 +217,14 @@ private slots:
         QVERIFY(fx().shell().openThroughFileMenu(fx().path()));
         // Every file of the project written once, then one of them spoilt.
         fx().openFromTree({"Data Block"});
+        if (member == "MonitorTable_1.mnt")
+            fx().choose({"Component Monitoring Table"}, "Insert Monitor Table");
         QVERIFY(fx().save());
         TV_TRIGGER(fx().file().closeAction());
-        const QByteArray bad = damaged(shelltest::memberData(fx().path(), member));
+        // A program file no reader takes; a table file with its first byte spoilt.
+        const QByteArray bad = member.endsWith(".pgm")
+                                   ? QByteArray(300, '\xEE')
+                                   : damaged(shelltest::memberData(fx().path(), member));
         QVERIFY(bad.size() > 1);
         QVERIFY(keeptest::replaceMember(fx().path(), member, bad));
         QVERIFY(fx().reopen(fx().path()));
@@ -192,6 +243,17 @@ private slots:
                 t->setCurrentCell(3, 0);
                 TV_TRIGGER(window().actionEdit()->insertRowAction);
                 QCOMPARE(t->rowCount(), rows + 1);
+            } else if (edit == "paste") {
+                QApplication::clipboard()->setText(QStringLiteral("D300"));
+                t->setFocus();
+                t->setCurrentCell(2, 0);
+                TV_TRIGGER(window().actionEdit()->pasteAction);
+                QCOMPARE(t->item(2, 0)->text(), QStringLiteral("D300"));
+            } else if (edit == "import") {
+                importFile(QStringList{"Data Block"}, QStringLiteral("Data Block Import"),
+                           tablecsv::kDataBlockType, tablecsv::dataBlockColumns(),
+                           {"D10", "WORD", "Decimal", "5", "a"});
+                QCOMPARE(t->item(0, 0)->text(), QStringLiteral("D10"));
             }
         } else if (member == "MonitorDock.syc") {
             MonitorDock *dock = window().monitorDock();
@@ -200,11 +262,74 @@ private slots:
             QTableWidget *t = dock->table();
             if (edit == "typed") {
                 typeCell(t, 0, MonitorDock::ElementColumn, "D500");
-            } else if (edit == "insert row") {
+            } else if (edit == "insert row" || edit == "delete row") {
                 const int rows = t->rowCount();
+                const bool insert = edit == "insert row";
+                // The right click on row 1 (its press makes the cell current) and the
+                // entry chosen from its menu.
                 t->setCurrentCell(1, MonitorDock::ElementColumn);
-                dock->insertRowAction()->trigger();
+                const QPoint cell =
+                    t->visualItemRect(t->item(1, MonitorDock::ElementColumn)).center();
+                const QPoint at = t->viewport()->mapTo(dock, cell);
+                fx().ui().answerMenu(insert ? QStringLiteral("Insert Row")
+                                            : QStringLiteral("Delete Row"));
+                QContextMenuEvent event(QContextMenuEvent::Mouse, at, dock->mapToGlobal(at));
+                QApplication::sendEvent(dock, &event);
+                QCOMPARE(fx().ui().pendingAnswers(), 0);
+                QCOMPARE(t->rowCount(), rows + (insert ? 1 : -1));
+            }
+        } else if (member == "MonitorTable_1.mnt") {
+            fx().openFromTree({"Component Monitoring Table", "MonitorTable_1"});
+            auto *m = dynamic_cast<monitorTableWnd *>(
+                fx().area().findWnd(WND_MONITOR, QStringLiteral("MonitorTable_1")));
+            QVERIFY(m && m->view());
+            QTableWidget *t = m->view()->table();
+            const int rows = t->rowCount();
+            t->setFocus();
+            t->setCurrentCell(1, MonitorTableView::RegColumn);
+            if (edit == "typed") {
+                QTest::keyClick(t, 'd');
+                QLineEdit *editor = nullptr;
+                for (QLineEdit *e : t->viewport()->findChildren<QLineEdit *>())
+                    if (e->isVisible())
+                        editor = e;
+                QVERIFY(editor);
+                QTest::keyClicks(editor, "100");
+                QTest::keyClick(editor, Qt::Key_Tab);
+                TV_TRY_COMPARE(t->item(1, MonitorTableView::RegColumn)->text(),
+                               QStringLiteral("D100"));
+            } else if (edit == "insert row") {
+                TV_TRIGGER(window().actionEdit()->insertRowAction);
                 QCOMPARE(t->rowCount(), rows + 1);
+            } else if (edit == "paste") {
+                QApplication::clipboard()->setText(QStringLiteral("D7\tWORD\tDecimal"));
+                TV_TRIGGER(window().actionEdit()->pasteAction);
+                QCOMPARE(t->item(1, MonitorTableView::RegColumn)->text(), QStringLiteral("D7"));
+            }
+        } else if (member == "MAIN.pgm") {
+            fx().openFromTree({"Program Block", "MAIN"});
+            auto *p = qobject_cast<programWnd *>(fx().area().findWnd(WND_PROGRAM, "MAIN"));
+            QVERIFY(p);
+            p->load();
+            QVERIFY(p->keepsRefusedFile());
+            programTableView *view = p->getTableView();
+            view->setFocus();
+            view->setCurrentCell(1, 1);
+            if (edit == "typed") {
+                fx().ui().answerDialog([](QDialog *d) {
+                    auto *dlg = qobject_cast<editInsDlg *>(d);
+                    if (!dlg)
+                        return int(QDialog::Rejected);
+                    dlg->setText(QStringLiteral("LD X3"));
+                    return dlg->acceptLine() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+                });
+                QTest::keyClick(view, Qt::Key_L);
+                QCOMPARE(fx().ui().pendingAnswers(), 0);
+            } else if (edit == "insert row") {
+                TV_TRIGGER(window().actionEdit()->insertRowAction);
+            } else if (edit == "code-mode switch") {
+                TV_TRIGGER(window().actionView()->instructionListAction());
+                QCOMPARE(p->getCodeMode(), 1);
             }
         } else {
             fx().openFromTree({"Symbol Table", "GlobalSymbol"});
@@ -212,12 +337,33 @@ private slots:
             QVERIFY(w && w->tableView());
             QVERIFY(!w->tableView()->table().refusedFileError().isEmpty());
             const QByteArray before = w->tableView()->table().contentFingerprint();
-            if (edit != "opened") {
-                w->tableView()->setFocus();
-                w->tableView()->setCurrentIndex(w->tableView()->tableModel()->index(0, 2));
+            symbolTableView *view = w->tableView();
+            symbolTableViewModel *m = view->tableModel();
+            view->setFocus();
+            if (edit == "replace all" || edit == "replace") {
+                view->setCurrentIndex(m->index(0, 2));
                 replaceFromTheMenu("RUN", "Go", edit == "replace all");
-                QVERIFY(w->tableView()->table().contentFingerprint() != before);
+            } else if (edit == "typed") {
+                view->setCurrentIndex(m->index(1, 2));
+                QTest::keyClick(view, Qt::Key_Return);
+                QVERIFY(view->delegate()->editorOf(2)->isVisible());
+                QTest::keyClicks(view->delegate()->editorOf(2), QStringLiteral(" typed"));
+                QTest::keyClick(view->delegate()->editorOf(2), Qt::Key_Return);
+            } else if (edit == "insert row" || edit == "delete row") {
+                view->setCurrentIndex(m->index(2, 1));
+                TV_TRIGGER(edit == "insert row" ? window().actionEdit()->insertRowAction
+                                                : window().actionEdit()->delRowAction);
+            } else if (edit == "paste") {
+                QApplication::clipboard()->setText(QStringLiteral("Pasted"));
+                view->setCurrentIndex(m->index(0, 0));
+                TV_TRIGGER(window().actionEdit()->pasteAction);
+            } else if (edit == "import") {
+                importFile(QStringList{"Symbol Table", "GlobalSymbol"}, QStringLiteral("Import"),
+                           tablecsv::kSymbolType, tablecsv::symbolColumns(),
+                           {"Pump", "M100", "from a file"});
+                QCOMPARE(m->cellText(0, 0), QStringLiteral("Pump"));
             }
+            QCOMPARE(w->tableView()->table().contentFingerprint() != before, edit != "opened");
         }
 
         fx().ui().clear();

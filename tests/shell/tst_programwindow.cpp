@@ -42,6 +42,9 @@
 #include <QSpinBox>
 #include <QShortcutEvent>
 #include <QTest>
+#include <QUndoStack>
+
+#include <random>
 
 namespace {
 
@@ -90,6 +93,65 @@ void showWindow(MainWindow &w)
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+// Answers the "Edit Instruction" dialog a typed letter opens with a line.
+void answerLine(tvtest::ScriptedInteraction &ui, const QString &text)
+{
+    ui.answerDialog([text](QDialog *d) {
+        auto *dlg = qobject_cast<editInsDlg *>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        dlg->setText(text);
+        return dlg->acceptLine() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+}
+
+// Every record of the program: rows with kind, network, visibility and note; the cells
+// of the lines with links, cover, width and element.
+// The first line where two states differ.
+QString firstChange(const QStringList &got, const QStringList &want)
+{
+    for (int i = 0; i < qMax(got.size(), want.size()); ++i)
+        if (got.value(i) != want.value(i))
+            return QStringLiteral("line %1 of %2/%3: got %4, want %5")
+                .arg(i)
+                .arg(got.size())
+                .arg(want.size())
+                .arg(got.value(i), want.value(i));
+    return QString();
+}
+
+QStringList ladderState(const ladderData &grid)
+{
+    QStringList out;
+    int offset = 0;
+    for (const ladderRow *row : grid.rows()) {
+        offset = row->kind() == ladderRow::Header ? 0 : offset + 1;
+        QString line = QStringLiteral("%1 n%2 v%3 f%4 [%5]")
+                           .arg(row->kind())
+                           .arg(row->networkNumber())
+                           .arg(row->isVisible())
+                           .arg(row->isCollapsed())
+                           .arg(row->note());
+        // A line is the top row of each pair: the lower one only covers its cells.
+        if (offset % 2 == 1)
+            for (int c = 0; c < ladderRow::kColumns; ++c) {
+                const ladderCell *cell = row->cellAt(c);
+                if (!cell->element() && !cell->links() && !cell->isCovered() && cell->width() == 1)
+                    continue;
+                line += QStringLiteral(" |%1:l%2%3w%4")
+                            .arg(c)
+                            .arg(cell->links())
+                            .arg(cell->isCovered() ? "c" : "")
+                            .arg(cell->width());
+                if (const instructionBaseClass *e = cell->element())
+                    line +=
+                        QStringLiteral(" t%1 %2").arg(e->typeCode()).arg(e->operands().join(','));
+            }
+        out << line;
+    }
+    return out;
 }
 
 } // namespace
@@ -373,6 +435,159 @@ private slots:
         }
         QSettings ini(AppSettings::languageIniPath(), QSettings::IniFormat);
         QCOMPARE(ini.value("ProgramInfo/cellWidth").toInt(), confirm ? 150 : width);
+    }
+
+    // Random edits of every kind the ladder offers (typed lines, contacts from the tool
+    // key, rows, columns, networks, vertical lines, Delete, Cut, Copy and Paste) with Undo
+    // and Redo from the Edit menu between them: each edit that changes the program is one
+    // undo step, each Undo and Redo gives the program the undo model holds, the Edit menu
+    // offers exactly what the model can undo and redo, and Undo of everything gives the
+    // first program, Redo of everything the last.
+    void randomEditsFollowTheUndoModel_data()
+    {
+        QTest::addColumn<uint>("seed");
+        for (uint seed : {7u, 19u, 42u, 88u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void randomEditsFollowTheUndoModel()
+    {
+        QFETCH(uint, seed);
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
+        programTableView *view = p->getTableView();
+        const ladderData &grid = *view->getNetworkData();
+        ActionEdit *edit = w.actionEdit();
+        actionLadderTool *tools = w.actionLadder();
+        std::mt19937 random(seed);
+        auto pick = [&](int n) { return int(random() % uint(n)); };
+        const QStringList lines{"LD X%1", "AND M%1", "OUT Y%1", "MOV K%1 D%1", "LDI X%1"};
+        std::vector<QStringList> states{ladderState(grid)};
+        size_t at = 0;
+        int steps = 0;
+        QStringList done;
+        const auto trigger = [&](QAction *action) {
+            if (action->isEnabled())
+                TV_TRIGGER(action);
+        };
+        for (int step = 0; step < 60; ++step) {
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            tvtest::ScriptedInteraction ui;
+            view->setFocus();
+            QVERIFY2(edit->undoAction->isEnabled() == (at > 0), qPrintable(done.join(' ')));
+            QVERIFY2(edit->redoAction->isEnabled() == (at + 1 < states.size()),
+                     qPrintable(done.join(' ')));
+            const int kind = pick(18);
+            if (kind >= 14) {
+                const bool undo = kind < 16;
+                if (undo ? at == 0 : at + 1 == states.size())
+                    continue;
+                done << (undo ? QStringLiteral("undo") : QStringLiteral("redo"));
+                TV_TRIGGER(undo ? edit->undoAction : edit->redoAction);
+                at = undo ? at - 1 : at + 1;
+                QVERIFY2(ladderState(grid) == states[at],
+                         qPrintable(firstChange(ladderState(grid), states[at]) + QLatin1Char('\n') +
+                                    done.join(' ')));
+                continue;
+            }
+            const int rows = qMin(grid.rowCount(), 16);
+            const int row = pick(rows);
+            const int column = 1 + pick(9);
+            view->setCurrentCell(row, column);
+            const int before = view->undoStack()->index();
+            const QString n = QString::number(pick(8));
+            QString what;
+            switch (kind) {
+            case 0:
+            case 1:
+                what = QStringLiteral("type");
+                answerLine(ui, lines.at(pick(lines.size())).arg(n));
+                QTest::keyClick(view, Qt::Key_L);
+                break;
+            case 2:
+                what = QStringLiteral("contact");
+                answerContact(ui, QStringLiteral("X") + n);
+                pressShortcut(tools->action(actionLadderTool::NormalOpen));
+                break;
+            case 3:
+                what = QStringLiteral("insert row");
+                trigger(edit->insertRowAction);
+                break;
+            case 4:
+                what = QStringLiteral("delete row");
+                trigger(edit->delRowAction);
+                break;
+            case 5:
+                what = QStringLiteral("insert column");
+                trigger(edit->insertColAction);
+                break;
+            case 6:
+                what = QStringLiteral("delete column");
+                trigger(edit->delColAction);
+                break;
+            case 7:
+                what = QStringLiteral("network");
+                trigger(pick(2) ? edit->addNetworkAction : edit->addNetworkDownAction);
+                break;
+            case 8:
+                what = QStringLiteral("delete network");
+                trigger(edit->delNetworkAction);
+                break;
+            case 9:
+                what = QStringLiteral("delete");
+                trigger(edit->deleteAction);
+                break;
+            case 10:
+                what = QStringLiteral("vertical line");
+                trigger(tools->action(pick(2) ? actionLadderTool::VerticalLine
+                                              : actionLadderTool::RemoveVerticalLine));
+                break;
+            case 11:
+                what = QStringLiteral("cut");
+                trigger(edit->cutAction);
+                break;
+            default:
+                what = QStringLiteral("copy, paste");
+                trigger(edit->copyAction);
+                view->setCurrentCell(pick(rows), 1 + pick(9));
+                trigger(edit->pasteAction);
+                break;
+            }
+            done << QStringLiteral("%1@%2,%3").arg(what).arg(row).arg(column);
+            const QStringList now = ladderState(grid);
+            const int pushed = view->undoStack()->index() - before;
+            QVERIFY2(pushed == 1 || (pushed == 0 && now == states[at]),
+                     qPrintable(QStringLiteral("seed %1, %2 steps pushed: %3\n%4")
+                                    .arg(seed)
+                                    .arg(pushed)
+                                    .arg(done.join(' '), firstChange(now, states[at]))));
+            if (pushed == 1) {
+                states.resize(at + 1);
+                states.push_back(now);
+                ++at;
+                ++steps;
+            }
+        }
+        QVERIFY2(steps >= 10, qPrintable(done.join(' ')));
+        QApplication::setActiveWindow(&w);
+        view->setFocus();
+        while (at > 0) {
+            TV_TRIGGER(edit->undoAction);
+            --at;
+            QVERIFY2(ladderState(grid) == states[at], qPrintable(done.join(' ')));
+        }
+        QVERIFY(!edit->undoAction->isEnabled());
+        QCOMPARE(ladderState(grid), states.front());
+        while (at + 1 < states.size()) {
+            TV_TRIGGER(edit->redoAction);
+            ++at;
+        }
+        QVERIFY(!edit->redoAction->isEnabled());
+        QCOMPARE(ladderState(grid), states.back());
     }
 
     // A project's other programs get their windows hidden, kept for the MDI area: no

@@ -5,6 +5,7 @@
 
 #include "actionedit.h"
 #include "actionfile.h"
+#include "findinsdlg.h"
 #include "inputwidgets.h"
 #include "mainwindow.h"
 #include "middlewin.h"
@@ -18,6 +19,7 @@
 #include "symboltablemodel.h"
 #include "symboltableview.h"
 #include "symbolwnd.h"
+#include "tablecsv.h"
 #include "temphome.h"
 #include "transfersources.h"
 #include "testregistry.h"
@@ -30,11 +32,13 @@
 #include <QFile>
 #include <QStandardItemModel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <random>
 
 namespace symwin {
 
@@ -115,6 +119,48 @@ QStringList tableState(const symbolTableViewModel *m)
                     : QStringLiteral("no record"));
     }
     return out;
+}
+
+// The texts of every row: symbol, address, note.
+QList<QStringList> tableTexts(const symbolTableViewModel *m)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < m->rowCount(); ++r)
+        rows << QStringList{m->cellText(r, 0), m->cellText(r, 1), m->cellText(r, 2)};
+    return rows;
+}
+
+// The first row where two tables differ, and its texts in each.
+QString firstDifference(const QList<QStringList> &got, const QList<QStringList> &want)
+{
+    for (int r = 0; r < qMax(got.size(), want.size()); ++r)
+        if (got.value(r) != want.value(r))
+            return QStringLiteral("row %1: got %2, want %3")
+                .arg(r)
+                .arg(got.value(r).join(QLatin1Char('|')), want.value(r).join(QLatin1Char('|')));
+    return QString();
+}
+
+QString showRows(const QList<QStringList> &rows)
+{
+    // The rows the edits reach, by their symbols and notes (the special registers
+    // below them carry long notes of their own).
+    QStringList out;
+    for (int r = 0; r < qMin(rows.size(), 18); ++r)
+        out << QStringLiteral("%1:%2|%3|%4")
+                   .arg(r)
+                   .arg(rows.at(r).at(0), rows.at(r).at(1), rows.at(r).at(2).left(8));
+    return QStringLiteral("%1 rows ").arg(rows.size()) + out.join(QLatin1Char(' '));
+}
+
+void pressButton(QWidget *dialog, const QString &text)
+{
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->text() == text && b->isVisible()) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no button %1").arg(text)));
 }
 
 } // namespace symwin
@@ -562,6 +608,51 @@ private slots:
         QCOMPARE(m->rowCount(), rows);
     }
 
+    // A file of more rows than a table takes, among them one of 16 MB of line breaks, is
+    // refused naming the limit: the table keeps its symbols and its undo steps.
+    void fileBeyondTheTablesRowsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("16 MB of line breaks")
+            << QByteArray(16 * 1024 * 1024 - 200, '\n') << 16 * 1024 * 1024 - 200;
+        QTest::newRow("one row too many") << QByteArray("Pump,M1,,\n").repeated(100001) << 100001;
+    }
+    void fileBeyondTheTablesRowsRefused()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, rows);
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        const QString table = QStringLiteral("GlobalSymbol");
+        clickTreeItem(w, table);
+        symbolWnd *s = symbols(w, table);
+        QVERIFY(s && s->tableView());
+        symbolTableView *view = s->tableView();
+        symbolTableViewModel *m = view->tableModel();
+        view->editContent(0, 0, QStringLiteral("Kept"));
+        const QList<QStringList> before = tableTexts(m);
+        const int steps = view->undoStack()->count();
+        const QString file = m_shell->home().path("Many.csv");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("PLCType:,RZ30\nprojectName:,Line\nwriteTime:,2026-01-02 03:04:05 Fri\n"
+                "TableType:,Symbol\nSymbol,Address,Notes,\n");
+        f.write(body);
+        f.close();
+        tvtest::ScriptedInteraction ui;
+        chooseTreeEntry(w, ui, table, QStringLiteral("Import"), file);
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(ui.messageTexts(),
+                 QStringList{QStringLiteral("The file %1 could not be read.\nThe file holds %2 "
+                                            "rows; a table takes at most 100000.")
+                                 .arg(file)
+                                 .arg(rows)});
+        QVERIFY(tableTexts(m) == before);
+        QCOMPARE(view->undoStack()->count(), steps);
+    }
+
     // The last row of a file counts whether a line break ends it or not; a quote that
     // is never closed is refused, naming its line, and the table keeps its symbols.
     void lastRowAndUnclosedQuote_data()
@@ -847,6 +938,245 @@ private slots:
                                       m->cellText(r, 2) == QLatin1String("speed"));
             }
         QVERIFY(found);
+    }
+
+    // Random edits of every kind the table offers (cells typed through their editors, Down
+    // on the last row, Insert Row, Delete Row, Delete, Cut, Paste, Import from the tree,
+    // Replace and Replace All), with Undo and Redo from the Edit menu between them: after
+    // each step the rows are the plain model's and the Edit menu offers what the model can
+    // undo and redo; Undo of every step gives the first table (checks included), Redo of
+    // every step the last.
+    void randomEditsUndoAndRedo_data()
+    {
+        QTest::addColumn<uint>("seed");
+        for (uint seed : {5u, 12u, 31u, 64u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void randomEditsUndoAndRedo()
+    {
+        QFETCH(uint, seed);
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        const QString table = QStringLiteral("GlobalSymbol");
+        clickTreeItem(w, table);
+        symbolWnd *s = symbols(w, table);
+        QVERIFY(s && s->tableView());
+        symbolTableView *view = s->tableView();
+        symbolTableViewModel *m = view->tableModel();
+        ActionEdit *edit = w.actionEdit();
+        std::mt19937 random(seed);
+        auto pick = [&](int n) { return int(random() % uint(n)); };
+        const QStringList names{"Pump", "Fan", "Lamp", "Valve", "Motor"};
+        const QStringList areas{"M", "D", "Y"};
+        auto textFor = [&](int column) {
+            if (column == 0)
+                return names.at(pick(names.size())) + QString::number(pick(10));
+            if (column == 1)
+                return areas.at(pick(areas.size())) + QString::number(pick(40));
+            return QStringLiteral("note %1").arg(pick(10));
+        };
+        const QStringList empty{QString(), QString(), QString()};
+        const QString file = m_shell->home().path("Random.csv");
+        using Rows = QList<QStringList>;
+        QList<Rows> history{tableTexts(m)};
+        const QStringList first = tableState(m);
+        QStringList last = first;
+        int at = 0;
+        auto expectStep = [&](const Rows &model) {
+            if (model == history.at(at))
+                return;
+            history = history.mid(0, at + 1);
+            history << model;
+            ++at;
+        };
+        auto selectBlock = [&](int top, int left, int bottom, int right) {
+            view->setCurrentIndex(m->index(top, left));
+            view->selectionModel()->select(
+                QItemSelection(m->index(top, left), m->index(bottom, right)),
+                QItemSelectionModel::ClearAndSelect);
+        };
+        QStringList done;
+        for (int step = 0; step < 50; ++step) {
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            tvtest::ScriptedInteraction ui;
+            Rows model = history.at(at);
+            const int n = model.size();
+            const int row = pick(qMin(n, 12));
+            const int kind = pick(14);
+            view->setFocus();
+            QString what;
+            if (kind <= 2) {
+                // Return opens the cell's editor, Return commits the text typed.
+                const int column = kind;
+                const QString text = textFor(column);
+                what = QStringLiteral("type %1 at %2,%3").arg(text).arg(row).arg(column);
+                view->setCurrentIndex(m->index(row, column));
+                QTest::keyClick(view, Qt::Key_Return);
+                WLineEdit *editor = view->delegate()->editorOf(column);
+                QVERIFY2(editor->isVisible(), qPrintable(what));
+                editor->selectAll();
+                QTest::keyClicks(editor, text);
+                QTest::keyClick(editor, Qt::Key_Return);
+                model[row][column] = text;
+            } else if (kind == 3) {
+                what = QStringLiteral("Down on the last row");
+                view->setCurrentIndex(m->index(n - 1, pick(3)));
+                QTest::keyClick(view, Qt::Key_Down);
+                model.append(empty);
+            } else if (kind == 4) {
+                what = QStringLiteral("Insert Row at %1").arg(row);
+                view->setCurrentIndex(m->index(row, pick(3)));
+                TV_TRIGGER(edit->insertRowAction);
+                model.insert(row, empty);
+            } else if (kind == 5) {
+                what = QStringLiteral("Delete Row at %1").arg(row);
+                view->setCurrentIndex(m->index(row, pick(3)));
+                TV_TRIGGER(edit->delRowAction);
+                if (n > 1)
+                    model.removeAt(row);
+                else
+                    model[0] = empty;
+            } else if (kind == 6 || kind == 7) {
+                const int last = qMin(n - 1, row + pick(3));
+                const int left = pick(3);
+                const int right = left + pick(3 - left);
+                what = QStringLiteral("%1 %2,%3 to %4,%5")
+                           .arg(kind == 6 ? "Delete" : "Cut")
+                           .arg(row)
+                           .arg(left)
+                           .arg(last)
+                           .arg(right);
+                selectBlock(row, left, last, right);
+                QAction *action = kind == 6 ? edit->deleteAction : edit->cutAction;
+                TV_TRIGGER(action);
+                for (int r = row; r <= last; ++r)
+                    for (int c = left; c <= right; ++c)
+                        model[r][c] = QString();
+            } else if (kind == 8 || kind == 9) {
+                const int column = pick(3);
+                const int lines = 1 + pick(4);
+                QStringList clip;
+                Rows pasted;
+                for (int i = 0; i < lines; ++i) {
+                    QStringList fields;
+                    for (int c = column; c < 3; ++c)
+                        fields << textFor(c);
+                    pasted << fields;
+                    clip << fields.join(QLatin1Char('\t'));
+                }
+                what =
+                    QStringLiteral("Paste at %1,%2: %3").arg(row).arg(column).arg(clip.join('/'));
+                QApplication::clipboard()->setText(clip.join(QLatin1Char('\n')));
+                selectBlock(row, column, row, column);
+                TV_TRIGGER(edit->pasteAction);
+                for (int i = 0; i < lines; ++i) {
+                    if (row + i >= model.size())
+                        model.append(empty);
+                    for (int c = column; c < 3; ++c)
+                        model[row + i][c] = pasted.at(i).at(c - column);
+                }
+            } else if (kind == 10) {
+                what = QStringLiteral("Import");
+                Rows imported;
+                for (int i = 0, k = 1 + pick(40); i < k; ++i)
+                    imported << QStringList{textFor(0), textFor(1), textFor(2)};
+                QString error;
+                QVERIFY2(writeCsvTable(tablecsv::kSymbolType, file,
+                                       Rows{tablecsv::symbolColumns()} + imported, &error),
+                         qPrintable(error));
+                chooseTreeEntry(w, ui, table, QStringLiteral("Import"), file);
+                TV_TRY_COMPARE(ui.pendingAnswers(), 0);
+                model = imported;
+                while (model.size() < qMax(imported.size() + 1, 30))
+                    model.append(empty);
+            } else if (kind == 11) {
+                // Edit > Replace All, or Find and Replace at the one note that holds the text.
+                QMap<QString, int> notes;
+                for (const QStringList &r : qAsConst(model))
+                    if (!r.at(2).isEmpty())
+                        ++notes[r.at(2)];
+                if (notes.isEmpty())
+                    continue;
+                const QString from = notes.keys().at(pick(notes.size()));
+                const QString to = QStringLiteral("changed %1").arg(pick(10));
+                const bool all = notes.value(from) > 1 || pick(2);
+                what = QStringLiteral("%1 %2 by %3").arg(all ? "Replace All" : "Replace", from, to);
+                TV_TRIGGER(edit->replaceAction);
+                auto *find = qobject_cast<findInsDlg *>(w.middleWin()->findDialog());
+                QVERIFY(find && find->isVisible());
+                find->setFindPlace(1);
+                find->setFindDirection(2);
+                find->setLoopLookup(true);
+                find->setCaseSensitive(false);
+                find->setWholeMatching(true);
+                find->setFindType(3);
+                find->setFindText(from);
+                find->setReplaceText(to);
+                if (!all)
+                    pressButton(find, QStringLiteral("Find"));
+                pressButton(find, all ? QStringLiteral("Replace All") : QStringLiteral("Replace"));
+                find->hide();
+                for (QStringList &r : model)
+                    if (r.at(2) == from)
+                        r[2] = to;
+            } else {
+                const bool undo = pick(2);
+                what = undo ? QStringLiteral("Undo") : QStringLiteral("Redo");
+                done << what;
+                QAction *action = undo ? edit->undoAction : edit->redoAction;
+                const bool can = undo ? at > 0 : at + 1 < history.size();
+                QVERIFY2(action->isEnabled() == can, qPrintable(done.join(QLatin1String(", "))));
+                if (can) {
+                    TV_TRIGGER(action);
+                    at += undo ? -1 : 1;
+                }
+                QVERIFY2(tableTexts(m) == history.at(at),
+                         qPrintable(QStringLiteral("seed %1: %2\n got  %3\n want %4")
+                                        .arg(seed)
+                                        .arg(done.join(QLatin1String(", ")),
+                                             showRows(tableTexts(m)), showRows(history.at(at)))));
+                continue;
+            }
+            done << what + QStringLiteral(" [%1]").arg(view->undoStack()->index());
+            QVERIFY2(ui.messageTexts().isEmpty(),
+                     qPrintable(what + QLatin1Char('\n') + ui.messageTexts().join('\n')));
+            expectStep(model);
+            if (at + 1 == history.size())
+                last = tableState(m);
+            QVERIFY2(tableTexts(m) == model,
+                     qPrintable(QStringLiteral("seed %1: %2\n got  %3\n want %4")
+                                    .arg(seed)
+                                    .arg(done.join(QLatin1String(", ")), showRows(tableTexts(m)),
+                                         showRows(model))));
+        }
+        QApplication::setActiveWindow(&w);
+        view->setFocus();
+        const auto report = [&](const QString &how) {
+            return qPrintable(QStringLiteral("seed %1: %2 to step %3 of %4\n got  %5\n want %6\n "
+                                             "after %7")
+                                  .arg(seed)
+                                  .arg(how)
+                                  .arg(at)
+                                  .arg(history.size())
+                                  .arg(firstDifference(tableTexts(m), history.at(at)),
+                                       showRows(history.at(at)), done.join(QLatin1String(", "))));
+        };
+        while (at > 0) {
+            TV_TRIGGER(edit->undoAction);
+            --at;
+            QVERIFY2(tableTexts(m) == history.at(at), report(QStringLiteral("Undo")));
+        }
+        QVERIFY(!edit->undoAction->isEnabled());
+        QCOMPARE(tableState(m), first);
+        while (at + 1 < history.size()) {
+            TV_TRIGGER(edit->redoAction);
+            ++at;
+            QVERIFY2(tableTexts(m) == history.at(at), report(QStringLiteral("Redo")));
+        }
+        QVERIFY(!edit->redoAction->isEnabled());
+        QCOMPARE(tableState(m), last);
     }
 
 private:

@@ -183,6 +183,65 @@ private slots:
         QVERIFY(error.contains("16 MB"));
     }
 
+    // A table takes at most kMaxRows rows from a file: a file of exactly that many is read
+    // with every row counted; one more row, or a file of 16 MB of line breaks, is refused
+    // naming the limit and the rows the file holds, nothing read.
+    void rowsBeyondTheTablesCapacity_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("taken");
+        const QByteArray row("D0,WORD,Decimal,\n");
+        const int most = tablecsv::kMaxRows;
+        QTest::newRow("at the limit") << row.repeated(most) << most << true;
+        QTest::newRow("at the limit, no last line break")
+            << row.repeated(most).chopped(1) << most << true;
+        QTest::newRow("one row more") << row.repeated(most + 1) << most + 1 << false;
+        QTest::newRow("one row more, no last line break")
+            << row.repeated(most + 1).chopped(1) << most + 1 << false;
+        QTest::newRow("quoted line breaks in the rows after the limit")
+            << row.repeated(most) + QByteArray("\"a\nb\",x,\n").repeated(3) << most + 3 << false;
+        const int lineBreaks = int(tablecsv::kMaxFileBytes) - 200;
+        QTest::newRow("16 MB of line breaks")
+            << QByteArray(lineBreaks, '\n') << lineBreaks << false;
+        const int pairs = 8 * 1024 * 1024 - 100;
+        QTest::newRow("16 MB of CR LF") << QByteArray("\r\n").repeated(pairs) << pairs << false;
+    }
+    void rowsBeyondTheTablesCapacity()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, rows);
+        QFETCH(bool, taken);
+        QTemporaryDir dir;
+        QFile f(dir.filePath("many.csv"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("PLCType:,RZ30\nprojectName:,Plant\nwriteTime:,2026-03-09 08:05:07\n"
+                "TableType:,Component\nElement,Type,Format,\n");
+        f.write(body);
+        f.close();
+        QVERIFY(f.size() <= tablecsv::kMaxFileBytes);
+        Rows read{{"before"}};
+        QString error;
+        int over = 0;
+        const bool ok = readCsvTable(f.fileName(), read, &error, nullptr, &over);
+        if (!taken) {
+            QVERIFY(!ok);
+            QCOMPARE(
+                error,
+                QStringLiteral("The file holds %1 rows; a table takes at most 100000.").arg(rows));
+            QCOMPARE(over, rows);
+            QCOMPARE(read, Rows{{"before"}});
+            return;
+        }
+        QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(over, 0);
+        read.removeFirst();
+        QCOMPARE(checkCsvType(read, tablecsv::kMonitorType), CsvTypeCheck::Match);
+        QCOMPARE(csvDataLineCount(read), rows);
+        QCOMPARE(read.at(5), (QStringList{"D0", "WORD", "Decimal", ""}));
+        QCOMPARE(read.at(4 + rows).mid(0, 3), (QStringList{"D0", "WORD", "Decimal"}));
+    }
+
     // A failed write is reported and leaves an existing file as it was.
     void failedWrite()
     {

@@ -89,13 +89,27 @@ void SymbolUseRenames::undo(symbolTableView *view) const
     renameAll(view, renames);
 }
 
+void symbolTableCommand::redo()
+{
+    if (m_pushed) {
+        apply();
+        return;
+    }
+    m_pushed = true;
+    const QByteArray before = m_tableView->table().contentFingerprint();
+    apply();
+    if (m_tableView->table().contentFingerprint() == before)
+        setObsolete(true);
+}
+
 addRowUndoCommand::addRowUndoCommand(int row, int column, symbolTableView *view)
-    : m_row(row)
+    : symbolTableCommand(view)
+    , m_row(row)
     , m_column(column)
     , m_view(view)
 {}
 
-void addRowUndoCommand::redo()
+void addRowUndoCommand::apply()
 {
     symbolTableViewModel *m = m_view->tableModel();
     if (m_row < 0 || m_row > m->rowCount())
@@ -114,7 +128,8 @@ void addRowUndoCommand::undo()
 }
 
 delRowUndoCommand::delRowUndoCommand(int row, int column, symbolTableView *view)
-    : m_row(row)
+    : symbolTableCommand(view)
+    , m_row(row)
     , m_column(column)
     , m_view(view)
 {
@@ -124,7 +139,7 @@ delRowUndoCommand::delRowUndoCommand(int row, int column, symbolTableView *view)
     m_note = m->cellText(row, 2);
 }
 
-void delRowUndoCommand::redo()
+void delRowUndoCommand::apply()
 {
     symbolTableViewModel *m = m_view->tableModel();
     if (!inTable(m, m_row))
@@ -151,11 +166,12 @@ void delRowUndoCommand::undo()
 
 editContentUndoCommand::editContentUndoCommand(const QList<SymbolCellItem> &cells,
                                                symbolTableView *view)
-    : m_cells(cells)
+    : symbolTableCommand(view)
+    , m_cells(cells)
     , m_view(view)
 {}
 
-void editContentUndoCommand::redo()
+void editContentUndoCommand::apply()
 {
     symbolTableViewModel *m = m_view->tableModel();
     m_old.clear();
@@ -185,7 +201,8 @@ void editContentUndoCommand::undo()
 }
 
 symbolImportCommand::symbolImportCommand(const QList<QStringList> &lines, symbolTableView *view)
-    : m_lines(lines)
+    : symbolTableCommand(view)
+    , m_lines(lines)
     , m_after(SymbolTable::importedRows(lines))
     , m_view(view)
 {
@@ -227,7 +244,7 @@ void symbolImportCommand::setRows(const QList<QStringList> &rows)
     m->refresh();
 }
 
-void symbolImportCommand::redo()
+void symbolImportCommand::apply()
 {
     if (m_done)
         setRows(m_after);
@@ -249,14 +266,15 @@ void symbolImportCommand::undo()
 }
 
 delContentUndoCommand::delContentUndoCommand(const QModelIndexList &cells, symbolTableView *view)
-    : m_view(view)
+    : symbolTableCommand(view)
+    , m_view(view)
 {
     symbolTableViewModel *m = view->tableModel();
     for (const QModelIndex &i : cells)
         m_cells.append({i.row(), i.column(), m->cellText(i.row(), i.column())});
 }
 
-void delContentUndoCommand::redo()
+void delContentUndoCommand::apply()
 {
     symbolTableViewModel *m = m_view->tableModel();
     m_uses.clear();
@@ -279,11 +297,12 @@ void delContentUndoCommand::undo()
 }
 
 symbolCutCommand::symbolCutCommand(const QList<SymbolCellItem> &items, symbolTableView *view)
-    : m_view(view)
+    : symbolTableCommand(view)
+    , m_view(view)
     , m_cut(items)
 {}
 
-void symbolCutCommand::redo()
+void symbolCutCommand::apply()
 {
     symbolTableViewModel *m = m_view->tableModel();
     m_saved.clear();
@@ -311,11 +330,12 @@ void symbolCutCommand::undo()
 }
 
 symbolPasteCommand::symbolPasteCommand(const QList<SymbolCellItem> &items, symbolTableView *view)
-    : m_pasted(items)
+    : symbolTableCommand(view)
+    , m_pasted(items)
     , m_view(view)
 {}
 
-void symbolPasteCommand::redo()
+void symbolPasteCommand::apply()
 {
     symbolTableViewModel *m = m_view->tableModel();
     m_saved.clear();

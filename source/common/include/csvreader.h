@@ -19,14 +19,17 @@ namespace tv::csv {
 struct ReadResult
 {
     QList<QStringList> records;
-    QList<int> lines;  // the 1-based line where each record starts
-    QString error;     // empty when the text was read
-    int errorLine = 0; // 1-based line of the refusal
+    QList<int> lines;            // the 1-based line where each record starts
+    QString error;               // empty when the text was read
+    int errorLine = 0;           // 1-based line of the refusal
+    bool tooManyRecords = false; // refused for holding more records than allowed
+    int recordCount = 0;         // with tooManyRecords: the records the text holds
     bool ok() const { return error.isEmpty(); }
 };
 
-// Splits text into records of fields.
-ReadResult parseText(const QString &text, QChar separator = QLatin1Char(','));
+// Splits text into records of fields. With maxRecords at 0 or more, a text of more
+// records is refused as soon as the one past the limit ends, without reading on.
+ReadResult parseText(const QString &text, QChar separator = QLatin1Char(','), int maxRecords = -1);
 
 // The text of a file's bytes: the encoding their byte-order mark names (UTF-8, UTF-16 or
 // UTF-32; the mark is dropped); else UTF-8 when they are valid UTF-8; else the fallback
@@ -36,6 +39,6 @@ QString decodeBytes(const QByteArray &bytes, QTextCodec *fallback);
 // decodeBytes, then parseText; bytes that are no text in that encoding are refused with
 // their line rather than read as garbage characters.
 ReadResult parseBytes(const QByteArray &bytes, QTextCodec *fallback,
-                      QChar separator = QLatin1Char(','));
+                      QChar separator = QLatin1Char(','), int maxRecords = -1);
 
 } // namespace tv::csv

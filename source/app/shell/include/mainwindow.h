@@ -295,7 +295,9 @@ private:
     // The table files: asks for the file, writes it, reports a failed write.
     bool exportCsvFile(const QString &tableType, const QString &defaultName,
                        const QList<QStringList> &rows);
-    QList<QStringList> readCsvForImport(const QString &path);
+    // The rows of a table file, its refusals reported; a file of more rows than a table
+    // takes is reported here unless tooManyRows takes its count.
+    QList<QStringList> readCsvForImport(const QString &path, int *tooManyRows = nullptr);
     void connectTableCommands();
     // False when the import ends: with typeError when the type differs, with a message
     // when the file at path (read into rows) holds no table rows; silently when it could

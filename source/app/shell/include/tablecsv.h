@@ -23,6 +23,9 @@ extern const char *const kOscilloscopeType;
 
 // Files larger than this are refused by the reader.
 constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+// The most rows a table takes from a file, the monitor table's own capacity: the reader
+// refuses a file of more lines after the header as soon as it meets the one too many.
+constexpr int kMaxRows = 100000;
 
 struct Header
 {
@@ -52,11 +55,13 @@ bool writeCsvTable(const QString &tableType, const QString &fileName,
                    const QList<QStringList> &rows, QString *error = nullptr);
 // Appends the lines of the file to rows (header lines included), then one empty closing
 // line, as after a final line break, whether the file ends in one or not; false with
-// error set, and nothing appended, when the file cannot be read, is too large or cannot
+// error set, and nothing appended, when the file cannot be read, is too large (bytes, or
+// rows beyond tablecsv::kMaxRows) or cannot
 // be read faithfully (an unclosed quote, a NUL), the error naming the line.
-// lines, when given, gets the file line where each row appended starts.
+// lines, when given, gets the file line where each row appended starts; tooManyRows, the
+// lines after the header of a file refused for holding more than tablecsv::kMaxRows.
 bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *error = nullptr,
-                  QList<int> *lines = nullptr);
+                  QList<int> *lines = nullptr, int *tooManyRows = nullptr);
 // Takes out of a read table the rows after the header (lines gives their file lines)
 // holding a cell no table cell's editor takes: a line break in a name or an address (the
 // first two cells), or more than kMaxCellLength characters in any cell. Returns the lines

@@ -74,14 +74,19 @@ bool MainWindow::exportCsvFile(const QString &tableType, const QString &defaultN
     return true;
 }
 
-QList<QStringList> MainWindow::readCsvForImport(const QString &path)
+QList<QStringList> MainWindow::readCsvForImport(const QString &path, int *tooManyRows)
 {
     QList<QStringList> rows;
     if (path.isEmpty())
         return rows;
     QString error;
     QList<int> lines;
-    if (!readCsvTable(path, rows, &error, &lines)) {
+    int over = 0;
+    if (!readCsvTable(path, rows, &error, &lines, &over)) {
+        if (over > 0 && tooManyRows) {
+            *tooManyRows = over;
+            return rows;
+        }
         if (QFileInfo::exists(path))
             tv::ui::warning(this, tr("Tip"),
                             tr("The file %1 could not be read.").arg(path) + QLatin1Char('\n') +
@@ -283,7 +288,16 @@ void MainWindow::importMonitorFile(const QString &folder, const QString &baseNam
     // The file is read before any table is made: one without rows, or with more than a
     // table holds, makes none and changes nothing.
     const QString csvPath = folder + baseName + QLatin1String(".csv");
-    const QList<QStringList> rows = readCsvForImport(csvPath);
+    int tooMany = 0;
+    const QList<QStringList> rows = readCsvForImport(csvPath, &tooMany);
+    if (tooMany > 0) {
+        tv::ui::warning(this, tr("Tip"),
+                        tr("The file %1 holds %2 rows; a monitor table holds at most %3.")
+                            .arg(QDir::toNativeSeparators(csvPath))
+                            .arg(tooMany)
+                            .arg(tvmonitor::kMaxTableRows));
+        return;
+    }
     const CsvTypeCheck check = checkCsvType(rows, QLatin1String(tablecsv::kMonitorType));
     if (check == CsvTypeCheck::TooShort || (check == CsvTypeCheck::Match && rows.size() <= 6)) {
         if (!rows.isEmpty())

@@ -92,7 +92,7 @@ bool writeCsvTable(const QString &tableType, const QString &fileName,
 }
 
 bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *error,
-                  QList<int> *lines)
+                  QList<int> *lines, int *tooManyRows)
 {
     QFile file(QDir::current().absoluteFilePath(fileName));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -114,7 +114,24 @@ bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *er
                          .arg(tablecsv::kMaxFileBytes / (1024 * 1024));
         return false;
     }
-    const tv::csv::ReadResult read = tv::csv::parseBytes(bytes, tablecsv::gb2312());
+    // Four header lines and the column titles, the rows, and one closing empty line.
+    const int headerLines = 5;
+    const int most = headerLines + tablecsv::kMaxRows + 1;
+    const tv::csv::ReadResult read =
+        tv::csv::parseBytes(bytes, tablecsv::gb2312(), QLatin1Char(','), most);
+    const bool closedByEmptyLine = !read.records.isEmpty() && read.records.last().size() == 1 &&
+                                   read.records.last().first().isEmpty();
+    if (read.tooManyRecords || (read.records.size() == most && !closedByEmptyLine)) {
+        const int count =
+            (read.tooManyRecords ? read.recordCount : read.records.size()) - headerLines;
+        if (tooManyRows)
+            *tooManyRows = count;
+        if (error)
+            *error = QObject::tr("The file holds %1 rows; a table takes at most %2.")
+                         .arg(count)
+                         .arg(tablecsv::kMaxRows);
+        return false;
+    }
     if (!read.ok()) {
         if (error)
             *error = read.error;

@@ -35,11 +35,30 @@ private:
 // The symbol table's undoable changes. Each changes cells only through the model's
 // content update, which checks a stored text as typing does, and skips a step whose
 // row is no longer in the table (an import may have replaced the rows).
-class addRowUndoCommand : public QUndoCommand
+
+// A step of the symbol table: one that changed no text when it was pushed (a Cut or
+// Delete of empty cells, a paste of the texts already there) is dropped at once, so an
+// Undo always takes back a change the user can see.
+class symbolTableCommand : public QUndoCommand
+{
+public:
+    explicit symbolTableCommand(symbolTableView *view)
+        : m_tableView(view)
+    {}
+    void redo() final;
+
+protected:
+    virtual void apply() = 0;
+
+private:
+    symbolTableView *m_tableView;
+    bool m_pushed = false;
+};
+class addRowUndoCommand : public symbolTableCommand
 {
 public:
     addRowUndoCommand(int row, int column, symbolTableView *view);
-    void redo() override;
+    void apply() override;
     void undo() override;
 
 private:
@@ -48,11 +67,11 @@ private:
     symbolTableView *m_view;
 };
 
-class delRowUndoCommand : public QUndoCommand
+class delRowUndoCommand : public symbolTableCommand
 {
 public:
     delRowUndoCommand(int row, int column, symbolTableView *view);
-    void redo() override;
+    void apply() override;
     void undo() override;
 
 private:
@@ -67,11 +86,11 @@ private:
 
 // Cells set to new texts (a typed cell, Replace, Replace All): a symbol renamed here is
 // renamed in every program, and back on undo.
-class editContentUndoCommand : public QUndoCommand
+class editContentUndoCommand : public symbolTableCommand
 {
 public:
     editContentUndoCommand(const QList<SymbolCellItem> &cells, symbolTableView *view);
-    void redo() override;
+    void apply() override;
     void undo() override;
 
 private:
@@ -83,11 +102,11 @@ private:
 
 // An imported file in place of the rows: symbols it renames (by address) are renamed in
 // the programs, those it drops go back to their addresses; undo puts the rows back.
-class symbolImportCommand : public QUndoCommand
+class symbolImportCommand : public symbolTableCommand
 {
 public:
     symbolImportCommand(const QList<QStringList> &lines, symbolTableView *view);
-    void redo() override;
+    void apply() override;
     void undo() override;
 
 private:
@@ -107,11 +126,11 @@ private:
     symbolTableView *m_view;
 };
 
-class delContentUndoCommand : public QUndoCommand
+class delContentUndoCommand : public symbolTableCommand
 {
 public:
     delContentUndoCommand(const QModelIndexList &cells, symbolTableView *view);
-    void redo() override;
+    void apply() override;
     void undo() override;
 
 private:
@@ -120,11 +139,11 @@ private:
     symbolTableView *m_view;
 };
 
-class symbolCutCommand : public QUndoCommand
+class symbolCutCommand : public symbolTableCommand
 {
 public:
     symbolCutCommand(const QList<SymbolCellItem> &items, symbolTableView *view);
-    void redo() override;
+    void apply() override;
     void undo() override;
 
 private:
@@ -134,11 +153,11 @@ private:
     SymbolUseRenames m_uses;
 };
 
-class symbolPasteCommand : public QUndoCommand
+class symbolPasteCommand : public symbolTableCommand
 {
 public:
     symbolPasteCommand(const QList<SymbolCellItem> &items, symbolTableView *view);
-    void redo() override;
+    void apply() override;
     void undo() override;
 
 private:
