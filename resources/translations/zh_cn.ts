@@ -7065,6 +7065,10 @@ Do you want to replace it?</source>
         <translation>无效的时钟设置</translation>
     </message>
     <message>
+        <source>No storage area to clean</source>
+        <translation>没有要清除的存储区</translation>
+    </message>
+    <message>
         <source>Read the SequencerNameaAndVersion!</source>
         <translation>读取序列器名称和版本！</translation>
     </message>

@@ -130,6 +130,10 @@ QString PlcStorageJob::storageRequest(const PlcStorageParameters &p)
         request += QStringLiteral("COM");
     if (p.rs2 && !rz10)
         request += QStringLiteral("RS2");
+    // Boxes this model takes nothing from clear nothing: no request, not a clean-up
+    // reported as done.
+    if (request.size() == 8)
+        return QString();
     return request;
 }
 
