@@ -2,8 +2,10 @@
 // emulator over TCP: what a request reports is what the controller did.
 #include "roadshell.h"
 
+#include "actiondebug.h"
 #include "actiongroups.h"
 #include "actionplc.h"
+#include "faultdiagnosisdlg.h"
 #include "mainwindow.h"
 #include "plcstorageoperationdlg.h"
 #include "tcpemulator.h"
@@ -56,8 +58,7 @@ class TestPlcRequestRoad : public QObject
                 if (enabled && b->isVisible() && b->isEnabled())
                     *enabled << b->objectName();
             QTest::mouseClick(dlg->form()->m_executeButton, Qt::LeftButton);
-            (void)QTest::qWaitFor([&ui] { return !ui.messageTexts().isEmpty(); },
-                                 tvtest::waitMs());
+            (void)QTest::qWaitFor([&ui] { return !ui.messageTexts().isEmpty(); }, tvtest::waitMs());
             d->close();
             return int(QDialog::Rejected);
         });
@@ -78,9 +79,8 @@ private slots:
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<QStringList>("said");
         QTest::addColumn<QString>("cleared");
-        QTest::newRow("RZ10 Ethernet alone")
-            << "RZ10" << QStringList{"m_ethernetStorageCheck"}
-            << QStringList{"Unscavenging options!"} << "";
+        QTest::newRow("RZ10 Ethernet alone") << "RZ10" << QStringList{"m_ethernetStorageCheck"}
+                                             << QStringList{"Unscavenging options!"} << "";
         QTest::newRow("RZ10 ports with words")
             << "RZ10"
             << QStringList{"m_serialStorageCheck", "m_rs2StorageCheck", "m_wordStorageCheck"}
@@ -88,9 +88,8 @@ private slots:
         QTest::newRow("RZ10 all, then none")
             << "RZ10" << QStringList{"m_PLCStorageCheck", "m_PLCStorageCheck"}
             << QStringList{"Unscavenging options!"} << "";
-        QTest::newRow("RZ30 Ethernet alone")
-            << "RZ30" << QStringList{"m_ethernetStorageCheck"}
-            << QStringList{"Clean PLC Storage Down !"} << "6";
+        QTest::newRow("RZ30 Ethernet alone") << "RZ30" << QStringList{"m_ethernetStorageCheck"}
+                                             << QStringList{"Clean PLC Storage Down !"} << "6";
     }
     void storageCleanUpClearsWhatItReports()
     {
@@ -102,9 +101,50 @@ private slots:
         QTEST(cleanStorage(boxes, &enabled), "said");
         QTEST(m_road->controller().clearedAreas(), "cleared");
         const bool ports = model != QLatin1String("RZ10");
-        for (const char *box : {"m_ethernetStorageCheck", "m_serialStorageCheck", "m_rs2StorageCheck"})
+        for (const char *box :
+             {"m_ethernetStorageCheck", "m_serialStorageCheck", "m_rs2StorageCheck"})
             QCOMPARE(enabled.contains(QLatin1String(box)), ports);
         QVERIFY(enabled.contains(QStringLiteral("m_wordStorageCheck")));
+    }
+
+    // A controller whose password encrypts the clock registers refuses the clock on every
+    // way to it: PLC > Set Time, and "Time set" in Debug > Fault Diagnosis.
+    void encryptedClockRefusedOnEveryWay_data()
+    {
+        QTest::addColumn<bool>("fromDiagnosis");
+        QTest::addColumn<QStringList>("shown");
+        const QString refusal = QStringLiteral("message:Warning:Clock register has been "
+                                               "encrypted.\nTo read and write, clear the "
+                                               "password first.");
+        QTest::newRow("PLC Set Time") << false << QStringList{refusal};
+        QTest::newRow("diagnosis Time set")
+            << true << QStringList{QStringLiteral("dialog:PLC Diagnosis:"), refusal};
+    }
+    void encryptedClockRefusedOnEveryWay()
+    {
+        QFETCH(bool, fromDiagnosis);
+        startController(QStringLiteral("RZ30"));
+        m_road->controller().setPassword(Controller::PasswordKey, QString(64, QLatin1Char('A')));
+        QVERIFY(m_road->newProject(QStringLiteral("Clock"), QStringLiteral("RZ30")));
+        tvtest::ScriptedInteraction ui;
+        bool clicked = false;
+        if (fromDiagnosis)
+            ui.answerDialog([&clicked](QDialog *d) {
+                d->show();
+                if (QPushButton *timeSet = shelltest::buttonOf(d, QStringLiteral("Time set"))) {
+                    QTest::mouseClick(timeSet, Qt::LeftButton);
+                    clicked = true;
+                }
+                return int(QDialog::Rejected);
+            });
+        QAction *action = fromDiagnosis ? window().actionDebug()->faultDiagnosisAction
+                                        : window().actionPlc()->setTimeAction;
+        QVERIFY(tvtest::triggerAsUserOrWarn(action));
+        QCOMPARE(clicked, fromDiagnosis);
+        QStringList shown;
+        for (const tvtest::ScriptedInteraction::Shown &s : ui.shown())
+            shown << s.call + ':' + s.title + ':' + s.text;
+        QTEST(shown, "shown");
     }
 };
 

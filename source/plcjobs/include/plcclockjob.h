@@ -34,6 +34,10 @@ public:
     // when it is no possible date and time.
     static bool parseClockReply(const QStringList &reply, QDate &date, QTime &time);
 
+    // Refused (with the warning to show) when the controller's password encrypts the
+    // clock registers: every way to the clock dialog asks this first.
+    static PlcJobResult checkClockAccess();
+
     // Asks for the controller's clock; clockRead() comes with a valid answer.
     void readClock();
     void setClock(const QDate &date, const QTime &time);

@@ -2,6 +2,7 @@
 
 #include "communication.h"
 #include "plc.h"
+#include "plcpasswordjob.h"
 #include "vl408/vl408types.h"
 #include "vl408/vl408variable.h"
 
@@ -55,6 +56,19 @@ bool PlcClockJob::parseClockReply(const QStringList &reply, QDate &date, QTime &
     date = QDate(v[0] + 2000, v[1], v[2]);
     time = QTime(v[3], v[4], v[5]);
     return date.isValid() && time.isValid();
+}
+
+PlcJobResult PlcClockJob::checkClockAccess()
+{
+    const specificPLC *plc = specificPLC::instance();
+    if (plc && plc->isNewPLCFirmware() && PlcPasswordJob::registersGuarded())
+        return PlcJobResult::failure(
+            QCoreApplication::translate("QObject", "Warning"),
+            QCoreApplication::translate("QObject", "Clock register has been encrypted.") +
+                QLatin1Char('\n') +
+                QCoreApplication::translate("QObject",
+                                            "To read and write, clear the password first."));
+    return PlcJobResult::success();
 }
 
 void PlcClockJob::readClock()

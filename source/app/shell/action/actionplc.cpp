@@ -18,6 +18,7 @@
 #include "middlewin.h"
 #include "outputdock.h"
 #include "plc.h"
+#include "plcclockjob.h"
 #include "plclinking.h"
 #include "project.h"
 #include "registerofplc.h"
@@ -768,16 +769,10 @@ void ActionPLC::PLCTimeSet()
     specificPLC *plc = specificPLC::instance();
     if (!project::instance() || !link || !plc || !link->testConnection())
         return;
-    if (plc->isNewPLCFirmware()) {
-        link->passwordCheckZeroLen();
-        link->wait();
-        if (plc->pwdFlag() == 1) {
-            tv::ui::warning(m_window, QObject::tr("Warning"),
-                            QObject::tr("Clock register has been encrypted.") + QLatin1Char('\n') +
-                                QObject::tr("To read and write, clear the password first."),
-                            UI::Yes);
-            return;
-        }
+    const PlcJobResult access = PlcClockJob::checkClockAccess();
+    if (!access.isOk()) {
+        tv::ui::warning(m_window, access.title(), access.message(), UI::Yes);
+        return;
     }
     runModal(PlcDialogFactory::Modal::Clock);
 }
