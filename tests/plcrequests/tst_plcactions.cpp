@@ -416,6 +416,30 @@ private slots:
         TV_TRY_VERIFY(linkRunning());
     }
 
+    // A write that ends before its dialog, the controller refusing the connection test,
+    // still gives monitoring back: the mode stays on only with its exchange running.
+    void writeRefusedByTheLinkResumesMonitoring()
+    {
+        registerDialogs();
+        QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Y0\nEND")));
+        QVERIFY(m_shell->enter(menustest::Online::MonitoringWrite));
+        TV_TRY_VERIFY(linkRunning());
+        QSignalSpy resume(plc(), &ActionPLC::monitorOnline);
+        tvemu::Controller &c = m_shell->controller();
+        // The test's model read refused, its three resends too.
+        c.addFault(tvemu::Fault(tvemu::Fault::Nak, "00E0202", 4));
+        tvtest::ScriptedInteraction ui;
+        TV_TRIGGER(plc()->writeAction);
+        QCOMPARE(ui.shown().size(), 0); // no write dialog
+        TV_TRY_VERIFY(!m_shell->failures.isEmpty());
+        QCOMPARE(resume.count(), 1);
+        QCOMPARE(resume.at(0).at(0).toBool(), true);
+        TV_TRY_VERIFY(linkRunning());
+        QVERIFY(isMonitoring());
+        c.clearReceivedFrames();
+        TV_TRY_VERIFY(!firstMonitorFrameAfter(c.receivedFrames()).isEmpty());
+    }
+
     // ---- read
 
     void readRebuildsMain()

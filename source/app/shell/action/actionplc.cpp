@@ -38,6 +38,7 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QScopeGuard>
 
 #include <spdlog/spdlog.h>
 
@@ -482,6 +483,8 @@ void ActionPLC::writeProgramActionSlot()
     if (!p || !m_window || !m_dialogs.hasWrite())
         return;
     stopMonitoringExchange();
+    // Monitoring comes back however the write ends, a refused test or link included.
+    const auto resume = qScopeGuard([this] { resumeMonitoring(); });
     communication *link = communication::instance();
     if (!link || !link->testConnection())
         return;
@@ -491,7 +494,6 @@ void ActionPLC::writeProgramActionSlot()
     if (!m_window->checkPrograms()) {
         out->appendMessage(QObject::tr("Compile failed ."));
         out->showLatest();
-        resumeMonitoring();
         return;
     }
     out->appendMessage(QObject::tr("Compile succeed ."));
@@ -518,7 +520,6 @@ void ActionPLC::writeProgramActionSlot()
     lastWriteSelectionMode = dialog->selectionMode();
     dialog.reset();
     saveAfterWork();
-    resumeMonitoring();
 }
 
 void ActionPLC::startDownLoad()
@@ -547,6 +548,8 @@ void ActionPLC::onExportProgramMachineCode()
     if (!p || !m_window || !m_dialogs.hasWrite())
         return;
     stopMonitoringExchange();
+    // Monitoring comes back however the export ends, a cancelled file choice included.
+    const auto resume = qScopeGuard([this] { resumeMonitoring(); });
     if (!isQV20OrQV35_16())
         return;
     OutputDock *out = m_window->outputDock();
@@ -555,7 +558,6 @@ void ActionPLC::onExportProgramMachineCode()
     if (!m_window->checkPrograms()) {
         out->appendMessage(QObject::tr("Compile failed ."));
         out->showLatest();
-        resumeMonitoring();
         return;
     }
     out->appendMessage(QObject::tr("Compile succeed ."));
@@ -591,7 +593,6 @@ void ActionPLC::onExportProgramMachineCode()
         out->appendMessage(QObject::tr("Export failed ."));
         out->showLatest();
     }
-    resumeMonitoring();
 }
 
 // ---- read and verify
