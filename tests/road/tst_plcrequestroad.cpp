@@ -5,16 +5,21 @@
 #include "actiondebug.h"
 #include "actiongroups.h"
 #include "actionplc.h"
+#include "clockdlg.h"
 #include "faultdiagnosisdlg.h"
 #include "mainwindow.h"
 #include "plcstorageoperationdlg.h"
 #include "tcpemulator.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "ui_clockdlg.h"
 #include "ui_plcstorageoperationdlg.h"
 #include "useraction.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QTimeEdit>
 #include <QTest>
 
 using roadtest::RoadShell;
@@ -145,6 +150,50 @@ private slots:
         for (const tvtest::ScriptedInteraction::Shown &s : ui.shown())
             shown << s.call + ':' + s.title + ':' + s.text;
         QTEST(shown, "shown");
+    }
+
+    // PLC > Set Time shows the controller's clock; a reply that holds no possible date
+    // is said to be unreadable rather than leaving the computer's date to pass for it.
+    void clockReadShownOrRefused_data()
+    {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("15 March 2024") << 3 << QStringList();
+        QTest::newRow("month 13")
+            << 13
+            << QStringList{"The controller's clock could not be read: its reply holds no "
+                           "possible date and time. The date and time shown are not the "
+                           "controller's."};
+    }
+    void clockReadShownOrRefused()
+    {
+        QFETCH(int, month);
+        QFETCH(QStringList, said);
+        startController(QStringLiteral("RZ30"));
+        const int words[7] = {9, 5, 13, 15, month, 24, 5}; // SD8013..SD8019
+        for (int i = 0; i < 7; ++i)
+            m_road->controller().setDevice(QStringLiteral("SD"), 8013 + i, words[i]);
+        QVERIFY(m_road->newProject(QStringLiteral("Clock"), QStringLiteral("RZ30")));
+        tvtest::ScriptedInteraction ui;
+        QDate shown;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<clockDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            d->show();
+            (void)QTest::qWaitFor(
+                [&] {
+                    return !ui.messageTexts().isEmpty() ||
+                           dlg->form()->dateEdit->date() == QDate(2024, 3, 15);
+                },
+                tvtest::waitMs());
+            shown = dlg->form()->dateEdit->date();
+            d->close();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(tvtest::triggerAsUserOrWarn(window().actionPlc()->setTimeAction));
+        QTEST(ui.messageTexts(), "said");
+        QCOMPARE(shown == QDate(2024, 3, 15), month == 3);
     }
 };
 

@@ -80,13 +80,19 @@ void PlcClockJob::readClock()
     if (!m_reading) {
         m_reading = true;
         connect(plc, &PLC::signalReadData, this, [this](const QStringList &reply) {
+            if (!m_awaiting)
+                return;
+            m_awaiting = false;
             QDate date;
             QTime time;
-            // A reply with an impossible date or time is no answer.
+            // A reply with an impossible date or time is no answer, and is said to be none.
             if (parseClockReply(reply, date, time))
                 emit clockRead(date, time);
+            else
+                emit clockUnreadable();
         });
     }
+    m_awaiting = true;
     QList<VARIABLE2> list;
     for (const char *name :
          {"SD8018", "SD8017", "SD8016", "SD8015", "SD8014", "SD8013", "SD8019"}) {
