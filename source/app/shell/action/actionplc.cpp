@@ -417,6 +417,15 @@ void ActionPLC::runOrStop(bool run)
     const bool monitoring = isMonitoring();
     if (monitoring)
         link->stopThread();
+    // Monitoring comes back however the command ends, a refused connection test included.
+    const auto resume = qScopeGuard([&] {
+        if (!monitoring)
+            return;
+        link->wait();
+        if (!run && link->linkType() == kEthernetLink)
+            plc->refreshMonitorAddr();
+        link->monitorOnLine();
+    });
     if (!link->testConnection())
         return;
     // A controller already in the wanted state gets no command.
@@ -425,12 +434,6 @@ void ActionPLC::runOrStop(bool run)
         link->runPLC();
     else if (!run && running)
         link->stopPLC();
-    if (monitoring) {
-        link->wait();
-        if (!run && link->linkType() == kEthernetLink)
-            plc->refreshMonitorAddr();
-        link->monitorOnLine();
-    }
 }
 
 // ---- write, export
