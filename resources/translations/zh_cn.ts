@@ -562,10 +562,6 @@ Please check if the file has been used</source>
 <context>
     <name>MenuPLCWriteDialog</name>
     <message>
-        <source>The download is not complete:</source>
-        <translation>下载未完成：</translation>
-    </message>
-    <message>
         <source>The system parameters of this project could not be read when it was opened (%1); the defaults apply in their place.
 Please set them again in System Parameter.</source>
         <translation>打开本工程时无法读取其系统参数（%1）；现以默认值代替。

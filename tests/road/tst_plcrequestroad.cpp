@@ -8,11 +8,7 @@
 #include "clockdlg.h"
 #include "faultdiagnosisdlg.h"
 #include "mainwindow.h"
-#include "menuplcwritedialog.h"
-#include "middlewin.h"
-#include "outputdock.h"
 #include "plcstorageoperationdlg.h"
-#include "programwnd.h"
 #include "tcpemulator.h"
 #include "testregistry.h"
 #include "testtiming.h"
@@ -77,8 +73,6 @@ class TestPlcRequestRoad : public QObject
     }
 
 private slots:
-    void initTestCase() { registerProgramWindow(); }
-    void cleanupTestCase() { MiddleWin::setWndFactory(WND_PROGRAM, {}); }
     void init() { m_road = std::make_unique<RoadShell>(); }
     void cleanup() { m_road.reset(); }
 
@@ -200,35 +194,6 @@ private slots:
         QVERIFY(tvtest::triggerAsUserOrWarn(window().actionPlc()->setTimeAction));
         QTEST(ui.messageTexts(), "said");
         QCOMPARE(shown == QDate(2024, 3, 15), month == 3);
-    }
-
-    // PLC Write of annotations to a controller whose parameters leave them no room: the
-    // library refuses that item and goes on; the download is said not to be complete
-    // rather than "Download complete .".
-    void writeWithARefusedItemIsNotComplete()
-    {
-        startController(QStringLiteral("RZ30"));
-        MainWindow &w = window();
-        QVERIFY(m_road->newProject(QStringLiteral("NoRoom"), QStringLiteral("RZ30")));
-        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
-        QStringList shown;
-        const int result = roadtest::transferThroughMenu<MenuPLCWriteDialog>(
-            w.actionPlc()->writeAction,
-            [](MenuPLCWriteDialog *write) {
-                QCheckBox *notes = write->checkBox(MenuPLCWriteDialog::AnnotationBox);
-                if (!notes->isChecked())
-                    notes->click();
-            },
-            &shown);
-        QCOMPARE(result, int(QDialog::Rejected));
-        QVERIFY2(shown.contains(QStringLiteral("Warning: The download is not complete:\n"
-                                               "Annotation write fails!")),
-                 qPrintable(shown.join('|')));
-        QVERIFY2(!shown.join('|').contains(QStringLiteral("Download complete .")),
-                 qPrintable(shown.join('|')));
-        const QStringList out = w.outputDock()->messages();
-        QVERIFY2(out.contains(QStringLiteral("Download failed .")), qPrintable(out.join('|')));
-        QVERIFY(!out.contains(QStringLiteral("Download succeed .")));
     }
 };
 

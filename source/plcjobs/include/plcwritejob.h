@@ -86,15 +86,12 @@ private:
     PlcJobResult writeProgram(bool &refused);
     void readControllerAddresses();
     void emitProgress(float sub, const QString &current, const QString &result, int remaining);
-    // Success, unless an item of the run was refused on the way.
-    void finishRun();
 
     PlcWriteParameters m_p;
     quint32 m_pattern = 0;
     int m_remaining = 0;
     int m_programSize = 0;
     Ending m_ending = Completed;
-    QStringList m_failedItems; // the library's lines of items it did not write
     // The controller's addresses arrive on the communication thread.
     mutable QMutex m_ipMutex;
     int m_connectPort = 0;

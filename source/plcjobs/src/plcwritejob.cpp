@@ -321,7 +321,6 @@ void PlcWriteJob::start()
     specificPLC *plc = specificPLC::instance();
     communication *link = communication::instance();
     m_ending = Completed;
-    m_failedItems.clear();
     begin();
     if (!plc || !link) {
         finish(PlcJobResult::failure(QString(), QString()));
@@ -387,19 +386,6 @@ void PlcWriteJob::emitProgress(float sub, const QString &current, const QString 
     emit progressed(p);
 }
 
-void PlcWriteJob::finishRun()
-{
-    if (m_failedItems.isEmpty()) {
-        finish(PlcJobResult::success());
-        return;
-    }
-    // The items written stay in the controller; the download as a whole is not complete.
-    finish(PlcJobResult::failure(
-        warningTitle(),
-        QCoreApplication::translate("MenuPLCWriteDialog", "The download is not complete:") +
-            QLatin1Char('\n') + m_failedItems.join(QLatin1Char('\n'))));
-}
-
 void PlcWriteJob::interpret(const QStringList &lines)
 {
     specificPLC *plc = specificPLC::instance();
@@ -411,7 +397,7 @@ void PlcWriteJob::interpret(const QStringList &lines)
     if (lines.contains(QCoreApplication::translate("MenuPLCWriteDialog", "OVER")) ||
         lines.contains(QLatin1String("OVER"))) {
         emitProgress(10, QString(), QString(), -1);
-        finishRun();
+        finish(PlcJobResult::success());
     } else if (first == QLatin1String("PLC run to stop")) {
         if (!m_p.askRunToStop)
             return;
@@ -432,20 +418,15 @@ void PlcWriteJob::interpret(const QStringList &lines)
             link->unlockThread(true);
             emitProgress(10, QString(), QString(), -1);
             m_ending = RunDeclined;
-            finishRun();
+            finish(PlcJobResult::success());
         }
     } else if (lines.size() >= 2 && !first.startsWith(QLatin1String("PLC"))) {
-        const QString fails = QCoreApplication::translate("MenuPLCWriteDialog", "fails");
         const bool translatedEnd =
             first.contains(QCoreApplication::translate("MenuPLCWriteDialog", "successful")) ||
-            first.contains(fails);
+            first.contains(QCoreApplication::translate("MenuPLCWriteDialog", "fails"));
         if (translatedEnd || first.contains(QLatin1String("successful")) ||
             first.contains(QLatin1String("fails")))
             --m_remaining;
-        // An item refused on the way; the run goes on with the next ones.
-        if ((first.contains(fails) || first.contains(QLatin1String("fails"))) &&
-            !m_failedItems.contains(first.trimmed()))
-            m_failedItems << first.trimmed();
         emitProgress(lines.at(1).toFloat() * 10, translatedEnd ? QString() : first,
                      translatedEnd ? first : QString(), m_remaining);
         if (first == QCoreApplication::translate("MenuPLCWriteDialog",
@@ -454,7 +435,7 @@ void PlcWriteJob::interpret(const QStringList &lines)
             emit plcAddressWritten();
         if (lines.contains(QLatin1String("Modbus end")) && link->linkType() == 4) {
             m_ending = EthernetModbusCut;
-            finishRun();
+            finish(PlcJobResult::success());
         }
     }
 }

@@ -923,12 +923,7 @@ void MenuPLCWriteDialog::jobFinished(const PlcJobResult &result)
     if (m_runEnded)
         return;
     switch (result.code()) {
-    case PlcJobResult::Failed:
-        // An item the library refused on the way; failures of the link tell themselves.
-        if (!result.message().isEmpty())
-            tv::ui::warning(this, result.title(), result.message());
-        exchangeFailedSlot();
-        return;
+    case PlcJobResult::Failed: exchangeFailedSlot(); return;
     case PlcJobResult::Cancelled:
         tv::ui::information(this, tr("Tip"), tr("Download cancel ."));
         // A cancelled download is not a successful one.
