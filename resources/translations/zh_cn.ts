@@ -5585,6 +5585,10 @@ Do you want to replace it?</source>
         <translation>以太网</translation>
     </message>
     <message>
+        <source>The controller&apos;s clock could not be read: its reply holds no possible date and time. The date and time shown are not the controller&apos;s.</source>
+        <translation>无法读取PLC的时钟：其应答中没有有效的日期和时间。所显示的日期和时间不是PLC的。</translation>
+    </message>
+    <message>
         <source>Clock Settings</source>
         <translation>时钟设置</translation>
     </message>
@@ -7079,6 +7083,10 @@ Do you want to replace it?</source>
     <message>
         <source>Invalid clock setting</source>
         <translation>无效的时钟设置</translation>
+    </message>
+    <message>
+        <source>No storage area to clean</source>
+        <translation>没有要清除的存储区</translation>
     </message>
     <message>
         <source>Read the SequencerNameaAndVersion!</source>

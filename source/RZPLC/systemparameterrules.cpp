@@ -180,7 +180,15 @@ bool matchesControllerList(const SystemParameter &p, const QStringList &list, bo
         if (QString::number(latchValue(own, i - 1)) != list.at(i))
             return false;
     }
-    return QString::number(p.chunkCount) == list.at(11);
+    if (QString::number(p.chunkCount) != list.at(11))
+        return false;
+    // The RUN input goes down with the parameters and comes back with them: a controller
+    // started by another input does not fit. An unknown code reads as none, as the upload
+    // takes it.
+    if (list.size() > 12 && qMax(0, runInputItemOfCode(numberOf(list.at(12)))) !=
+                                qMax(0, runInputItemOfText(p.runInput)))
+        return false;
+    return true;
 }
 
 namespace {

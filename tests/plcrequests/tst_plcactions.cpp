@@ -416,6 +416,47 @@ private slots:
         TV_TRY_VERIFY(linkRunning());
     }
 
+    // A request that ends early, the controller refusing its connection test, still gives
+    // monitoring back: the mode stays on only with its exchange running.
+    void refusedRequestResumesMonitoring_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("Write Program") << "write" << 0;
+        QTest::newRow("Run") << "run" << 1;
+        QTest::newRow("Stop") << "stop" << 1;
+    }
+    void refusedRequestResumesMonitoring()
+    {
+        QFETCH(QString, request);
+        QFETCH(int, questions);
+        registerDialogs();
+        QVERIFY(setMainText(QStringLiteral("LD X0\nOUT Y0\nEND")));
+        // Write Program is offered while monitoring with writes.
+        QVERIFY(m_shell->enter(menustest::Online::MonitoringWrite));
+        TV_TRY_VERIFY(linkRunning());
+        QSignalSpy resume(plc(), &ActionPLC::monitorOnline);
+        tvemu::Controller &c = m_shell->controller();
+        // The test's model read refused, its three resends too.
+        c.addFault(tvemu::Fault(tvemu::Fault::Nak, "00E0202", 4));
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::Yes);
+        QAction *action = request == QLatin1String("write") ? plc()->writeAction
+                          : request == QLatin1String("run") ? plc()->runAction
+                                                            : plc()->stopAction;
+        TV_TRIGGER(action);
+        QCOMPARE(ui.shown().size(), questions); // no write dialog
+        TV_TRY_VERIFY(!m_shell->failures.isEmpty());
+        c.clearReceivedFrames();
+        TV_TRY_VERIFY(!firstMonitorFrameAfter(c.receivedFrames()).isEmpty());
+        QVERIFY(linkRunning());
+        QVERIFY(isMonitoring());
+        if (request == QLatin1String("write")) {
+            QCOMPARE(resume.count(), 1);
+            QCOMPARE(resume.at(0).at(0).toBool(), true);
+        }
+    }
+
     // ---- read
 
     void readRebuildsMain()

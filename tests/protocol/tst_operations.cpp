@@ -439,9 +439,6 @@ private slots:
         QTest::newRow("everything alone") << "STORAGE:PROGRAMPLCALL" << QStringList({"E65"});
         QTest::newRow("all areas")
             << "STORAGE:NETCOMBYTEMODULE" << QStringList({"E62", "E61", "E66", "E68"});
-        QTest::newRow("nothing") << "STORAGE:" << QStringList();
-        QTest::newRow("no prefix") << "ERASE:WORD" << QStringList();
-        QTest::newRow("lower case") << "STORAGE:word" << QStringList();
     }
     void storageClearing()
     {
@@ -464,6 +461,28 @@ private slots:
         if (!clears.isEmpty())
             QVERIFY(programCommunication::returnValueCheckSumming(ex.frames.last().constData(),
                                                                   ex.frames.last().size()));
+    }
+
+    // A request that names no area is refused while the controller is identified: it
+    // never ends as a clean-up done.
+    void storageRequestNamingNothing_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::newRow("nothing") << "STORAGE:";
+        QTest::newRow("no prefix") << "ERASE:WORD";
+        QTest::newRow("lower case") << "STORAGE:word";
+    }
+    void storageRequestNamingNothing()
+    {
+        Controller c;
+        setPLCClock op;
+        QFETCH(QString, request);
+        op.initArray(request);
+        const Exchange ex = run(op, c);
+        QCOMPARE(ex.result, int(READ_ERROR));
+        QCOMPARE(ex.frames.size(), 1);
+        QCOMPARE(ex.lines, QStringList{"No storage area to clean"});
+        QVERIFY(c.clearedAreas().isEmpty());
     }
 
     void malformedClockRequest_data()

@@ -994,6 +994,44 @@ private slots:
         QCOMPARE(verifyThroughMenu(w), QStringList({"fit", "fit"}));
     }
 
+    // The RUN input chosen in System Parameter goes down with PLC Write: Verify finds a
+    // controller started by another input not fitting, and PLC Read brings it back.
+    void runInputVerified()
+    {
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("RunInput"), QStringLiteral("RZ30")));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        const auto chooseRunInput = [&w](const QString &input) {
+            tvtest::ScriptedInteraction ui;
+            QString shown;
+            ui.answerDialog([&](QDialog *d) {
+                auto *dlg = qobject_cast<SystemParameterDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                dlg->setResult(QDialog::Rejected);
+                QComboBox *run = dlg->form()->runInComboBox;
+                shown = run->currentText();
+                run->setCurrentIndex(run->findText(input));
+                QTest::mouseClick(dlg->form()->enterPushButton, Qt::LeftButton);
+                return dlg->result();
+            });
+            return clickTreeItem(w, QStringLiteral("System Parameter")) && ui.pendingAnswers() == 0
+                       ? shown
+                       : QStringLiteral("<no dialog>");
+        };
+        QCOMPARE(chooseRunInput(QStringLiteral("X003")), QStringLiteral("      "));
+        QVERIFY(writeThroughMenu(w));
+        QCOMPARE(verifyThroughMenu(w), QStringList({"fit", "fit"}));
+        QCOMPARE(chooseRunInput(QStringLiteral("X010")), QStringLiteral("X003"));
+        QCOMPARE(verifyThroughMenu(w), QStringList({"fit", "inconformity"}));
+        QCOMPARE(chooseRunInput(QStringLiteral("      ")), QStringLiteral("X010"));
+        QCOMPARE(verifyThroughMenu(w), QStringList({"fit", "inconformity"}));
+
+        QVERIFY(readThroughMenu(w));
+        QCOMPARE(chooseRunInput(QStringLiteral("X003")), QStringLiteral("X003"));
+        QCOMPARE(verifyThroughMenu(w), QStringList({"fit", "fit"}));
+    }
+
     // Modules set in the Module Config dialog go down with PLC Write, as the user confirmed
     // them: slot by slot, each with its settings words, the empty slots after them.
     void modulesGoDownWithPlcWrite()

@@ -232,6 +232,9 @@ private slots:
         QStringList otherBlocks = list;
         otherBlocks[11] = QString::number(list.at(11).toInt() + 1);
         QVERIFY(!matchesControllerList(p, otherBlocks, rz50));
+        QStringList otherRun = list.mid(0, 12);
+        otherRun << (list.value(12) == QLatin1String("131") ? "0" : "131"); // X003
+        QVERIFY(!matchesControllerList(p, otherRun, rz50));
     }
 
     // A model change fits the settings to the new model, and a download refuses what the

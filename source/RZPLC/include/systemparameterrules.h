@@ -75,8 +75,9 @@ QStringList sectionTexts(const SystemParameter &p, bool hasCapacityChoice);
 // their fields as they were.
 void takeControllerList(SystemParameter &p, const QStringList &list,
                         const QList<qint32> &capacityChoices, bool rz50Series);
-// True when p equals the controller's list in capacity, latch ranges and comment
-// blocks; a missing entry is a difference.
+
+// True when p equals the controller's list in capacity, latch ranges, comment blocks
+// and, when the list carries it, the RUN input; a missing entry is a difference.
 bool matchesControllerList(const SystemParameter &p, const QStringList &list, bool rz50Series);
 
 // What one controller model allows: its capacity choices (none: the model has no choice

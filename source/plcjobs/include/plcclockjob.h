@@ -34,15 +34,22 @@ public:
     // when it is no possible date and time.
     static bool parseClockReply(const QStringList &reply, QDate &date, QTime &time);
 
-    // Asks for the controller's clock; clockRead() comes with a valid answer.
+    // Refused (with the warning to show) when the controller's password encrypts the
+    // clock registers: every way to the clock dialog asks this first.
+    static PlcJobResult checkClockAccess();
+
+    // Asks for the controller's clock; clockRead() comes with a valid answer,
+    // clockUnreadable() with one that holds no possible date and time.
     void readClock();
     void setClock(const QDate &date, const QTime &time);
 
 signals:
     void clockRead(const QDate &date, const QTime &time);
+    void clockUnreadable();
 
 private:
     bool m_reading = false;
+    bool m_awaiting = false; // a read was asked for and not answered yet
 };
 
 // "Run" and "Stop": switches the controller and waits for its answer.

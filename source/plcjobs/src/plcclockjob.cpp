@@ -2,6 +2,7 @@
 
 #include "communication.h"
 #include "plc.h"
+#include "plcpasswordjob.h"
 #include "vl408/vl408types.h"
 #include "vl408/vl408variable.h"
 
@@ -57,6 +58,19 @@ bool PlcClockJob::parseClockReply(const QStringList &reply, QDate &date, QTime &
     return date.isValid() && time.isValid();
 }
 
+PlcJobResult PlcClockJob::checkClockAccess()
+{
+    const specificPLC *plc = specificPLC::instance();
+    if (plc && plc->isNewPLCFirmware() && PlcPasswordJob::registersGuarded())
+        return PlcJobResult::failure(
+            QCoreApplication::translate("QObject", "Warning"),
+            QCoreApplication::translate("QObject", "Clock register has been encrypted.") +
+                QLatin1Char('\n') +
+                QCoreApplication::translate("QObject",
+                                            "To read and write, clear the password first."));
+    return PlcJobResult::success();
+}
+
 void PlcClockJob::readClock()
 {
     specificPLC *plc = specificPLC::instance();
@@ -66,13 +80,19 @@ void PlcClockJob::readClock()
     if (!m_reading) {
         m_reading = true;
         connect(plc, &PLC::signalReadData, this, [this](const QStringList &reply) {
+            if (!m_awaiting)
+                return;
+            m_awaiting = false;
             QDate date;
             QTime time;
-            // A reply with an impossible date or time is no answer.
+            // A reply with an impossible date or time is no answer, and is said to be none.
             if (parseClockReply(reply, date, time))
                 emit clockRead(date, time);
+            else
+                emit clockUnreadable();
         });
     }
+    m_awaiting = true;
     QList<VARIABLE2> list;
     for (const char *name :
          {"SD8018", "SD8017", "SD8016", "SD8015", "SD8014", "SD8013", "SD8019"}) {
@@ -130,6 +150,10 @@ QString PlcStorageJob::storageRequest(const PlcStorageParameters &p)
         request += QStringLiteral("COM");
     if (p.rs2 && !rz10)
         request += QStringLiteral("RS2");
+    // Boxes this model takes nothing from clear nothing: no request, not a clean-up
+    // reported as done.
+    if (request.size() == 8)
+        return QString();
     return request;
 }
 

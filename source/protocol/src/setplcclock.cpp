@@ -75,6 +75,11 @@ void setPLCClock::initArray(const QString &request)
         if (!m_requestValid)
             SPDLOG_WARN("setPLCClock: clock request with malformed fields refused");
     }
+    // A request that names no area (nor a clock) would end as done with nothing done.
+    if (m_flags == 0) {
+        m_requestValid = false;
+        SPDLOG_WARN("setPLCClock: request naming no storage area refused");
+    }
     m_step = 1;
     m_statusText = translated(QT_TRANSLATE_NOOP("setPLCClock", "Read the models!"));
     getModelAndVersion(m_frame);
@@ -114,10 +119,12 @@ int setPLCClock::dealRcvFrame(const char *reply, int length, QStringList *messag
         if (messages)
             messages->append(line);
     };
-    // A malformed clock request ends while the controller is only being identified,
-    // before its clock is stopped for the preset.
-    if (m_flags == FlagClock && !m_requestValid) {
-        append(translated(QT_TRANSLATE_NOOP("setPLCClock", "Invalid clock setting")));
+    // A malformed request ends while the controller is only being identified, before its
+    // clock is stopped for the preset or any storage is cleared.
+    if (!m_requestValid) {
+        append(m_flags == FlagClock
+                   ? translated(QT_TRANSLATE_NOOP("setPLCClock", "Invalid clock setting"))
+                   : translated(QT_TRANSLATE_NOOP("setPLCClock", "No storage area to clean")));
         return fail();
     }
 

@@ -147,6 +147,14 @@ void clockDlg::initDialog()
 
     m_job = new PlcClockJob(this);
     connect(m_job, &PlcClockJob::clockRead, this, &clockDlg::showClock);
+    // The fields would pass the computer's date for the controller's.
+    connect(m_job, &PlcClockJob::clockUnreadable, this, [this] {
+        tv::ui::warning(this, tr("Clock Settings"),
+                        tr("The controller's clock could not be read: its reply holds no "
+                           "possible date and time. The date and time shown are not the "
+                           "controller's."),
+                        tv::UserInteraction::Yes);
+    });
     connect(m_job, &PlcJob::finished, this,
             [this](const PlcJobResult &result) { executeDown(result.isOk()); });
     m_job->readClock();

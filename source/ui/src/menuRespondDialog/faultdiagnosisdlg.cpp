@@ -529,7 +529,10 @@ void faultDiagnosisDlg::onTimeSetBtnSlot()
 {
     if (running)
         stopDiagnosis();
-    {
+    const PlcJobResult access = PlcClockJob::checkClockAccess();
+    if (!access.isOk()) {
+        tv::ui::warning(this, access.title(), access.message(), tv::UserInteraction::Yes);
+    } else {
         clockDlg dlg(this);
         tv::ui::execDialog(&dlg);
     }

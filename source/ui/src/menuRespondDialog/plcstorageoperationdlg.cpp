@@ -34,6 +34,20 @@ void PLCStorageOperationDlg::initDialog()
                       ui->m_typeLineEdit);
     if (!moduleShown())
         ui->m_moduleStorageCheck->hide();
+    // The RZ10 series keeps no port configurations to clear: their boxes stay unticked.
+    if (!portsCleared())
+        for (QCheckBox *b : portBoxes())
+            b->setEnabled(false);
+}
+
+bool PLCStorageOperationDlg::portsCleared() const
+{
+    return !isRZ10Series();
+}
+
+QList<QCheckBox *> PLCStorageOperationDlg::portBoxes() const
+{
+    return {ui->m_ethernetStorageCheck, ui->m_serialStorageCheck, ui->m_rs2StorageCheck};
 }
 
 void PLCStorageOperationDlg::connectSignals()
@@ -47,8 +61,9 @@ void PLCStorageOperationDlg::connectSignals()
 void PLCStorageOperationDlg::storageSelectAllSlot(bool checked)
 {
     QList<QCheckBox *> boxes{ui->m_programStorageCheck, ui->m_wordStorageCheck,
-                             ui->m_byteStorageCheck,    ui->m_ethernetStorageCheck,
-                             ui->m_serialStorageCheck,  ui->m_rs2StorageCheck};
+                             ui->m_byteStorageCheck};
+    if (portsCleared())
+        boxes << portBoxes();
     if (moduleShown())
         boxes << ui->m_moduleStorageCheck;
     for (QCheckBox *b : boxes) {

@@ -3,6 +3,7 @@
 #include "basedlg.h"
 #include "plcclockjob.h"
 
+class QCheckBox;
 class Ui_PLCStorageOperationDlg;
 
 // "Cleanup PLC Storage": clears the ticked storage areas of the connected controller
@@ -14,7 +15,8 @@ public:
     explicit PLCStorageOperationDlg(QWidget *parent = nullptr);
     ~PLCStorageOperationDlg() override;
 
-    // The request of the ticked boxes; empty when none is ticked.
+    // The request of the ticked boxes; empty when none of them clears anything on this
+    // model.
     QString storageRequest() const;
     // The areas of the ticked boxes.
     PlcStorageParameters storageParameters() const;
@@ -29,6 +31,8 @@ private:
     void initDialog();
     void connectSignals();
     bool moduleShown() const;
+    bool portsCleared() const;
+    QList<QCheckBox *> portBoxes() const;
 
     Ui_PLCStorageOperationDlg *ui;
     class PlcStorageJob *m_job = nullptr;

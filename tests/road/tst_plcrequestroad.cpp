@@ -1,0 +1,201 @@
+// The PLC menu's small online requests where the user meets them, against the controller
+// emulator over TCP: what a request reports is what the controller did.
+#include "roadshell.h"
+
+#include "actiondebug.h"
+#include "actiongroups.h"
+#include "actionplc.h"
+#include "clockdlg.h"
+#include "faultdiagnosisdlg.h"
+#include "mainwindow.h"
+#include "plcstorageoperationdlg.h"
+#include "tcpemulator.h"
+#include "testregistry.h"
+#include "testtiming.h"
+#include "ui_clockdlg.h"
+#include "ui_plcstorageoperationdlg.h"
+#include "useraction.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QTimeEdit>
+#include <QTest>
+
+using roadtest::RoadShell;
+using tvemu::Controller;
+using tvemu::ControllerConfig;
+
+class TestPlcRequestRoad : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<RoadShell> m_road;
+
+    MainWindow &window() { return m_road->window(); }
+
+    void startController(const QString &model)
+    {
+        ControllerConfig cfg;
+        cfg.model = model;
+        cfg.points = 32;
+        cfg.running = false;
+        m_road->controller().reset(cfg);
+    }
+
+    // PLC > Cleanup PLC Storage: the named boxes clicked, then Execute; what was shown
+    // until the first answer came. enabled gets the boxes a user could click before
+    // Execute.
+    QStringList cleanStorage(const QStringList &boxes, QStringList *enabled = nullptr)
+    {
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<PLCStorageOperationDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            d->show();
+            for (const QString &name : boxes) {
+                auto *box = d->findChild<QCheckBox *>(name);
+                // On the box's square, where a wide box takes a click whatever its text.
+                QTest::mouseClick(box, Qt::LeftButton, {},
+                                  QPoint(box->height() / 2, box->height() / 2));
+            }
+            for (QCheckBox *b : d->findChildren<QCheckBox *>())
+                if (enabled && b->isVisible() && b->isEnabled())
+                    *enabled << b->objectName();
+            QTest::mouseClick(dlg->form()->m_executeButton, Qt::LeftButton);
+            (void)QTest::qWaitFor([&ui] { return !ui.messageTexts().isEmpty(); }, tvtest::waitMs());
+            d->close();
+            return int(QDialog::Rejected);
+        });
+        if (!tvtest::triggerAsUserOrWarn(window().actionPlc()->cleanStorageAction))
+            return {QStringLiteral("unreachable")};
+        return ui.messageTexts();
+    }
+
+private slots:
+    void init() { m_road = std::make_unique<RoadShell>(); }
+    void cleanup() { m_road.reset(); }
+
+    // The RZ10 series keeps no port configurations: their boxes cannot be ticked, and a
+    // clean-up that would clear nothing is refused rather than reported as done.
+    void storageCleanUpClearsWhatItReports_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QStringList>("said");
+        QTest::addColumn<QString>("cleared");
+        QTest::newRow("RZ10 Ethernet alone") << "RZ10" << QStringList{"m_ethernetStorageCheck"}
+                                             << QStringList{"Unscavenging options!"} << "";
+        QTest::newRow("RZ10 ports with words")
+            << "RZ10"
+            << QStringList{"m_serialStorageCheck", "m_rs2StorageCheck", "m_wordStorageCheck"}
+            << QStringList{"Clean PLC Storage Down !"} << "3";
+        QTest::newRow("RZ10 all, then none")
+            << "RZ10" << QStringList{"m_PLCStorageCheck", "m_PLCStorageCheck"}
+            << QStringList{"Unscavenging options!"} << "";
+        QTest::newRow("RZ30 Ethernet alone") << "RZ30" << QStringList{"m_ethernetStorageCheck"}
+                                             << QStringList{"Clean PLC Storage Down !"} << "6";
+    }
+    void storageCleanUpClearsWhatItReports()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, boxes);
+        startController(model);
+        QVERIFY(m_road->newProject(QStringLiteral("Clean"), model));
+        QStringList enabled;
+        QTEST(cleanStorage(boxes, &enabled), "said");
+        QTEST(m_road->controller().clearedAreas(), "cleared");
+        const bool ports = model != QLatin1String("RZ10");
+        for (const char *box :
+             {"m_ethernetStorageCheck", "m_serialStorageCheck", "m_rs2StorageCheck"})
+            QCOMPARE(enabled.contains(QLatin1String(box)), ports);
+        QVERIFY(enabled.contains(QStringLiteral("m_wordStorageCheck")));
+    }
+
+    // A controller whose password encrypts the clock registers refuses the clock on every
+    // way to it: PLC > Set Time, and "Time set" in Debug > Fault Diagnosis.
+    void encryptedClockRefusedOnEveryWay_data()
+    {
+        QTest::addColumn<bool>("fromDiagnosis");
+        QTest::addColumn<QStringList>("shown");
+        const QString refusal = QStringLiteral("message:Warning:Clock register has been "
+                                               "encrypted.\nTo read and write, clear the "
+                                               "password first.");
+        QTest::newRow("PLC Set Time") << false << QStringList{refusal};
+        QTest::newRow("diagnosis Time set")
+            << true << QStringList{QStringLiteral("dialog:PLC Diagnosis:"), refusal};
+    }
+    void encryptedClockRefusedOnEveryWay()
+    {
+        QFETCH(bool, fromDiagnosis);
+        startController(QStringLiteral("RZ30"));
+        m_road->controller().setPassword(Controller::PasswordKey, QString(64, QLatin1Char('A')));
+        QVERIFY(m_road->newProject(QStringLiteral("Clock"), QStringLiteral("RZ30")));
+        tvtest::ScriptedInteraction ui;
+        bool clicked = false;
+        if (fromDiagnosis)
+            ui.answerDialog([&clicked](QDialog *d) {
+                d->show();
+                if (QPushButton *timeSet = shelltest::buttonOf(d, QStringLiteral("Time set"))) {
+                    QTest::mouseClick(timeSet, Qt::LeftButton);
+                    clicked = true;
+                }
+                return int(QDialog::Rejected);
+            });
+        QAction *action = fromDiagnosis ? window().actionDebug()->faultDiagnosisAction
+                                        : window().actionPlc()->setTimeAction;
+        QVERIFY(tvtest::triggerAsUserOrWarn(action));
+        QCOMPARE(clicked, fromDiagnosis);
+        QStringList shown;
+        for (const tvtest::ScriptedInteraction::Shown &s : ui.shown())
+            shown << s.call + ':' + s.title + ':' + s.text;
+        QTEST(shown, "shown");
+    }
+
+    // PLC > Set Time shows the controller's clock; a reply that holds no possible date
+    // is said to be unreadable rather than leaving the computer's date to pass for it.
+    void clockReadShownOrRefused_data()
+    {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("15 March 2024") << 3 << QStringList();
+        QTest::newRow("month 13")
+            << 13
+            << QStringList{"The controller's clock could not be read: its reply holds no "
+                           "possible date and time. The date and time shown are not the "
+                           "controller's."};
+    }
+    void clockReadShownOrRefused()
+    {
+        QFETCH(int, month);
+        QFETCH(QStringList, said);
+        startController(QStringLiteral("RZ30"));
+        const int words[7] = {9, 5, 13, 15, month, 24, 5}; // SD8013..SD8019
+        for (int i = 0; i < 7; ++i)
+            m_road->controller().setDevice(QStringLiteral("SD"), 8013 + i, words[i]);
+        QVERIFY(m_road->newProject(QStringLiteral("Clock"), QStringLiteral("RZ30")));
+        tvtest::ScriptedInteraction ui;
+        QDate shown;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<clockDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            d->show();
+            (void)QTest::qWaitFor(
+                [&] {
+                    return !ui.messageTexts().isEmpty() ||
+                           dlg->form()->dateEdit->date() == QDate(2024, 3, 15);
+                },
+                tvtest::waitMs());
+            shown = dlg->form()->dateEdit->date();
+            d->close();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(tvtest::triggerAsUserOrWarn(window().actionPlc()->setTimeAction));
+        QTEST(ui.messageTexts(), "said");
+        QCOMPARE(shown == QDate(2024, 3, 15), month == 3);
+    }
+};
+
+TV_TEST_CLASS(TestPlcRequestRoad)
+#include "tst_plcrequestroad.moc"
