@@ -718,7 +718,6 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             ui.answerMenu(QStringLiteral("Batch settings value"));
-            ui.answerButton(QMessageBox::Yes);
             ui.answerDialog([](QDialog *dlg) {
                 auto *b = qobject_cast<batchSetValueDlg *>(dlg);
                 if (!b)
@@ -733,6 +732,7 @@ private slots:
                 shelltest::buttonOf(b, QStringLiteral("Confirm"))->click();
                 return b->result();
             });
+            ui.answerButton(QMessageBox::Yes);
             rightClick(d);
             QCOMPARE(ui.messageTexts(),
                      QStringList{QStringLiteral("The value set is incorrect !")});
