@@ -18,6 +18,7 @@
 #include "middlewin.h"
 #include "outputdock.h"
 #include "plc.h"
+#include "plcclockjob.h"
 #include "plclinking.h"
 #include "project.h"
 #include "registerofplc.h"
@@ -416,6 +417,15 @@ void ActionPLC::runOrStop(bool run)
     const bool monitoring = isMonitoring();
     if (monitoring)
         link->stopThread();
+    // Monitoring comes back however the command ends, a refused connection test included.
+    const auto resume = qScopeGuard([&] {
+        if (!monitoring)
+            return;
+        link->wait();
+        if (!run && link->linkType() == kEthernetLink)
+            plc->refreshMonitorAddr();
+        link->monitorOnLine();
+    });
     if (!link->testConnection())
         return;
     // A controller already in the wanted state gets no command.
@@ -424,12 +434,6 @@ void ActionPLC::runOrStop(bool run)
         link->runPLC();
     else if (!run && running)
         link->stopPLC();
-    if (monitoring) {
-        link->wait();
-        if (!run && link->linkType() == kEthernetLink)
-            plc->refreshMonitorAddr();
-        link->monitorOnLine();
-    }
 }
 
 // ---- write, export
@@ -482,7 +486,7 @@ void ActionPLC::writeProgramActionSlot()
     if (!p || !m_window || !m_dialogs.hasWrite())
         return;
     stopMonitoringExchange();
-    // Whichever way the request ends, a monitoring that was on goes on.
+    // Monitoring comes back however the write ends, a refused test or link included.
     const auto resume = qScopeGuard([this] { resumeMonitoring(); });
     communication *link = communication::instance();
     if (!link || !link->testConnection())
@@ -547,7 +551,7 @@ void ActionPLC::onExportProgramMachineCode()
     if (!p || !m_window || !m_dialogs.hasWrite())
         return;
     stopMonitoringExchange();
-    // Whichever way the export ends, a monitoring that was on goes on.
+    // Monitoring comes back however the export ends, a cancelled file choice included.
     const auto resume = qScopeGuard([this] { resumeMonitoring(); });
     if (!isQV20OrQV35_16())
         return;
@@ -769,16 +773,10 @@ void ActionPLC::PLCTimeSet()
     specificPLC *plc = specificPLC::instance();
     if (!project::instance() || !link || !plc || !link->testConnection())
         return;
-    if (plc->isNewPLCFirmware()) {
-        link->passwordCheckZeroLen();
-        link->wait();
-        if (plc->pwdFlag() == 1) {
-            tv::ui::warning(m_window, QObject::tr("Warning"),
-                            QObject::tr("Clock register has been encrypted.") + QLatin1Char('\n') +
-                                QObject::tr("To read and write, clear the password first."),
-                            UI::Yes);
-            return;
-        }
+    const PlcJobResult access = PlcClockJob::checkClockAccess();
+    if (!access.isOk()) {
+        tv::ui::warning(m_window, access.title(), access.message(), UI::Yes);
+        return;
     }
     runModal(PlcDialogFactory::Modal::Clock);
 }
