@@ -1159,7 +1159,8 @@ private slots:
         choose({"Program Block"}, "Import");
         QCOMPARE(dockLines(), QStringList{"Import succeed ."});
         QCOMPARE(wstest::scripts()["SBR_0"].stl, numbered("AND", 10));
-        QCOMPARE(sbr->comment, QString(" stirring"));
+        // The name cannot hold "|": the comment is everything after the first "||".
+        QCOMPARE(sbr->comment, QString("mixing || stirring"));
         if (header == "AllProgram") {
             QCOMPARE(wstest::scripts()["MAIN"].stl, numbered("LD", 10));
             // Every program other than MAIN the file does not hold goes.

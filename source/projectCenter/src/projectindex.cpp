@@ -395,14 +395,20 @@ void project::reportMissingMembers()
     check(m_monitorTableNames, ".mnt",
           QT_TRANSLATE_NOOP("project", "The index of %1 names the monitor table %2, whose file "
                                        "the project lacks; the table opens empty."));
-    // Every save writes each named symbol table's file, an empty table too. The global
-    // table is every project's, named or not, and starts empty.
+    // Every save writes each named symbol table's file, an empty table too, when the
+    // tables have windows: a file holding none of them was made without those windows,
+    // one holding some lost the others. The global table is every project's, named or
+    // not, and starts empty.
+    bool anySymbolsHeld = false;
+    for (const QString &s : qAsConst(m_namedSymbolTables))
+        anySymbolsHeld = anySymbolsHeld || !missing(s + QStringLiteral(".smb"));
     QStringList symbols = m_namedSymbolTables;
     symbols.removeAll(trText("GlobalSymbol"));
     symbols.removeAll(QStringLiteral("GlobalSymbol"));
-    check(symbols, ".smb",
-          QT_TRANSLATE_NOOP("project", "The index of %1 names the symbol table %2, whose file "
-                                       "the project lacks; the table opens empty."));
+    if (anySymbolsHeld)
+        check(symbols, ".smb",
+              QT_TRANSLATE_NOOP("project", "The index of %1 names the symbol table %2, whose "
+                                           "file the project lacks; the table opens empty."));
     check(m_camTableNames, ".cam",
           QT_TRANSLATE_NOOP("project", "The index of %1 names the CAM table %2, whose file the "
                                        "project lacks; the table opens empty."));
