@@ -76,6 +76,18 @@ ReadResult parseText(const QString &text, QChar separator, int maxRecords)
         result.recordCount = count;
         return true;
     };
+    // Ends the record at a line end; true when the text holds more records than asked for.
+    const auto endRecord = [&] {
+        fields << field;
+        field.clear();
+        result.records << fields;
+        result.lines << recordLine;
+        fields.clear();
+        recordStarted = false;
+        ++line;
+        recordLine = line;
+        return tooMany();
+    };
     for (; i < n; ++i) {
         const QChar c = text.at(i);
         if (c.isNull())
@@ -103,15 +115,7 @@ ReadResult parseText(const QString &text, QChar separator, int maxRecords)
         if (c == QLatin1Char('\r')) {
             if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
                 continue;
-            fields << field;
-            field.clear();
-            result.records << fields;
-            result.lines << recordLine;
-            fields.clear();
-            recordStarted = false;
-            ++line;
-            recordLine = line;
-            if (tooMany())
+            if (endRecord())
                 return result;
             continue;
         }
@@ -124,15 +128,7 @@ ReadResult parseText(const QString &text, QChar separator, int maxRecords)
             field.clear();
             recordStarted = true;
         } else if (c == QLatin1Char('\n')) {
-            fields << field;
-            field.clear();
-            result.records << fields;
-            result.lines << recordLine;
-            fields.clear();
-            recordStarted = false;
-            ++line;
-            recordLine = line;
-            if (tooMany())
+            if (endRecord())
                 return result;
         } else {
             field += c;
