@@ -258,7 +258,13 @@ private slots:
                  QStringList{"\"" + name + "\" cannot be the name of a monitor table.\n" + reason});
         QCOMPARE(fx().childTexts({"Component Monitoring Table"}), QStringList{"MonitorTable_1"});
     }
+};
 
+class TestKeepRefusedMembers : public KeepMembersCase
+{
+    Q_OBJECT
+
+private slots:
     // ---- refused members
 
     // A symbol or monitor table file that cannot be read: said when the project opens,
@@ -548,7 +554,13 @@ private slots:
         QCOMPARE(fx().output().filter("could not be read"), QStringList());
         QCOMPARE(firstAddress(symbols, item.last()), QString(symbols ? "M100" : "D100"));
     }
+};
 
+class TestKeepMemberFiles : public KeepMembersCase
+{
+    Q_OBJECT
+
+private slots:
     // ---- the project file
 
     // A project file whose name the container would refuse as a member name: opened, saved
@@ -874,7 +886,13 @@ private slots:
         if (imported)
             QCOMPARE(firstAddress(false, name), QString("D0"));
     }
+};
 
+class TestKeepCutContainers : public KeepMembersCase
+{
+    Q_OBJECT
+
+private slots:
     // ---- a container or index cut short
 
     // A container without some of its program files and without a symbol table's file:
@@ -1050,7 +1068,13 @@ private slots:
                  qPrintable(fx().ui().messageTexts().join('|')));
         QCOMPARE(bytesOf(fx().path()), cut);
     }
+};
 
+class TestKeepDamagedContainers : public KeepMembersCase
+{
+    Q_OBJECT
+
+private slots:
     // ---- EtherCAT archives
 
     // The EtherCAT member is unpacked as the 7z archive the program writes, whatever it
@@ -1290,4 +1314,8 @@ private slots:
 
 TV_TEST_CLASS(TestKeepMembers)
 TV_TEST_CLASS(TestKeepContainers)
+TV_TEST_CLASS(TestKeepRefusedMembers)
+TV_TEST_CLASS(TestKeepMemberFiles)
+TV_TEST_CLASS(TestKeepCutContainers)
+TV_TEST_CLASS(TestKeepDamagedContainers)
 #include "tst_keepmembers.moc"

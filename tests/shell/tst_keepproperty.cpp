@@ -144,10 +144,11 @@ QStringList monitorRows(MonitorTableView *view)
 using namespace keepprop;
 using namespace keeptables;
 
-class TestKeepProperty : public QObject
+class KeepPropertyCase : public QObject
 {
     Q_OBJECT
 
+protected:
     std::unique_ptr<keeptest::Fixture> m_fx;
     Expected m_expected;
     QRandomGenerator m_random;
@@ -560,7 +561,13 @@ private slots:
         for (WND_TYPE kind : {WND_PROGRAM, WND_SYMBOL, WND_MONITOR, WND_CAM})
             MiddleWin::setWndFactory(kind, {});
     }
+};
 
+class TestKeepImportedTables : public KeepPropertyCase
+{
+    Q_OBJECT
+
+private slots:
     // Imported monitor table files (every row, whatever ends the last) and CAM node files
     // at their edges, each followed by File > Save and opening again, come back as they
     // were imported.
@@ -601,7 +608,13 @@ private slots:
         }
         m_fx.reset();
     }
+};
 
+class TestKeepProperty : public KeepPropertyCase
+{
+    Q_OBJECT
+
+private slots:
     void everySaveOpensAgain_data()
     {
         QTest::addColumn<quint32>("seed");
@@ -657,7 +670,13 @@ private slots:
         QCOMPARE(sorted(memberNames(fx().path())), sorted(saved));
         m_fx.reset();
     }
+};
 
+class TestKeepPropertyAnyName : public KeepPropertyCase
+{
+    Q_OBJECT
+
+private slots:
     // The same property with the project saved under hostile file names, renames to names
     // with the index's markers, members twice or differing only in case, copies of the
     // file under other names and a second instance on a project of the same name, the
@@ -718,5 +737,7 @@ private slots:
     }
 };
 
+TV_TEST_CLASS(TestKeepImportedTables)
 TV_TEST_CLASS(TestKeepProperty)
+TV_TEST_CLASS(TestKeepPropertyAnyName)
 #include "tst_keepproperty.moc"
