@@ -570,6 +570,22 @@ Please check if the file has been used</source>
 <context>
     <name>MenuPLCWriteDialog</name>
     <message>
+        <source>The download is not complete:</source>
+        <translation>下载未完成：</translation>
+    </message>
+    <message>
+        <source>The program was not written: %1</source>
+        <translation>程序未写入：%1</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>跳过</translation>
+    </message>
+    <message>
+        <source>not written</source>
+        <translation>未写入</translation>
+    </message>
+    <message>
         <source>The system parameters of this project could not be read when it was opened (%1); the defaults apply in their place.
 Please set them again in System Parameter.</source>
         <translation>打开本工程时无法读取其系统参数（%1）；现以默认值代替。
@@ -1805,6 +1821,10 @@ After you change the PLC type, confirm the program.</source>
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>Warning: the comment of %1 is longer than 16 bytes: the controller keeps its first 16 bytes when the annotations are written.</source>
+        <translation>警告：%1 的注释超过 16 字节：写入注释时控制器只保存其前 16 字节。</translation>
+    </message>
     <message>
         <source>The file %1 could not be read.</source>
         <translation>无法读取文件%1。</translation>
@@ -6577,8 +6597,60 @@ Do you want to replace it?</source>
         <translation> 数据块未写入（控制器不接受这些软元件的数据块）：%1</translation>
     </message>
     <message>
-        <source> Download item write fails: its download image is missing, damaged or not supported!</source>
-        <translation> 下载项写入失败：其下载映像缺失、损坏或不受支持！</translation>
+        <source> %1 write fails: its download image is missing, damaged or not supported!</source>
+        <translation> %1写入失败：其下载映像缺失、损坏或不受支持！</translation>
+    </message>
+    <message>
+        <source> Annotation write skipped: no annotation to write!</source>
+        <translation> 注释写入已跳过：没有要写入的注释！</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>参数</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>程序</translation>
+    </message>
+    <message>
+        <source>Annotation</source>
+        <translation>注释</translation>
+    </message>
+    <message>
+        <source>ECAM curves</source>
+        <translation>电子凸轮曲线</translation>
+    </message>
+    <message>
+        <source>Axis config</source>
+        <translation>轴配置</translation>
+    </message>
+    <message>
+        <source>Module config</source>
+        <translation>模块配置</translation>
+    </message>
+    <message>
+        <source>Data block</source>
+        <translation>数据块</translation>
+    </message>
+    <message>
+        <source>Network port %1 IP adress</source>
+        <translation>网口%1 IP地址</translation>
+    </message>
+    <message>
+        <source>Network port %1 Modbus infomation</source>
+        <translation>网口%1 Modbus信息</translation>
+    </message>
+    <message>
+        <source>COM%1 communication protocol</source>
+        <translation>COM%1通讯协议</translation>
+    </message>
+    <message>
+        <source>COM%1 ModbusRtu config</source>
+        <translation>COM%1 ModbusRtu配置</translation>
+    </message>
+    <message>
+        <source>Download item</source>
+        <translation>下载项</translation>
     </message>
     <message>
         <source> IP adress  write successful!</source>

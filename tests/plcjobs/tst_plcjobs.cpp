@@ -324,6 +324,86 @@ private slots:
         QVERIFY(ui.messageTexts().isEmpty());
     }
 
+    // A program this firmware cannot take is refused as its image is written: the user is
+    // warned, the parameters still go down, and the run ends not complete, naming it.
+    void programRefusedByFirmwareEndsNotComplete()
+    {
+        FastTimings fast;
+        JobScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.20"));
+        tvtest::ScriptedInteraction ui;
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.20"));
+        QVERIFY(link);
+        PlcWriteJob write;
+        Answers answers(true);
+        write.setDelegate(&answers);
+        PlcWriteParameters w;
+        w.folder = workFolder();
+        w.parts = ParameterBit | ProgramBit;
+        w.program = QStringList{"MOV K100 SD8346", "MOV K10 SD8345", "ZRN X0 Y0 Y1", "END"};
+        w.programCapacity = 16000;
+        write.setParameters(w);
+        const QString refusal = QStringLiteral("ZRN can not be used in RZ30 PLC v1.20 !");
+        QVERIFY(write.prepare().isOk());
+        QCOMPARE(answers.warnings, QStringList{refusal});
+        QCOMPARE(write.pattern(), quint32(ParameterBit));
+        Follower f(write);
+        write.start();
+        QVERIFY(runToEnd(write, f, link));
+        const PlcJobResult r = resultOf(f);
+        QCOMPARE(r.code(), PlcJobResult::Failed);
+        QCOMPARE(r.message(),
+                 QStringLiteral("The download is not complete:\nThe program was not written: ") +
+                     refusal);
+        QCOMPARE(f.results, QStringList{" Parameter write successful!"});
+        QCOMPARE(m_controller.writeCompleteCount(), 1);
+
+        // The next run of the same job, with a program the firmware takes, is complete.
+        answers.warnings.clear();
+        w.program = Program;
+        write.setParameters(w);
+        QVERIFY(write.prepare().isOk());
+        QCOMPARE(write.pattern(), quint32(ParameterBit | ProgramBit));
+        Follower again(write);
+        write.start();
+        QVERIFY(runToEnd(write, again, link));
+        QVERIFY2(resultOf(again).isOk(), qPrintable(resultOf(again).message()));
+        QCOMPARE(answers.warnings, QStringList());
+    }
+
+    // Data blocks of a device the controller takes none of are left out of the frames; the
+    // others go down, and the run ends not complete, naming the blocks left out.
+    void dataBlocksLeftOutEndNotComplete()
+    {
+        FastTimings fast;
+        JobScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        tvtest::ScriptedInteraction ui;
+        communication *link = connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
+        QVERIFY(link);
+        PlcWriteJob write;
+        PlcWriteParameters w;
+        w.folder = workFolder();
+        w.parts = DataBlockBit;
+        w.dataBlocks = {{QStringLiteral("D"), 100, 100, {7}},
+                        {QStringLiteral("SD"), 8013, 8013, {24}},
+                        {QStringLiteral("D"), 200, 201, {5, 6}}};
+        write.setParameters(w);
+        QVERIFY(write.prepare().isOk());
+        Follower f(write);
+        write.start();
+        QVERIFY(runToEnd(write, f, link));
+        const QString leftOut = QStringLiteral(
+            "Data blocks not written (the controller takes no data block of these devices): "
+            "SD8013");
+        const PlcJobResult r = resultOf(f);
+        QCOMPARE(r.code(), PlcJobResult::Failed);
+        QCOMPARE(r.message(), QStringLiteral("The download is not complete:\n") + leftOut);
+        QCOMPARE(f.results,
+                 QStringList({QStringLiteral(" ") + leftOut, " Data block write successful!"}));
+        QCOMPARE(f.remaining, 0);
+        QCOMPARE(m_controller.device(QStringLiteral("D"), 100), qint64(7));
+        QCOMPARE(m_controller.device(QStringLiteral("D"), 201), qint64(6));
+    }
+
     // An upload takes only the Ethernet sections the model has: the first port's Modbus
     // table on every model but the RZ15, the second port's on the RZ60 alone.
     void uploadTakesTheModelsSections_data()

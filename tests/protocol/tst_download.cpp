@@ -411,22 +411,31 @@ private slots:
         QTest::addColumn<int>("pattern");
         QTest::addColumn<QStringList>("image");
         QTest::addColumn<QString>("file");
-        QTest::newRow("missing program") << 0x2 << QStringList() << "";
+        QTest::addColumn<QString>("item"); // as the result line names it
+        QTest::newRow("missing program") << 0x2 << QStringList() << ""
+                                         << "Program";
         QTest::newRow("wrong program key")
-            << 0x2 << QStringList{"StartProgam", "1", "0100"} << "MachineCode.tmp";
+            << 0x2 << QStringList{"StartProgam", "1", "0100"} << "MachineCode.tmp"
+            << "Program";
         QTest::newRow("45 parameter words")
             << 0x1
             << QStringList{"ProgramActualCapacity", "16000", "0", "0", "StartConfig"} +
                    parameterWords(0).mid(1)
-            << "ParamCode.tmp";
-        QTest::newRow("missing annotations") << 0x4 << QStringList() << "";
-        QTest::newRow("cam tables not built") << 0x40 << QStringList() << "";
+            << "ParamCode.tmp"
+            << "Parameter";
+        QTest::newRow("missing annotations") << 0x4 << QStringList() << ""
+                                             << "Annotation";
+        QTest::newRow("cam tables not built") << 0x40 << QStringList() << ""
+                                              << "ECAM curves";
+        QTest::newRow("missing COM1 table") << 0x20000 << QStringList() << ""
+                                            << "COM1 ModbusRtu config";
     }
     void refusedImages()
     {
         QFETCH(int, pattern);
         QFETCH(QStringList, image);
         QFETCH(QString, file);
+        QFETCH(QString, item);
         Download d("RZ30", "v1.35");
         if (!file.isEmpty())
             writeImage(d.dir.filePath(file), image);
@@ -437,11 +446,50 @@ private slots:
         for (const QString &f : frames) {
             QVERIFY2(!f.startsWith("F7") && !f.startsWith("E11"), qPrintable(f));
         }
-        QVERIFY(std::any_of(ex.lines.cbegin(), ex.lines.cend(),
-                            [](const QString &l) { return l.contains("fails"); }));
+        QVERIFY2(
+            ex.lines.contains(
+                QStringLiteral(
+                    " %1 write fails: its download image is missing, damaged or not supported!")
+                    .arg(item)),
+            qPrintable(ex.lines.join('|')));
         if (pattern == 0x2) // the program flag set before the item is cleared again
             QVERIFY(frames.contains("E87660"));
         QCOMPARE(frames.last(), QString("E82560"));
+    }
+
+    // A controller without an annotation area refuses annotations that carry a comment;
+    // records without one (or none at all) have nothing to lose and are passed over.
+    void annotationsWithoutArea_data()
+    {
+        QTest::addColumn<QStringList>("records");
+        QTest::addColumn<QString>("line");
+        const QString blank =
+            QStringLiteral("5801") + "00" + QString(32, '0').replace("00", "20") + "00";
+        const QString lamp =
+            QStringLiteral("5801") + "00" +
+            QString::fromLatin1(QByteArray("lamp test").leftJustified(16, ' ').toHex()).toUpper() +
+            "00";
+        QTest::newRow("no record")
+            << QStringList() << " Annotation write skipped: no annotation to write!";
+        QTest::newRow("blank records")
+            << QStringList{blank, blank} << " Annotation write skipped: no annotation to write!";
+        QTest::newRow("a comment after a blank")
+            << QStringList{blank, lamp} << " Annotation write fails!";
+        QTest::newRow("a record of another length")
+            << QStringList{"5801"} << " Annotation write fails!";
+    }
+    void annotationsWithoutArea()
+    {
+        QFETCH(QStringList, records);
+        QFETCH(QString, line);
+        Download d("RZ30", "v1.35");
+        writeImage(d.image("NoteCode.tmp"), QStringList{"Annotation"} + records);
+        d.start(0x4);
+        const Exchange ex = d.runOnce();
+        QCOMPARE(ex.result, int(COMM_OK));
+        QVERIFY2(ex.lines.contains(line), qPrintable(ex.lines.join('|')));
+        for (const QString &f : frameBodies(ex.frames))
+            QVERIFY2(!f.startsWith("E11"), qPrintable(f));
     }
 
     void faults_data()

@@ -1107,6 +1107,136 @@ private slots:
         QCOMPARE(m_road->controller().moduleConfig(), expected);
     }
 
+private:
+    // Notes as a user types them into a local symbol table inserted from the tree; each
+    // entry "address=note".
+    bool typeLocalNotes(MainWindow &w, const QStringList &entries)
+    {
+        tvtest::ScriptedInteraction ui;
+        ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+        const QList<QStandardItem *> items = tree->getModel()->findItems(
+            QStringLiteral("Symbol Table"), Qt::MatchExactly | Qt::MatchRecursive);
+        if (items.isEmpty())
+            return false;
+        tree->scrollTo(items.first()->index());
+        tree->setCurrentIndex(items.first()->index());
+        ui.answerMenu(QStringLiteral("Insert Symbol Table"));
+        emit tree->customContextMenuRequested(tree->visualRect(items.first()->index()).center());
+        if (!QTest::qWaitFor([&ui] { return ui.pendingAnswers() == 0; }, tvtest::waitMs()))
+            return false;
+        const QWidget *global = w.middleWin()->getFirstSymbolWnd();
+        symbolWnd *local = nullptr;
+        for (MdiWindowBase *b : w.middleWin()->getWndList())
+            if (auto *t = qobject_cast<symbolWnd *>(b))
+                if (t->isLocalSymbolTable() && t != global)
+                    local = t;
+        if (!local || !local->tableView())
+            return false;
+        for (int r = 0; r < entries.size(); ++r) {
+            local->tableView()->editContent(r, 1, entries.at(r).section('=', 0, 0));
+            local->tableView()->editContent(r, 2, entries.at(r).section('=', 1));
+        }
+        return true;
+    }
+
+private slots:
+    // PLC Write with the annotations: the library refuses them on a controller without an
+    // annotation area. Notes with nothing to keep (none, or addresses without a comment)
+    // are passed over and the download succeeds; notes with a comment, refused after the
+    // dialog's own check (the controller's area gone meanwhile), make the download fail,
+    // naming the annotations. A comment longer than the 16 bytes the controller keeps is
+    // named in the output as it is cut.
+    void annotationsRefusedOrPassedOver_data()
+    {
+        QTest::addColumn<QStringList>("notes");
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<int>("roomAtCheck"); // annotation pieces when the dialog opens
+        QTest::addColumn<int>("roomAtWrite");
+        QTest::addColumn<QString>("warned");
+        QTest::addColumn<QStringList>("cut");
+        QTest::newRow("Select All, no notes, no room")
+            << QStringList() << true << 0 << 0 << QString() << QStringList();
+        QTest::newRow("addresses without comments, no room")
+            << QStringList{"X1=", "D7="} << false << 0 << 0 << QString() << QStringList();
+        QTest::newRow("a comment, room gone before the write")
+            << QStringList{"X1=lamp test"} << false << 2 << 0
+            << "Warning: The download is not complete:\nAnnotation write fails!" << QStringList();
+        QTest::newRow("comments over 16 bytes, with room")
+            << QStringList{"X1=lamp test", QString::fromUtf8("D7=速度给定值上限与下限之差"),
+                           "Y2=exactly sixteen!", "M3=seventeen bytes!!"}
+            << false << 2 << 2 << QString() << QStringList{"D7", "M3"};
+    }
+    void annotationsRefusedOrPassedOver()
+    {
+        QFETCH(QStringList, notes);
+        QFETCH(bool, selectAll);
+        QFETCH(int, roomAtCheck);
+        QFETCH(int, roomAtWrite);
+        QFETCH(QString, warned);
+        QFETCH(QStringList, cut);
+        tvemu::ControllerConfig cfg = m_road->controller().config();
+        cfg.annotationBlocks = roomAtCheck;
+        m_road->controller().reset(cfg);
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Notes"), QStringLiteral("RZ30")));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        if (!notes.isEmpty())
+            QVERIFY(typeLocalNotes(w, notes));
+        const int before = w.outputDock()->messages().size();
+
+        QStringList shown;
+        bool annotationsOffered = false;
+        const int result = transferThroughMenu<MenuPLCWriteDialog>(
+            w.actionPlc()->writeAction,
+            [&](MenuPLCWriteDialog *write) {
+                if (selectAll) {
+                    buttonOf(write, QStringLiteral("Select All"))->click();
+                } else {
+                    // The controller's own parameters stay; the program and notes go down.
+                    QCheckBox *parameters = write->checkBox(MenuPLCWriteDialog::ParamBox);
+                    if (parameters->isChecked())
+                        parameters->click();
+                    QCheckBox *annotations = write->checkBox(MenuPLCWriteDialog::AnnotationBox);
+                    if (!annotations->isChecked())
+                        annotations->click();
+                }
+                annotationsOffered =
+                    write->checkBox(MenuPLCWriteDialog::AnnotationBox)->isEnabled() &&
+                    write->checkBox(MenuPLCWriteDialog::AnnotationBox)->isChecked();
+                if (roomAtWrite != roomAtCheck) {
+                    tvemu::ControllerConfig now = m_road->controller().config();
+                    now.annotationBlocks = roomAtWrite;
+                    m_road->controller().reset(now);
+                }
+            },
+            &shown);
+        QVERIFY(annotationsOffered);
+        const QStringList out = w.outputDock()->messages().mid(before);
+        const QString said = shown.join('|');
+        if (warned.isEmpty()) {
+            QCOMPARE(result, int(QDialog::Accepted));
+            QVERIFY2(shown.contains(QStringLiteral("Tip: Download complete .")), qPrintable(said));
+            QVERIFY2(out.contains(QStringLiteral("Download succeed .")), qPrintable(out.join('|')));
+        } else {
+            QCOMPARE(result, int(QDialog::Rejected));
+            QVERIFY2(shown.contains(warned), qPrintable(said));
+            QVERIFY2(!said.contains(QStringLiteral("Download complete .")), qPrintable(said));
+            QVERIFY2(out.contains(QStringLiteral("Download failed .")), qPrintable(out.join('|')));
+            QVERIFY(!out.contains(QStringLiteral("Download succeed .")));
+        }
+        QStringList warnedCut;
+        for (const QString &line : out)
+            if (line.contains(QStringLiteral("is longer than 16 bytes")))
+                warnedCut << line;
+        QStringList expectedCut;
+        for (const QString &address : qAsConst(cut))
+            expectedCut << QStringLiteral("Warning: the comment of %1 is longer than 16 bytes: "
+                                          "the controller keeps its first 16 bytes when the "
+                                          "annotations are written.")
+                               .arg(address);
+        QCOMPARE(warnedCut, expectedCut);
+    }
+
     // Symbol notes through the controller: PLC Write with the annotations sends the notes
     // of a local table's rows; PLC Read with the annotations brings them back as notes
     // of their addresses, into the project's first (global) table.

@@ -86,12 +86,16 @@ private:
     PlcJobResult writeProgram(bool &refused);
     void readControllerAddresses();
     void emitProgress(float sub, const QString &current, const QString &result, int remaining);
+    // Success, unless the library refused an item of the run on the way.
+    void finishRun();
 
     PlcWriteParameters m_p;
     quint32 m_pattern = 0;
     int m_remaining = 0;
     int m_programSize = 0;
     Ending m_ending = Completed;
+    QStringList m_refusedItems;     // the library's result lines of items it did not write
+    QStringList m_refusedBeforeRun; // chosen items refused while the images were written
     // The controller's addresses arrive on the communication thread.
     mutable QMutex m_ipMutex;
     int m_connectPort = 0;

@@ -131,10 +131,13 @@ PlcJobResult PlcWriteJob::writeProgram(bool &refused)
     // Folding rewrites the listing itself: the caller keeps what went down.
     switch (images.buildProgramImage(m_p.program, texts, size, &refusal)) {
     case MenuPLCWriteImages::ProgramImage::Refused:
-        // The rest goes down without the program.
+        // The rest goes down without the program, and the run does not end complete.
         warn(warningTitle(), MenuPLCWriteImages::gateWarning(refusal));
         images.clearProgramImage();
         refused = true;
+        m_refusedBeforeRun << QCoreApplication::translate("MenuPLCWriteDialog",
+                                                          "The program was not written: %1")
+                                  .arg(MenuPLCWriteImages::gateWarning(refusal));
         return PlcJobResult::failure(QString(), QString());
     case MenuPLCWriteImages::ProgramImage::Failed:
         return PlcJobResult::failure(warningTitle(), imageFailure(file, images.lastError()));
@@ -172,6 +175,7 @@ PlcJobResult PlcWriteJob::prepare()
     if (!plc || !link)
         return PlcJobResult::failure(QString(), QString());
     const quint32 parts = m_p.parts;
+    m_refusedBeforeRun.clear();
     m_programSize = 0;
     m_remaining = 0;
     m_pattern = 0;
@@ -321,6 +325,7 @@ void PlcWriteJob::start()
     specificPLC *plc = specificPLC::instance();
     communication *link = communication::instance();
     m_ending = Completed;
+    m_refusedItems = m_refusedBeforeRun;
     begin();
     if (!plc || !link) {
         finish(PlcJobResult::failure(QString(), QString()));
@@ -386,18 +391,42 @@ void PlcWriteJob::emitProgress(float sub, const QString &current, const QString 
     emit progressed(p);
 }
 
+void PlcWriteJob::finishRun()
+{
+    if (m_refusedItems.isEmpty()) {
+        finish(PlcJobResult::success());
+        return;
+    }
+    // What was written stays in the controller; the download as a whole did not succeed.
+    finish(PlcJobResult::failure(
+        warningTitle(),
+        QCoreApplication::translate("MenuPLCWriteDialog", "The download is not complete:") +
+            QLatin1Char('\n') + m_refusedItems.join(QLatin1Char('\n'))));
+}
+
 void PlcWriteJob::interpret(const QStringList &lines)
 {
     specificPLC *plc = specificPLC::instance();
     communication *link = communication::instance();
-    if (!plc || !link)
+    if (!plc || !link || lines.isEmpty())
         return;
     const QString first = lines.first();
+    // Part of an item the library could not send (data blocks of devices the controller
+    // takes none of) comes before the item's own lines: the run does not end complete.
+    if (lines.size() > 2 &&
+        (first.contains(QCoreApplication::translate("MenuPLCWriteDialog", "not written")) ||
+         first.contains(QLatin1String("not written")))) {
+        if (!m_refusedItems.contains(first.trimmed()))
+            m_refusedItems << first.trimmed();
+        emitProgress(-1, QString(), first, -1);
+        interpret(lines.mid(1));
+        return;
+    }
     // The library's end word, in the language it was given in.
     if (lines.contains(QCoreApplication::translate("MenuPLCWriteDialog", "OVER")) ||
         lines.contains(QLatin1String("OVER"))) {
         emitProgress(10, QString(), QString(), -1);
-        finish(PlcJobResult::success());
+        finishRun();
     } else if (first == QLatin1String("PLC run to stop")) {
         if (!m_p.askRunToStop)
             return;
@@ -418,15 +447,23 @@ void PlcWriteJob::interpret(const QStringList &lines)
             link->unlockThread(true);
             emitProgress(10, QString(), QString(), -1);
             m_ending = RunDeclined;
-            finish(PlcJobResult::success());
+            finishRun();
         }
     } else if (lines.size() >= 2 && !first.startsWith(QLatin1String("PLC"))) {
+        const auto says = [&first](const char *word) {
+            return first.contains(QCoreApplication::translate("MenuPLCWriteDialog", word)) ||
+                   first.contains(QLatin1String(word));
+        };
         const bool translatedEnd =
             first.contains(QCoreApplication::translate("MenuPLCWriteDialog", "successful")) ||
-            first.contains(QCoreApplication::translate("MenuPLCWriteDialog", "fails"));
-        if (translatedEnd || first.contains(QLatin1String("successful")) ||
-            first.contains(QLatin1String("fails")))
+            first.contains(QCoreApplication::translate("MenuPLCWriteDialog", "fails")) ||
+            first.contains(QCoreApplication::translate("MenuPLCWriteDialog", "skipped"));
+        const bool refused = says("fails");
+        if (refused || says("successful") || says("skipped"))
             --m_remaining;
+        // The library goes on with the next item; the run reports the refusal at its end.
+        if (refused && !m_refusedItems.contains(first.trimmed()))
+            m_refusedItems << first.trimmed();
         emitProgress(lines.at(1).toFloat() * 10, translatedEnd ? QString() : first,
                      translatedEnd ? first : QString(), m_remaining);
         if (first == QCoreApplication::translate("MenuPLCWriteDialog",
@@ -435,7 +472,7 @@ void PlcWriteJob::interpret(const QStringList &lines)
             emit plcAddressWritten();
         if (lines.contains(QLatin1String("Modbus end")) && link->linkType() == 4) {
             m_ending = EthernetModbusCut;
-            finish(PlcJobResult::success());
+            finishRun();
         }
     }
 }

@@ -126,7 +126,7 @@ void machineCode::noteDeviceCode(const QString &device, const QString &number, Q
 }
 
 void machineCode::generateNoteCode(const QStringList &comments, const QStringList &addresses,
-                                   QStringList &out) const
+                                   QStringList &out, QStringList *cut) const
 {
     for (int i = 0; i < addresses.size(); ++i) {
         const QString &address = addresses.at(i);
@@ -156,8 +156,11 @@ void machineCode::generateNoteCode(const QStringList &comments, const QStringLis
         for (int at = 0; at < comment.size();) {
             const int units = comment.at(at).isHighSurrogate() && at + 1 < comment.size() ? 2 : 1;
             const QByteArray one = toLocal8(comment.mid(at, units));
-            if (bytes.size() + one.size() > 16)
+            if (bytes.size() + one.size() > 16) {
+                if (cut)
+                    cut->append(address);
                 break;
+            }
             bytes += one;
             at += units;
         }

@@ -97,6 +97,7 @@ void programWrite::initArray()
     m_passwordSent = false;
     m_refusedItems = 0;
     m_refusedReason.clear();
+    m_refusedBit = 0;
     m_modbusInfoIndex = 0;
     m_modbusInfoDone = false;
     m_connectionsSent = false;
@@ -996,6 +997,7 @@ int programWrite::refuseItem(quint32 bit, QStringList *lines)
     m_refusedItems &= ~bit;
     m_resultCode =
         bit == ProgramBit && !m_refusedReason.isEmpty() ? ProgramOverCapacity : ItemRefused;
+    m_refusedBit = bit;
     m_progress = 0;
     // A refused program still clears the program flag set before it.
     m_writeStep = bit == ProgramBit ? 9 : 8;
@@ -1171,11 +1173,31 @@ int programWrite::programItemRZ30(QStringList *lines)
     }
 }
 
+bool programWrite::annotationsHoldText() const
+{
+    // A record: device code (3 bytes), 16 comment bytes, NUL; as hex text.
+    constexpr int CodeChars = 6;
+    constexpr int CommentChars = 32;
+    for (const QString &record : m_annotationCode) {
+        // A record of another layout is taken as holding a comment: better a refusal told
+        // than one passed over.
+        if (record.size() != CodeChars + CommentChars + 2)
+            return true;
+        for (int i = CodeChars; i < CodeChars + CommentChars; i += 2) {
+            const QStringRef byte = record.midRef(i, 2);
+            if (byte != QLatin1String("20") && byte != QLatin1String("00"))
+                return true;
+        }
+    }
+    return false;
+}
+
 int programWrite::annotationItem(QStringList *lines)
 {
     if (m_annotationArea == 0 && m_annotationBlocks == 0 && !isRZ50Series()) {
         m_writePattern &= ~quint32(AnnotationBit);
-        m_resultCode = 4;
+        // Without comments there is nothing the missing area refuses.
+        m_resultCode = annotationsHoldText() ? 4 : NothingToWrite;
         m_writeStep = 8;
         appendStatus(lines);
         return READ_OK;
@@ -1251,10 +1273,36 @@ QString programWrite::resultText() const
     case 20: return tr("Network port %1").arg(2) + tr(" IP adress  write successful!");
     case ProgramOverCapacity: return m_refusedReason;
     case ItemRefused:
-        return tr(
-            " Download item write fails: its download image is missing, damaged or not supported!");
+        return tr(" %1 write fails: its download image is missing, damaged or not supported!")
+            .arg(itemName(m_refusedBit));
+    case NothingToWrite: return tr(" Annotation write skipped: no annotation to write!");
     default: return QString();
     }
+}
+
+QString programWrite::itemName(quint32 bit)
+{
+    switch (bit) {
+    case ParameterBit: return tr("Parameter");
+    case ProgramBit: return tr("Program");
+    case AnnotationBit: return tr("Annotation");
+    case CamBit: return tr("ECAM curves");
+    case AxisBit: return tr("Axis config");
+    case ModuleBit: return tr("Module config");
+    case DataBlockBit: return tr("Data block");
+    case Eth1AddressBit: return tr("Network port %1 IP adress").arg(1);
+    case Eth2AddressBit: return tr("Network port %1 IP adress").arg(2);
+    case Eth1ModbusBit: return tr("Network port %1 Modbus infomation").arg(1);
+    case Eth2ModbusBit: return tr("Network port %1 Modbus infomation").arg(2);
+    default: break;
+    }
+    for (int port = 0; port < 3; ++port) {
+        if (bit == (quint32(Com0ProtocolBit) << (2 * port)))
+            return tr("COM%1 communication protocol").arg(port);
+        if (bit == (quint32(Com0ProtocolBit) << (2 * port + 1)))
+            return tr("COM%1 ModbusRtu config").arg(port);
+    }
+    return tr("Download item");
 }
 
 int programWrite::itemDoneResult(QStringList *lines)

@@ -23,6 +23,9 @@ public:
     static constexpr int ItemRefused = 100;
     // Result code of a program refused because it does not fit the program capacity.
     static constexpr int ProgramOverCapacity = 101;
+    // Result code of an annotation item passed over on a controller without an annotation
+    // area because no record carries a comment: nothing of the user's is left unwritten.
+    static constexpr int NothingToWrite = 102;
 
     void setPlcType(const QString &type) { m_plcType = type; }
     void setPasswordToWrite(const QString &password);
@@ -202,6 +205,12 @@ public:
     // Items whose image was refused at the start of the download (pattern bits).
     quint32 m_refusedItems = 0;
     QString m_refusedReason;
+    quint32 m_refusedBit = 0; // the item of result code ItemRefused
+
+    // Whether an annotation record carries a comment (records of blanks carry none).
+    bool annotationsHoldText() const;
+    // The item of a pattern bit, as the result lines name it.
+    static QString itemName(quint32 bit);
 
 private:
     enum ProgramPhase { PhaseMain = 0, PhaseSubroutines = 4, PhaseEnd = 5 };

@@ -11,6 +11,7 @@
 #include "communication.h"
 #include "firmwareimage.h"
 #include "globalstate.h"
+#include "machinecode.h"
 #include "machinecodeexport.h"
 #include "mainwindow.h"
 #include "menufile.h"
@@ -480,6 +481,23 @@ void ActionPLC::prepareWriteDialog(PlcWriteDialog &dialog, const QStringList &li
     dialog.setPasswordInfo(mode, scramblePassword(password));
 }
 
+void ActionPLC::warnCutComments(OutputDock *out)
+{
+    // The controller keeps 16 bytes of each comment written with the annotations.
+    specificPLC *plc = specificPLC::instance();
+    machineCode *generator = plc ? plc->machineCodeGenerator() : nullptr;
+    if (!generator)
+        return;
+    QStringList notes, addresses, texts, cut;
+    m_window->middleWin()->collectLocalSymbols(notes, addresses);
+    generator->generateNoteCode(notes, addresses, texts, &cut);
+    for (const QString &address : qAsConst(cut))
+        out->appendMessage(
+            QObject::tr("Warning: the comment of %1 is longer than 16 bytes: the controller "
+                        "keeps its first 16 bytes when the annotations are written.")
+                .arg(address));
+}
+
 void ActionPLC::writeProgramActionSlot()
 {
     project *p = project::instance();
@@ -500,6 +518,7 @@ void ActionPLC::writeProgramActionSlot()
         return;
     }
     out->appendMessage(QObject::tr("Compile succeed ."));
+    warnCutComments(out);
     out->showLatest();
 
     QStringList listing;

@@ -6,6 +6,7 @@
 #include <QObject>
 
 class MainWindow;
+class OutputDock;
 class CommandRegistry;
 class QAction;
 
@@ -97,6 +98,8 @@ private:
     bool buildLinkedListing(QStringList &listing, int &programSize);
     // Hands the linked listing, size, selection mode and password to a write dialog.
     void prepareWriteDialog(PlcWriteDialog &dialog, const QStringList &listing, int size);
+    // A warning in the output for each comment the annotation image cuts.
+    void warnCutComments(OutputDock *out);
     // Reads the upload result file; false when it is missing or damaged. applySettings:
     // the controller's serial and Ethernet settings go to the controller model object.
     bool readUploadedProgram(QStringList &lines, QStringList &config, QStringList &notes,

@@ -61,8 +61,9 @@ public:
     static void appendPadded(const QStringList &words, QStringList &out);
 
     // Annotation image: one text per address, its device code and 16 comment bytes.
+    // The addresses whose comment is longer than 16 bytes, and so cut, go to cut.
     void generateNoteCode(const QStringList &comments, const QStringList &addresses,
-                          QStringList &out) const;
+                          QStringList &out, QStringList *cut = nullptr) const;
     static void noteDeviceCode(const QString &device, const QString &number, QString &out);
 
 protected:

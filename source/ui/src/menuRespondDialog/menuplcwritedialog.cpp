@@ -923,7 +923,12 @@ void MenuPLCWriteDialog::jobFinished(const PlcJobResult &result)
     if (m_runEnded)
         return;
     switch (result.code()) {
-    case PlcJobResult::Failed: exchangeFailedSlot(); return;
+    case PlcJobResult::Failed:
+        // Items the library refused on the way; a failed link tells its own failure.
+        if (!result.message().isEmpty())
+            tv::ui::warning(this, result.title(), result.message());
+        exchangeFailedSlot();
+        return;
     case PlcJobResult::Cancelled:
         tv::ui::information(this, tr("Tip"), tr("Download cancel ."));
         // A cancelled download is not a successful one.
