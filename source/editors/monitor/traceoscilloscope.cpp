@@ -979,12 +979,7 @@ void transportControlTrajectoryDlg::onTableCellChanged(int row, int col)
             c->colour = Qt::white;
         }
     }
-    if (m_start->isChecked()) {
-        QList<VARIABLE> variables;
-        collectMonitorVariables(variables);
-        if (specificPLC *plc = specificPLC::instance())
-            plc->addrUpdate(variables);
-    }
+    followChannelChange();
 }
 
 void transportControlTrajectoryDlg::onTableItemDoubleClicked(int row, int col)
@@ -1010,16 +1005,35 @@ bool transportControlTrajectoryDlg::ethernet() const
     return link && link->linkType() == EthernetLink;
 }
 
-void transportControlTrajectoryDlg::readValue(const QString &name, int number, int count,
+bool transportControlTrajectoryDlg::readValue(const QString &name, int number, int count,
                                               uchar *buffer) const
 {
     if (ethernet()) {
-        m_thread->getData(name, number, count, buffer);
+        return m_thread->getData(name, number, count, buffer);
     } else if (isSimulating() && !isMonitoring()) {
         tvmonitor::deviceAccess().read(name, number, count, buffer);
     } else if (specificPLC *plc = specificPLC::instance()) {
         plc->getData(name, number, count, buffer);
     }
+    return true;
+}
+
+void transportControlTrajectoryDlg::followChannelChange()
+{
+    if (!m_start->isChecked())
+        return;
+    if (ethernet()) {
+        // The thread's registers are those of Start: without a new registration a channel
+        // added now would never be read.
+        QList<TraceAddress> addresses;
+        buildSamplingAddressList(addresses);
+        if (!m_thread->restartSampling(addresses))
+            spdlog::warn("trace: the channels do not fit one monitor read");
+    }
+    QList<VARIABLE> variables;
+    collectMonitorVariables(variables);
+    if (specificPLC *plc = specificPLC::instance())
+        plc->addrUpdate(variables);
 }
 
 void transportControlTrajectoryDlg::onStartAction(bool checked)
@@ -1082,7 +1096,10 @@ void transportControlTrajectoryDlg::onTimtOut()
         int count = 1;
         tvtrace::readRequest(*c, name, count);
         uchar buffer[4] = {0, 0, 0, 0};
-        readValue(name, c->number, count, buffer);
+        // A register the controller has not answered for yet has no value: the channel
+        // starts when it has one, rather than with zeros that were never read.
+        if (!readValue(name, c->number, count, buffer))
+            continue;
         c->appendSample(m_elapsed, tvtrace::sampleValue(*c, buffer));
     }
     m_elapsed += m_interval;

@@ -114,7 +114,10 @@ private:
     void moveRuler(int ruler, int time);
     void updateReadout();
     bool ethernet() const;
-    void readValue(const QString &name, int number, int count, uchar *buffer) const;
+    // False when the value is not known yet (the sampling thread has no reply for it).
+    bool readValue(const QString &name, int number, int count, uchar *buffer) const;
+    // After a channel changed while sampling runs: the source samples the channels now.
+    void followChannelChange();
     bool pressAt(const QPoint &windowPos, double &x, double &y) const;
     void resetView(bool fromSamples);
 
