@@ -382,6 +382,44 @@ private slots:
         window().actionDebug()->monitoringAction->setChecked(false);
     }
 
+    // Delete Row while monitoring moves a row into view from below: the link is told, so
+    // that the row shows its register's value, not a 0 nobody read.
+    void deleteRowMonitorsTheRowMovedIntoView()
+    {
+        MainWindow &w = window();
+        monitorTableWnd *wnd = openNewTable();
+        QVERIFY(wnd);
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(wnd));
+        QTableWidget *t = wnd->view()->table();
+        QStringList lines;
+        for (int i = 0; i < 40; ++i) {
+            lines << QStringLiteral("D%1").arg(i);
+            controller().setDevice("D", i, 100 + i);
+        }
+        QApplication::clipboard()->setText(lines.join('\n'));
+        t->clearSelection();
+        t->setCurrentCell(0, MonitorTableView::RegColumn);
+        t->setRangeSelected(QTableWidgetSelectionRange(0, 1, 0, 1), true);
+        ActionEdit *edit = w.actionEdit();
+        QVERIFY(edit->pasteAction->isEnabled());
+        TV_TRIGGER(edit->pasteAction);
+        QCOMPARE(cell(t, 39, MonitorTableView::RegColumn), QStringLiteral("D39"));
+        QVERIFY(startMonitoring());
+        TV_TRY_COMPARE(cell(t, 33, MonitorTableView::ValueColumn), QStringLiteral("133"));
+        QCOMPARE(cell(t, 34, MonitorTableView::ValueColumn), QString()); // not shown
+
+        t->setCurrentCell(0, MonitorTableView::RegColumn);
+        QCOMPARE(t->verticalScrollBar()->value(), 0);
+        QVERIFY(edit->delRowAction->isEnabled());
+        TV_TRIGGER(edit->delRowAction);
+        QCOMPARE(cell(t, 33, MonitorTableView::RegColumn), QStringLiteral("D34"));
+        TV_TRY_COMPARE(cell(t, 33, MonitorTableView::ValueColumn), QStringLiteral("134"));
+        QCOMPARE(t->verticalScrollBar()->value(), 0); // no scroll told the link
+        TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("101"));
+        w.actionDebug()->monitoringAction->setChecked(false);
+        TV_TRY_VERIFY(!communication::instance()->isRunning());
+    }
+
     // Debug > Fast Monitor Table shows the dock; its rows follow the controller, and a
     // value typed into the entry column reaches it.
     void dockFollowsAndWrites()
