@@ -29,6 +29,7 @@
 #include "scriptedinteraction.h"
 #include "simthread.h"
 #include "tablecsv.h"
+#include "symboltableview.h"
 #include "symbolwnd.h"
 #include "tcpemulator.h"
 #include "temphome.h"
@@ -486,6 +487,45 @@ private slots:
         QCOMPARE(cell(t, 0, MonitorDock::ValueColumn), QString());
         QCOMPARE(cell(t, 2, MonitorDock::ValueColumn), QStringLiteral("--"));
         w.actionDebug()->monitoringAction->setChecked(false);
+    }
+
+    // The dock's note belongs to the element of its row: an element that replaces it and
+    // fails the check, or the row emptied, takes the note away, as the monitor table does.
+    void dockNoteGoesWithTheElement_data()
+    {
+        QTest::addColumn<QString>("typed"); // empty: Delete Row on the only row
+        QTest::newRow("an element the model lacks") << "D99999";
+        QTest::newRow("a symbol name") << "PUMP";
+        QTest::newRow("the only row deleted") << "";
+    }
+    void dockNoteGoesWithTheElement()
+    {
+        QFETCH(QString, typed);
+        MainWindow &w = window();
+        auto *symbols = qobject_cast<symbolWnd *>(w.middleWin()->getFirstSymbolWnd());
+        QVERIFY(symbols && symbols->tableView());
+        symbols->tableView()->editContent(0, 1, QStringLiteral("D5"));
+        symbols->tableView()->editContent(0, 2, QStringLiteral("pump speed"));
+        MonitorDock *dock = w.monitorDock();
+        TV_TRIGGER(w.actionDebug()->addToMonitorTableAction);
+        TV_TRY_VERIFY(dock->isVisible());
+        QTableWidget *t = dock->table();
+        typeInto(t, 0, MonitorDock::ElementColumn, QStringLiteral("D5"));
+        QCOMPARE(cell(t, 0, MonitorDock::NotesColumn), QStringLiteral("pump speed"));
+        if (typed.isEmpty()) {
+            while (t->rowCount() > 1)
+                dockMenu(dock, t->rowCount() - 1, QStringLiteral("Delete Row"));
+            dockMenu(dock, 0, QStringLiteral("Delete Row"));
+            QCOMPARE(t->rowCount(), 1);
+            QCOMPARE(cell(t, 0, MonitorDock::ElementColumn), QString());
+        } else {
+            typeInto(t, 0, MonitorDock::ElementColumn, typed);
+            QCOMPARE(cell(t, 0, MonitorDock::ValueColumn), QStringLiteral("--"));
+        }
+        QCOMPARE(cell(t, 0, MonitorDock::NotesColumn), QString());
+        // Typed again, the element has its note again.
+        typeInto(t, 0, MonitorDock::ElementColumn, QStringLiteral("d5"));
+        QCOMPARE(cell(t, 0, MonitorDock::NotesColumn), QStringLiteral("pump speed"));
     }
 
     // The dock's context menu inserts rows up to 50 and then says so; Delete Row takes the
