@@ -613,6 +613,31 @@ private slots:
         }
     }
 
+    // The link's settings switched to a serial port while the trace samples over its own
+    // connection: the trace goes on with the values of its connection, and Stop ends it.
+    void linkSwitchedWhileSampling()
+    {
+        transportControlTrajectoryDlg *w = openFromDebugMenu();
+        QVERIFY(w);
+        tvtest::ScriptedInteraction ui;
+        add(ui, w, QStringLiteral("D5"), QStringLiteral("WORD"));
+        controller().setDevice("D", 5, 300);
+        enter(w->field("interval"), "20");
+        TV_TRIGGER_IN(w->action("Start"), w);
+        const TraceChannel *d5 = w->channels().at(0);
+        TV_TRY_VERIFY(d5->values.size() >= 2);
+        QVERIFY(w->samplingThread()->isRunning());
+        // As the link settings dialog sets it.
+        communication::instance()->setLinkType(1);
+        const int before = d5->values.size();
+        TV_TRY_VERIFY(d5->values.size() >= before + 3);
+        QVERIFY(clickTool(w, "Stop"));
+        QVERIFY(!w->action("Start")->isChecked());
+        QVERIFY(w->samplingThread()->isFinished());
+        for (int i = 0; i < d5->values.size(); ++i)
+            QCOMPARE(d5->values.at(i), 300.0);
+    }
+
     void csvImportCases_data()
     {
         QTest::addColumn<QString>("text");

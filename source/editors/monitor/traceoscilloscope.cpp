@@ -1005,10 +1005,17 @@ bool transportControlTrajectoryDlg::ethernet() const
     return link && link->linkType() == EthernetLink;
 }
 
+bool transportControlTrajectoryDlg::ownConnection() const
+{
+    // While sampling runs, the source is the one Start chose: the link's settings may
+    // change meanwhile, the sampling thread goes on until Stop.
+    return m_start->isChecked() ? m_ownConnection : ethernet();
+}
+
 bool transportControlTrajectoryDlg::readValue(const QString &name, int number, int count,
                                               uchar *buffer) const
 {
-    if (ethernet()) {
+    if (ownConnection()) {
         return m_thread->getData(name, number, count, buffer);
     } else if (isSimulating() && !isMonitoring()) {
         tvmonitor::deviceAccess().read(name, number, count, buffer);
@@ -1022,7 +1029,7 @@ void transportControlTrajectoryDlg::followChannelChange()
 {
     if (!m_start->isChecked())
         return;
-    if (ethernet()) {
+    if (m_ownConnection) {
         // The thread's registers are those of Start: without a new registration a channel
         // added now would never be read.
         QList<TraceAddress> addresses;
@@ -1042,19 +1049,21 @@ void transportControlTrajectoryDlg::onStartAction(bool checked)
         m_start->setChecked(false);
         m_import->setEnabled(true);
         m_export->setEnabled(true);
-        if (ethernet())
+        if (m_ownConnection)
             m_thread->stopSampling();
         else if (m_startedLink && !isMonitoring())
             if (communication *link = communication::instance())
                 link->stopThread();
         m_startedLink = false;
+        m_ownConnection = false;
         m_timer->stop();
         return;
     }
     m_start->setChecked(true);
     m_import->setEnabled(false);
     m_export->setEnabled(false);
-    if (ethernet()) {
+    m_ownConnection = ethernet();
+    if (m_ownConnection) {
         QList<TraceAddress> addresses;
         buildSamplingAddressList(addresses);
         m_thread->stopSampling();
