@@ -29,6 +29,7 @@
 #include "scriptedinteraction.h"
 #include "simthread.h"
 #include "tablecsv.h"
+#include "symboltableview.h"
 #include "symbolwnd.h"
 #include "tcpemulator.h"
 #include "temphome.h"
@@ -382,6 +383,44 @@ private slots:
         window().actionDebug()->monitoringAction->setChecked(false);
     }
 
+    // Delete Row while monitoring moves a row into view from below: the link is told, so
+    // that the row shows its register's value, not a 0 nobody read.
+    void deleteRowMonitorsTheRowMovedIntoView()
+    {
+        MainWindow &w = window();
+        monitorTableWnd *wnd = openNewTable();
+        QVERIFY(wnd);
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(wnd));
+        QTableWidget *t = wnd->view()->table();
+        QStringList lines;
+        for (int i = 0; i < 40; ++i) {
+            lines << QStringLiteral("D%1").arg(i);
+            controller().setDevice("D", i, 100 + i);
+        }
+        QApplication::clipboard()->setText(lines.join('\n'));
+        t->clearSelection();
+        t->setCurrentCell(0, MonitorTableView::RegColumn);
+        t->setRangeSelected(QTableWidgetSelectionRange(0, 1, 0, 1), true);
+        ActionEdit *edit = w.actionEdit();
+        QVERIFY(edit->pasteAction->isEnabled());
+        TV_TRIGGER(edit->pasteAction);
+        QCOMPARE(cell(t, 39, MonitorTableView::RegColumn), QStringLiteral("D39"));
+        QVERIFY(startMonitoring());
+        TV_TRY_COMPARE(cell(t, 33, MonitorTableView::ValueColumn), QStringLiteral("133"));
+        QCOMPARE(cell(t, 34, MonitorTableView::ValueColumn), QString()); // not shown
+
+        t->setCurrentCell(0, MonitorTableView::RegColumn);
+        QCOMPARE(t->verticalScrollBar()->value(), 0);
+        QVERIFY(edit->delRowAction->isEnabled());
+        TV_TRIGGER(edit->delRowAction);
+        QCOMPARE(cell(t, 33, MonitorTableView::RegColumn), QStringLiteral("D34"));
+        TV_TRY_COMPARE(cell(t, 33, MonitorTableView::ValueColumn), QStringLiteral("134"));
+        QCOMPARE(t->verticalScrollBar()->value(), 0); // no scroll told the link
+        TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("101"));
+        w.actionDebug()->monitoringAction->setChecked(false);
+        TV_TRY_VERIFY(!communication::instance()->isRunning());
+    }
+
     // Debug > Fast Monitor Table shows the dock; its rows follow the controller, and a
     // value typed into the entry column reaches it.
     void dockFollowsAndWrites()
@@ -448,6 +487,45 @@ private slots:
         QCOMPARE(cell(t, 0, MonitorDock::ValueColumn), QString());
         QCOMPARE(cell(t, 2, MonitorDock::ValueColumn), QStringLiteral("--"));
         w.actionDebug()->monitoringAction->setChecked(false);
+    }
+
+    // The dock's note belongs to the element of its row: an element that replaces it and
+    // fails the check, or the row emptied, takes the note away, as the monitor table does.
+    void dockNoteGoesWithTheElement_data()
+    {
+        QTest::addColumn<QString>("typed"); // empty: Delete Row on the only row
+        QTest::newRow("an element the model lacks") << "D99999";
+        QTest::newRow("a symbol name") << "PUMP";
+        QTest::newRow("the only row deleted") << "";
+    }
+    void dockNoteGoesWithTheElement()
+    {
+        QFETCH(QString, typed);
+        MainWindow &w = window();
+        auto *symbols = qobject_cast<symbolWnd *>(w.middleWin()->getFirstSymbolWnd());
+        QVERIFY(symbols && symbols->tableView());
+        symbols->tableView()->editContent(0, 1, QStringLiteral("D5"));
+        symbols->tableView()->editContent(0, 2, QStringLiteral("pump speed"));
+        MonitorDock *dock = w.monitorDock();
+        TV_TRIGGER(w.actionDebug()->addToMonitorTableAction);
+        TV_TRY_VERIFY(dock->isVisible());
+        QTableWidget *t = dock->table();
+        typeInto(t, 0, MonitorDock::ElementColumn, QStringLiteral("D5"));
+        QCOMPARE(cell(t, 0, MonitorDock::NotesColumn), QStringLiteral("pump speed"));
+        if (typed.isEmpty()) {
+            while (t->rowCount() > 1)
+                dockMenu(dock, t->rowCount() - 1, QStringLiteral("Delete Row"));
+            dockMenu(dock, 0, QStringLiteral("Delete Row"));
+            QCOMPARE(t->rowCount(), 1);
+            QCOMPARE(cell(t, 0, MonitorDock::ElementColumn), QString());
+        } else {
+            typeInto(t, 0, MonitorDock::ElementColumn, typed);
+            QCOMPARE(cell(t, 0, MonitorDock::ValueColumn), QStringLiteral("--"));
+        }
+        QCOMPARE(cell(t, 0, MonitorDock::NotesColumn), QString());
+        // Typed again, the element has its note again.
+        typeInto(t, 0, MonitorDock::ElementColumn, QStringLiteral("d5"));
+        QCOMPARE(cell(t, 0, MonitorDock::NotesColumn), QStringLiteral("pump speed"));
     }
 
     // The dock's context menu inserts rows up to 50 and then says so; Delete Row takes the

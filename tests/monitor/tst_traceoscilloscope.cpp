@@ -530,6 +530,114 @@ private slots:
         QCOMPARE(samples(w->channels().at(1)), d6);
     }
 
+    // A channel changed while sampling runs over the window's own connection is sampled
+    // from then on with its real values: the thread registers it anew, the channels it
+    // already sampled go on without a gap or a false value while the controller is slow
+    // to the new registration, and the changed one has no sample until its value is read
+    // (never a 0 or a half value that was not read).
+    void channelChangeWhileSampling_data()
+    {
+        QTest::addColumn<QStringList>("before"); // typed:type, added before Start
+        QTest::addColumn<QString>("change");     // "add D6", or "DWORD": row 0's new type
+        QTest::addColumn<QString>("slowFrame");  // the new registration, answered late
+        QTest::addColumn<double>("expected");    // the changed channel's value
+        QTest::newRow("a channel added") << QStringList{"d5:WORD"} << "add D6"
+                                         << "E10140008" << 400.0;
+        QTest::newRow("a channel widened") << QStringList{"d5:WORD", "m3:BIT"} << "DWORD"
+                                           << "E1014000A" << 400.0 * 65536 + 300;
+        QTest::newRow("added to an empty table") << QStringList{} << "add D6"
+                                                 << "E10140006" << 400.0;
+    }
+    void channelChangeWhileSampling()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, change);
+        QFETCH(QString, slowFrame);
+        QFETCH(double, expected);
+        transportControlTrajectoryDlg *w = openFromDebugMenu();
+        QVERIFY(w);
+        tvtest::ScriptedInteraction ui;
+        for (const QString &c : before)
+            add(ui, w, c.section(':', 0, 0), c.section(':', 1));
+        controller().setDevice("D", 5, 300);
+        controller().setDevice("D", 6, 400);
+        controller().setDevice("M", 3, 1);
+        enter(w->field("interval"), "20");
+        QVERIFY(w->action("Start")->isEnabled());
+        TV_TRIGGER_IN(w->action("Start"), w);
+        QVERIFY(w->action("Start")->isChecked());
+        const QList<TraceChannel *> &ch = w->channels();
+        for (int i = 0; i < before.size(); ++i)
+            TV_TRY_VERIFY(ch.at(i)->values.size() >= 2);
+        // Ticking; with nothing to read the thread has ended after its registration.
+        TV_TRY_VERIFY(w->elapsedTime() >= 40);
+        if (before.isEmpty())
+            TV_TRY_VERIFY(w->samplingThread()->isFinished());
+
+        controller().addFault(tvemu::Fault(tvemu::Fault::Silence, slowFrame.toLatin1(), 1));
+        int changed = 1;
+        int from = 0;
+        if (change.startsWith("add")) {
+            changed = before.size();
+            add(ui, w, change.section(' ', 1), "WORD");
+        } else {
+            QTableWidget *t = w->channelTable();
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cellAt(t, 0, 1));
+            QTest::keyClick(w->typeSelector(), Qt::Key_Down);
+            QCOMPARE(t->item(0, 1)->text(), change);
+            changed = 0;
+            from = ch.at(0)->values.size();
+        }
+        const TraceChannel *c = ch.at(changed);
+        QVERIFY(c->valid);
+        // Past the late answer to the registration.
+        TV_TRY_VERIFY(c->values.size() >= from + 3);
+        TV_TRIGGER_IN(w->action("Stop"), w);
+        QVERIFY(ui.messageTexts().isEmpty());
+        // The new registration went unanswered once, and was sent again.
+        QCOMPARE(controller().receivedFrames().filter(QRegExp("^" + slowFrame)).size(), 2);
+        for (int i = from; i < c->values.size(); ++i)
+            QCOMPARE(c->values.at(i), expected);
+        // The channels that stayed were sampled at every tick, with their values.
+        for (int k = 0; k < before.size(); ++k) {
+            if (k == changed)
+                continue;
+            const TraceChannel *kept = ch.at(k);
+            const double value = k == 0 ? 300 : 1;
+            for (int i = 0; i < kept->values.size(); ++i) {
+                QCOMPARE(kept->values.at(i), value);
+                if (i > 0)
+                    QCOMPARE(kept->times.at(i) - kept->times.at(i - 1), 20.0);
+            }
+            QVERIFY(kept->times.last() > c->times.first());
+        }
+    }
+
+    // The link's settings switched to a serial port while the trace samples over its own
+    // connection: the trace goes on with the values of its connection, and Stop ends it.
+    void linkSwitchedWhileSampling()
+    {
+        transportControlTrajectoryDlg *w = openFromDebugMenu();
+        QVERIFY(w);
+        tvtest::ScriptedInteraction ui;
+        add(ui, w, QStringLiteral("D5"), QStringLiteral("WORD"));
+        controller().setDevice("D", 5, 300);
+        enter(w->field("interval"), "20");
+        TV_TRIGGER_IN(w->action("Start"), w);
+        const TraceChannel *d5 = w->channels().at(0);
+        TV_TRY_VERIFY(d5->values.size() >= 2);
+        QVERIFY(w->samplingThread()->isRunning());
+        // As the link settings dialog sets it.
+        communication::instance()->setLinkType(1);
+        const int before = d5->values.size();
+        TV_TRY_VERIFY(d5->values.size() >= before + 3);
+        QVERIFY(clickTool(w, "Stop"));
+        QVERIFY(!w->action("Start")->isChecked());
+        QVERIFY(w->samplingThread()->isFinished());
+        for (int i = 0; i < d5->values.size(); ++i)
+            QCOMPARE(d5->values.at(i), 300.0);
+    }
+
     void csvImportCases_data()
     {
         QTest::addColumn<QString>("text");
@@ -537,6 +645,9 @@ private slots:
         QTest::addColumn<QList<bool>>("valid");
         QTest::addColumn<QList<int>>("counts");
         QTest::addColumn<QStringList>("types");
+        QTest::addColumn<QList<double>>("times");         // of the first channel
+        QTest::addColumn<QList<QList<double>>>("values"); // of each channel
+        QTest::addColumn<bool>("again"); // exported again, the file holds the same numbers
         // Every column the window exports comes back as a channel it draws and exports
         // again: counters, timers, bit groups and the last register of a range parse under
         // a type they may have, not only under FLOAT.
@@ -544,21 +655,46 @@ private slots:
             << "X-axis,C5,d0,T3,K4M0,K8M0,D7999\n0,1,2,3,4,5,6\n100,3,4,5,6,7,8\n"
             << QStringList{"C5", "D0", "T3", "K4M0", "K8M0", "D7999"}
             << QList<bool>{true, true, true, true, true, true} << QList<int>{2, 2, 2, 2, 2, 2}
-            << QStringList{"WORD", "FLOAT", "WORD", "WORD", "DWORD", "WORD"};
+            << QStringList{"WORD", "FLOAT", "WORD", "WORD", "DWORD", "WORD"}
+            << QList<double>{0, 100}
+            << QList<QList<double>>{{1, 3}, {2, 4}, {3, 5}, {4, 6}, {5, 7}, {6, 8}} << true;
         QTest::newRow("a column that names no register")
             << "X-axis,Y8,M0\n0,1,1\n100,0,0\n"
             << QStringList{"Y8", "M0"} << QList<bool>{false, true} << QList<int>{2, 2}
-            << QStringList{"BIT", "BIT"};
+            << QStringList{"BIT", "BIT"} << QList<double>{0, 100}
+            << QList<QList<double>>{{1, 0}, {1, 0}} << false;
         QTest::newRow("short rows and bad numbers")
             << "PLCType:,RZ30\r\nX-axis,D0,M0\r\n0,1,1\r\n100,x\r\n200\r\n"
             << QStringList{"D0", "M0"} << QList<bool>{true, true} << QList<int>{2, 1}
-            << QStringList{"FLOAT", "BIT"};
+            << QStringList{"FLOAT", "BIT"} << QList<double>{0, 100}
+            << QList<QList<double>>{{1, 0}, {1}} << false;
         QTest::newRow("no X-axis line")
             << "a,b\n1,2\n"
-            << QStringList{} << QList<bool>{} << QList<int>{} << QStringList{};
+            << QStringList{} << QList<bool>{} << QList<int>{} << QStringList{} << QList<double>{}
+            << QList<QList<double>>{} << false;
         QTest::newRow("X-axis without channels")
             << "X-axis\n0\n100\n"
-            << QStringList{} << QList<bool>{} << QList<int>{} << QStringList{};
+            << QStringList{} << QList<bool>{} << QList<int>{} << QStringList{} << QList<double>{}
+            << QList<QList<double>>{} << false;
+        // Values of a million and more and time stamps after 16.7 minutes, of 7 to 17
+        // significant digits: once written with 6 digits, 1234567 came back as 1234570.
+        QTest::newRow("7 to 17 significant digits")
+            << "X-axis,D0,D2\n"
+               "1000000,1234567,12345678\n"
+               "1000000.5,123456789,-1234567.891\n"
+               "3600000.25,12345678901,12345678901.5\n"
+               "86400000.125,1234567.890123,98765432.109876\n"
+               "123456789.0123,1234567890123.25,98765432109876.54\n"
+               "123456789012.0625,0.30000000000000004,1.2345678901234567e-05\n"
+            << QStringList{"D0", "D2"} << QList<bool>{true, true} << QList<int>{6, 6}
+            << QStringList{"FLOAT", "FLOAT"}
+            << QList<double>{1000000,      1000000.5,      3600000.25,
+                             86400000.125, 123456789.0123, 123456789012.0625}
+            << QList<QList<double>>{{1234567, 123456789, 12345678901, 1234567.890123,
+                                     1234567890123.25, 0.30000000000000004},
+                                    {12345678, -1234567.891, 12345678901.5, 98765432.109876,
+                                     98765432109876.54, 1.2345678901234567e-05}}
+            << true;
     }
     void csvImportCases()
     {
@@ -567,6 +703,9 @@ private slots:
         QFETCH(QList<bool>, valid);
         QFETCH(QList<int>, counts);
         QFETCH(QStringList, types);
+        QFETCH(QList<double>, times);
+        QFETCH(QList<QList<double>>, values);
+        QFETCH(bool, again);
         transportControlTrajectoryDlg *w = openFromDebugMenu();
         QVERIFY(w);
         const QString path = m_env->shell().home().path("in.csv");
@@ -577,6 +716,7 @@ private slots:
         tvtest::ScriptedInteraction ui;
         ui.answerText(path);
         const int rowsBefore = w->channelTable()->rowCount();
+        QVERIFY(w->action("Import")->isEnabled());
         TV_TRIGGER_IN(w->action("Import"), w);
         // A file without channels is refused; the table keeps its rows.
         if (cells.isEmpty()) {
@@ -586,12 +726,22 @@ private slots:
         }
         QVERIFY(ui.messageTexts().isEmpty());
         QCOMPARE(w->channelTable()->rowCount(), cells.size());
+        // Equal to the last bit (QCOMPARE on doubles would forgive the 17th digit).
+        const auto exact = [](double v) { return QString::number(v, 'g', 17); };
         for (int i = 0; i < cells.size(); ++i) {
+            const TraceChannel *c = w->channels().at(i);
             QCOMPARE(w->channelTable()->item(i, 0)->text(), cells.at(i));
-            QCOMPARE(w->channels().at(i)->valid, valid.at(i));
-            QCOMPARE(w->channels().at(i)->values.size(), counts.at(i));
+            QCOMPARE(c->valid, valid.at(i));
+            QCOMPARE(c->values.size(), counts.at(i));
             QCOMPARE(w->channelTable()->item(i, 1)->text(), types.at(i));
+            QCOMPARE(c->values.size(), values.at(i).size());
+            for (int k = 0; k < c->values.size(); ++k)
+                QCOMPARE(exact(c->values.at(k)), exact(values.at(i).at(k)));
         }
+        const TraceChannel *first = w->channels().at(0);
+        QCOMPARE(first->times.size(), times.size());
+        for (int k = 0; k < times.size(); ++k)
+            QCOMPARE(exact(first->times.at(k)), exact(times.at(k)));
         // A short channel's values keep the times of their lines (a channel holds as many
         // times as values): the ruler on its sample reads it.
         w->field("ruler1")->setText("0");
@@ -600,6 +750,31 @@ private slots:
             QCOMPARE(w->channels().at(1)->times.size(), 1);
             QCOMPARE(w->channelTable()->item(1, 3)->text(), QString("1.0"));
         }
+        if (!again)
+            return;
+        // Out to a file again: the same numbers, to the last bit, line by line.
+        const QString out = m_env->shell().home().path("out.csv");
+        ui.answerText(out);
+        QVERIFY(w->action("Export")->isEnabled());
+        TV_TRIGGER_IN(w->action("Export"), w);
+        QVERIFY(ui.messageTexts().isEmpty());
+        QFile written(out);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const auto dataLines = [exact](const QString &csv) {
+            QStringList lines = csv.split('\n');
+            while (!lines.isEmpty() && !lines.first().startsWith("X-axis"))
+                lines.removeFirst();
+            QStringList rows;
+            for (int i = 1; i < lines.size(); ++i) {
+                QStringList row;
+                for (const QString &f : lines.at(i).trimmed().split(',', Qt::SkipEmptyParts))
+                    row << exact(f.toDouble());
+                if (!row.isEmpty())
+                    rows << row.join(',');
+            }
+            return rows;
+        };
+        QCOMPARE(dataLines(QString::fromLatin1(written.readAll())), dataLines(text));
     }
 
     // The channel table by mouse and keys: the colour cell's dialog, the type selector
@@ -800,6 +975,12 @@ private slots:
         tvtest::ScriptedInteraction ui;
         add(ui, w, QStringLiteral("D5"), QStringLiteral("WORD"));
         add(ui, w, QStringLiteral("M3"), QStringLiteral("BIT"));
+        // The sampling thread holds a value of each register, and keeps it after Stop.
+        TV_TRIGGER_IN(w->action(QStringLiteral("Start")), w);
+        for (const TraceChannel *c : {w->channels().at(0), w->channels().at(1)})
+            TV_TRY_VERIFY(!c->values.isEmpty());
+        TV_TRIGGER_IN(w->action(QStringLiteral("Stop")), w);
+        TV_TRIGGER_IN(w->action(QStringLiteral("Clear")), w);
         // A narrow time window keeps each redraw short. The ticks are the window's own,
         // called one after another instead of timed.
         enter(w->field(QStringLiteral("xMax")), QStringLiteral("1000"));

@@ -286,6 +286,42 @@ private slots:
         t.stopSampling();
     }
 
+    // New registers while sampling runs: the registers still sampled keep their values
+    // through the new registration, a new one has none (reads as not sampled) until the
+    // controller answers for it, and one no longer sampled forgets its value.
+    void restartKeepsSamples()
+    {
+        m_controller->setDevice("D", 1, 5);
+        m_controller->setDevice("D", 2, 7);
+        m_controller->setDevice("M", 4, 1);
+        monitorThread t;
+        QSignalSpy errors(&t, &monitorThread::communicationError);
+        QVERIFY(t.startSampling({{"D", 1}, {"M", 4}}, false));
+        TV_TRY_COMPARE(value(t, "D", 1, 1), 5);
+        TV_TRY_COMPARE(value(t, "M", 4, 1), 1);
+        // The same registers in another order: nothing is registered again.
+        const int frames = m_controller->receivedFrames().filter(QRegExp("^E10")).size();
+        QVERIFY(t.restartSampling({{"M", 4}, {"D", 1}, {"D", 1}}, false));
+        QVERIFY(t.isRunning());
+        QCOMPARE(m_controller->receivedFrames().filter(QRegExp("^E10")).size(), frames);
+
+        // The controller is silent to the new registration once: the values stay the
+        // latest known meanwhile.
+        m_controller->addFault(Fault(Fault::Silence, "E10140008", 1));
+        QVERIFY(t.restartSampling({{"D", 1}, {"D", 2}}, false));
+        uchar out[4] = {0, 0, 0, 0};
+        QVERIFY(t.getData("D", 1, 1, out));
+        QCOMPARE(int(out[0]), 5);
+        QVERIFY(!t.getData("D", 2, 1, out));
+        QVERIFY(!t.getData("D", 1, 2, out)); // a pair with an unsampled half
+        QVERIFY(!t.getData("M", 4, 1, out)); // no longer sampled
+        QCOMPARE(value(t, "M", 4, 1), 0);
+        TV_TRY_VERIFY(t.getData("D", 2, 1, out));
+        QCOMPARE(value(t, "D", 1, 2), 0x70005);
+        t.stopSampling();
+        QCOMPARE(errors.count(), 0);
+    }
+
     void nothingToRead()
     {
         monitorThread t;

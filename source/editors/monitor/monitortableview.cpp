@@ -266,6 +266,15 @@ void MonitorTableView::removeRowsAt(int row, int count)
     m_rows.erase(m_rows.begin() + qMin(row, m_rows.size()),
                  m_rows.begin() + qMin(row + count, m_rows.size()));
     m_table->blockSignals(blocked);
+    rowsMovedUp();
+}
+
+void MonitorTableView::rowsMovedUp()
+{
+    // Rows from below the visible ones move into view: the link must read them too, or
+    // they would show values nobody read.
+    if (isMonitoring())
+        restartLinkMonitor();
 }
 
 void MonitorTableView::removeRowAt(int row)
@@ -277,6 +286,7 @@ void MonitorTableView::removeRowAt(int row)
     if (row < m_rows.size())
         m_rows.removeAt(row);
     m_table->blockSignals(blocked);
+    rowsMovedUp();
 }
 
 MONITOR_ROW_TEXTS MonitorTableView::rowTexts(int row) const

@@ -979,12 +979,7 @@ void transportControlTrajectoryDlg::onTableCellChanged(int row, int col)
             c->colour = Qt::white;
         }
     }
-    if (m_start->isChecked()) {
-        QList<VARIABLE> variables;
-        collectMonitorVariables(variables);
-        if (specificPLC *plc = specificPLC::instance())
-            plc->addrUpdate(variables);
-    }
+    followChannelChange();
 }
 
 void transportControlTrajectoryDlg::onTableItemDoubleClicked(int row, int col)
@@ -1010,16 +1005,42 @@ bool transportControlTrajectoryDlg::ethernet() const
     return link && link->linkType() == EthernetLink;
 }
 
-void transportControlTrajectoryDlg::readValue(const QString &name, int number, int count,
+bool transportControlTrajectoryDlg::ownConnection() const
+{
+    // While sampling runs, the source is the one Start chose: the link's settings may
+    // change meanwhile, the sampling thread goes on until Stop.
+    return m_start->isChecked() ? m_ownConnection : ethernet();
+}
+
+bool transportControlTrajectoryDlg::readValue(const QString &name, int number, int count,
                                               uchar *buffer) const
 {
-    if (ethernet()) {
-        m_thread->getData(name, number, count, buffer);
+    if (ownConnection()) {
+        return m_thread->getData(name, number, count, buffer);
     } else if (isSimulating() && !isMonitoring()) {
         tvmonitor::deviceAccess().read(name, number, count, buffer);
     } else if (specificPLC *plc = specificPLC::instance()) {
         plc->getData(name, number, count, buffer);
     }
+    return true;
+}
+
+void transportControlTrajectoryDlg::followChannelChange()
+{
+    if (!m_start->isChecked())
+        return;
+    if (m_ownConnection) {
+        // The thread's registers are those of Start: without a new registration a channel
+        // added now would never be read.
+        QList<TraceAddress> addresses;
+        buildSamplingAddressList(addresses);
+        if (!m_thread->restartSampling(addresses))
+            spdlog::warn("trace: the channels do not fit one monitor read");
+    }
+    QList<VARIABLE> variables;
+    collectMonitorVariables(variables);
+    if (specificPLC *plc = specificPLC::instance())
+        plc->addrUpdate(variables);
 }
 
 void transportControlTrajectoryDlg::onStartAction(bool checked)
@@ -1028,19 +1049,21 @@ void transportControlTrajectoryDlg::onStartAction(bool checked)
         m_start->setChecked(false);
         m_import->setEnabled(true);
         m_export->setEnabled(true);
-        if (ethernet())
+        if (m_ownConnection)
             m_thread->stopSampling();
         else if (m_startedLink && !isMonitoring())
             if (communication *link = communication::instance())
                 link->stopThread();
         m_startedLink = false;
+        m_ownConnection = false;
         m_timer->stop();
         return;
     }
     m_start->setChecked(true);
     m_import->setEnabled(false);
     m_export->setEnabled(false);
-    if (ethernet()) {
+    m_ownConnection = ethernet();
+    if (m_ownConnection) {
         QList<TraceAddress> addresses;
         buildSamplingAddressList(addresses);
         m_thread->stopSampling();
@@ -1082,7 +1105,10 @@ void transportControlTrajectoryDlg::onTimtOut()
         int count = 1;
         tvtrace::readRequest(*c, name, count);
         uchar buffer[4] = {0, 0, 0, 0};
-        readValue(name, c->number, count, buffer);
+        // A register the controller has not answered for yet has no value: the channel
+        // starts when it has one, rather than with zeros that were never read.
+        if (!readValue(name, c->number, count, buffer))
+            continue;
         c->appendSample(m_elapsed, tvtrace::sampleValue(*c, buffer));
     }
     m_elapsed += m_interval;

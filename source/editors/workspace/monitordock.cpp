@@ -244,9 +244,11 @@ void MonitorDock::tableCellChanged(int row, int column)
     switch (column) {
     case ElementColumn: {
         rec.reg = upper;
+        // The note belongs to the element the row held: it goes with it.
         if (upper.isEmpty()) {
             rec.valid = false;
             setCellText(row, ValueColumn, QString());
+            setCellText(row, NotesColumn, QString());
             return;
         }
         disconnectCells();
@@ -259,6 +261,7 @@ void MonitorDock::tableCellChanged(int row, int column)
         rec.valid = checkRegister(rec);
         if (!rec.valid) {
             setCellText(row, ValueColumn, QStringLiteral("--"));
+            setCellText(row, NotesColumn, QString());
         } else {
             setCellText(row, ValueColumn, QString());
             setCellText(row, NotesColumn, noteOf(typed));

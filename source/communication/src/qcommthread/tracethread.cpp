@@ -4,9 +4,12 @@
 #include "plc.h"
 
 #include <QMutexLocker>
+#include <QSet>
 #include <QTcpSocket>
 
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -236,15 +239,60 @@ bool monitorThread::startSampling(const QList<TraceAddress> &addresses, bool rz5
 {
     if (isRunning())
         return false;
+    return begin(addresses, rz50Series, false);
+}
+
+bool monitorThread::restartSampling(const QList<TraceAddress> &addresses)
+{
+    return restartSampling(addresses, isRZ50Series());
+}
+
+bool monitorThread::restartSampling(const QList<TraceAddress> &addresses, bool rz50Series)
+{
+    QList<TraceAddress> words;
+    QList<TraceAddress> bits;
+    for (const TraceAddress &a : addresses)
+        insertAddress(isWordName(a.name) ? words : bits, a);
+    const auto same = [](const QList<TraceAddress> &x, const QList<TraceAddress> &y) {
+        return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                          [](const TraceAddress &a, const TraceAddress &b) {
+                              return a.name == b.name && a.number == b.number;
+                          });
+    };
+    // A thread that has ended on a failure is not tried again for the same registers.
+    const bool prepared = !m_readFrame.data.isEmpty();
+    if (prepared && m_rz50Series == rz50Series && same(words, m_words) && same(bits, m_bits))
+        return true;
+    stopSampling();
+    return begin(addresses, rz50Series, true);
+}
+
+bool monitorThread::begin(const QList<TraceAddress> &addresses, bool rz50Series, bool keepSamples)
+{
     if (!prepare(addresses, rz50Series))
         return false;
+    m_rz50Series = rz50Series;
     m_step = 0;
     m_failures = 0;
     m_sentRead = false;
     {
         QMutexLocker lock(&m_mutex);
-        m_samples.clear();
+        // A register no longer sampled loses its value: sampled again later, it must not
+        // show one from before.
+        QVector<TraceSample> kept;
+        if (keepSamples) {
+            QSet<QString> wanted;
+            for (const QList<TraceAddress> *list : {&m_words, &m_bits})
+                for (const TraceAddress &a : *list)
+                    wanted.insert(key(a.name, a.number));
+            for (const TraceSample &s : qAsConst(m_samples))
+                if (wanted.contains(key(s.name, s.number)))
+                    kept.append(s);
+        }
+        m_samples = kept;
         m_sampleIndex.clear();
+        for (int i = 0; i < m_samples.size(); ++i)
+            m_sampleIndex.insert(key(m_samples.at(i).name, m_samples.at(i).number), i);
     }
     m_running = true;
     start(QThread::InheritPriority);
@@ -432,15 +480,19 @@ bool monitorThread::decodeValues(const QByteArray &reply)
     return true;
 }
 
-void monitorThread::getData(const QString &name, int number, int count, uchar *out) const
+bool monitorThread::getData(const QString &name, int number, int count, uchar *out) const
 {
     if (!out || count <= 0)
-        return;
+        return false;
     QMutexLocker lock(&m_mutex);
-    const auto value = [this](const QString &n, int k) -> const uchar * {
+    bool sampled = true;
+    const auto value = [this, &sampled](const QString &n, int k) -> const uchar * {
         static const uchar zero[4] = {0, 0, 0, 0};
         const auto it = m_sampleIndex.constFind(key(n, k));
-        return it == m_sampleIndex.constEnd() ? zero : m_samples.at(it.value()).value;
+        if (it != m_sampleIndex.constEnd())
+            return m_samples.at(it.value()).value;
+        sampled = false;
+        return zero;
     };
     if (isBitName(name)) {
         for (int i = 0; i < count; ++i) {
@@ -461,5 +513,8 @@ void monitorThread::getData(const QString &name, int number, int count, uchar *o
             out[2 * i] = v[0];
             out[2 * i + 1] = v[1];
         }
+    } else {
+        return false;
     }
+    return sampled;
 }

@@ -176,6 +176,8 @@ private:
     void setCell(int row, int column, const QString &text);
     QString cellText(int row, int column) const;
     void hideEditors();
+    // After rows were removed: while online, the link reads the rows now shown.
+    void rowsMovedUp();
     void presetWriteDialog(int row, bool show);
     void markModified();
     void visibleRange(int &first, int &last) const;

@@ -114,7 +114,11 @@ private:
     void moveRuler(int ruler, int time);
     void updateReadout();
     bool ethernet() const;
-    void readValue(const QString &name, int number, int count, uchar *buffer) const;
+    bool ownConnection() const; // values come from the window's own sampling thread
+    // False when the value is not known yet (the sampling thread has no reply for it).
+    bool readValue(const QString &name, int number, int count, uchar *buffer) const;
+    // After a channel changed while sampling runs: the source samples the channels now.
+    void followChannelChange();
     bool pressAt(const QPoint &windowPos, double &x, double &y) const;
     void resetView(bool fromSamples);
 
@@ -138,7 +142,8 @@ private:
     QMutex m_lock;
     monitorThread *m_thread = nullptr;
     QList<QColor> m_colours;
-    bool m_startedLink = false; // Start began the online monitor itself
+    bool m_startedLink = false;   // Start began the online monitor itself
+    bool m_ownConnection = false; // Start began the sampling thread
     std::function<bool(const QString &)> m_check;
 
     QwtPlot *m_plot = nullptr;

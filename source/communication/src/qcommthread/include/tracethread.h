@@ -63,10 +63,17 @@ public:
     // monitor table (over 1,024) or one read (over 223 data bytes).
     bool startSampling(const QList<TraceAddress> &addresses);
     bool startSampling(const QList<TraceAddress> &addresses, bool rz50Series);
+    // Samples these registers from now on. The latest value of every register still
+    // sampled stays, so that a channel added while sampling runs neither takes the others'
+    // values away until the controller answers again nor reads as 0 before its own first
+    // reply. Nothing is restarted when the registers are those being sampled.
+    bool restartSampling(const QList<TraceAddress> &addresses);
+    bool restartSampling(const QList<TraceAddress> &addresses, bool rz50Series);
     // Ends sampling after the current step and waits for the thread.
     void stopSampling();
-    // Copies sampled values (bits packed, words low byte first) into out.
-    void getData(const QString &name, int number, int count, uchar *out) const;
+    // Copies sampled values (bits packed, words low byte first) into out; a register
+    // without a sample reads 0. True when every register read has a sample.
+    bool getData(const QString &name, int number, int count, uchar *out) const;
 
     // The frames of the last prepare: registration frames in order, then the read.
     bool prepare(const QList<TraceAddress> &addresses, bool rz50Series);
@@ -95,9 +102,11 @@ private:
     bool receiveReply();
     bool dealReply(const QByteArray &reply);
     bool decodeValues(const QByteArray &reply);
+    bool begin(const QList<TraceAddress> &addresses, bool rz50Series, bool keepSamples);
     int sampleIndex(const QString &name, int number); // under m_mutex
 
     std::atomic<bool> m_running{false};
+    bool m_rz50Series = false;
     int m_count32 = 0;
     int m_countR = 0;
     QList<TraceAddress> m_bits;
