@@ -10621,6 +10621,10 @@ Config</source>
         <source>Navigation Config Failed!!!</source>
         <translation>快速向导配置失败！！！</translation>
     </message>
+    <message>
+        <source>The choices could not be kept in the project: %1</source>
+        <translation>所选配置未能保存到工程中：%1</translation>
+    </message>
 </context>
 <context>
     <name>SystemParameter</name>
