@@ -6864,6 +6864,10 @@ Do you want to replace it?</source>
         <translation>警告</translation>
     </message>
     <message>
+        <source>The configuration database cannot be opened (%1). Expansion modules, boards and axes are not shown and cannot be changed; the project&apos;s modules are saved as they are.</source>
+        <translation>无法打开配置数据库（%1）。扩展模块、BD 板和轴不显示，也无法修改；工程中的模块按原样保存。</translation>
+    </message>
+    <message>
         <source>The expansion modules of this project cannot be read and are kept unchanged: %1</source>
         <translation>无法读取本工程的扩展模块，已原样保留：%1</translation>
     </message>
@@ -10688,6 +10692,10 @@ Config</source>
     <message>
         <source>Navigation Config Failed!!!</source>
         <translation>快速向导配置失败！！！</translation>
+    </message>
+    <message>
+        <source>The choices could not be kept in the project: %1</source>
+        <translation>所选配置未能保存到工程中：%1</translation>
     </message>
 </context>
 <context>

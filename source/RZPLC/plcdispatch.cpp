@@ -142,6 +142,9 @@ void PLC::rebuildFaultTable()
         {"8461", 3, "EtherCAT error", "EtherCAT错误"},
     };
     QMutexLocker lock(&m_faultMutex);
+    // Diagnosis switched anew starts a new watch: its first report is shown even when
+    // the controller's state is the one an earlier watch last showed, which its end hid.
+    m_lastFaultReport.clear();
     m_faultTable.clear();
     for (const Row &r : rows)
         m_faultTable.append({QString::fromLatin1(r.code), 0, r.level, QString::fromUtf8(r.english),
@@ -156,9 +159,12 @@ QList<FaultCodeEntry> PLC::faultTable() const
 
 void PLC::condenseFaultReport(const QStringList &values)
 {
-    if (values == m_lastFaultReport)
-        return;
-    m_lastFaultReport = values;
+    {
+        QMutexLocker lock(&m_faultMutex);
+        if (values == m_lastFaultReport)
+            return;
+        m_lastFaultReport = values;
+    }
     const QList<FaultCodeEntry> table = faultTable();
 
     const auto valueAt = [&values](int k) { return values.at(k).toInt(); };

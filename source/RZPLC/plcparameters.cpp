@@ -530,13 +530,28 @@ bool PLC::loadCommConfig(const QString &folder, const QString &password, const Q
         return true;
     }
 
-    for (int port = 0; port < m_capabilities.ethernetPorts; ++port) {
+    // Port 2 has sections when the file was written for a model with two ports. The
+    // file says so, not the model it is read for: the project may have changed its model
+    // since, and what the file holds after them is read all the same.
+    bool secondPort = false;
+    for (int port = 0; port < 2; ++port) {
         const QString prefix = QStringLiteral("Net Port %1 ").arg(port + 1);
         const QByteArray ipTag = (prefix + QStringLiteral("Ip Address")).toLatin1();
         const QByteArray tableTag = (prefix + QStringLiteral("ModbusTcp Config")).toLatin1();
         const QByteArray countTag = (prefix + QStringLiteral("Number of protocol")).toLatin1();
+        if (port == 1) {
+            const qint64 beforePort2 = in.device()->pos();
+            secondPort = r.tag(ipTag.constData());
+            if (!secondPort) {
+                in.resetStatus();
+                in.device()->seek(beforePort2);
+                break;
+            }
+        } else if (!r.tag(ipTag.constData())) {
+            return fail(ipTag.constData());
+        }
         QStringList ip;
-        if (!r.tag(ipTag.constData()) || !r.ipList(ip))
+        if (!r.ipList(ip))
             return fail(ipTag.constData());
         m_netIp[port] = ip;
         if (!r.tag(tableTag.constData()))
@@ -565,7 +580,7 @@ bool PLC::loadCommConfig(const QString &folder, const QString &password, const Q
     if (!r.tag("Freeport Number") || !r.integer(freeport))
         return fail("Freeport Number");
     m_netCounts[0].freeport = freeport;
-    if (m_model == QLatin1String("RZ60")) {
+    if (secondPort) {
         if (!r.integer(freeport))
             return fail("Freeport Number");
         m_netCounts[1].freeport = freeport;

@@ -261,6 +261,28 @@ private slots:
         QCOMPARE(spy.count(), 1);
     }
 
+    // Diagnosis switched on again (monitoring restarted) shows the controller's state
+    // anew, though it is the state the last watch ended on; within a watch a repeated
+    // state says nothing.
+    void newWatchShowsTheStateAgain()
+    {
+        PlcScope scope(linktest::fakeLibraryFolder(), QStringLiteral("RZ50"));
+        specificPLC *plc = scope.plc();
+        QSignalSpy spy(plc, SIGNAL(faultCode(int, int, QString)));
+        const QStringList fault = QStringList{"Fault Diagnosis", "0", "4"};
+        char reply[4] = {};
+        for (int watch = 0; watch < 2; ++watch) {
+            plc->setDiagnosis(true);
+            m_fake.script(fault, READ_OK);
+            plc->dealRcvData(reply, 1);
+            m_fake.script(fault, READ_OK);
+            plc->dealRcvData(reply, 1);
+            plc->setDiagnosis(false);
+            QCOMPARE(spy.count(), 1);
+            QCOMPARE(spy.takeFirst(), QVariantList({1, 4, QString("PLC hardware error")}));
+        }
+    }
+
     void faultTableAndLanguage()
     {
         PlcScope scope(linktest::fakeLibraryFolder(), QStringLiteral("RZ60"));

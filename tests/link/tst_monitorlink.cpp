@@ -207,6 +207,35 @@ private slots:
         QCOMPARE(m_failures, QList<int>());
     }
 
+    // Monitoring an RZ50 with diagnosis: each start of monitoring reports the
+    // controller's fault state, also when it is the one the last monitoring ended on.
+    void faultStateAtEveryMonitoringStart()
+    {
+        FastTimings fast;
+        ControllerConfig cfg;
+        cfg.model = QStringLiteral("RZ50");
+        cfg.points = 32;
+        cfg.running = true;
+        m_controller.reset(cfg);
+        m_controller.setDevice("SD", 8061, 4);
+        PlcScope scope(linktest::realLibraryFolder(), QStringLiteral("RZ50"));
+        specificPLC *plc = scope.plc();
+        communication *link = connect(scope, false);
+        QVERIFY(link);
+        QSignalSpy faults(plc, SIGNAL(faultCode(int, int, QString)));
+        for (int start = 1; start <= 2; ++start) {
+            plc->setCommunicateType(COMM_MONITOR);
+            QList<VARIABLE> list{var("D", 100)};
+            QVERIFY(plc->addrMerge(list) > 0);
+            plc->setDiagnosis(true);
+            link->monitorOnLine();
+            TV_TRY_COMPARE(faults.count(), start);
+            link->stopThread();
+            QCOMPARE(faults.last(), QVariantList({1, 4, QString("PLC hardware error")}));
+        }
+        QCOMPARE(m_failures, QList<int>());
+    }
+
     void signalReadAndWrite_data()
     {
         QTest::addColumn<bool>("serial");

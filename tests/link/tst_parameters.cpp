@@ -325,25 +325,61 @@ private slots:
         }
     }
 
-    void rz60FileReadAsRz30StopsAtThePassword()
+    // A file written before the project took a model with another number of Ethernet
+    // ports reads to its end: the file's own sections decide, not the model.
+    void otherPortCountReadsWhole_data()
     {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("reader");
+        QTest::newRow("RZ60 file read as RZ30") << "RZ60"
+                                                << "RZ30";
+        QTest::newRow("RZ60 file read as RZ50") << "RZ60"
+                                                << "RZ50";
+        QTest::newRow("RZ50 file read as RZ60") << "RZ50"
+                                                << "RZ60";
+    }
+    void otherPortCountReadsWhole()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QString, reader);
         tvtest::TempHome home;
         {
-            PlcScope rz60(QStringLiteral("/nonexistent"), QStringLiteral("RZ60"));
-            fillAll(rz60.plc());
-            QVERIFY(rz60.plc()->saveCommConfig(home.root(), QString()));
+            PlcScope from(QStringLiteral("/nonexistent"), writer);
+            fillAll(from.plc());
+            QVERIFY(from.plc()->saveCommConfig(home.root(), QString()));
         }
-        PlcScope scope(QStringLiteral("/nonexistent"), QStringLiteral("RZ30"));
+        PlcScope scope(QStringLiteral("/nonexistent"), reader);
         PLC *plc = scope.plc();
-        QVERIFY(!plc->loadCommConfig(home.root(), QString(), QStringLiteral("1.0.6000")));
+        QVERIFY(plc->loadCommConfig(home.root(), QString(), QStringLiteral("1.0.6000")));
         QStringList ip;
         plc->getIPAddress1(ip);
         QCOMPARE(ip, QStringList({"10.0.0.5", "255.255.0.0", "10.0.0.1"}));
+        ProtocolConnections c;
+        QList<ModbusInfo> table;
+        plc->getProtocolConnections1(c, table);
+        QVERIFY(c == ProtocolConnections({1, 2, 3, 4}));
+        QCOMPARE(table, QList<ModbusInfo>({tcpRow("p1a"), tcpRow("p1b")}));
         int mode = -1;
         QString pw;
         plc->getDownloadPassword(mode, pw);
-        QCOMPARE(mode, 0);
-        QVERIFY(pw.isEmpty());
+        QCOMPARE(mode, 1);
+        QCOMPARE(pw, QStringLiteral("secret"));
+        QCOMPARE(plc->getDownloadPasswordSecond(), QStringLiteral("second"));
+        plc->getIPAddress2(ip);
+        plc->getProtocolConnections2(c, table);
+        if (writer == "RZ60") {
+            QCOMPARE(ip, QStringList({"10.1.0.5", "255.255.255.0", "10.1.0.1"}));
+            QVERIFY(c == ProtocolConnections({5, 6, 7, 8}));
+        } else {
+            QCOMPARE(ip, QStringList({"192.168.1.2", "255.255.255.0", "192.168.1.1"}));
+            QVERIFY(c == ProtocolConnections({0, 4, 3, 0}));
+        }
+        // Written again for the new model, the file reads back to the same values (a
+        // model with one port keeps port 2 out of its file).
+        const QStringList read = snapshot(plc);
+        QVERIFY(plc->saveCommConfig(home.root(), QString()));
+        QVERIFY(plc->loadCommConfig(home.root(), QString(), QStringLiteral("1.0.6000")));
+        QCOMPARE(snapshot(plc), read);
     }
 
     void com3BlockIsSkipped()

@@ -34,6 +34,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -212,6 +213,61 @@ private slots:
         // Save of an unchanged project, asked directly: the refused file survives any save.
         window.actionFile()->saveAction()->trigger();
         QCOMPARE(shelltest::memberData(path, "ExtensionModules.syc"), damaged);
+    }
+
+    // A project opened while its configuration database cannot be opened (here the data
+    // root's database folder is taken by a file): the user is told that the modules are
+    // not shown, and the save writes the project's module files back as they came.
+    void unopenedDatabaseToldAndModulesKept_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::newRow("expansion modules") << "ExtensionModules.syc";
+        QTest::newRow("board") << "BoardModules.syc";
+    }
+    void unopenedDatabaseToldAndModulesKept()
+    {
+        QFETCH(QString, member);
+        shelltest::Shell shell;
+        MainWindow &window = shell.window();
+        const QString path = shell.home().path("projects/Unopened.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), "0", {"MAIN"}, "QV30-32"));
+        const QByteArray modules("{\"modules\": [{\"id\": 1, \"type\": \"QV90-16DO\", \"name\": "
+                                 "\"QV90-16DO\", \"slot\": 1}], \"settings\": []}");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::Append));
+            QDataStream out(&f);
+            out << member << modules;
+        }
+        {
+            QFile blocker(compiled::DataCenterInterface::dataDBRoot());
+            QVERIFY(QDir(blocker.fileName()).removeRecursively());
+            QVERIFY(QDir().mkpath(QFileInfo(blocker).absolutePath()));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(path);
+        TV_TRIGGER(window.actionFile()->openAction());
+        QVERIFY(project::instance());
+        QVERIFY(!compiled::DataCenterInterface::extensionConfig());
+        const QStringList told = ui.messageTexts();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith("The configuration database cannot be opened ("),
+                 qPrintable(told.first()));
+        QVERIFY2(told.first().contains("extension_config: database open failed.") &&
+                     told.first().contains("config_BD: database open failed."),
+                 qPrintable(told.first()));
+        QVERIFY2(told.first().endsWith("). Expansion modules, boards and axes are not shown and "
+                                       "cannot be changed; the project's modules are saved as "
+                                       "they are."),
+                 qPrintable(told.first()));
+        window.setProjectModified();
+        QVERIFY(window.actionFile()->saveAction()->isEnabled());
+        TV_TRIGGER(window.actionFile()->saveAction());
+        QCOMPARE(shelltest::memberData(path, member), modules);
+        QVERIFY(QFile::remove(compiled::DataCenterInterface::dataDBRoot()));
     }
 
     // A refused module file is kept only until new content replaces it: the modules read

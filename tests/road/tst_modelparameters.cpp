@@ -200,6 +200,53 @@ private slots:
         QCOMPARE(parameterWord(c, kRemainderWord), remainder);
     }
 
+    // File > PLC Type Modify between models with one and two Ethernet ports: the
+    // project's communication parameters open again as they were, and what is changed
+    // afterwards is saved with the project.
+    void communicationParametersAcrossPortCounts_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("RZ60 to RZ50") << "RZ60"
+                                      << "RZ50";
+        QTest::newRow("RZ50 to RZ60") << "RZ50"
+                                      << "RZ60";
+    }
+    void communicationParametersAcrossPortCounts()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Ports"), from));
+        specificPLC *plc = specificPLC::instance();
+        const auto parameters = [plc] {
+            QStringList ip;
+            plc->getIPAddress1(ip);
+            int mode = -1;
+            QString password;
+            plc->getDownloadPassword(mode, password);
+            return ip << QString::number(mode) << password;
+        };
+        plc->setIPAddress1({"10.0.0.5", "255.0.0.0", "10.0.0.1"});
+        plc->setDownloadPassword(1, QStringLiteral("secret"));
+        w.setProjectModified();
+        TV_TRIGGER(w.actionFile()->saveAction());
+
+        QCOMPARE(changeModel(w, to), QString("PLC Type modification success!"));
+        QCOMPARE(specificPLC::instance()->getModel(), to);
+        QCOMPARE(w.outputDock()->messages().filter("could not be read"), QStringList());
+        QCOMPARE(parameters(), QStringList({"10.0.0.5", "255.0.0.0", "10.0.0.1", "1", "secret"}));
+
+        plc->setIPAddress1({"10.0.0.6", "255.255.0.0", "10.0.0.2"});
+        w.setProjectModified();
+        TV_TRIGGER(w.actionFile()->saveAction());
+        const QString path = project::instance()->path();
+        TV_TRIGGER(w.actionFile()->closeAction());
+        QVERIFY(!project::instance());
+        QVERIFY(m_road->shell().openThroughFileMenu(path));
+        QCOMPARE(parameters(), QStringList({"10.0.0.6", "255.255.0.0", "10.0.0.2", "1", "secret"}));
+    }
+
     // A record outside the model's ranges (left by an older version, or set while the
     // project had another model) is refused by PLC Write before any frame goes out.
     void writeRefusesParametersOutsideTheModel_data()

@@ -619,6 +619,38 @@ private slots:
         QCOMPARE(ip, QStringList({"10.0.0.6", "255.255.0.0", "10.0.0.2"}));
     }
 
+    // A project without communication parameters of its own opens with the defaults, not
+    // with those of the project open before it; each project keeps its own.
+    void communicationParametersNotTakenFromTheProjectBefore()
+    {
+        MainWindow &w = m_shell->window();
+        const QString other = m_shell->home().path("projects/Other.tvp");
+        QVERIFY(shelltest::makeProject(other));
+        specificPLC *plc = specificPLC::instance();
+        const auto parameters = [plc] {
+            QStringList ip;
+            plc->getIPAddress1(ip);
+            int mode = -1;
+            QString password;
+            plc->getDownloadPassword(mode, password);
+            return ip << QString::number(mode) << password;
+        };
+        openFixture();
+        const QStringList defaults = parameters();
+        QCOMPARE(defaults, QStringList({"192.168.1.1", "255.255.255.0", "192.168.1.1", "0", ""}));
+        plc->setIPAddress1({"10.0.0.5", "255.0.0.0", "10.0.0.1"});
+        plc->setDownloadPassword(1, QStringLiteral("secret"));
+        w.setProjectModified();
+        TV_TRIGGER(w.actionFile()->saveAction());
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+
+        QVERIFY(m_shell->openThroughFileMenu(other));
+        QCOMPARE(project::instance()->path(), other);
+        QCOMPARE(parameters(), defaults);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        QCOMPARE(parameters(), QStringList({"10.0.0.5", "255.0.0.0", "10.0.0.1", "1", "secret"}));
+    }
+
     // The system parameters and the module records are saved with the project and come
     // back when it is opened again; a section file that cannot be read comes back from
     // the save as it was.

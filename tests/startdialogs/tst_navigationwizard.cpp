@@ -15,6 +15,9 @@
 #include "newprojectdlg.h"
 #include "plc.h"
 #include "project.h"
+#include "projecttreedock.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
 #include "qiplineedit.h"
 #include "scriptedinteraction.h"
 #include "tcpemulator.h"
@@ -36,6 +39,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardItem>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -704,6 +708,53 @@ private slots:
         QCOMPARE(axisRows(), QStringList({"0:2:Y0:Y2", "1:2:Y1:Y3"}));
         QCOMPARE(boardRows(), QStringList({"QV05-6DI:1"}));
         QCOMPARE(moduleRows(), QStringList({"3:QV90-16DO"}));
+    }
+
+    // What Finish writes into the project reaches the project tree's module node when the
+    // wizard is over; a table the database refuses is told, beside the controller's answer.
+    void choicesReachTheTreeOrAreTold_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("kept") << false;
+        QTest::newRow("refused") << true;
+    }
+    void choicesReachTheTreeOrAreTold()
+    {
+        QFETCH(bool, refused);
+        qputenv("ui.projectTree.moduleConfig.visible", "1");
+        start();
+        newProject("QV20-32", [&](NavigationDlg *nav) {
+            Ui_NavigationDlg *f = nav->form();
+            communication::instance()->setLinkType(4);
+            if (refused) {
+                compiled::ExtensionConfigDomain *d =
+                    compiled::DataCenterInterface::extensionConfig();
+                QVERIFY(d);
+                QVERIFY(QSqlQuery(QSqlDatabase::database(d->connectionName()))
+                            .exec("CREATE TRIGGER refuse BEFORE INSERT ON module_set "
+                                  "BEGIN SELECT RAISE(ABORT, 'slot refused'); END;"));
+            }
+            chooseExample(f);
+            finish(f);
+            QVERIFY(linktest::linkIdle());
+            QVERIFY(QTest::qWaitFor([nav] { return !nav->isVisible(); }, tvtest::scaledMs(1000)));
+        });
+        qunsetenv("ui.projectTree.moduleConfig.visible");
+        QVERIFY(m_wizardShown);
+        const QStringList told = m_ui->messageTexts();
+        const QStringList notKept = told.filter("The choices could not be kept in the project: ");
+        QCOMPARE(notKept.size(), refused ? 1 : 0);
+        if (refused)
+            QVERIFY2(notKept.first().contains("slot refused"), qPrintable(notKept.first()));
+        QCOMPARE(told.filter("Navigation Config").size(), 1);
+        QCOMPARE(moduleRows(), refused ? QStringList() : QStringList({"3:QV90-16DO"}));
+        QStandardItem *node =
+            window().projectTreeDock()->getTreeView()->getModel()->extensionModuleItem();
+        QVERIFY(node);
+        QStringList shown;
+        for (int r = 0; r < node->rowCount(); ++r)
+            shown << node->child(r)->text();
+        QCOMPARE(shown, refused ? QStringList() : QStringList({"#3 QV90-16DO"}));
     }
 
     // A second Finish replaces the rows of the first; an unreachable controller leaves

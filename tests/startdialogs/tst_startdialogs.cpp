@@ -768,6 +768,46 @@ private slots:
         QCOMPARE(ui.pendingAnswers(), 0);
     }
 
+    // The release notes, kept from their first opening, take a new language's title.
+    void releaseNotesFollowTheLanguage()
+    {
+        MainWindow &window = m_shell->window();
+        window.resize(1280, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(m_shell->openThroughFileMenu(m_project));
+        tvtest::ScriptedInteraction ui;
+        QStringList titles;
+        const auto open = [&] {
+            ProjectTreeView *view = window.projectTreeDock()->getTreeView();
+            QStandardItem *root = view->getModel()->rootItem();
+            QVERIFY(root && root->rowCount() > 1);
+            QStandardItem *entry = root->child(root->rowCount() - 1);
+            QCOMPARE(entry->data(Qt::UserRole + 1).toInt(), 100);
+            answerWith(ui, [&](QDialog *d) {
+                if (qobject_cast<NewFeaturesDlg *>(d))
+                    titles << d->windowTitle();
+            });
+            view->scrollTo(entry->index());
+            const QRect r = view->visualRect(entry->index()).intersected(view->viewport()->rect());
+            QVERIFY(!r.isEmpty());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+            QCOMPARE(ui.pendingAnswers(), 0);
+        };
+        open();
+        // The change of language reaches the windows as events, as the event loop runs.
+        auto *kept = window.findChild<NewFeaturesDlg *>();
+        QVERIFY(kept);
+        window.switchLanguage(1);
+        TV_TRY_COMPARE(kept->windowTitle(), QString::fromUtf8("新功能"));
+        open();
+        window.switchLanguage(0);
+        TV_TRY_COMPARE(kept->windowTitle(), QString("New Features"));
+        open();
+        QCOMPARE(titles,
+                 QStringList({"New Features", QString::fromUtf8("新功能"), "New Features"}));
+    }
+
 private:
     std::unique_ptr<shelltest::Shell> m_shell;
     QString m_project;

@@ -90,14 +90,19 @@ void wipe()
     }
 }
 
+// Why domains of the last InitProject stayed closed.
+QStringList g_openFailures;
+
 template <typename T>
-void openDomain(T *&member, const QString &dir)
+void openDomain(T *&member, const QString &dir, const char *name)
 {
     try {
         T *d = new T(dir);
         member = d;
     } catch (const std::exception &e) {
         SPDLOG_WARN("exception: {0}", e.what());
+        g_openFailures << QStringLiteral("%1: %2").arg(QLatin1String(name),
+                                                       QString::fromUtf8(e.what()));
     }
 }
 
@@ -211,18 +216,25 @@ void DataCenterInterface::onDBEvent(DBEventType event, QString text)
         closeDomain(axisConfigDomain);
         closeDomain(extensionConfigDomain);
         closeDomain(configBDDomain);
-        openDomain(axisConfigDomain, dir);
-        openDomain(extensionConfigDomain, dir);
-        openDomain(configBDDomain, dir);
+        g_openFailures.clear();
+        openDomain(axisConfigDomain, dir, "axis_config");
+        openDomain(extensionConfigDomain, dir, "extension_config");
+        openDomain(configBDDomain, dir, "config_BD");
         break;
     }
     case CloseProject:
+        g_openFailures.clear();
         closeDomain(langCMainDomain);
         closeDomain(axisConfigDomain);
         closeDomain(extensionConfigDomain);
         closeDomain(configBDDomain);
         break;
     }
+}
+
+QStringList DataCenterInterface::openFailures()
+{
+    return g_openFailures;
 }
 
 QString DataCenterInterface::backup()

@@ -1014,6 +1014,24 @@ void ProjectTreeModel::initModuleConfigForQVFromProject(QStandardItem *moduleCon
     }
 }
 
+void ProjectTreeModel::reloadExtensionModules()
+{
+    QStandardItem *node = m_extensionModuleItem;
+    if (!node)
+        return;
+    for (int r = node->rowCount() - 1; r >= 0; --r)
+        if (node->child(r)->data(ItemTypeRole).isValid())
+            node->removeRow(r);
+    if (compiled::ExtensionConfigDomain *domain =
+            compiled::DataCenterInterface::extensionConfig()) {
+        const auto modules = domain->getInstalledModuleList();
+        for (const auto &module : modules)
+            node->appendRow(makeModuleItem(module.value(QStringLiteral("name")).toString(),
+                                           module.value(QStringLiteral("slot")).toInt(),
+                                           node->text()));
+    }
+}
+
 void ProjectTreeModel::onExtensionModuleModified(int type, int slot, QString name)
 {
     QStandardItem *node = m_extensionModuleItem;

@@ -234,6 +234,8 @@ private:
     // Members the container held beside the project's own that the save writes back as
     // they came (another index).
     QStringList m_keptMembers;
+    // The user has heard that the configuration database could not be opened.
+    bool m_toldDatabaseFailure = false;
     QStringList m_writtenElementFiles;
     // The file save() replaces and its stamp as the open read it or the last save wrote
     // it.

@@ -327,6 +327,20 @@ void project::initProject(QString path, QString type, int codeMode, QString poin
     }
     SPDLOG_INFO("initProject set PLCUID: {}", m_plcUID.toStdString());
     compiled::DataCenterInterface::onDBEvent(compiled::InitProject, QString());
+    // Without its database the module and axis windows show nothing and keep nothing:
+    // the user learns it once, and the save carries the project's module files as they
+    // came.
+    const QStringList failures = compiled::DataCenterInterface::openFailures();
+    if (!failures.isEmpty() && !m_toldDatabaseFailure) {
+        m_toldDatabaseFailure = true;
+        tv::ui::warning(nullptr, QCoreApplication::translate("project", "Warning"),
+                        QCoreApplication::translate(
+                            "project",
+                            "The configuration database cannot be opened (%1). Expansion "
+                            "modules, boards and axes are not shown and cannot be changed; the "
+                            "project's modules are saved as they are.")
+                            .arg(failures.join(QStringLiteral("; "))));
+    }
 }
 
 void project::setPLCModel(const QString &model, const QString &points)

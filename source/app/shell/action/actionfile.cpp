@@ -8,6 +8,9 @@
 #include "menus.h"
 #include "middlewin.h"
 #include "projectpassworddlg.h"
+#include "projecttreedock.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
 
 #include "datacenterinterface.h"
 #include "globalstate.h"
@@ -204,6 +207,9 @@ void ActionFile::newActionSlot()
     if (navigate) {
         NavigationDlg navigation(w);
         tv::ui::execDialog(&navigation);
+        // The wizard wrote the expansion modules behind the tree's back.
+        if (ProjectTreeDock *dock = w ? w->projectTreeDock() : nullptr)
+            dock->getTreeView()->getModel()->reloadExtensionModules();
     }
 }
 

@@ -833,7 +833,12 @@ void MainWindow::loadCommunicationParameters(const project &p)
                     .arg(QDir::toNativeSeparators(file)));
     }
     // A project that has not been saved yet has no folder of its own to read from.
-    if (!plc || p.workDir().isEmpty() || plc->loadProjectSystemParameters())
+    if (!plc || p.workDir().isEmpty())
+        return;
+    // What the project's file does not hold is the defaults, never the settings of the
+    // project shown before: a save would make them this project's.
+    plc->initDefaultParameters();
+    if (plc->loadProjectSystemParameters())
         return;
     const QString file = p.workDir() + QStringLiteral("/COM Config.syc");
     if (!QFileInfo::exists(file))

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace compiled {
 
@@ -47,6 +48,9 @@ public:
     static ExtensionConfigDomain *extensionConfig() { return extensionConfigDomain; }
     static ConfigBDDomain *configBD() { return configBDDomain; }
     static Domain *langCMain() { return langCMainDomain; }
+    // Why domains of the last InitProject could not be opened, one "<name>: <reason>"
+    // each; empty when every domain opened.
+    static QStringList openFailures();
 
     // Packs the instance's database files; the archive's absolute path, or empty
     // when there is nothing to pack or packing failed.

@@ -119,6 +119,9 @@ public:
     // the old model (its type and point count given) are trimmed and renamed for the
     // new one.
     void rebuildAxisItems(const QString &oldPlcType, const QString &oldPointCount);
+    // The expansion modules under their node as the project's database now holds them
+    // (after something other than a module window wrote it).
+    void reloadExtensionModules();
 
     // Programs and SFC blocks.
     void initProgramBlock();

@@ -431,9 +431,13 @@ void NavigationDlg::finish()
     clearBeforeInsert = true;
     const navigation::NavigationChoices chosen = choices();
     QString problem;
-    if (!navigation::writeTables(chosen, axisDb, boardDb, extensionDb, &problem))
+    if (!navigation::writeTables(chosen, axisDb, boardDb, extensionDb, &problem)) {
         spdlog::error("NavigationDlg: the configuration tables were not written: {}",
                       problem.toStdString());
+        // The controller may still take the choices; the project does not hold them.
+        tv::ui::warning(this, tr("Warning"),
+                        tr("The choices could not be kept in the project: %1").arg(problem));
+    }
 
     communication *link = communication::instance();
     if (!link || !link->testConnection()) {

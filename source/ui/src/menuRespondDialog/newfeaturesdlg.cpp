@@ -1,5 +1,6 @@
 #include "newfeaturesdlg.h"
 
+#include <QEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -115,3 +116,11 @@ NewFeaturesDlg::NewFeaturesDlg(QWidget *parent)
 }
 
 NewFeaturesDlg::~NewFeaturesDlg() = default;
+
+void NewFeaturesDlg::changeEvent(QEvent *event)
+{
+    // The dialog outlives a change of language: its title follows it.
+    if (event->type() == QEvent::LanguageChange)
+        setWindowTitle(QObject::tr("New Features"));
+    QDialog::changeEvent(event);
+}

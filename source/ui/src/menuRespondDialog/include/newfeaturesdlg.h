@@ -10,4 +10,7 @@ class NewFeaturesDlg : public QDialog
 public:
     explicit NewFeaturesDlg(QWidget *parent);
     ~NewFeaturesDlg() override;
+
+protected:
+    void changeEvent(QEvent *event) override;
 };
