@@ -98,6 +98,11 @@ private slots:
             << "10.20.30.1";
         QTest::newRow("two octets from the third field") << "192.168.1.1" << 2 << true << "7.9"
                                                          << "192.168.7.9";
+        // The first octet moves the cursor on by itself: the dot after it ends that octet
+        // and the next one goes into the field the cursor is already in.
+        QTest::newRow("two octets, the first moving on by itself")
+            << "10.20.30.40" << 0 << true << "192.168"
+            << "192.168.30.40";
     }
     void typingAWholeAddress()
     {

@@ -182,6 +182,9 @@ private slots:
              "B",
              "The name \"A\\x7FB\" holds a control character."},
             {"C:", "The name \"C:\" begins with a drive letter."},
+            // A leading dot is a name like any other; a dot or two alone are none.
+            {".", "\".\" cannot be a name."},
+            {"..", "\"..\" cannot be a name."},
         };
         // Every element with a colon and a pasted tab; the subroutine with the rest.
         for (const auto &e : elements)
@@ -796,8 +799,9 @@ private slots:
     // ---- names that begin with a dot
 
     // A subroutine, a monitor, symbol or CAM table or a function block renamed to a name
-    // with a leading dot (hidden in a folder listing), or a monitor table imported from such
-    // a file: saved as a member of its own and opened again with its content.
+    // with a leading dot (hidden in a folder listing), a monitor table imported from such
+    // a file, or a subroutine of such a name imported from a program file: saved as a
+    // member of its own and opened again with its content.
     void leadingDotNamesKept_data()
     {
         QTest::addColumn<QString>("model");
@@ -817,6 +821,7 @@ private slots:
             {"CAM table", "RZ50/60TD", {"E-CAM Chart"}, ".cam"},
             {"function block", "RZ50/60TD", {"Program Block", "Function Block"}, ".pgm"},
             {"imported monitor table", "RZ30", {"Component Monitoring Table"}, ".mnt"},
+            {"imported subroutine", "RZ30", {"Program Block"}, ".pgm"},
         };
         for (const auto &e : elements)
             for (const char *name : {".x", ".tvp"})
@@ -839,8 +844,15 @@ private slots:
         makeProject(model);
         if (QTest::currentTestFailed())
             return;
-        const bool imported = item.size() == 1 && item.first() == "Component Monitoring Table";
-        if (imported) {
+        const bool importedTable = item == QStringList{"Component Monitoring Table"};
+        const bool importedProgram = item == QStringList{"Program Block"};
+        const bool imported = importedTable || importedProgram;
+        if (importedProgram) {
+            fx().importPrograms(keeptest::exchangeFile(
+                "AllProgram", {{"MAIN", kMain}, {"SUB1", kSub1}, {"SUB2", kSub2}, {name, kSub1}}));
+            const QStringList said = fx().output();
+            QCOMPARE(said.isEmpty() ? QString() : said.last(), QString("Import succeed ."));
+        } else if (importedTable) {
             const QString csv = fx().shell().home().path("tables/" + name + ".csv");
             QVERIFY(QDir().mkpath(QFileInfo(csv).absolutePath()));
             QString error;
@@ -881,9 +893,9 @@ private slots:
         QVERIFY(fx().reopen(fx().path()));
         QCOMPARE(fx().output().filter("lacks"), QStringList());
         QCOMPARE(shown(), entry);
-        if (item.value(1) == "SUB1")
+        if (item.value(1) == "SUB1" || importedProgram)
             QCOMPARE(fx().programBody(name), kSub1);
-        if (imported)
+        if (importedTable)
             QCOMPARE(firstAddress(false, name), QString("D0"));
     }
 };

@@ -30,6 +30,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <memory>
 #include <vector>
 
@@ -267,6 +270,53 @@ private slots:
         }
         QVERIFY(fx().reopen(fx().path()));
         QCOMPARE(fx().programBody("SUB1"), kOwnTyped);
+    }
+
+    // Another program rewrites the project file in place, the same file and not a new one
+    // renamed over it: with bytes of the same length at a later time, or of another length
+    // with the time the save left (as a copy that keeps times writes them). Either is a
+    // change: Save asks first, and Cancel leaves the file as the other program wrote it.
+    void fileRewrittenInPlaceAsksBeforeSave_data()
+    {
+        QTest::addColumn<bool>("sameLength");
+        QTest::newRow("same length, later time") << true;
+        QTest::newRow("other length, same time") << false;
+    }
+    void fileRewrittenInPlaceAsksBeforeSave()
+    {
+        QFETCH(bool, sameLength);
+        const QByteArray other = sameLength ? QByteArray() : theirs();
+        makeProject();
+        const QString path = fx().path();
+        const QByteArray name = QFile::encodeName(path);
+        struct stat saved;
+        QVERIFY(::stat(name.constData(), &saved) == 0);
+        const QByteArray written = sameLength ? bytesOf(path) : other;
+        QVERIFY(!written.isEmpty());
+        QCOMPARE(qint64(written.size()) == qint64(saved.st_size), sameLength);
+        QVERIFY(putFile(path, written));
+        struct timespec times[2] = {saved.st_atim, saved.st_mtim};
+        if (sameLength)
+            times[1].tv_sec += 1;
+        QVERIFY(::utimensat(AT_FDCWD, name.constData(), times, 0) == 0);
+        struct stat now;
+        QVERIFY(::stat(name.constData(), &now) == 0);
+        QCOMPARE(quint64(now.st_ino), quint64(saved.st_ino));
+        QCOMPARE(now.st_mtim.tv_nsec, saved.st_mtim.tv_nsec);
+
+        fx().ui().answerButton(QMessageBox::Cancel);
+        fx().window().setProjectModified();
+        TV_TRIGGER(fx().file().saveAction());
+        const QStringList shown = fx().ui().messageTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith("The project file " + path + kChanged),
+                 qPrintable(shown.first()));
+        QCOMPARE(fx().ui().pendingAnswers(), 0);
+        QCOMPARE(bytesOf(path), written);
+        QVERIFY(fx().file().saveAction()->isEnabled()); // still unsaved
+        fx().ui().answerButton(QMessageBox::No);        // closed without saving
+        QVERIFY(fx().reopen(path));
+        QCOMPARE(bytesOf(path), written);
     }
 
     // A project file open in one running program is not opened in a second one: the
