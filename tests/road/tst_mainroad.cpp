@@ -1,4 +1,4 @@
-// The main road as a new user walks it, for one model of each family: File > New, a
+// The main road as a new user walks it, for RZ30, QV20, RZ50 and RZ60: File > New, a
 // program typed into the ladder view, Compile, PLC Write, Run, monitoring, PLC Read into
 // another new project, Verify and Simulate, against the controller emulator over TCP.
 // With TOLVEX_ROAD_SHOTS set, the main window is kept as a picture at each stage in that
