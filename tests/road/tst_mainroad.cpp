@@ -1,4 +1,4 @@
-// The main road as a new user walks it, for one model of each family: File > New, a
+// The main road as a new user walks it, for RZ30, QV20, RZ50 and RZ60: File > New, a
 // program typed into the ladder view, Compile, PLC Write, Run, monitoring, PLC Read into
 // another new project, Verify and Simulate, against the controller emulator over TCP.
 // With TOLVEX_ROAD_SHOTS set, the main window is kept as a picture at each stage in that
@@ -200,6 +200,7 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<int>("capacity"); // the controller's program capacity in steps
         QTest::newRow("RZ30") << "RZ30" << 64000;
+        QTest::newRow("QV20") << "QV20" << 64000;
         QTest::newRow("RZ50") << "RZ50" << 1024000;
         QTest::newRow("RZ60") << "RZ60" << 4096000;
     }
@@ -220,7 +221,19 @@ private slots:
         });
 
         MainWindow &w = window();
-        QVERIFY(m_road->newProject(QStringLiteral("Road") + model, model));
+        // A QV20 project is made from the QV family's QV20-32; the link stays on the emulator.
+        const auto newProject = [this, &model](const QString &name) {
+            if (!model.startsWith(QLatin1String("QV")))
+                return m_road->newProject(name, model);
+            const QString folder = m_road->shell().home().path("projects");
+            QDir().mkpath(folder);
+            if (!m_road->shell().newThroughFileMenu(folder, name, QStringLiteral("QV series"),
+                                                    model + QStringLiteral("-32")))
+                return false;
+            communication::instance()->setLinkType(4);
+            return project::instance()->isQV20();
+        };
+        QVERIFY(newProject(QStringLiteral("Road") + model));
         // An RZ50-series project keeps MAIN in a function-block window.
         programWnd *main = mainProgram(w);
         fbProgramWnd *block = mainBlock(w);
@@ -302,7 +315,7 @@ private slots:
         {
             tvtest::ScriptedInteraction ui;
             ui.answerButton(QMessageBox::No); // the first project is not saved
-            QVERIFY(m_road->newProject(QStringLiteral("Back") + model, model));
+            QVERIFY(newProject(QStringLiteral("Back") + model));
         }
         QCOMPARE(programList(w), QStringList());
         QVERIFY2(readThroughMenu(w), qPrintable(w.outputDock()->messages().join('\n')));

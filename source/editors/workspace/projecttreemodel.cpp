@@ -66,6 +66,7 @@ private:
 ProjectTreeModel::ProjectTreeModel(const QString &projectName)
     : QStandardItemModel(nullptr)
     , m_projectName(projectName)
+    , m_axisPieces(axisPieces())
 {
     initNodeTable();
     initProjectTree();
@@ -234,6 +235,51 @@ void ProjectTreeModel::retranslate()
         if (port->child(1))
             port->child(1)->setText(trq(QT_TRANSLATE_NOOP("QObject", "Ethernet TCP Config")));
     }
+    retextAxisItems();
+}
+
+QStringList ProjectTreeModel::axisPieces()
+{
+    return {trq(QT_TRANSLATE_NOOP("QObject", "Node:")), trq(QT_TRANSLATE_NOOP("QObject", "Local ")),
+            trq(QT_TRANSLATE_NOOP("QObject", "Remote ")),
+            trq(QT_TRANSLATE_NOOP("QObject", "Real axis")),
+            trq(QT_TRANSLATE_NOOP("QObject", "Imaginary axis"))};
+}
+
+void ProjectTreeModel::retextAxisItems()
+{
+    // Each axis keeps its number, kind and locality (a local axis of RZ60, the real fifth
+    // axis of a 60TD model): they are read back from the names in the language before,
+    // or in English for names a project file brought, and said in the new language. A
+    // name read in neither stays as it is.
+    const QStringList english{QStringLiteral("Node:"), QStringLiteral("Local "),
+                              QStringLiteral("Remote "), QStringLiteral("Real axis"),
+                              QStringLiteral("Imaginary axis")};
+    const QStringList now = axisPieces();
+    for (QStandardItem *item : qAsConst(m_axisItems)) {
+        const QString text = item->text();
+        for (const QStringList &was : {m_axisPieces, english}) {
+            const QString head = was.at(0) + QLatin1String("Axis_");
+            const int open = text.indexOf(QLatin1Char('('), head.size());
+            if (!text.startsWith(head) || open < 0 || !text.endsWith(QLatin1Char(')')))
+                continue;
+            bool ok = false;
+            const int number = text.mid(head.size(), open - head.size()).toInt(&ok);
+            QString kind = text.mid(open + 1, text.size() - open - 2);
+            QString locality;
+            for (int p : {1, 2})
+                if (kind.startsWith(was.at(p))) {
+                    locality = now.at(p);
+                    kind.remove(0, was.at(p).size());
+                    break;
+                }
+            if (!ok || (kind != was.at(3) && kind != was.at(4)))
+                continue;
+            item->setText(axisName(number, kind == was.at(3), locality));
+            break;
+        }
+    }
+    m_axisPieces = now;
 }
 
 // ---- tables -------------------------------------------------------------------------

@@ -169,6 +169,8 @@ private:
     void initCamTables();
     void initAxes();
     void initCommunication();
+    static QStringList axisPieces();
+    void retextAxisItems();
     QStandardItem *makeItem(const QString &text, const QString &icon) const;
     void removeItemRow(QStandardItem *item);
     QStandardItem *makeModuleItem(const QString &name, int slot, const QString &title);
@@ -196,6 +198,8 @@ private:
     QList<QStandardItem *> m_symbolTableItems;
     QList<QStandardItem *> m_camTableItems;
     QList<QStandardItem *> m_axisItems;
+    // The pieces of the axis names in the language they were last given in.
+    QStringList m_axisPieces;
     QModelIndex m_menuIndex;
     QStandardItem *m_extensionModuleItem = nullptr;
 };
