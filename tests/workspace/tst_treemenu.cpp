@@ -55,9 +55,13 @@ QString describe(QMenu *menu)
 
 } // namespace
 
-class TestTreeMenu : public QObject
+// The set-up every class of the tree menu tests shares: a fresh main window for each
+// function, and the steps the functions take through the tree.
+class TreeMenuCase : public QObject
 {
     Q_OBJECT
+
+protected:
     std::unique_ptr<shelltest::Shell> m_shell;
     QAction m_monitoring, m_write, m_simulation;
 
@@ -107,6 +111,84 @@ class TestTreeMenu : public QObject
     }
     std::unique_ptr<tvtest::ScriptedInteraction> m_ui;
 
+    // Types a name into the next naming dialog and presses OK; the dialog's own checks
+    // decide whether it is accepted.
+    void typeName(const QString &name)
+    {
+        m_ui->answerDialog([name](QDialog *d) {
+            auto *dlg = qobject_cast<newFileNameDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->findChild<QLineEdit *>()->setText(name);
+            dlg->accept();
+            return dlg->result();
+        });
+    }
+
+    QStringList axisTexts() { return childTexts({"Axis config"}); }
+
+    bool openSfc(const QStringList &blocks)
+    {
+        ProjectSpec spec;
+        spec.codeMode = 2;
+        spec.sfcBlocks = blocks;
+        return open(spec);
+    }
+    // Fills the next block dialog with a name (and a type index, -1 leaves it).
+    void typeBlock(const QString &name, int typeIndex = -1, int *presetNumber = nullptr,
+                   QString *presetName = nullptr, bool *typeEnabled = nullptr)
+    {
+        m_ui->answerDialog([=](QDialog *d) {
+            auto *dlg = qobject_cast<newBlockDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            auto *combo = dlg->findChild<QComboBox *>();
+            if (presetNumber)
+                *presetNumber = dlg->blockNumber();
+            if (presetName)
+                *presetName = dlg->blockName();
+            if (typeEnabled)
+                *typeEnabled = combo->isEnabled();
+            dlg->findChild<QLineEdit *>()->setText(name);
+            if (typeIndex >= 0)
+                combo->setCurrentIndex(typeIndex);
+            dlg->accept();
+            return dlg->result();
+        });
+    }
+
+    QStringList numbered(const QString &prefix, int count)
+    {
+        QStringList out;
+        for (int i = 0; i < count; ++i)
+            out << QString("%1 X%2").arg(prefix).arg(i);
+        return out;
+    }
+    QStringList readLines(const QString &path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        return QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    // A project with a ladder MAIN of 10 lines and an instruction-list SBR_0 with a
+    // comment.
+    bool openExchangeProject(const QStringList &programs = {"MAIN", "SBR_0"})
+    {
+        wstest::scripts()["MAIN"].stl = numbered("LD", 10);
+        wstest::scripts()["SBR_0"].stl = numbered("AND", 10);
+        wstest::scripts()["SBR_0"].codeMode = 1;
+        ProjectSpec spec;
+        spec.programs = programs;
+        if (!open(spec))
+            return false;
+        auto *sbr = dynamic_cast<wstest::TestProgramWnd *>(area().findWnd(WND_PROGRAM, "SBR_0"));
+        if (sbr)
+            sbr->comment = "mixing || stirring";
+        return true;
+    }
+    QStringList dockLines() { return window().outputDock()->messages(); }
+
 private slots:
     void init()
     {
@@ -130,6 +212,13 @@ private slots:
         m_shell.reset();
         wstest::unregisterTestWindows();
     }
+};
+
+class TestTreeMenu : public TreeMenuCase
+{
+    Q_OBJECT
+
+private slots:
 
     void menus_data()
     {
@@ -477,21 +566,11 @@ private slots:
         QCOMPARE(order, (QStringList{"Extension_1", children.at(1), children.at(0)}));
         QVERIFY(!indexAt({"Program Block", "Extension_1"}).isValid());
     }
+};
 
-    // Types a name into the next naming dialog and presses OK; the dialog's own checks
-    // decide whether it is accepted.
-private:
-    void typeName(const QString &name)
-    {
-        m_ui->answerDialog([name](QDialog *d) {
-            auto *dlg = qobject_cast<newFileNameDlg *>(d);
-            if (!dlg)
-                return int(QDialog::Rejected);
-            dlg->findChild<QLineEdit *>()->setText(name);
-            dlg->accept();
-            return dlg->result();
-        });
-    }
+class TestTreeMenuPrograms : public TreeMenuCase
+{
+    Q_OBJECT
 
 private slots:
     void renamePrograms_data()
@@ -815,9 +894,11 @@ private slots:
         QCOMPARE(tree().rightMenu()->pendingDeletions(),
                  QStringList{project::instance()->workDir() + "/ECAM_2(3).cam"});
     }
+};
 
-private:
-    QStringList axisTexts() { return childTexts({"Axis config"}); }
+class TestTreeMenuBlocks : public TreeMenuCase
+{
+    Q_OBJECT
 
 private slots:
     void axesOnRZ52()
@@ -922,38 +1003,6 @@ private slots:
                               "Node:Axis_3(Local Real axis)", "Node:Axis_4(Local Real axis)"}));
     }
 
-private:
-    bool openSfc(const QStringList &blocks)
-    {
-        ProjectSpec spec;
-        spec.codeMode = 2;
-        spec.sfcBlocks = blocks;
-        return open(spec);
-    }
-    // Fills the next block dialog with a name (and a type index, -1 leaves it).
-    void typeBlock(const QString &name, int typeIndex = -1, int *presetNumber = nullptr,
-                   QString *presetName = nullptr, bool *typeEnabled = nullptr)
-    {
-        m_ui->answerDialog([=](QDialog *d) {
-            auto *dlg = qobject_cast<newBlockDlg *>(d);
-            if (!dlg)
-                return int(QDialog::Rejected);
-            auto *combo = dlg->findChild<QComboBox *>();
-            if (presetNumber)
-                *presetNumber = dlg->blockNumber();
-            if (presetName)
-                *presetName = dlg->blockName();
-            if (typeEnabled)
-                *typeEnabled = combo->isEnabled();
-            dlg->findChild<QLineEdit *>()->setText(name);
-            if (typeIndex >= 0)
-                combo->setCurrentIndex(typeIndex);
-            dlg->accept();
-            return dlg->result();
-        });
-    }
-
-private slots:
     void newBlocks()
     {
         QVERIFY(openSfc({"000:Start"}));
@@ -1074,39 +1123,11 @@ private slots:
         QCOMPARE(property.count(), 1);
         QCOMPARE(property.first().at(0).toString(), QString());
     }
+};
 
-private:
-    QStringList numbered(const QString &prefix, int count)
-    {
-        QStringList out;
-        for (int i = 0; i < count; ++i)
-            out << QString("%1 X%2").arg(prefix).arg(i);
-        return out;
-    }
-    QStringList readLines(const QString &path)
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-            return {};
-        return QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
-    // A project with a ladder MAIN of 10 lines and an instruction-list SBR_0 with a
-    // comment.
-    bool openExchangeProject(const QStringList &programs = {"MAIN", "SBR_0"})
-    {
-        wstest::scripts()["MAIN"].stl = numbered("LD", 10);
-        wstest::scripts()["SBR_0"].stl = numbered("AND", 10);
-        wstest::scripts()["SBR_0"].codeMode = 1;
-        ProjectSpec spec;
-        spec.programs = programs;
-        if (!open(spec))
-            return false;
-        auto *sbr = dynamic_cast<wstest::TestProgramWnd *>(area().findWnd(WND_PROGRAM, "SBR_0"));
-        if (sbr)
-            sbr->comment = "mixing || stirring";
-        return true;
-    }
-    QStringList dockLines() { return window().outputDock()->messages(); }
+class TestTreeMenuExchange : public TreeMenuCase
+{
+    Q_OBJECT
 
 private slots:
     void exportAndImport_data()
@@ -1383,4 +1404,7 @@ private slots:
 };
 
 TV_TEST_CLASS(TestTreeMenu)
+TV_TEST_CLASS(TestTreeMenuPrograms)
+TV_TEST_CLASS(TestTreeMenuBlocks)
+TV_TEST_CLASS(TestTreeMenuExchange)
 #include "tst_treemenu.moc"
