@@ -7229,6 +7229,18 @@ Do you want to replace it?</source>
         <source>The number of %1 operands of the %2 instruction does not support the %3 register.</source>
         <translation>%2 指令的第 %1 个操作数不支持 %3 寄存器。</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; cannot be a symbol name: it reads as a device or a number.</source>
+        <translation>“%1”不能作为符号名：它会被读作软元件或数字。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be a symbol name: it is the name of an instruction, a subroutine or a function block.</source>
+        <translation>“%1”不能作为符号名：它是指令、子程序或功能块的名称。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be a symbol name: a name holds only letters, digits and &quot;_&quot;.</source>
+        <translation>“%1”不能作为符号名：名称只能包含字母、数字和“_”。</translation>
+    </message>
 </context>
 <context>
     <name>verifyProjectDlg</name>

@@ -626,8 +626,8 @@ private slots:
     }
 
     // A symbol name from a CSV file with a control character in it (a NUL) is no name: the
-    // row is shown as wrong, as a typed name that breaks the rules is.
-    void symbolNameWithControlCharacterShownWrong_data()
+    // import is refused and the user is told, as a typed name that breaks the rules is.
+    void symbolNameWithControlCharacterRefused_data()
     {
         QTest::addColumn<QString>("symbol");
         // A NUL never reaches a name: the table file holding it is refused, naming its line.
@@ -635,7 +635,7 @@ private slots:
         QTest::newRow("tab") << QString("Pu\tmp");
         QTest::newRow("DEL") << QString("Pu\x7Fmp");
     }
-    void symbolNameWithControlCharacterShownWrong()
+    void symbolNameWithControlCharacterRefused()
     {
         QFETCH(QString, symbol);
         makeProject();
@@ -670,10 +670,12 @@ private slots:
                 QVERIFY(!model->index(row, 0).data().toString().contains(QChar(0)));
             return;
         }
-        QCOMPARE(model->index(1, 0).data().toString(), QString("Valve"));
-        QCOMPARE(model->index(0, 1).data().toString(), QString("M100"));
-        QCOMPARE(model->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
-        QCOMPARE(model->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        QVERIFY2(fx().ui().messageTexts().join('\n').contains("cannot be a symbol name"),
+                 qPrintable(fx().ui().messageTexts().join('\n')));
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QCOMPARE(model->index(row, 0).data().toString(), QString());
+            QCOMPARE(model->index(row, 1).data().toString(), QString());
+        }
     }
 
     // A register name from a monitor table file with a NUL in it never reaches the table:

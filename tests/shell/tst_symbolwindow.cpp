@@ -324,13 +324,22 @@ private slots:
         QCOMPARE(m->cellText(5, 0), QString());
         QVERIFY(!view->undoStack()->canUndo());
 
-        // Pasted at (3, 0): two fields into row 3, the third cell into row 4.
+        // Pasted at (3, 0), the copied address would become the symbol of row 4: a name
+        // that reads as a device refuses the paste whole, and the user is told.
         QApplication::clipboard()->setText(QStringLiteral("A1\tfirst\nY0"));
         view->setCurrentIndex(m->index(3, 0));
         TV_TRIGGER(w.actionEdit()->pasteAction);
+        QCOMPARE(ui.shown().size(), 2);
+        QVERIFY2(ui.messageTexts().last().startsWith("\"Y0\" cannot be a symbol name"),
+                 qPrintable(ui.messageTexts().last()));
+        QCOMPARE(m->cellText(3, 0), QString());
+        QVERIFY(!view->undoStack()->canUndo());
+        // Pasted at (3, 0): two fields into row 3, the third cell into row 4.
+        QApplication::clipboard()->setText(QStringLiteral("A1\tfirst\nLamp"));
+        TV_TRIGGER(w.actionEdit()->pasteAction);
         QCOMPARE(m->cellText(3, 0), QStringLiteral("A1"));
         QCOMPARE(m->cellText(3, 1), QStringLiteral("FIRST"));
-        QCOMPARE(m->cellText(4, 0), QStringLiteral("Y0"));
+        QCOMPARE(m->cellText(4, 0), QStringLiteral("Lamp"));
         TV_TRIGGER(w.actionEdit()->undoAction);
         QCOMPARE(m->cellText(3, 0), QString());
         QCOMPARE(m->cellText(4, 0), QString());
@@ -885,6 +894,172 @@ private slots:
         QCOMPARE(view->undoStack()->count(), steps + 1);
     }
 
+    // A symbol renamed by any path the table offers (its cell typed, Paste, Edit > Replace
+    // and Replace All in either find mode, Import from the tree) passes the typed cell's
+    // name check: a name that reads as a device is refused, the user is told, and neither
+    // the table, the program's uses nor the undo stack change. A proper name goes through
+    // each path as one undo step that renames the uses.
+    void symbolNameCheckedOnEveryPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        const QStringList paths{"type",       "paste",         "replace",
+                                "replaceAll", "replaceString", "import"};
+        for (const QString &path : paths) {
+            for (const char *name : {"M10", "x0.1", "SM5", "D100", "K4M0", "d10z0"})
+                QTest::newRow(qPrintable(path + QLatin1Char(' ') + QLatin1String(name)))
+                    << path << QString::fromLatin1(name) << false;
+            QTest::newRow(qPrintable(path + QLatin1String(" GO"))) << path << "GO" << true;
+        }
+    }
+    void symbolNameCheckedOnEveryPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        UsedSymbol u;
+        openWithUsedSymbol(QStringLiteral("START"), QStringLiteral("X0"), {"LD START", "OUT Y0"},
+                           u);
+        if (QTest::currentTestFailed())
+            return;
+        MainWindow &w = m_shell->window();
+        ActionEdit *e = w.actionEdit();
+        symbolTableViewModel *m = u.view->tableModel();
+        const QList<QStringList> before = tableTexts(m);
+        const int steps = u.view->undoStack()->count();
+        tvtest::ScriptedInteraction ui;
+        if (path == QLatin1String("type")) {
+            u.view->setCurrentIndex(m->index(u.row, 0));
+            QTest::keyClick(u.view, Qt::Key_Return);
+            WLineEdit *editor = u.view->delegate()->editorOf(0);
+            QVERIFY(editor->isVisible());
+            editor->selectAll();
+            QTest::keyClicks(editor, name);
+            QTest::keyClick(editor, Qt::Key_Return);
+        } else if (path == QLatin1String("paste")) {
+            QApplication::clipboard()->setText(name);
+            u.view->setCurrentIndex(m->index(u.row, 0));
+            QVERIFY(e->pasteAction->isEnabled());
+            TV_TRIGGER(e->pasteAction);
+        } else if (path == QLatin1String("import")) {
+            const QString file = m_shell->home().path("Renamed.csv");
+            QString error;
+            QVERIFY2(writeCsvTable(tablecsv::kSymbolType, file,
+                                   {tablecsv::symbolColumns(), {name, "X0", "start button"}},
+                                   &error),
+                     qPrintable(error));
+            chooseTreeEntry(w, ui, u.table, QStringLiteral("Import"), file);
+            TV_TRY_COMPARE(ui.pendingAnswers(), 0);
+        } else {
+            u.view->setCurrentIndex(m->index(u.row, 0));
+            const bool stringMode = path == QLatin1String("replaceString");
+            replaceThroughDialog(w, stringMode ? 3 : 1, QStringLiteral("START"), name,
+                                 path != QLatin1String("replace"));
+        }
+        if (QTest::currentTestFailed())
+            return;
+        const QString told = QStringLiteral("\"%1\" cannot be a symbol name").arg(name);
+        const QStringList messages = ui.messageTexts();
+        const bool toldWhy = !messages.filter(told).isEmpty();
+        if (!accepted) {
+            QVERIFY2(toldWhy, qPrintable(messages.join('\n')));
+            QCOMPARE(tableTexts(m), before);
+            QCOMPARE(u.firstLine(), QStringLiteral("LD START"));
+            QCOMPARE(u.view->undoStack()->count(), steps);
+            return;
+        }
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        int at = u.row;
+        if (path == QLatin1String("import"))
+            at = 0;
+        QCOMPARE(m->cellText(at, 0), name);
+        QCOMPARE(m->cellText(at, 1), QStringLiteral("X0"));
+        QCOMPARE(u.firstLine(), QStringLiteral("LD GO"));
+        QCOMPARE(u.view->undoStack()->count(), steps + 1);
+        QApplication::setActiveWindow(&w);
+        u.view->setFocus();
+        QVERIFY(e->undoAction->isEnabled());
+        TV_TRIGGER(e->undoAction);
+        QCOMPARE(tableTexts(m), before);
+        QCOMPARE(u.firstLine(), QStringLiteral("LD START"));
+        QVERIFY(e->redoAction->isEnabled());
+        TV_TRIGGER(e->redoAction);
+        QCOMPARE(m->cellText(at, 0), name);
+        QCOMPARE(u.firstLine(), QStringLiteral("LD GO"));
+    }
+
+    // Replace and Replace All in the address column pass the typed cell's address check: a
+    // symbol used by OUT cannot move to a counter or a timer, whichever path moves it; an
+    // address its uses take moves as one undo step and leaves the program's uses alone.
+    void addressCheckedOnEveryPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("accepted");
+        for (const char *path : {"type", "paste", "replace", "replaceAll"}) {
+            for (const char *address : {"C5", "T5"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(path, address)))
+                    << path << address << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1 Y7").arg(path))) << path << "Y7" << true;
+        }
+    }
+    void addressCheckedOnEveryPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, address);
+        QFETCH(bool, accepted);
+        UsedSymbol u;
+        openWithUsedSymbol(QStringLiteral("LAMP"), QStringLiteral("Y0"), {"LD X1", "OUT LAMP"}, u);
+        if (QTest::currentTestFailed())
+            return;
+        MainWindow &w = m_shell->window();
+        ActionEdit *e = w.actionEdit();
+        symbolTableViewModel *m = u.view->tableModel();
+        const QList<QStringList> before = tableTexts(m);
+        const int steps = u.view->undoStack()->count();
+        tvtest::ScriptedInteraction ui;
+        u.view->setCurrentIndex(m->index(u.row, 1));
+        if (path == QLatin1String("type")) {
+            QTest::keyClick(u.view, Qt::Key_Return);
+            WLineEdit *editor = u.view->delegate()->editorOf(1);
+            QVERIFY(editor->isVisible());
+            editor->selectAll();
+            QTest::keyClicks(editor, address);
+            QTest::keyClick(editor, Qt::Key_Return);
+        } else if (path == QLatin1String("paste")) {
+            QApplication::clipboard()->setText(address);
+            QVERIFY(e->pasteAction->isEnabled());
+            TV_TRIGGER(e->pasteAction);
+        } else {
+            replaceThroughDialog(w, 1, QStringLiteral("y0"), address.toLower(),
+                                 path == QLatin1String("replaceAll"));
+        }
+        if (QTest::currentTestFailed())
+            return;
+        const auto lampLine = [&u] {
+            QStringList lines;
+            u.program->exportProgram(lines);
+            return lines.filter(QStringLiteral("LAMP")).join('|').simplified();
+        };
+        QCOMPARE(lampLine(), QStringLiteral("OUT LAMP"));
+        if (!accepted) {
+            QVERIFY2(ui.messageTexts().filter(QStringLiteral("instruction")).size() == 1,
+                     qPrintable(ui.messageTexts().join('\n')));
+            QCOMPARE(tableTexts(m), before);
+            QCOMPARE(u.view->undoStack()->count(), steps);
+            return;
+        }
+        QVERIFY2(ui.messageTexts().isEmpty(), qPrintable(ui.messageTexts().join('\n')));
+        QCOMPARE(m->cellText(u.row, 1), address);
+        QCOMPARE(u.view->undoStack()->count(), steps + 1);
+        QApplication::setActiveWindow(&w);
+        u.view->setFocus();
+        QVERIFY(e->undoAction->isEnabled());
+        TV_TRIGGER(e->undoAction);
+        QCOMPARE(tableTexts(m), before);
+    }
+
     // What a PLC Write sends as annotations: the notes of the local tables' rows with an
     // address, from a table inserted through the tree; what a PLC Read brings back: the
     // controller's device notes, taken into the global table.
@@ -942,10 +1117,11 @@ private slots:
 
     // Random edits of every kind the table offers (cells typed through their editors, Down
     // on the last row, Insert Row, Delete Row, Delete, Cut, Paste, Import from the tree,
-    // Replace and Replace All), with Undo and Redo from the Edit menu between them: after
-    // each step the rows are the plain model's and the Edit menu offers what the model can
-    // undo and redo; Undo of every step gives the first table (checks included), Redo of
-    // every step the last.
+    // Replace and Replace All of notes and of symbols), with Undo and Redo from the Edit
+    // menu between them: after each step the rows are the plain model's and the Edit menu
+    // offers what the model can undo and redo; Undo of every step gives the first table
+    // (checks included), Redo of every step the last. Some symbol names drawn read as
+    // devices: a step that would bring one in is refused whole, told, and changes nothing.
     void randomEditsUndoAndRedo_data()
     {
         QTest::addColumn<uint>("seed");
@@ -968,10 +1144,12 @@ private slots:
         std::mt19937 random(seed);
         auto pick = [&](int n) { return int(random() % uint(n)); };
         const QStringList names{"Pump", "Fan", "Lamp", "Valve", "Motor"};
+        const QStringList deviceNames{"M10", "x0.1", "SM5", "D100", "K4M0", "d10z0", "Y7"};
         const QStringList areas{"M", "D", "Y"};
+        auto properName = [&] { return names.at(pick(names.size())) + QString::number(pick(10)); };
         auto textFor = [&](int column) {
             if (column == 0)
-                return names.at(pick(names.size())) + QString::number(pick(10));
+                return pick(6) == 0 ? deviceNames.at(pick(deviceNames.size())) : properName();
             if (column == 1)
                 return areas.at(pick(areas.size())) + QString::number(pick(40));
             return QStringLiteral("note %1").arg(pick(10));
@@ -1007,6 +1185,8 @@ private slots:
             const int kind = pick(14);
             view->setFocus();
             QString what;
+            // The step brings in a symbol name that reads as a device.
+            bool refused = false;
             if (kind <= 2) {
                 // Return opens the cell's editor, Return commits the text typed.
                 const int column = kind;
@@ -1019,6 +1199,7 @@ private slots:
                 editor->selectAll();
                 QTest::keyClicks(editor, text);
                 QTest::keyClick(editor, Qt::Key_Return);
+                refused = column == 0 && deviceNames.contains(text);
                 model[row][column] = text;
             } else if (kind == 3) {
                 what = QStringLiteral("Down on the last row");
@@ -1071,6 +1252,8 @@ private slots:
                 QApplication::clipboard()->setText(clip.join(QLatin1Char('\n')));
                 selectBlock(row, column, row, column);
                 TV_TRIGGER(edit->pasteAction);
+                for (int i = 0; i < lines; ++i)
+                    refused = refused || (column == 0 && deviceNames.contains(pasted.at(i).at(0)));
                 for (int i = 0; i < lines; ++i) {
                     if (row + i >= model.size())
                         model.append(empty);
@@ -1081,7 +1264,11 @@ private slots:
                 what = QStringLiteral("Import");
                 Rows imported;
                 for (int i = 0, k = 1 + pick(40); i < k; ++i)
-                    imported << QStringList{textFor(0), textFor(1), textFor(2)};
+                    imported << QStringList{properName(), textFor(1), textFor(2)};
+                if (pick(3) == 0) {
+                    imported[pick(imported.size())][0] = deviceNames.at(pick(deviceNames.size()));
+                    refused = true;
+                }
                 QString error;
                 QVERIFY2(writeCsvTable(tablecsv::kSymbolType, file,
                                        Rows{tablecsv::symbolColumns()} + imported, &error),
@@ -1091,6 +1278,24 @@ private slots:
                 model = imported;
                 while (model.size() < qMax(imported.size() + 1, 30))
                     model.append(empty);
+            } else if (kind == 11 && pick(2)) {
+                // Edit > Replace All of a symbol, the cells matched whole ignoring case.
+                QStringList symbolsHeld;
+                for (const QStringList &r : qAsConst(model))
+                    if (!r.at(0).isEmpty())
+                        symbolsHeld << r.at(0);
+                if (symbolsHeld.isEmpty())
+                    continue;
+                const QString from = symbolsHeld.at(pick(symbolsHeld.size()));
+                QString to = textFor(0);
+                while (to == from)
+                    to = textFor(0);
+                what = QStringLiteral("Replace All symbol %1 by %2").arg(from, to);
+                replaceThroughDialog(w, 1, from, to, true);
+                refused = deviceNames.contains(to);
+                for (QStringList &r : model)
+                    if (QString::compare(r.at(0), from, Qt::CaseInsensitive) == 0)
+                        r[0] = to;
             } else if (kind == 11) {
                 // Edit > Replace All, or Find and Replace at the one note that holds the text.
                 QMap<QString, int> notes;
@@ -1140,8 +1345,15 @@ private slots:
                 continue;
             }
             done << what + QStringLiteral(" [%1]").arg(view->undoStack()->index());
-            QVERIFY2(ui.messageTexts().isEmpty(),
-                     qPrintable(what + QLatin1Char('\n') + ui.messageTexts().join('\n')));
+            if (refused) {
+                QVERIFY2(
+                    !ui.messageTexts().filter(QStringLiteral("cannot be a symbol name")).isEmpty(),
+                    qPrintable(what + QLatin1Char('\n') + ui.messageTexts().join('\n')));
+                model = history.at(at);
+            } else {
+                QVERIFY2(ui.messageTexts().isEmpty(),
+                         qPrintable(what + QLatin1Char('\n') + ui.messageTexts().join('\n')));
+            }
             expectStep(model);
             if (at + 1 == history.size())
                 last = tableState(m);
@@ -1180,6 +1392,72 @@ private slots:
     }
 
 private:
+    // A symbol of the global table, in a new row below the special registers, used by the
+    // program MAIN.
+    struct UsedSymbol
+    {
+        QString table = QStringLiteral("GlobalSymbol");
+        symbolWnd *window = nullptr;
+        symbolTableView *view = nullptr;
+        programWnd *program = nullptr;
+        int row = -1;
+        // The program's first LD line, blanks simplified.
+        QString firstLine() const
+        {
+            QStringList lines;
+            program->exportProgram(lines);
+            for (const QString &line : qAsConst(lines))
+                if (line.simplified().startsWith(QLatin1String("LD ")))
+                    return line.simplified();
+            return QString();
+        }
+    };
+    void openWithUsedSymbol(const QString &symbol, const QString &address,
+                            const QStringList &program, UsedSymbol &u)
+    {
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        clickTreeItem(w, u.table);
+        u.window = symbols(w, u.table);
+        QVERIFY(u.window && u.window->tableView());
+        u.view = u.window->tableView();
+        symbolTableViewModel *m = u.view->tableModel();
+        u.row = m->rowCount();
+        u.view->setFocus();
+        u.window->toEndPosAll();
+        QTest::keyClick(u.view, Qt::Key_Down);
+        QCOMPARE(m->rowCount(), u.row + 1);
+        u.view->editContent(u.row, 0, symbol);
+        u.view->editContent(u.row, 1, address);
+        u.program = qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, "MAIN"));
+        QVERIFY(u.program);
+        QCOMPARE(u.program->importProgram(0, QString(), program), QString());
+        clickTreeItem(w, u.table);
+        QApplication::setActiveWindow(&w);
+        u.view->setFocus();
+    }
+    // Edit > Replace opens the find dialog; the texts go in and Replace (at the current
+    // cell) or Replace All is pressed. Find type 1 matches whole cells, type 3 parts.
+    void replaceThroughDialog(MainWindow &w, int findType, const QString &from, const QString &to,
+                              bool all)
+    {
+        QVERIFY(w.actionEdit()->replaceAction->isEnabled());
+        TV_TRIGGER(w.actionEdit()->replaceAction);
+        auto *find = qobject_cast<findInsDlg *>(w.middleWin()->findDialog());
+        QVERIFY(find && find->isVisible());
+        find->setFindPlace(1);
+        find->setFindDirection(2);
+        find->setLoopLookup(true);
+        find->setCaseSensitive(true);
+        find->setWholeMatching(false);
+        find->setFindType(findType);
+        find->setFindText(from);
+        find->setReplaceText(to);
+        pressButton(find, all ? QStringLiteral("Replace All") : QStringLiteral("Replace"));
+        find->hide();
+    }
+
     std::unique_ptr<shelltest::Shell> m_shell;
     QString m_path;
 };

@@ -79,6 +79,14 @@ private slots:
         QTest::newRow("mnemonic") << "mov" << false;
         QTest::newRow("subroutine") << "fill" << false;
         QTest::newRow("function block name") << "PID_A" << false;
+        QTest::newRow("bit group") << "K4M0" << false;
+        QTest::newRow("indexed device") << "d10z0" << false;
+        QTest::newRow("bit of a word") << "D200.F" << false;
+        QTest::newRow("device bit") << "x0.1" << false;
+        QTest::newRow("blank inside") << "a b" << false;
+        QTest::newRow("minus inside") << "a-b" << false;
+        QTest::newRow("chinese") << QString::fromUtf8("电机1") << true;
+        QTest::newRow("K and letters") << "Key1" << true;
     }
     void symbolNames()
     {
@@ -88,6 +96,39 @@ private slots:
         state.subroutines << "Fill";
         state.functionBlocks << "pid_a";
         QCOMPARE(symbolTableViewModel::isValidSymbolName(text), valid);
+    }
+
+    // What the user is told of a refused name, by the rule it breaks; nothing for a name.
+    void symbolNameRefusals_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("told");
+        const QString device = QStringLiteral("it reads as a device or a number.");
+        const QString reserved = QStringLiteral("it is the name of an instruction");
+        const QString characters = QStringLiteral("a name holds only letters");
+        QTest::newRow("device") << "M10" << device;
+        QTest::newRow("bit group") << "K4M0" << device;
+        QTest::newRow("digit first") << "1abc" << device;
+        QTest::newRow("mnemonic") << "mov" << reserved;
+        QTest::newRow("subroutine") << "fill" << reserved;
+        QTest::newRow("minus inside") << "a-b" << characters;
+        QTest::newRow("name") << "Motor1" << QString();
+        QTest::newRow("clears the name") << "" << QString();
+    }
+    void symbolNameRefusals()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, told);
+        tvtest::FakeGlobalState state;
+        state.subroutines << "Fill";
+        const QString refusal = symbolTableViewModel::symbolNameRefusal(text);
+        if (told.isEmpty()) {
+            QCOMPARE(refusal, QString());
+            return;
+        }
+        QVERIFY2(refusal.startsWith(QStringLiteral("\"%1\" cannot be a symbol name: ").arg(text)) &&
+                     refusal.contains(told),
+                 qPrintable(refusal));
     }
 
     void literalsAndIdentifiers_data()

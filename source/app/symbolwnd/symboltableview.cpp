@@ -126,9 +126,27 @@ bool symbolTableView::editCells(const QList<SymbolCellItem> &cells)
     return true;
 }
 
+bool symbolTableView::namesPass(const QStringList &symbols)
+{
+    for (const QString &symbol : symbols) {
+        const QString refusal = symbolTableViewModel::symbolNameRefusal(symbol);
+        if (!refusal.isEmpty()) {
+            tv::ui::warning(this, tr("Error"), refusal, QMessageBox::Yes);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool symbolTableView::passesChecks(const QList<SymbolCellItem> &cells)
 {
     symbolTableViewModel *m = tableModel();
+    QStringList symbols;
+    for (const SymbolCellItem &c : cells)
+        if (c.column == 0)
+            symbols << c.text;
+    if (!namesPass(symbols))
+        return false;
     QSet<int> symbolCleared;
     for (const SymbolCellItem &c : cells)
         if (c.column == 0 && c.text.isEmpty())
@@ -347,8 +365,14 @@ bool symbolTableView::importSymbols(const QList<QStringList> &lines)
     m_delegate->hideNoteEdit();
     // A symbol the file moves to another address is checked as a typed address is.
     symbolTableViewModel *m = tableModel();
+    const QList<QStringList> rows = SymbolTable::importedRows(lines);
+    QStringList symbols;
+    for (const QStringList &r : rows)
+        symbols << r.at(0);
+    if (!namesPass(symbols))
+        return false;
     QHash<QString, QString> addressOfSymbol;
-    for (const QStringList &r : SymbolTable::importedRows(lines))
+    for (const QStringList &r : rows)
         if (!r.at(0).isEmpty() && !addressOfSymbol.contains(r.at(0)))
             addressOfSymbol.insert(r.at(0), r.at(1));
     for (int row = 0; row < m->rowCount(); ++row) {

@@ -274,6 +274,9 @@ bool SymbolTable::writeCells(const QList<SymbolCellItem> &cells)
     if (m_cellWriter)
         return m_cellWriter(cells);
     for (const SymbolCellItem &c : cells)
+        if (c.column == 0 && !symbolTableViewModel::symbolNameRefusal(c.text).isEmpty())
+            return false;
+    for (const SymbolCellItem &c : cells)
         m_model.updateContent(c.row, c.column, c.text);
     return true;
 }
@@ -316,8 +319,8 @@ void SymbolTable::replace(const QString &findText, const QString &replaceText,
         return;
     }
     if (column == 0 || column == 1) {
-        const bool valid = column == 0 ? symbolTableViewModel::isValidSymbolName(to)
-                                       : symbolTableViewModel::isValidAddress(to);
+        // A symbol name is checked where every cell is written, which tells the user.
+        const bool valid = column == 0 || symbolTableViewModel::isValidAddress(to);
         if (!valid || !writeCells({{row, column, to}})) {
             done = false;
             return;
@@ -352,12 +355,9 @@ void SymbolTable::replaceAll(const QString &findText, const QString &replaceText
             }
             continue;
         }
-        if (QString::compare(m_rows.at(row)->symbol(), findText, Qt::CaseInsensitive) == 0) {
-            if (symbolTableViewModel::isValidSymbolName(replaceText))
-                cells.append({row, 0, replaceText});
-            else
-                refused = true;
-        }
+        // A refused name refuses the whole step where the cells are written.
+        if (QString::compare(m_rows.at(row)->symbol(), findText, Qt::CaseInsensitive) == 0)
+            cells.append({row, 0, replaceText});
         if (QString::compare(m_rows.at(row)->address(), findText.toUpper(), Qt::CaseInsensitive) ==
             0) {
             if (symbolTableViewModel::isValidAddress(replaceText.toUpper()))

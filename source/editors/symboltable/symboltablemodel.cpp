@@ -217,6 +217,9 @@ void symbolTableViewModel::setAddressNote(const QString &address, const QString 
 
 void symbolTableViewModel::setAddressSymbol(const QString &address, const QString &symbol)
 {
+    // The callers check the name first; a name refused never reaches a row.
+    if (!symbolNameRefusal(symbol).isEmpty())
+        return;
     GlobalSymbolList &global = globalSymbolList();
     int hit = global.firstWithAddress(address);
     if (hit >= 0) {
@@ -424,34 +427,82 @@ bool symbolTableViewModel::isValidIdentifier(const QString &text)
     return hasValidNameCharacters(text);
 }
 
-bool symbolTableViewModel::isValidSymbolName(const QString &text)
+namespace {
+
+enum class NameFault { None, Device, Reserved, Characters };
+
+// Operand forms past a device's letters and number: a digit group (K4M0), an indexed
+// device (D10Z0) and a bit of a word (D200.F).
+bool readsAsDeviceOperand(const QString &upper)
+{
+    static const QRegExp indexed(QStringLiteral("(X|Y|S|M|SM|SD|C|T|D|R|V|Z|K)[0-9]+[VZ][0-9]+"));
+    static const QRegExp wordBit(QStringLiteral("D[0-9]+[.][0-9A-F]+"));
+    return tv::operand::hasGroupShape(upper) || indexed.exactMatch(upper) ||
+           wordBit.exactMatch(upper);
+}
+
+NameFault nameFault(const QString &text)
 {
     if (!text.isEmpty() && isDecimalDigit(text.at(0)))
-        return false;
+        return NameFault::Device;
     // A control character (a NUL read from a file) is no part of a name.
     for (const QChar c : text)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return false;
+            return NameFault::Characters;
     const QString upper = text.toUpper();
     if (upper.startsWith(QLatin1String("SM")) || upper.startsWith(QLatin1String("SD")) ||
         upper.startsWith(QLatin1String("FB"))) {
         if (convertsToNumber(upper.mid(2)))
-            return false;
+            return NameFault::Device;
     } else if (!upper.isEmpty() && QStringLiteral("XYMSTCDVZRKHNPI").contains(upper.at(0))) {
         if (convertsToNumber(upper.mid(1)))
-            return false;
+            return NameFault::Device;
     }
+    // A program reads such a name as the device it looks like: uses renamed to it would
+    // become that device.
+    if (readsAsDeviceOperand(upper) || symbolTableViewModel::looksLikeDeviceAddress(text))
+        return NameFault::Device;
+    if (!symbolTableViewModel::isValidIdentifier(text))
+        return NameFault::Characters;
     QStringList names;
     getSubroutineNames(names);
     getFunctionBlockNames(names);
     for (const QString &name : qAsConst(names))
         if (sameIgnoringCase(name, text))
-            return false;
+            return NameFault::Reserved;
     if (const insModule *catalogue = insModule::instance())
         for (const instructionDefinition *d : catalogue->definitions())
             if (d->mnemonic() == upper)
-                return false;
-    return true;
+                return NameFault::Reserved;
+    return NameFault::None;
+}
+
+} // namespace
+
+bool symbolTableViewModel::isValidSymbolName(const QString &text)
+{
+    return nameFault(text) == NameFault::None;
+}
+
+QString symbolTableViewModel::symbolNameRefusal(const QString &text)
+{
+    // An empty text takes the name away, which is no name to check.
+    if (text.isEmpty())
+        return QString();
+    switch (nameFault(text)) {
+    case NameFault::None: return QString();
+    case NameFault::Device:
+        return tr("\"%1\" cannot be a symbol name: it reads as a device or a number.").arg(text);
+    case NameFault::Reserved:
+        return tr("\"%1\" cannot be a symbol name: it is the name of an instruction, a "
+                  "subroutine or a function block.")
+            .arg(text);
+    case NameFault::Characters:
+        return tr("\"%1\" cannot be a symbol name: a name holds only letters, digits and "
+                  "\"_\".")
+            .arg(text);
+    }
+    return QString();
 }
 
 bool symbolTableViewModel::checkSymbolUnique(const QString &text, int row)

@@ -55,12 +55,12 @@ public:
     void toEndPosAll();
 
     // The whole table from an imported symbol file, as one undo step that renames the
-    // programs' uses of the symbols it renames or drops; false when a moved symbol's
-    // uses cannot take its new address (the user is told).
+    // programs' uses of the symbols it renames or drops; false when a symbol's name is
+    // refused or a moved symbol's uses cannot take its new address (the user is told).
     bool importSymbols(const QList<QStringList> &lines);
-    // Cells set to new texts as one undo step: addresses checked against the programs'
-    // uses of their symbols, renamed symbols renamed in the programs. False when
-    // refused (the user is told) or nothing changes.
+    // Cells set to new texts as one undo step: symbol names checked, addresses checked
+    // against the programs' uses of their symbols, renamed symbols renamed in the
+    // programs. False when refused (the user is told) or nothing changes.
     bool editCells(const QList<SymbolCellItem> &cells);
 
 public slots:
@@ -76,9 +76,12 @@ protected:
 private:
     void onUndoStackChanged();
     void refreshCells();
-    // The checks a typed cell passes (an address moved under a used symbol must suit its
-    // uses); the user is told what is refused.
+    // The checks a typed cell passes, whatever path brings the cells (a symbol name must
+    // be one, an address moved under a used symbol must suit its uses); the user is told
+    // what is refused.
     bool passesChecks(const QList<SymbolCellItem> &cells);
+    // Every text may name a symbol; the first that may not is told to the user.
+    bool namesPass(const QStringList &symbols);
 
     SymbolTable m_table;
     symbolTableItemDelegate *m_delegate = nullptr;

@@ -69,7 +69,7 @@ public:
 
     // Where replace and replaceAll hand their changed cells: the window checks them as a
     // typed cell is checked, renames the programs' uses and keeps one undo step; false
-    // when refused. Without one the cells are stored as they are.
+    // when refused. Without one the cells are stored unless a symbol name is refused.
     using CellWriter = std::function<bool(const QList<SymbolCellItem> &cells)>;
     void setCellWriter(CellWriter writer) { m_cellWriter = std::move(writer); }
 

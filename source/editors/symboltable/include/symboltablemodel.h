@@ -64,7 +64,12 @@ public:
 
     // Checks.
     static bool isValidAddress(const QString &text);
+    // The one check of a symbol name, whatever gives it (a typed cell, a paste, Replace,
+    // an import, the element symbol dialog).
     static bool isValidSymbolName(const QString &text);
+    // Why isValidSymbolName refuses text, for the user; empty when it passes, and for an
+    // empty text, which takes a name away.
+    static QString symbolNameRefusal(const QString &text);
     static bool isConstantLiteral(const QString &text);
     static bool hasValidStringEscapes(const QString &text);
     static bool hasValidNameCharacters(const QString &text);
