@@ -167,9 +167,82 @@ void pressButton(QWidget *dialog, const QString &text)
 
 using namespace symwin;
 
-class TestSymbolWindow : public QObject
+// The set-up the symbol window tests share: a fresh main window and project for each
+// function.
+class SymbolWindowCase : public QObject
 {
     Q_OBJECT
+
+protected:
+    // A symbol of the global table, in a new row below the special registers, used by the
+    // program MAIN.
+    struct UsedSymbol
+    {
+        QString table = QStringLiteral("GlobalSymbol");
+        symbolWnd *window = nullptr;
+        symbolTableView *view = nullptr;
+        programWnd *program = nullptr;
+        int row = -1;
+        // The program's first LD line, blanks simplified.
+        QString firstLine() const
+        {
+            QStringList lines;
+            program->exportProgram(lines);
+            for (const QString &line : qAsConst(lines))
+                if (line.simplified().startsWith(QLatin1String("LD ")))
+                    return line.simplified();
+            return QString();
+        }
+    };
+    void openWithUsedSymbol(const QString &symbol, const QString &address,
+                            const QStringList &program, UsedSymbol &u)
+    {
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        clickTreeItem(w, u.table);
+        u.window = symbols(w, u.table);
+        QVERIFY(u.window && u.window->tableView());
+        u.view = u.window->tableView();
+        symbolTableViewModel *m = u.view->tableModel();
+        u.row = m->rowCount();
+        u.view->setFocus();
+        u.window->toEndPosAll();
+        QTest::keyClick(u.view, Qt::Key_Down);
+        QCOMPARE(m->rowCount(), u.row + 1);
+        u.view->editContent(u.row, 0, symbol);
+        u.view->editContent(u.row, 1, address);
+        u.program = qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, "MAIN"));
+        QVERIFY(u.program);
+        QCOMPARE(u.program->importProgram(0, QString(), program), QString());
+        clickTreeItem(w, u.table);
+        QApplication::setActiveWindow(&w);
+        u.view->setFocus();
+    }
+    // Edit > Replace opens the find dialog; the texts go in and Replace (at the current
+    // cell) or Replace All is pressed. Find type 1 matches whole cells, type 3 parts.
+    void replaceThroughDialog(MainWindow &w, int findType, const QString &from, const QString &to,
+                              bool all)
+    {
+        QVERIFY(w.actionEdit()->replaceAction->isEnabled());
+        TV_TRIGGER(w.actionEdit()->replaceAction);
+        auto *find = qobject_cast<findInsDlg *>(w.middleWin()->findDialog());
+        QVERIFY(find && find->isVisible());
+        find->setFindPlace(1);
+        find->setFindDirection(2);
+        find->setLoopLookup(true);
+        find->setCaseSensitive(true);
+        find->setWholeMatching(false);
+        find->setFindType(findType);
+        find->setFindText(from);
+        find->setReplaceText(to);
+        pressButton(find, all ? QStringLiteral("Replace All") : QStringLiteral("Replace"));
+        find->hide();
+    }
+
+    std::unique_ptr<shelltest::Shell> m_shell;
+    QString m_path;
+
 private slots:
     void initTestCase()
     {
@@ -188,7 +261,13 @@ private slots:
         QVERIFY(shelltest::makeProject(m_path));
     }
     void cleanup() { m_shell.reset(); }
+};
 
+class TestSymbolWindow : public SymbolWindowCase
+{
+    Q_OBJECT
+
+private slots:
     // m, 1, 0, 0, Return in an address cell commits M100 and moves to the note; the
     // note and a symbol typed the same way survive File > Save and reopening.
     void typedCellsSavedAndReopened()
@@ -711,7 +790,13 @@ private slots:
         QCOMPARE(m->cellText(1, 1), QStringLiteral("Y1"));
         QCOMPARE(m->cellText(1, 2), QStringLiteral("red, left"));
     }
+};
 
+class TestSymbolUses : public SymbolWindowCase
+{
+    Q_OBJECT
+
+private slots:
     // A symbol renamed in its cell renames the program's operand; undo brings the old
     // name back into the program, redo the new one.
     void renamedSymbolReturnsInTheProgram()
@@ -1114,7 +1199,13 @@ private slots:
             }
         QVERIFY(found);
     }
+};
 
+class TestSymbolWindowProperty : public SymbolWindowCase
+{
+    Q_OBJECT
+
+private slots:
     // Random edits of every kind the table offers (cells typed through their editors, Down
     // on the last row, Insert Row, Delete Row, Delete, Cut, Paste, Import from the tree,
     // Replace and Replace All of notes and of symbols), with Undo and Redo from the Edit
@@ -1390,77 +1481,9 @@ private slots:
         QVERIFY(!edit->redoAction->isEnabled());
         QCOMPARE(tableState(m), last);
     }
-
-private:
-    // A symbol of the global table, in a new row below the special registers, used by the
-    // program MAIN.
-    struct UsedSymbol
-    {
-        QString table = QStringLiteral("GlobalSymbol");
-        symbolWnd *window = nullptr;
-        symbolTableView *view = nullptr;
-        programWnd *program = nullptr;
-        int row = -1;
-        // The program's first LD line, blanks simplified.
-        QString firstLine() const
-        {
-            QStringList lines;
-            program->exportProgram(lines);
-            for (const QString &line : qAsConst(lines))
-                if (line.simplified().startsWith(QLatin1String("LD ")))
-                    return line.simplified();
-            return QString();
-        }
-    };
-    void openWithUsedSymbol(const QString &symbol, const QString &address,
-                            const QStringList &program, UsedSymbol &u)
-    {
-        MainWindow &w = m_shell->window();
-        symwin::showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        clickTreeItem(w, u.table);
-        u.window = symbols(w, u.table);
-        QVERIFY(u.window && u.window->tableView());
-        u.view = u.window->tableView();
-        symbolTableViewModel *m = u.view->tableModel();
-        u.row = m->rowCount();
-        u.view->setFocus();
-        u.window->toEndPosAll();
-        QTest::keyClick(u.view, Qt::Key_Down);
-        QCOMPARE(m->rowCount(), u.row + 1);
-        u.view->editContent(u.row, 0, symbol);
-        u.view->editContent(u.row, 1, address);
-        u.program = qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, "MAIN"));
-        QVERIFY(u.program);
-        QCOMPARE(u.program->importProgram(0, QString(), program), QString());
-        clickTreeItem(w, u.table);
-        QApplication::setActiveWindow(&w);
-        u.view->setFocus();
-    }
-    // Edit > Replace opens the find dialog; the texts go in and Replace (at the current
-    // cell) or Replace All is pressed. Find type 1 matches whole cells, type 3 parts.
-    void replaceThroughDialog(MainWindow &w, int findType, const QString &from, const QString &to,
-                              bool all)
-    {
-        QVERIFY(w.actionEdit()->replaceAction->isEnabled());
-        TV_TRIGGER(w.actionEdit()->replaceAction);
-        auto *find = qobject_cast<findInsDlg *>(w.middleWin()->findDialog());
-        QVERIFY(find && find->isVisible());
-        find->setFindPlace(1);
-        find->setFindDirection(2);
-        find->setLoopLookup(true);
-        find->setCaseSensitive(true);
-        find->setWholeMatching(false);
-        find->setFindType(findType);
-        find->setFindText(from);
-        find->setReplaceText(to);
-        pressButton(find, all ? QStringLiteral("Replace All") : QStringLiteral("Replace"));
-        find->hide();
-    }
-
-    std::unique_ptr<shelltest::Shell> m_shell;
-    QString m_path;
 };
 
 TV_TEST_CLASS(TestSymbolWindow)
+TV_TEST_CLASS(TestSymbolUses)
+TV_TEST_CLASS(TestSymbolWindowProperty)
 #include "tst_symbolwindow.moc"
