@@ -120,7 +120,11 @@ RunEnd watch(QProcess &proc, int stallMs, const std::function<bool(const QByteAr
         const qint64 left = stallMs - quiet.elapsed();
         if (left <= 0)
             return RunEnd::Stalled;
-        proc.waitForReadyRead(int(qMin(left, kSliceMs)));
+        // Without new output (or with standard output closed, where the wait returns at
+        // once) the wait goes on for the end, which takes in the error channel too.
+        const int slice = int(qMin(left, kSliceMs));
+        if (!proc.waitForReadyRead(slice) && proc.state() != QProcess::NotRunning)
+            proc.waitForFinished(slice);
     }
 }
 
