@@ -5145,6 +5145,10 @@ If you do not give up the unconverted ladder diagram, please change the ladder d
         <source>The archive %1 unpacks to more than the %2 bytes allowed; it was not unpacked.</source>
         <translation>压缩包 %1 解压后超过允许的 %2 字节，未解压。</translation>
     </message>
+    <message>
+        <source>7-Zip showed no progress for %1 ms and was stopped.</source>
+        <translation>7-Zip 在 %1 毫秒内没有任何进展，已被停止。</translation>
+    </message>
 </context>
 <context>
     <name>SymbolFile</name>

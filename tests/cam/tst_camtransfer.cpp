@@ -35,7 +35,6 @@
 namespace {
 
 using namespace camwin;
-using shelltest::waitClosed;
 
 // A transfer dialog of the PLC menu with only its cam box checked, run as a user would;
 // the messages the interaction seam showed on the way.
@@ -52,8 +51,7 @@ QStringList transferCams(QAction *action)
         if (!box->isChecked())
             box->click();
         linktest::answerProgress(ui);
-        dialog->executeButton()->click();
-        const int result = waitClosed(d, 30000);
+        const int result = linktest::executeRun(d, dialog->executeButton(), ui);
         if (result < 0)
             d->reject(); // a refused transfer leaves the dialog open
         return result;

@@ -35,8 +35,6 @@
 
 namespace {
 
-using shelltest::waitClosed;
-
 dataBlockTableWnd *openFromTree(MainWindow &w)
 {
     ProjectTreeView *view = w.projectTreeDock()->getTreeView();
@@ -54,7 +52,7 @@ dataBlockTableWnd *openFromTree(MainWindow &w)
 // A transfer dialog of the PLC menu with only its data block box checked, run as a user
 // would; the messages the interaction seam showed on the way.
 template <class Dialog>
-QStringList transferDataBlock(QAction *action, int waitMs = 30000)
+QStringList transferDataBlock(QAction *action)
 {
     tvtest::ScriptedInteraction ui;
     ui.answerDialog([&](QDialog *d) {
@@ -66,8 +64,7 @@ QStringList transferDataBlock(QAction *action, int waitMs = 30000)
         if (!box->isChecked())
             box->click();
         linktest::answerProgress(ui);
-        dialog->executeButton()->click();
-        const int result = waitClosed(d, waitMs);
+        const int result = linktest::executeRun(d, dialog->executeButton(), ui);
         if (result < 0)
             d->reject(); // a refused transfer leaves the dialog open
         return result;
@@ -160,8 +157,7 @@ private slots:
         d->setCellText(0, 0, QStringLiteral("R30000"));
         d->setCellText(0, 3, QStringLiteral("5"));
         QVERIFY(d->rows().at(0)->valid);
-        const QStringList shown =
-            transferDataBlock<MenuPLCWriteDialog>(w.actionPlc()->writeAction, 3000);
+        const QStringList shown = transferDataBlock<MenuPLCWriteDialog>(w.actionPlc()->writeAction);
         QVERIFY2(shown.join('|').contains(QStringLiteral("There are encrypted registers")),
                  qPrintable(shown.join('|')));
         QCOMPARE(m_env->controller().device("R", 30000), qint64(0));

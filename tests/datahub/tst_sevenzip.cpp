@@ -1,10 +1,12 @@
-// The 7-Zip runner: exit codes, the overridable wait and file-name checks.
+// The 7-Zip runner: exit codes, the overridable wait, what ends an extraction and
+// file-name checks.
 #include "sevenzip.h"
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 
 using compiled::SevenZip;
@@ -71,6 +73,82 @@ private slots:
         SevenZip::setProgramOverride(home.path("missing"));
         QVERIFY(!SevenZip::extract(home.path("a.7z"), home.root(), &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // An extraction is ended by what it does, never by the clock alone: one that keeps
+    // showing progress may outlast the wait, one that shows none for the wait is stopped,
+    // and one that writes past the size its listing gives is stopped there. The stand-in
+    // lists one file of 10 bytes; "ticks" stands for progress lines, "gap" for a pause of
+    // a fifth of the wait.
+    void extractionEndsOnProgressAndSize_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("outlasts"); // the run takes longer than the wait
+        QTest::addColumn<QString>("error"); // empty: unpacked
+        QTest::newRow("progress figures, then the file")
+            << QByteArray("ticks\nprintf 0123456789\n") << true << QString();
+        QTest::newRow("the file a little at a time")
+            << QByteArray("for c in 0 1 2 3 4 5 6 7 8 9; do printf $c; gap; done\n") << true
+            << QString();
+        QTest::newRow("stuck before the file")
+            << QByteArray("exec sleep 60\n") << false
+            << "7-Zip showed no progress for %1 ms and was stopped.";
+        QTest::newRow("stuck part-way") << QByteArray("printf 01234\nexec sleep 60\n") << false
+                                        << "7-Zip showed no progress for %1 ms and was stopped.";
+        QTest::newRow("more than listed, without end")
+            << QByteArray("exec yes 0123456789\n") << false
+            << "\"a.txt\" in the archive a.7z unpacks to more than the 10 bytes its listing "
+               "gives; it was not unpacked.";
+        QTest::newRow("fails after progress figures")
+            << QByteArray("printf '  5%%\\b\\b\\b\\b    \\b\\b\\b\\b' >&2\n"
+                          "echo 'ERROR: broken' >&2\nexit 2\n")
+            << false << "7-Zip failed (exit code 2): ERROR: broken";
+    }
+    void extractionEndsOnProgressAndSize()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, outlasts);
+        QFETCH(QString, error);
+        const int wait = tvtest::scaledMs(600);
+        // Progress lines 50 ms apart for twice the wait; a pause of a fifth of it.
+        const QByteArray ticks = QByteArray::number(2 * wait / 50 + 1);
+        const QByteArray gap = QByteArray::number(wait / 5 / 1000.0, 'f', 3);
+        tvtest::TempHome home;
+        const QString script = home.path("fake7za");
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(
+            "#!/bin/sh\n"
+            "if [ \"$1\" = l ]; then\n"
+            "  printf 'Path = a.txt\\nSize = 10\\nFolder = -\\nAttributes = A -rw-r--r--\\n\\n'\n"
+            "  exit 0\n"
+            "fi\n"
+            "ticks() { i=0; while [ $i -lt " +
+            ticks +
+            " ]; do printf '.' >&2; sleep 0.05; i=$((i + 1)); done; }\n"
+            "gap() { sleep " +
+            gap + "; }\n" + body);
+        f.close();
+        QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::ExeOwner));
+        SevenZip::setProgramOverride(script);
+        SevenZip::setWaitMs(wait);
+        QString said;
+        QElapsedTimer took;
+        took.start();
+        const bool unpacked = SevenZip::extract(home.path("a.7z"), home.path("out"), &said);
+        const qint64 elapsed = took.elapsed();
+        if (error.isEmpty()) {
+            QVERIFY2(unpacked, qPrintable(said));
+            QFile file(home.path("out/a.txt"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("0123456789"));
+        } else {
+            QVERIFY(!unpacked);
+            QCOMPARE(said, error.contains("%1") ? error.arg(wait) : error);
+        }
+        // Otherwise the row would not show that the wait is no limit on the whole run.
+        if (outlasts)
+            QVERIFY2(elapsed > wait, qPrintable(QString::number(elapsed)));
     }
 };
 TV_TEST_CLASS(TestSevenZip)

@@ -5,6 +5,7 @@
 #include "scriptedinteraction.h"
 #include "testtiming.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -144,6 +145,30 @@ int letProgressRun(QDialog *d)
 void answerProgress(tvtest::ScriptedInteraction &ui)
 {
     ui.answerDialog(&letProgressRun);
+}
+
+int executeRun(QDialog *d, QAbstractButton *execute, const tvtest::ScriptedInteraction &ui, int ms)
+{
+    communication *link = communication::instance();
+    const auto count = [&ui](const QString &call) {
+        int n = 0;
+        for (const tvtest::ScriptedInteraction::Shown &s : ui.shown())
+            n += s.call == call ? 1 : 0;
+        return n;
+    };
+    const int messages = count(QStringLiteral("message"));
+    const int dialogs = count(QStringLiteral("dialog"));
+    execute->click();
+    // Refused: a message since Execute, no progress window, and the link quiet (the
+    // password check may have run). A run that started ends only by closing the dialog.
+    (void)QTest::qWaitFor(
+        [&] {
+            return !d->isVisible() || (count(QStringLiteral("message")) > messages &&
+                                       count(QStringLiteral("dialog")) == dialogs &&
+                                       !link->isRunning() && !link->isWaiting());
+        },
+        tvtest::scaledMs(ms));
+    return d->isVisible() ? -1 : d->result();
 }
 
 bool linkIdle()

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractButton;
 class QDialog;
 class specificPLC;
 namespace tvtest {
@@ -65,6 +66,12 @@ QString fakeLibraryFolder();
 int letProgressRun(QDialog *d);
 // The next dialog the program runs is such a progress window.
 void answerProgress(tvtest::ScriptedInteraction &ui);
+// A transfer dialog's Execute clicked, and its run waited for: the result the run closed
+// the dialog with, or -1 when it stays open. A run refused before its progress window
+// leaves the dialog open once it has said why through ui and the link has gone quiet;
+// that is waited for, not the whole limit (ms, scaled).
+int executeRun(QDialog *d, QAbstractButton *execute, const tvtest::ScriptedInteraction &ui,
+               int ms = 30000);
 // Until the link has ended its exchange and its reply has been handed on.
 bool linkIdle();
 

@@ -932,6 +932,36 @@ private slots:
         m.setDiagnosis(false);
     }
 
+    // A round whose result read is answered badly ends there: the monitor's registration
+    // goes again and the reads go on, the next round after ten good reads. Asked again at
+    // once, the request's ACK would clear the count each time and the round would stand in
+    // for the reads for good.
+    void failedDiagnosisRoundGivesWayToReads()
+    {
+        Controller c(controllerOf("RZ30"));
+        onlineMonitor m;
+        Cycle cycle{m, c};
+        m.addrMerge({var("D", 100)});
+        cycle.settle();
+        m.setDiagnosis(true);
+        cycle.sent.clear();
+        c.addFault(Fault(Fault::Foreign, "E00179036", -1)); // the result read: an ACK
+        for (int i = 0; i < 2 + 3 + 10 + 3; ++i)
+            QCOMPARE(cycle.step(), int(READ_OK));
+        QStringList kinds;
+        for (const QString &b : cycle.bodies())
+            kinds << (b == "E00179023"           ? "read"
+                      : b == "E00179036"         ? "result"
+                      : b.startsWith("E1014002") ? "request"
+                                                 : "registration");
+        const QStringList round{"request", "result", "registration"};
+        QCOMPARE(kinds, QStringList({"read", "read"}) + round +
+                            QStringList(QVector<QString>(10, "read").toList()) + round);
+        QCOMPARE(m.errors(), 0); // the registration's ACK was good
+        c.clearFaults();
+        m.setDiagnosis(false);
+    }
+
     void rz60ReadsInTurn()
     {
         FamilyScope scope("RZ60", "v1.09");

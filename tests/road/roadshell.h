@@ -55,8 +55,7 @@ int transferThroughMenu(QAction *action, const std::function<void(Dialog *)> &lo
         if (look)
             look(dialog);
         linktest::answerProgress(ui);
-        dialog->executeButton()->click();
-        result = shelltest::waitClosed(d);
+        result = linktest::executeRun(d, dialog->executeButton(), ui);
         return result;
     });
     action->trigger();

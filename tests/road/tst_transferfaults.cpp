@@ -40,6 +40,8 @@
 #include <QStandardItemModel>
 #include <QTest>
 
+#include <functional>
+
 using roadtest::elementOf;
 using roadtest::programList;
 using roadtest::RoadShell;
@@ -104,6 +106,29 @@ class TestTransferFaults : public QObject
         m_road->controller().reset(cfg);
     }
 
+    // A project of the model with "MOV D100 D101" in MAIN, monitored from the program view
+    // until the view shows the controller's D100 (9); shown gives what it shows for D100.
+    void monitorD100(const QString &model, std::function<QString()> &shown)
+    {
+        startController(model);
+        Controller &controller = m_road->controller();
+        MainWindow &w = window();
+        QVERIFY(m_road->newProject(QStringLiteral("Mon") + model, model));
+        QVERIFY(m_road->typeProgram({"LD X0", "MOV D100 D101"}));
+        instructionBaseClass *move = elementOf(w, QStringLiteral("MOV D100 D101"));
+        QVERIFY(move);
+        shown = [move] {
+            QStringList values;
+            move->getMonitorValues(values);
+            return values.value(0);
+        };
+        controller.setDevice(QStringLiteral("D"), 100, 9);
+        ActionDebug *debug = w.actionDebug();
+        debug->monitoringAction->setChecked(true);
+        QVERIFY(debug->monitoringAction->isChecked());
+        TV_TRY_COMPARE(shown(), QStringLiteral("9"));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -139,24 +164,12 @@ private slots:
     {
         QFETCH(QString, model);
         QFETCH(QString, fault);
-        startController(model);
+        std::function<QString()> shown;
+        monitorD100(model, shown);
+        if (QTest::currentTestFailed())
+            return;
         Controller &controller = m_road->controller();
-        MainWindow &w = window();
-        QVERIFY(m_road->newProject(QStringLiteral("Mon") + model, model));
-        QVERIFY(m_road->typeProgram({"LD X0", "MOV D100 D101"}));
-        instructionBaseClass *move = elementOf(w, QStringLiteral("MOV D100 D101"));
-        QVERIFY(move);
-        // The value the view shows for D100.
-        const auto shown = [move] {
-            QStringList values;
-            move->getMonitorValues(values);
-            return values.value(0);
-        };
-        controller.setDevice(QStringLiteral("D"), 100, 9);
-        ActionDebug *debug = w.actionDebug();
-        debug->monitoringAction->setChecked(true);
-        QVERIFY(debug->monitoringAction->isChecked());
-        TV_TRY_COMPARE(shown(), QStringLiteral("9"));
+        ActionDebug *debug = window().actionDebug();
 
         Fault f;
         QVERIFY(tvemu::parseFault(fault, f));
@@ -188,6 +201,40 @@ private slots:
         QVERIFY2(told.contains(QStringLiteral("Incorrect data received.")), qPrintable(told));
         seen.removeAll(QString()); // the view empties its values as monitoring ends
         QCOMPARE(seen, QStringList{QStringLiteral("9")});
+    }
+
+    // A controller that answers the result read of a diagnosis round with another
+    // request's reply goes on being monitored: the round ends there and the reads go on,
+    // instead of the round being asked again and again while the view keeps old values.
+    void failedDiagnosisRoundKeepsReading()
+    {
+        std::function<QString()> shown;
+        monitorD100(QStringLiteral("RZ30"), shown);
+        if (QTest::currentTestFailed())
+            return;
+        Controller &controller = m_road->controller();
+        ActionDebug *debug = window().actionDebug();
+        QSignalSpy failed(communication::instance(), &communication::exchangeFailed);
+        // The round's result read: 36h bytes from 1790h, answered with an ACK.
+        const QString result = QStringLiteral("E00179036");
+        Fault f;
+        QVERIFY(tvemu::parseFault(QStringLiteral("foreign:") + result + QStringLiteral("::-1"), f));
+        controller.clearReceivedFrames();
+        controller.addFault(f);
+        const auto wrongResults = [&controller, &result] {
+            return controller.receivedFrames().filter(result).size();
+        };
+        TV_TRY_VERIFY(wrongResults() >= 1);
+        controller.setDevice(QStringLiteral("D"), 100, 4321);
+        TV_TRY_COMPARE(shown(), QStringLiteral("4321"));
+        // A later round fails as well, and the reads still follow the controller.
+        const int before = wrongResults();
+        TV_TRY_VERIFY(wrongResults() > before);
+        controller.setDevice(QStringLiteral("D"), 100, 77);
+        TV_TRY_COMPARE(shown(), QStringLiteral("77"));
+        QVERIFY(debug->monitoringAction->isChecked());
+        QCOMPARE(failed.size(), 0);
+        controller.clearFaults();
     }
 
     // A PLC Write the controller refuses part-way says so, and its dialog closes with the

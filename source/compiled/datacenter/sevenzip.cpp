@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <spdlog/spdlog.h>
 #include <atomic>
+#include <functional>
 
 namespace compiled {
 namespace {
@@ -36,6 +37,95 @@ bool hasDriveLetter(const QString &p)
 QString sizeText(qint64 bytes)
 {
     return QLocale::c().toString(bytes);
+}
+
+QString stalledText(int ms)
+{
+    return QCoreApplication::translate("SevenZip",
+                                       "7-Zip showed no progress for %1 ms and was stopped.")
+        .arg(ms);
+}
+
+// The error channel as a terminal shows it: the progress figures 7-Zip rubs out with
+// backspaces are gone, the lines it leaves are kept.
+QString shownText(const QByteArray &raw)
+{
+    QByteArray out, line;
+    int cursor = 0;
+    auto endLine = [&] {
+        const QByteArray kept = line.trimmed();
+        if (!kept.isEmpty())
+            out += (out.isEmpty() ? QByteArray() : QByteArray("\n")) + kept;
+        line.clear();
+        cursor = 0;
+    };
+    for (const char c : raw) {
+        if (c == '\b') {
+            cursor = qMax(0, cursor - 1);
+        } else if (c == '\r') {
+            cursor = 0;
+        } else if (c == '\n') {
+            endLine();
+        } else {
+            if (cursor < line.size())
+                line[cursor] = c;
+            else
+                line += c;
+            ++cursor;
+        }
+    }
+    endLine();
+    return QString::fromLocal8Bit(out);
+}
+
+enum class RunEnd { Finished, Stalled, Refused };
+
+// Waits for the program to end while it makes progress: anything on either output
+// channel. Only a run that says nothing for stallMs is stopped, so a slow machine does not
+// fail a run that is working, and a hung one still ends. take gets each piece of standard
+// output and refuses it with false; errors keeps the last of the error channel.
+RunEnd watch(QProcess &proc, int stallMs, const std::function<bool(const QByteArray &)> &take,
+             QByteArray &errors)
+{
+    constexpr int kKeptErrors = 64 * 1024;
+    constexpr qint64 kSliceMs = 100; // the error channel is looked at this often
+    QElapsedTimer quiet;
+    quiet.start();
+    auto collect = [&] {
+        bool progressed = false;
+        const QByteArray said = proc.readAllStandardError();
+        if (!said.isEmpty()) {
+            progressed = true;
+            errors += said;
+            if (errors.size() > kKeptErrors)
+                errors.remove(0, errors.size() - kKeptErrors);
+        }
+        for (;;) {
+            const QByteArray piece = proc.read(qint64(1) << 20);
+            if (piece.isEmpty())
+                break;
+            progressed = true;
+            if (take && !take(piece))
+                return false;
+        }
+        if (progressed)
+            quiet.restart();
+        return true;
+    };
+    for (;;) {
+        if (!collect())
+            return RunEnd::Refused;
+        if (proc.state() == QProcess::NotRunning)
+            return collect() ? RunEnd::Finished : RunEnd::Refused;
+        const qint64 left = stallMs - quiet.elapsed();
+        if (left <= 0)
+            return RunEnd::Stalled;
+        // Without new output (or with standard output closed, where the wait returns at
+        // once) the wait goes on for the end, which takes in the error channel too.
+        const int slice = int(qMin(left, kSliceMs));
+        if (!proc.waitForReadyRead(slice) && proc.state() != QProcess::NotRunning)
+            proc.waitForFinished(slice);
+    }
 }
 
 } // namespace
@@ -109,16 +199,23 @@ bool SevenZip::run(const QStringList &args, const QString &workDir, QByteArray *
         return false;
     }
     proc.closeWriteChannel();
-    if (!proc.waitForFinished(waitMs())) {
+    QByteArray said;
+    const RunEnd end = watch(
+        proc, waitMs(),
+        [output](const QByteArray &piece) {
+            if (output)
+                *output += piece;
+            return true;
+        },
+        said);
+    if (end != RunEnd::Finished) {
         proc.kill();
         proc.waitForFinished(1000);
-        setError(error, QStringLiteral("7-Zip did not finish within %1 ms.").arg(waitMs()));
+        setError(error, stalledText(waitMs()));
         return false;
     }
-    if (output)
-        *output = proc.readAllStandardOutput();
     if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
-        const QString err = QString::fromLocal8Bit(proc.readAllStandardError()).trimmed();
+        const QString err = shownText(said);
         setError(error,
                  QStringLiteral("7-Zip failed (exit code %1): %2").arg(proc.exitCode()).arg(err));
         SPDLOG_WARN("7za {} failed: {} {}", args.value(0).toStdString(), proc.exitCode(),
@@ -131,7 +228,9 @@ bool SevenZip::run(const QStringList &args, const QString &workDir, QByteArray *
 bool SevenZip::pack(const QString &workDir, const QString &archive, const QStringList &inputs,
                     QString *error)
 {
-    QStringList args{QStringLiteral("a"), QStringLiteral("-t7z"), QStringLiteral("-y"), archive};
+    // Progress figures on standard output: a long compression is seen to be working.
+    QStringList args{QStringLiteral("a"), QStringLiteral("-t7z"), QStringLiteral("-bsp1"),
+                     QStringLiteral("-y"), archive};
     args += inputs;
     return run(args, workDir, nullptr, error);
 }
@@ -287,10 +386,12 @@ bool SevenZip::extractFile(const QString &archive, const QString &entry, qint64 
     }
     QProcess proc;
     proc.setProcessChannelMode(QProcess::SeparateChannels);
-    // One named file to standard output, the name taken as it stands (no wildcards).
+    // One named file to standard output, the name taken as it stands (no wildcards); the
+    // progress figures on the error channel show the work before the file's first byte
+    // (what comes before it in a solid block is unpacked too).
     proc.start(exe, {QStringLiteral("x"), QStringLiteral("-t7z"), QStringLiteral("-so"),
-                     QStringLiteral("-spd"), QStringLiteral("-y"), archive, QStringLiteral("--"),
-                     entry});
+                     QStringLiteral("-bsp2"), QStringLiteral("-spd"), QStringLiteral("-y"), archive,
+                     QStringLiteral("--"), entry});
     if (!proc.waitForStarted(waitMs())) {
         setError(error, QStringLiteral("7-Zip could not be started: %1").arg(proc.errorString()));
         return false;
@@ -299,37 +400,28 @@ bool SevenZip::extractFile(const QString &archive, const QString &entry, qint64 
     const QString shown = QFileInfo(archive).fileName();
     QString failure;
     qint64 written = 0;
-    auto drain = [&] {
-        while (failure.isEmpty()) {
-            const QByteArray piece = proc.read(qint64(1) << 20);
-            if (piece.isEmpty())
-                return;
+    QByteArray said;
+    const RunEnd end = watch(
+        proc, waitMs(),
+        [&](const QByteArray &piece) {
             written += piece.size();
             if (written > size) {
                 failure = QCoreApplication::translate(
                               "SevenZip", "\"%1\" in the archive %2 unpacks to more than the %3 "
                                           "bytes its listing gives; it was not unpacked.")
                               .arg(entry, shown, sizeText(size));
-                return;
+                return false;
             }
-            if (out.write(piece) != piece.size())
+            if (out.write(piece) != piece.size()) {
                 failure =
                     QStringLiteral("%1 could not be written: %2").arg(target, out.errorString());
-        }
-    };
-    QElapsedTimer clock;
-    clock.start();
-    while (failure.isEmpty() && proc.state() != QProcess::NotRunning) {
-        const qint64 left = waitMs() - clock.elapsed();
-        if (left <= 0) {
-            failure = QStringLiteral("7-Zip did not finish within %1 ms.").arg(waitMs());
-            break;
-        }
-        proc.waitForReadyRead(int(left));
-        drain();
-    }
-    if (failure.isEmpty())
-        drain();
+                return false;
+            }
+            return true;
+        },
+        said);
+    if (end == RunEnd::Stalled)
+        failure = stalledText(waitMs());
     if (proc.state() != QProcess::NotRunning) {
         proc.kill();
         proc.waitForFinished(1000);
@@ -338,7 +430,7 @@ bool SevenZip::extractFile(const QString &archive, const QString &entry, qint64 
     if (failure.isEmpty() && (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0))
         failure = QStringLiteral("7-Zip failed (exit code %1): %2")
                       .arg(proc.exitCode())
-                      .arg(QString::fromLocal8Bit(proc.readAllStandardError()).trimmed());
+                      .arg(shownText(said));
     if (failure.isEmpty() && written != size)
         failure = QCoreApplication::translate(
                       "SevenZip", "\"%1\" in the archive %2 unpacks to %3 bytes, not the %4 "

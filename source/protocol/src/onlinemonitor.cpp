@@ -808,6 +808,15 @@ int onlineMonitor::monitorDiagnosis_dealRcvFrame(const char *reply, int length,
     }
     // Counted with the monitor's own bad replies and never reset here: a controller that
     // keeps answering badly is reported on every reply from the limit on, until a good one.
+    // The round ends with it: asked again at once, the request's acknowledgement would
+    // clear the count each time, and the round would stand in for the reads for good, the
+    // view keeping old values and nothing reported. The reads go on after the monitor's
+    // registration, which the acknowledged request replaced, and the next round comes
+    // after ten good reads.
+    diagnosisCycle = 0;
+    diagnosisToggle = false;
+    registrationFrames.clear();
+    madeSendFrame();
     return badReply();
 }
 

@@ -18,7 +18,9 @@ public:
     // Tests point this at another program; empty restores the lookup.
     static void setProgramOverride(const QString &path);
 
-    // How long one run may take before it is stopped (30000 ms).
+    // How long a run may show no progress (nothing on either output channel) before it is
+    // stopped (30000 ms). A run that keeps working may take longer: a slow machine does not
+    // fail it, and what an extraction writes is bounded by size instead.
     static int waitMs();
     static void setWaitMs(int ms);
 
@@ -50,7 +52,8 @@ public:
 
     // listSafeEntries, then each file unpacked into targetDir a piece at a time, counted
     // as it is written: a file longer than the listing said stops the unpacking there
-    // (an archive's listing is only its own claim). An existing file of an entry's name is
+    // (an archive's listing is only its own claim), as does one that shows no progress
+    // for waitMs(). An existing file of an entry's name is
     // replaced. False with a message; what was written by then stays for the caller.
     static bool extract(const QString &archive, const QString &targetDir, QString *error = nullptr);
 
