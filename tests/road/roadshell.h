@@ -8,6 +8,7 @@
 #include "controller.h"
 #include "linktest.h"
 #include "scriptedinteraction.h"
+#include "useraction.h"
 
 #include <QAction>
 #include <QDialog>
@@ -58,7 +59,14 @@ int transferThroughMenu(QAction *action, const std::function<void(Dialog *)> &lo
         result = linktest::executeRun(d, dialog->executeButton(), ui);
         return result;
     });
-    action->trigger();
+    // A menu entry the user finds disabled runs nothing; the reason stands among what was
+    // shown.
+    QString why;
+    if (!tvtest::triggerAsUser(action, &why)) {
+        if (shown)
+            *shown << why;
+        return 0;
+    }
     if (shown)
         for (const tvtest::ScriptedInteraction::Shown &s : ui.shown())
             *shown << (s.text.isEmpty() ? s.title : s.title + QStringLiteral(": ") + s.text);

@@ -123,7 +123,6 @@ class TestSymbolRoad : public QObject
     // global table, and MAIN typed as LD X0 / OUT lamp. row gets the symbol's row.
     void makeLampProject(const QString &model, symbolWnd *&table, int &row)
     {
-        MainWindow &w = window();
         QVERIFY(m_road->newProject(QStringLiteral("Names"), model));
         table = globalTable();
         QVERIFY(table && table->tableView());
