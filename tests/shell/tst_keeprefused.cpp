@@ -13,6 +13,9 @@
 #include "camwnd.h"
 #include "datablockfile.h"
 #include "datablockwnd.h"
+#include "fbcontentframe.h"
+#include "fblistitem.h"
+#include "fbprogramwnd.h"
 #include "findinsdlg.h"
 #include "inputwidgets.h"
 #include "insdialogs.h"
@@ -143,10 +146,12 @@ private slots:
         registerDataBlockWindow();
         registerMonitorTableWindow();
         registerCamWindow();
+        registerFbProgramWindow();
     }
     void cleanupTestCase()
     {
-        for (WND_TYPE kind : {WND_PROGRAM, WND_SYMBOL, WND_DATA_BLOCK, WND_MONITOR, WND_CAM})
+        for (WND_TYPE kind :
+             {WND_PROGRAM, WND_SYMBOL, WND_DATA_BLOCK, WND_MONITOR, WND_CAM, WND_FUNCTION_BLOCK})
             MiddleWin::setWndFactory(kind, {});
     }
     void init()
@@ -191,6 +196,9 @@ private slots:
         const QString systemParameters(
             "The system parameter file could not be read when the project was opened. Save the "
             "parameters shown in its place? The old file will be replaced.");
+        const QString functionBlock("The program file of Pump could not be read when the project "
+                                    "was opened. Save the program shown in its place? The old file "
+                                    "will be replaced.");
         const struct
         {
             const char *member;
@@ -225,6 +233,11 @@ private slots:
             {"MAIN.pgm", "compile", program},
             {"MAIN.pgm", "opened", QString()},
             {"SUB1.pgm", "rename", renamedProgram},
+            // A function block, written as Pump.pgm.
+            {"Pump.pgm", "note", functionBlock},
+            {"Pump.pgm", "compile", functionBlock},
+            {"Pump.pgm", "rename", renamedProgram},
+            {"Pump.pgm", "opened", QString()},
             {"ECAM_1(1).cam", "typed", cam},
             {"ECAM_1(1).cam", "insert row", cam},
             {"ECAM_1(1).cam", "rename", renamedCam},
@@ -246,15 +259,27 @@ private slots:
         QFETCH(bool, replace);
         // A CAM table needs a model with the E-CAM Chart; a program to rename is not MAIN.
         const bool cam = member.endsWith(".cam");
+        // A function block needs a model of the function-block editor.
+        const bool block = member == "Pump.pgm";
+        const QStringList blocks{"Program Block", "Function Block"};
         QVERIFY(shelltest::makeProject(fx().path(), QString(), QStringLiteral("0"),
                                        member == "SUB1.pgm" ? QStringList{"MAIN", "SUB1"}
                                                             : QStringList{"MAIN"},
-                                       cam ? QStringLiteral("RZ50") : QStringLiteral("RZ30")));
+                                       block ? QStringLiteral("RZ50/60TD")
+                                       : cam ? QStringLiteral("RZ50")
+                                             : QStringLiteral("RZ30")));
         QVERIFY(fx().shell().openThroughFileMenu(fx().path()));
         // Every file of the project written once, then one of them spoilt.
         fx().openFromTree({"Data Block"});
         if (member == "MonitorTable_1.mnt")
             fx().choose({"Component Monitoring Table"}, "Insert Monitor Table");
+        if (block) {
+            fx().choose(blocks, "Insert Function Block");
+            QCOMPARE(fx().childTexts(blocks).size(), 1);
+            fx().choose(blocks + QStringList{fx().childTexts(blocks).value(0)}, "Rename", {},
+                        [&] { fx().typeName(QStringLiteral("Pump")); });
+            QCOMPARE(fx().childTexts(blocks), QStringList{"Pump"});
+        }
         if (cam) {
             fx().choose({"E-CAM Chart"}, "Insert CAM Table");
             QCOMPARE(fx().childTexts({"E-CAM Chart"}), QStringList{"ECAM_1(1)"});
@@ -262,7 +287,7 @@ private slots:
         QVERIFY(fx().save());
         TV_TRIGGER(fx().file().closeAction());
         // A program file no reader takes; a table file with its first byte spoilt.
-        const QByteArray bad = member.endsWith(".pgm")
+        const QByteArray bad = member.endsWith(".pgm") && !block
                                    ? QByteArray(300, '\xEE')
                                    : damaged(shelltest::memberData(fx().path(), member));
         QVERIFY(bad.size() > 1);
@@ -347,6 +372,29 @@ private slots:
                 QApplication::clipboard()->setText(QStringLiteral("D7\tWORD\tDecimal"));
                 TV_TRIGGER(window().actionEdit()->pasteAction);
                 QCOMPARE(t->item(1, MonitorTableView::RegColumn)->text(), QStringLiteral("D7"));
+            }
+        } else if (block) {
+            fx().openFromTree(blocks + QStringList{"Pump"});
+            auto *w = dynamic_cast<fbProgramWnd *>(fx().area().findWnd(WND_FUNCTION_BLOCK, "Pump"));
+            QVERIFY(w);
+            QVERIFY(!w->refusal().isEmpty());
+            fbContentFrame *f = w->contentFrame();
+            if (edit == "note") {
+                QTest::keyClicks(f->item(0)->noteEdit(), QStringLiteral("Valve check"));
+            } else if (edit == "compile") {
+                // A network added, then a compile, which clears the undo stack.
+                const int networks = f->networkCount();
+                f->setCurrentFocusPos(0, 0, 0);
+                TV_TRIGGER(window().actionEdit()->addNetworkDownAction);
+                QCOMPARE(f->networkCount(), networks + 1);
+                TV_TRIGGER(window().actionPlc()->compileAction);
+                QCOMPARE(f->undoStack()->count(), 0);
+            } else if (edit == "rename") {
+                fx().choose(blocks + QStringList{"Pump"}, "Rename", {},
+                            [&] { fx().typeName(QStringLiteral("MIXER")); });
+                QCOMPARE(fx().ui().pendingAnswers(), 0);
+                QCOMPARE(w->getWndName(), QStringLiteral("MIXER"));
+                saved = QStringLiteral("MIXER.pgm");
             }
         } else if (member.endsWith(".pgm")) {
             const QString name = QFileInfo(member).completeBaseName();
