@@ -29,6 +29,9 @@
 #include "pointtable.h"
 #include "programtableview.h"
 #include "programwnd.h"
+#include "sfclefttableview.h"
+#include "sfcproject.h"
+#include "sfcwnd.h"
 #include "symboltable.h"
 #include "symboltableitemdelegate.h"
 #include "symboltablemodel.h"
@@ -147,6 +150,7 @@ private slots:
         registerMonitorTableWindow();
         registerCamWindow();
         registerFbProgramWindow();
+        registerSfcWindow();
     }
     void cleanupTestCase()
     {
@@ -199,6 +203,12 @@ private slots:
         const QString functionBlock("The program file of Pump could not be read when the project "
                                     "was opened. Save the program shown in its place? The old file "
                                     "will be replaced.");
+        const QString sfcBlock("The file of the SFC block Second could not be read when the "
+                               "project was opened. Save the block shown in its place? The old "
+                               "file will be replaced.");
+        const QString renamedSfcBlock("The file of the SFC block Mixer could not be read when the "
+                                      "project was opened. Save the block shown in its place? The "
+                                      "old file will be replaced.");
         const struct
         {
             const char *member;
@@ -238,6 +248,11 @@ private slots:
             {"Pump.pgm", "compile", functionBlock},
             {"Pump.pgm", "rename", renamedProgram},
             {"Pump.pgm", "opened", QString()},
+            // The SFC block 001:Second, written as Second.pgm.
+            {"Second.pgm", "note", sfcBlock},
+            {"Second.pgm", "compile", sfcBlock},
+            {"Second.pgm", "rename", renamedSfcBlock},
+            {"Second.pgm", "opened", QString()},
             {"ECAM_1(1).cam", "typed", cam},
             {"ECAM_1(1).cam", "insert row", cam},
             {"ECAM_1(1).cam", "rename", renamedCam},
@@ -262,12 +277,25 @@ private slots:
         // A function block needs a model of the function-block editor.
         const bool block = member == "Pump.pgm";
         const QStringList blocks{"Program Block", "Function Block"};
-        QVERIFY(shelltest::makeProject(fx().path(), QString(), QStringLiteral("0"),
-                                       member == "SUB1.pgm" ? QStringList{"MAIN", "SUB1"}
-                                                            : QStringList{"MAIN"},
-                                       block ? QStringLiteral("RZ50/60TD")
-                                       : cam ? QStringLiteral("RZ50")
-                                             : QStringLiteral("RZ30")));
+        // An SFC project of two chart blocks.
+        const bool sfc = member == "Second.pgm";
+        const QStringList second{"Program Block", "MAIN", "001:Second"};
+        const auto chart = [](const QString &name, int number) {
+            sfctest::FileSpec spec;
+            spec.header = name;
+            spec.number = number;
+            return sfctest::fileBytes(spec);
+        };
+        if (sfc)
+            QVERIFY(sfctest::makeSfcProject(fx().path(), {{"000:Block", chart("Block", 0)},
+                                                          {"001:Second", chart("Second", 1)}}));
+        else
+            QVERIFY(shelltest::makeProject(fx().path(), QString(), QStringLiteral("0"),
+                                           member == "SUB1.pgm" ? QStringList{"MAIN", "SUB1"}
+                                                                : QStringList{"MAIN"},
+                                           block ? QStringLiteral("RZ50/60TD")
+                                           : cam ? QStringLiteral("RZ50")
+                                                 : QStringLiteral("RZ30")));
         QVERIFY(fx().shell().openThroughFileMenu(fx().path()));
         // Every file of the project written once, then one of them spoilt.
         fx().openFromTree({"Data Block"});
@@ -287,7 +315,7 @@ private slots:
         QVERIFY(fx().save());
         TV_TRIGGER(fx().file().closeAction());
         // A program file no reader takes; a table file with its first byte spoilt.
-        const QByteArray bad = member.endsWith(".pgm") && !block
+        const QByteArray bad = member.endsWith(".pgm") && !block && !sfc
                                    ? QByteArray(300, '\xEE')
                                    : damaged(shelltest::memberData(fx().path(), member));
         QVERIFY(bad.size() > 1);
@@ -372,6 +400,44 @@ private slots:
                 QApplication::clipboard()->setText(QStringLiteral("D7\tWORD\tDecimal"));
                 TV_TRIGGER(window().actionEdit()->pasteAction);
                 QCOMPARE(t->item(1, MonitorTableView::RegColumn)->text(), QStringLiteral("D7"));
+            }
+        } else if (sfc) {
+            fx().openFromTree(second);
+            auto *w = qobject_cast<SFCWnd *>(fx().area().findWnd(WND_SFC, "MAIN"));
+            QVERIFY(w);
+            TV_TRY_VERIFY(w->currentView() && w->currentView()->title() == "Second");
+            SFCLeftTableView *view = w->currentView();
+            QVERIFY(view->keeper().keeps());
+            if (edit == "note" || edit == "compile") {
+                fx().choose(second, "Property", {}, [&] {
+                    fx().ui().answerDialog([](QDialog *d) {
+                        auto *note = d->findChild<QPlainTextEdit *>();
+                        if (!note)
+                            return int(QDialog::Rejected);
+                        QTest::keyClicks(note, QStringLiteral("Kept line"));
+                        d->accept();
+                        return d->result();
+                    });
+                });
+                QCOMPARE(fx().ui().pendingAnswers(), 0);
+                QCOMPARE(view->comment(), QStringLiteral("Kept line"));
+                // The note written, then a compile.
+                if (edit == "compile")
+                    TV_TRIGGER(window().actionPlc()->compileAction);
+            } else if (edit == "rename") {
+                fx().choose(second, "Rename", {}, [&] {
+                    fx().ui().answerDialog([](QDialog *d) {
+                        auto *name = d->findChild<QLineEdit *>();
+                        if (!name)
+                            return int(QDialog::Rejected);
+                        name->setText(QStringLiteral("Mixer"));
+                        d->accept();
+                        return d->result();
+                    });
+                });
+                QCOMPARE(fx().ui().pendingAnswers(), 0);
+                QCOMPARE(view->title(), QStringLiteral("Mixer"));
+                saved = QStringLiteral("Mixer.pgm");
             }
         } else if (block) {
             fx().openFromTree(blocks + QStringList{"Pump"});
@@ -550,7 +616,9 @@ private slots:
         QCOMPARE(fx().ui().messageTexts(),
                  question.isEmpty() ? QStringList() : QStringList{question});
         const QByteArray written = shelltest::memberData(fx().path(), saved);
-        if (saved != member)
+        // An SFC block's rename leaves its old file in the container (the block itself
+        // reads from the new one).
+        if (saved != member && !sfc)
             QCOMPARE(shelltest::memberData(fx().path(), member), QByteArray("<missing>"));
         if (!replace) {
             QCOMPARE(written.toHex(), bad.toHex());
