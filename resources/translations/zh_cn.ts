@@ -6864,6 +6864,10 @@ Do you want to replace it?</source>
         <translation>打开工程时无法读取凸轮表 %1 的文件。是否保存当前显示的表代替它？旧文件将被替换。</translation>
     </message>
     <message>
+        <source>The system parameter file could not be read when the project was opened. Save the parameters shown in its place? The old file will be replaced.</source>
+        <translation>打开工程时无法读取系统参数文件。是否保存当前显示的参数代替它？旧文件将被替换。</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>警告</translation>
     </message>

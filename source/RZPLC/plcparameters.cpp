@@ -242,10 +242,11 @@ SystemParameter PLC::defaultSystemParameter() const
 
 void PLC::takeSystemParameterList(const QStringList &list)
 {
-    sysparam::takeControllerList(m_systemParameter, list, capacityChoices(),
+    SystemParameter p = m_systemParameter;
+    sysparam::takeControllerList(p, list, capacityChoices(),
                                  tv::ControllerModel(m_model).isRZ50Series());
-    // Parameters read from a controller replace a refused file as any other setting does.
-    m_keepSystemSection = false;
+    // Parameters read from a controller are an edit as any other setting is.
+    setSystemParameter(p);
     m_refusedSystemValues.clear();
 }
 
@@ -329,7 +330,7 @@ bool PLC::applySystemParameterSectionTexts(const QStringList &texts)
 void PLC::loadParameterSections(const QString &folder, const QString &password,
                                 QStringList *refusals)
 {
-    setSystemParameter(defaultSystemParameter());
+    resetSystemParameters();
     setModuleRecords(paramsections::ModuleRecords());
     // A project not saved yet has no folder of its own.
     if (folder.isEmpty())
@@ -349,6 +350,7 @@ PLC::readSystemParameterSection(const QString &folder, const QString &password, 
 {
     QString error;
     auto result = paramsections::readSystemParameterSection(folder, password, texts, &error);
+    m_systemKept.release();
     m_refusedSystemValues.clear();
     if (result == paramsections::ReadResult::Ok) {
         m_refusedSystemValues = systemParameterProblems(texts);
@@ -359,8 +361,10 @@ PLC::readSystemParameterSection(const QString &folder, const QString &password, 
         }
     }
     if (result == paramsections::ReadResult::Refused) {
-        m_keepSystemSection = true;
-        m_systemSectionRefusal = error;
+        // Kept as it is: the record shown in its place (the defaults) is what an edit
+        // changes.
+        m_systemKept.keep(paramsections::systemParameterPath(folder), error);
+        m_systemKept.setShownContent(tv::textRowsFingerprint({systemParameterSectionTexts()}));
         SPDLOG_WARN("System parameters refused: {}", error.toStdString());
     }
     return result;
@@ -389,18 +393,26 @@ paramsections::ReadResult PLC::loadModuleSection(const QString &folder, const QS
 }
 
 bool PLC::saveParameterSections(const QString &folder, const QString &password, QString *error,
-                                const QStringList *systemTexts) const
+                                const QStringList *systemTexts)
 {
     return saveSystemParameterSection(folder, password, error, systemTexts) &&
            saveModuleSection(folder, password, error);
 }
 
 bool PLC::saveSystemParameterSection(const QString &folder, const QString &password, QString *error,
-                                     const QStringList *systemTexts) const
+                                     const QStringList *systemTexts)
 {
-    return m_keepSystemSection ||
-           paramsections::writeSystemParameterSection(
-               folder, password, systemTexts ? *systemTexts : systemParameterSectionTexts(), error);
+    const QStringList texts = systemTexts ? *systemTexts : systemParameterSectionTexts();
+    if (m_systemKept.keeps())
+        m_systemKept.compareContent(tv::textRowsFingerprint({texts}));
+    const auto ask = [] {
+        const project *p = project::instance();
+        return p && p->replacesRefusedFile(nullptr, project::RefusedFile::SystemParameters);
+    };
+    const auto write = [&] {
+        return paramsections::writeSystemParameterSection(folder, password, texts, error);
+    };
+    return m_systemKept.save(paramsections::systemParameterPath(folder), ask, write, error);
 }
 
 bool PLC::saveModuleSection(const QString &folder, const QString &password, QString *error) const

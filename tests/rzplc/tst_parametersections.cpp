@@ -4,12 +4,14 @@
 #include "plc.h"
 #include "project.h"
 #include "safefile.h"
+#include "scriptedinteraction.h"
 #include "testregistry.h"
 #include "workbookcells.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -332,7 +334,8 @@ private slots:
         QVERIFY(!plc->applySystemParameterSectionTexts(texts.mid(1)));
     }
 
-    // A refused file gives the defaults but is not replaced unseen at the next save.
+    // A refused file gives the defaults but is not replaced unseen at the next save: the
+    // system parameter file goes only once the values were changed and the user agreed.
     void refusedFileKeptUntilChanged()
     {
         setWorkbookFolder(":/rzfixture");
@@ -369,9 +372,28 @@ private slots:
         QCOMPARE(fileBytes(systemPath), system);
         QCOMPARE(fileBytes(modulePath), modules);
 
+        // The same values set again change nothing: no question, the file stays.
+        tvtest::ScriptedInteraction ui;
         plc->setSystemParameter(read);
-        plc->setModuleRecords(sampleRecords());
         QVERIFY(plc->saveParameterSections(folder(), QString()));
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(fileBytes(systemPath), system);
+        // Changed: the save asks; No keeps the file, Yes writes the values.
+        SystemParameter changed = read;
+        changed.chunkCount = 1;
+        plc->setSystemParameter(changed);
+        plc->setModuleRecords(sampleRecords());
+        const QString question("The system parameter file could not be read when the project "
+                               "was opened. Save the parameters shown in its place? The old "
+                               "file will be replaced.");
+        ui.answerButton(QMessageBox::No);
+        QVERIFY(plc->saveParameterSections(folder(), QString()));
+        QCOMPARE(ui.messageTexts(), QStringList{question});
+        QCOMPARE(fileBytes(systemPath), system);
+        ui.clear();
+        ui.answerButton(QMessageBox::Yes);
+        QVERIFY(plc->saveParameterSections(folder(), QString()));
+        QCOMPARE(ui.messageTexts(), QStringList{question});
         QStringList texts;
         QCOMPARE(readSystemParameterSection(folder(), QString(), texts), ReadResult::Ok);
         ModuleRecords records;

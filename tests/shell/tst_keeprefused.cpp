@@ -7,8 +7,15 @@
 #include "actionedit.h"
 #include "actionfile.h"
 #include "actiongroups.h"
+#include "accelerationview.h"
+#include "actionplc.h"
+#include "camdiagram.h"
+#include "camwnd.h"
 #include "datablockfile.h"
 #include "datablockwnd.h"
+#include "fbcontentframe.h"
+#include "fblistitem.h"
+#include "fbprogramwnd.h"
 #include "findinsdlg.h"
 #include "inputwidgets.h"
 #include "insdialogs.h"
@@ -18,14 +25,21 @@
 #include "monitorfiles.h"
 #include "monitortableview.h"
 #include "monitortablewnd.h"
+#include "plc.h"
+#include "pointtable.h"
 #include "programtableview.h"
 #include "programwnd.h"
+#include "sfclefttableview.h"
+#include "sfcproject.h"
+#include "sfcwnd.h"
 #include "symboltable.h"
 #include "symboltableitemdelegate.h"
 #include "symboltablemodel.h"
 #include "symboltableview.h"
 #include "symbolwnd.h"
+#include "systemparameterdlg.h"
 #include "tablecsv.h"
+#include "ui_systemparameterdlg.h"
 
 #include "project.h"
 #include "testregistry.h"
@@ -40,6 +54,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -133,10 +148,14 @@ private slots:
         registerSymbolWindow();
         registerDataBlockWindow();
         registerMonitorTableWindow();
+        registerCamWindow();
+        registerFbProgramWindow();
+        registerSfcWindow();
     }
     void cleanupTestCase()
     {
-        for (WND_TYPE kind : {WND_PROGRAM, WND_SYMBOL, WND_DATA_BLOCK, WND_MONITOR})
+        for (WND_TYPE kind :
+             {WND_PROGRAM, WND_SYMBOL, WND_DATA_BLOCK, WND_MONITOR, WND_CAM, WND_FUNCTION_BLOCK})
             MiddleWin::setWndFactory(kind, {});
     }
     void init()
@@ -169,6 +188,27 @@ private slots:
         const QString symbols("The file of the symbol table GlobalSymbol could not be read when "
                               "the project was opened. Save the table shown in its place? The "
                               "old file will be replaced.");
+        const QString renamedProgram("The program file of MIXER could not be read when the "
+                                     "project was opened. Save the program shown in its place? The "
+                                     "old file will be replaced.");
+        const QString cam("The file of the CAM table ECAM_1(1) could not be read when the "
+                          "project was opened. Save the table shown in its place? The old file "
+                          "will be replaced.");
+        const QString renamedCam("The file of the CAM table MIXER(1) could not be read when the "
+                                 "project was opened. Save the table shown in its place? The old "
+                                 "file will be replaced.");
+        const QString systemParameters(
+            "The system parameter file could not be read when the project was opened. Save the "
+            "parameters shown in its place? The old file will be replaced.");
+        const QString functionBlock("The program file of Pump could not be read when the project "
+                                    "was opened. Save the program shown in its place? The old file "
+                                    "will be replaced.");
+        const QString sfcBlock("The file of the SFC block Second could not be read when the "
+                               "project was opened. Save the block shown in its place? The old "
+                               "file will be replaced.");
+        const QString renamedSfcBlock("The file of the SFC block Mixer could not be read when the "
+                                      "project was opened. Save the block shown in its place? The "
+                                      "old file will be replaced.");
         const struct
         {
             const char *member;
@@ -199,7 +239,26 @@ private slots:
             {"MAIN.pgm", "typed", program},
             {"MAIN.pgm", "insert row", program},
             {"MAIN.pgm", "code-mode switch", program},
+            {"MAIN.pgm", "note", program},
+            {"MAIN.pgm", "compile", program},
             {"MAIN.pgm", "opened", QString()},
+            {"SUB1.pgm", "rename", renamedProgram},
+            // A function block, written as Pump.pgm.
+            {"Pump.pgm", "note", functionBlock},
+            {"Pump.pgm", "compile", functionBlock},
+            {"Pump.pgm", "rename", renamedProgram},
+            {"Pump.pgm", "opened", QString()},
+            // The SFC block 001:Second, written as Second.pgm.
+            {"Second.pgm", "note", sfcBlock},
+            {"Second.pgm", "compile", sfcBlock},
+            {"Second.pgm", "rename", renamedSfcBlock},
+            {"Second.pgm", "opened", QString()},
+            {"ECAM_1(1).cam", "typed", cam},
+            {"ECAM_1(1).cam", "insert row", cam},
+            {"ECAM_1(1).cam", "rename", renamedCam},
+            {"ECAM_1(1).cam", "opened", QString()},
+            {"SystemParamter.syc", "typed", systemParameters},
+            {"SystemParamter.syc", "opened", QString()},
         };
         for (const auto &r : rows)
             for (bool replace : {false, true})
@@ -213,21 +272,57 @@ private slots:
         QFETCH(QString, edit);
         QFETCH(QString, question);
         QFETCH(bool, replace);
-        QVERIFY(shelltest::makeProject(fx().path()));
+        // A CAM table needs a model with the E-CAM Chart; a program to rename is not MAIN.
+        const bool cam = member.endsWith(".cam");
+        // A function block needs a model of the function-block editor.
+        const bool block = member == "Pump.pgm";
+        const QStringList blocks{"Program Block", "Function Block"};
+        // An SFC project of two chart blocks.
+        const bool sfc = member == "Second.pgm";
+        const QStringList second{"Program Block", "MAIN", "001:Second"};
+        const auto chart = [](const QString &name, int number) {
+            sfctest::FileSpec spec;
+            spec.header = name;
+            spec.number = number;
+            return sfctest::fileBytes(spec);
+        };
+        if (sfc)
+            QVERIFY(sfctest::makeSfcProject(fx().path(), {{"000:Block", chart("Block", 0)},
+                                                          {"001:Second", chart("Second", 1)}}));
+        else
+            QVERIFY(shelltest::makeProject(fx().path(), QString(), QStringLiteral("0"),
+                                           member == "SUB1.pgm" ? QStringList{"MAIN", "SUB1"}
+                                                                : QStringList{"MAIN"},
+                                           block ? QStringLiteral("RZ50/60TD")
+                                           : cam ? QStringLiteral("RZ50")
+                                                 : QStringLiteral("RZ30")));
         QVERIFY(fx().shell().openThroughFileMenu(fx().path()));
         // Every file of the project written once, then one of them spoilt.
         fx().openFromTree({"Data Block"});
         if (member == "MonitorTable_1.mnt")
             fx().choose({"Component Monitoring Table"}, "Insert Monitor Table");
+        if (block) {
+            fx().choose(blocks, "Insert Function Block");
+            QCOMPARE(fx().childTexts(blocks).size(), 1);
+            fx().choose(blocks + QStringList{fx().childTexts(blocks).value(0)}, "Rename", {},
+                        [&] { fx().typeName(QStringLiteral("Pump")); });
+            QCOMPARE(fx().childTexts(blocks), QStringList{"Pump"});
+        }
+        if (cam) {
+            fx().choose({"E-CAM Chart"}, "Insert CAM Table");
+            QCOMPARE(fx().childTexts({"E-CAM Chart"}), QStringList{"ECAM_1(1)"});
+        }
         QVERIFY(fx().save());
         TV_TRIGGER(fx().file().closeAction());
         // A program file no reader takes; a table file with its first byte spoilt.
-        const QByteArray bad = member.endsWith(".pgm")
+        const QByteArray bad = member.endsWith(".pgm") && !block && !sfc
                                    ? QByteArray(300, '\xEE')
                                    : damaged(shelltest::memberData(fx().path(), member));
         QVERIFY(bad.size() > 1);
         QVERIFY(keeptest::replaceMember(fx().path(), member, bad));
         QVERIFY(fx().reopen(fx().path()));
+        // A rename takes the file under the new name.
+        QString saved = member;
 
         if (member == "Data Block.dbt") {
             fx().openFromTree({"Data Block"});
@@ -306,9 +401,71 @@ private slots:
                 TV_TRIGGER(window().actionEdit()->pasteAction);
                 QCOMPARE(t->item(1, MonitorTableView::RegColumn)->text(), QStringLiteral("D7"));
             }
-        } else if (member == "MAIN.pgm") {
-            fx().openFromTree({"Program Block", "MAIN"});
-            auto *p = qobject_cast<programWnd *>(fx().area().findWnd(WND_PROGRAM, "MAIN"));
+        } else if (sfc) {
+            fx().openFromTree(second);
+            auto *w = qobject_cast<SFCWnd *>(fx().area().findWnd(WND_SFC, "MAIN"));
+            QVERIFY(w);
+            TV_TRY_VERIFY(w->currentView() && w->currentView()->title() == "Second");
+            SFCLeftTableView *view = w->currentView();
+            QVERIFY(view->keeper().keeps());
+            if (edit == "note" || edit == "compile") {
+                fx().choose(second, "Property", {}, [&] {
+                    fx().ui().answerDialog([](QDialog *d) {
+                        auto *note = d->findChild<QPlainTextEdit *>();
+                        if (!note)
+                            return int(QDialog::Rejected);
+                        QTest::keyClicks(note, QStringLiteral("Kept line"));
+                        d->accept();
+                        return d->result();
+                    });
+                });
+                QCOMPARE(fx().ui().pendingAnswers(), 0);
+                QCOMPARE(view->comment(), QStringLiteral("Kept line"));
+                // The note written, then a compile.
+                if (edit == "compile")
+                    TV_TRIGGER(window().actionPlc()->compileAction);
+            } else if (edit == "rename") {
+                fx().choose(second, "Rename", {}, [&] {
+                    fx().ui().answerDialog([](QDialog *d) {
+                        auto *name = d->findChild<QLineEdit *>();
+                        if (!name)
+                            return int(QDialog::Rejected);
+                        name->setText(QStringLiteral("Mixer"));
+                        d->accept();
+                        return d->result();
+                    });
+                });
+                QCOMPARE(fx().ui().pendingAnswers(), 0);
+                QCOMPARE(view->title(), QStringLiteral("Mixer"));
+                saved = QStringLiteral("Mixer.pgm");
+            }
+        } else if (block) {
+            fx().openFromTree(blocks + QStringList{"Pump"});
+            auto *w = dynamic_cast<fbProgramWnd *>(fx().area().findWnd(WND_FUNCTION_BLOCK, "Pump"));
+            QVERIFY(w);
+            QVERIFY(!w->refusal().isEmpty());
+            fbContentFrame *f = w->contentFrame();
+            if (edit == "note") {
+                QTest::keyClicks(f->item(0)->noteEdit(), QStringLiteral("Valve check"));
+            } else if (edit == "compile") {
+                // A network added, then a compile, which clears the undo stack.
+                const int networks = f->networkCount();
+                f->setCurrentFocusPos(0, 0, 0);
+                TV_TRIGGER(window().actionEdit()->addNetworkDownAction);
+                QCOMPARE(f->networkCount(), networks + 1);
+                TV_TRIGGER(window().actionPlc()->compileAction);
+                QCOMPARE(f->undoStack()->count(), 0);
+            } else if (edit == "rename") {
+                fx().choose(blocks + QStringList{"Pump"}, "Rename", {},
+                            [&] { fx().typeName(QStringLiteral("MIXER")); });
+                QCOMPARE(fx().ui().pendingAnswers(), 0);
+                QCOMPARE(w->getWndName(), QStringLiteral("MIXER"));
+                saved = QStringLiteral("MIXER.pgm");
+            }
+        } else if (member.endsWith(".pgm")) {
+            const QString name = QFileInfo(member).completeBaseName();
+            fx().openFromTree({"Program Block", name});
+            auto *p = qobject_cast<programWnd *>(fx().area().findWnd(WND_PROGRAM, name));
             QVERIFY(p);
             p->load();
             QVERIFY(p->keepsRefusedFile());
@@ -330,7 +487,94 @@ private slots:
             } else if (edit == "code-mode switch") {
                 TV_TRIGGER(window().actionView()->instructionListAction());
                 QCOMPARE(p->getCodeMode(), 1);
+            } else if (edit == "note") {
+                fx().choose({"Program Block", name}, "Property", {}, [&] {
+                    fx().ui().answerDialog([](QDialog *d) {
+                        auto *dlg = qobject_cast<editPropertyDlg *>(d);
+                        if (!dlg)
+                            return int(QDialog::Rejected);
+                        QTest::keyClicks(dlg->commentEdit(), QStringLiteral("Pump line"));
+                        dlg->accept();
+                        return dlg->result();
+                    });
+                });
+                QCOMPARE(fx().ui().pendingAnswers(), 0);
+                QCOMPARE(view->programComment(), QStringLiteral("Pump line"));
+            } else if (edit == "compile") {
+                // A row inserted, then a compile, which lays the ladder out anew and
+                // clears the undo stack.
+                TV_TRIGGER(window().actionEdit()->insertRowAction);
+                QVERIFY(view->undoStack()->count() > 0);
+                TV_TRIGGER(window().actionPlc()->compileAction);
+                QCOMPARE(p->getTableView()->undoStack()->count(), 0);
+            } else if (edit == "rename") {
+                fx().choose({"Program Block", name}, "Rename", {},
+                            [&] { fx().typeName(QStringLiteral("MIXER")); });
+                QCOMPARE(fx().ui().pendingAnswers(), 0);
+                QCOMPARE(p->getWndName(), QStringLiteral("MIXER"));
+                saved = QStringLiteral("MIXER.pgm");
             }
+        } else if (cam) {
+            fx().openFromTree({"E-CAM Chart", "ECAM_1(1)"});
+            auto *c = qobject_cast<camTableWnd *>(fx().area().findWnd(WND_CAM, "ECAM_1(1)"));
+            QVERIFY(c);
+            QVERIFY(!c->refusedError().isEmpty());
+            QTableWidget *t = c->tabs()->pointTable()->table();
+            QCOMPARE(t->rowCount(), 2);
+            if (edit == "typed") {
+                t->setFocus();
+                t->setCurrentCell(1, 1);
+                QTest::keyClick(t, Qt::Key_F2);
+                QPointer<QLineEdit> editor;
+                for (QLineEdit *e : t->viewport()->findChildren<QLineEdit *>())
+                    if (e->isVisible() && e->parentWidget() == t->viewport())
+                        editor = e;
+                QVERIFY(editor);
+                editor->selectAll();
+                QTest::keyClicks(editor, QStringLiteral("90"));
+                QTest::keyClick(editor, Qt::Key_Return);
+                TV_TRY_VERIFY(!editor || !editor->isVisible());
+                QCOMPARE(c->diagram()->model().nodes().at(1).slavePos, 90.0);
+            } else if (edit == "insert row") {
+                t->setCurrentCell(1, 0);
+                const QPoint at = t->visualItemRect(t->item(1, 0)).center();
+                fx().ui().answerMenu(QStringLiteral("Insert Row"));
+                QContextMenuEvent event(QContextMenuEvent::Mouse, at,
+                                        t->viewport()->mapToGlobal(at));
+                QApplication::sendEvent(t->viewport(), &event);
+                QCOMPARE(fx().ui().pendingAnswers(), 0);
+                QCOMPARE(t->rowCount(), 3);
+            } else if (edit == "rename") {
+                fx().choose({"E-CAM Chart", "ECAM_1(1)"}, "Rename", {},
+                            [&] { fx().typeName(QStringLiteral("MIXER")); });
+                QCOMPARE(fx().ui().pendingAnswers(), 0);
+                QCOMPARE(c->getWndName(), QStringLiteral("MIXER(1)"));
+                saved = QStringLiteral("MIXER(1).cam");
+            }
+        } else if (member == "SystemParamter.syc") {
+            // The System Parameter dialog from its tree item: a latch start typed and
+            // confirmed, or the dialog only looked at.
+            const bool type = edit == "typed";
+            fx().ui().answerDialog([type](QDialog *d) {
+                auto *dlg = qobject_cast<SystemParameterDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                dlg->setResult(QDialog::Rejected);
+                Ui_SystemParameterDlg &f = *dlg->form();
+                if (!type) {
+                    QTest::mouseClick(f.cancelPushButton, Qt::LeftButton);
+                    return dlg->result();
+                }
+                f.regDStartSpinBox->selectAll();
+                QTest::keyClicks(f.regDStartSpinBox, QStringLiteral("300"));
+                QTest::mouseClick(f.enterPushButton, Qt::LeftButton);
+                return dlg->result();
+            });
+            fx().openFromTree({"System Parameter"});
+            QCOMPARE(fx().ui().pendingAnswers(), 0);
+            SystemParameter p;
+            specificPLC::instance()->getSystemParameter(p);
+            QCOMPARE(p.latchRanges[4].latchStart == 300, type);
         } else {
             fx().openFromTree({"Symbol Table", "GlobalSymbol"});
             auto *w = dynamic_cast<symbolWnd *>(fx().area().findWnd(WND_SYMBOL, "GlobalSymbol"));
@@ -371,12 +615,17 @@ private slots:
         QVERIFY(fx().save());
         QCOMPARE(fx().ui().messageTexts(),
                  question.isEmpty() ? QStringList() : QStringList{question});
-        const QByteArray saved = shelltest::memberData(fx().path(), member);
+        const QByteArray written = shelltest::memberData(fx().path(), saved);
+        // An SFC block's rename leaves its old file in the container (the block itself
+        // reads from the new one).
+        if (saved != member && !sfc)
+            QCOMPARE(shelltest::memberData(fx().path(), member), QByteArray("<missing>"));
         if (!replace) {
-            QCOMPARE(saved.toHex(), bad.toHex());
+            QCOMPARE(written.toHex(), bad.toHex());
             return;
         }
-        QVERIFY(saved != bad);
+        QVERIFY(!written.isEmpty());
+        QVERIFY(written != bad);
         // Asked once: the next save writes what is shown without a question.
         fx().ui().clear();
         QVERIFY(fx().save());

@@ -4,6 +4,7 @@
 #include "constantpool.h"
 #include "controllercapabilities.h"
 #include "controllerversion.h"
+#include "keptfile.h"
 #include "parametersections.h"
 #include "plcparameters.h"
 #include "systemparameterrules.h"
@@ -159,10 +160,19 @@ public:
     void getDownloadPassword(int &mode, QString &password) const;
     void setDownloadPasswordSecond(const QString &text) { m_downloadSecond = text; }
     QString getDownloadPasswordSecond() const { return m_downloadSecond; }
+    // A change of the record is an edit of a refused system parameter file: the save
+    // then asks before it replaces the file.
     void setSystemParameter(const SystemParameter &p)
     {
+        if (p != m_systemParameter)
+            m_systemKept.markEdited();
         m_systemParameter = p;
-        m_keepSystemSection = false;
+    }
+    // The model's defaults for a project shown anew; a file refused before is let go.
+    void resetSystemParameters()
+    {
+        m_systemKept.release();
+        m_systemParameter = defaultSystemParameter();
     }
     void getSystemParameter(SystemParameter &out) const { out = m_systemParameter; }
     // The program capacities the model offers, smallest first (none for the QV and RZ40
@@ -207,8 +217,9 @@ public:
     }
     paramsections::ModuleRecords moduleRecords() const { return m_moduleRecords; }
     // Reads both sections of folder: a missing file gives the defaults; a refused one
-    // gives them too, its path goes to refusals, and the file itself is kept at the
-    // next save until the values are set again, so that it is never replaced unseen.
+    // gives them too, its path goes to refusals, and the file itself is kept at every
+    // save: the system parameter file until the values were changed and the user agrees
+    // to replace it, so that it is never replaced unseen.
     void loadParameterSections(const QString &folder, const QString &password,
                                QStringList *refusals = nullptr);
     // Writes both sections into folder; false with the reason in error when one could
@@ -216,8 +227,7 @@ public:
     // system parameter texts as the settings dialog shows them, written in place of the
     // record's (an edit the user cancelled still travels with the project).
     bool saveParameterSections(const QString &folder, const QString &password,
-                               QString *error = nullptr,
-                               const QStringList *systemTexts = nullptr) const;
+                               QString *error = nullptr, const QStringList *systemTexts = nullptr);
 
     // Each section on its own, as the settings dialogs read and write their files; the
     // same keep-a-refused-file rule as above.
@@ -227,20 +237,25 @@ public:
     paramsections::ReadResult
     readSystemParameterSection(const QString &folder, const QString &password, QStringList &texts);
     QStringList refusedSystemParameterValues() const { return m_refusedSystemValues; }
-    // Whether the project's system parameter file was refused and is kept for the next
-    // save (the defaults apply meanwhile), and why it was refused.
-    bool keepsRefusedSystemParameters() const { return m_keepSystemSection; }
+    // Whether the project's system parameter file was refused and the defaults still
+    // stand in for it (nothing set since), and why it was refused.
+    bool keepsRefusedSystemParameters() const
+    {
+        return m_systemKept.keeps() && !m_systemKept.edited();
+    }
     QString systemParameterRefusal() const
     {
-        return m_keepSystemSection ? m_systemSectionRefusal : QString();
+        return m_systemKept.keeps() ? m_systemKept.reason() : QString();
     }
     // The values of section texts that the model's bounds do not take (one message each;
     // none when every value is taken).
     QStringList systemParameterProblems(const QStringList &texts) const;
     paramsections::ReadResult loadModuleSection(const QString &folder, const QString &password);
+    // A refused file is written back as it came unless the values were changed and the
+    // user agrees to replace it.
     bool saveSystemParameterSection(const QString &folder, const QString &password,
                                     QString *error = nullptr,
-                                    const QStringList *systemTexts = nullptr) const;
+                                    const QStringList *systemTexts = nullptr);
     bool saveModuleSection(const QString &folder, const QString &password,
                            QString *error = nullptr) const;
 
@@ -280,8 +295,8 @@ protected:
     QString m_libraryError;
     SystemParameter m_systemParameter;
     paramsections::ModuleRecords m_moduleRecords;
-    bool m_keepSystemSection = false;
-    QString m_systemSectionRefusal;
+    // The system parameter file refused when the project was read.
+    tv::RefusedFileKeeper m_systemKept;
     QStringList m_refusedSystemValues;
     bool m_keepModuleSection = false;
     ModbusComConfig m_comModbus[3];

@@ -98,6 +98,8 @@ void fbProgramWnd::nameChanged()
 {
     if (m_frame)
         m_frame->setWindowName(getWndName());
+    // The body file names its program: an edit of a refused one.
+    m_kept.markEdited();
 }
 
 void fbProgramWnd::collectInstructionUses(const QString &text, QStringList &out) const

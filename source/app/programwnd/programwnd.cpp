@@ -649,6 +649,13 @@ void programWnd::showEvent(QShowEvent *event)
     MdiWindowBase::showEvent(event);
 }
 
+void programWnd::nameChanged()
+{
+    // Read first: a program read later would take the file as it was and forget the rename.
+    load();
+    m_kept.markEdited();
+}
+
 void programWnd::changeEvent(QEvent *event)
 {
     MdiWindowBase::changeEvent(event);
@@ -745,10 +752,18 @@ void programWnd::editProperty(const QString &text)
 {
     load();
     Q_UNUSED(text)
-    if (m_codeMode != CODE_LD)
+    // The note goes into the program's file; it has no undo step of its own.
+    if (m_codeMode != CODE_LD) {
+        const QString before = listEditor()->comment();
         listEditor()->editProperty();
-    else
+        if (listEditor()->comment() != before)
+            m_kept.markEdited();
+    } else {
+        const QString before = m_tableView->programComment();
         m_tableView->editProperty();
+        if (m_tableView->programComment() != before)
+            m_kept.markEdited();
+    }
 }
 
 bool programWnd::exportProgram(QStringList &out)

@@ -144,7 +144,8 @@ public:
         SfcBlock,
         DataBlock,
         MonitorList,
-        CamTable
+        CamTable,
+        SystemParameters
     };
     // What is shown in place of such a file (of the element name) was edited or
     // imported: asks whether the save writes it over the old file. Never asks during an

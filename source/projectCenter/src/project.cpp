@@ -566,6 +566,10 @@ bool project::replacesRefusedFile(QWidget *parent, RefusedFile kind, const QStri
                   "opened. Save the table shown in its place? The old file will be replaced.")
                    .arg(name);
         break;
+    case RefusedFile::SystemParameters:
+        text = tr("The system parameter file could not be read when the project was opened. "
+                  "Save the parameters shown in its place? The old file will be replaced.");
+        break;
     }
     return tv::ui::question(parent, tr("Tip"), text) == tv::ui::UI::Yes;
 }

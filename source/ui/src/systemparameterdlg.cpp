@@ -446,7 +446,7 @@ bool SystemParameterDlg::applySectionTexts(const QStringList &texts)
 
 bool SystemParameterDlg::saveSycFile(const QString &folder)
 {
-    const specificPLC *plc = specificPLC::instance();
+    specificPLC *plc = specificPLC::instance();
     if (!plc)
         return true;
     const project *p = project::instance();

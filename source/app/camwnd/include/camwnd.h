@@ -58,6 +58,8 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    // The table's name is written into its file: an edit of a refused one.
+    void nameChanged() override { m_kept.markEdited(); }
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -135,6 +135,8 @@ signals:
 protected:
     // A renamed window renames its editors, which export and save under their titles.
     void changeEvent(QEvent *event) override;
+    // A new name is written into the program's file: an edit of a refused one.
+    void nameChanged() override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -753,7 +753,7 @@ void MainWindow::showProjectContent(const project &p)
             m_outputDock->appendMessage(plc->configWorkbookError());
         // The model's parameters until the project's section file is read with the
         // communication parameters, so that a download has the model's program capacity.
-        plc->setSystemParameter(plc->defaultSystemParameter());
+        plc->resetSystemParameters();
     }
     m_commConfigDlg->updateBaudRates();
     delete m_systemParameterDlg.data();
@@ -795,7 +795,7 @@ void MainWindow::loadCommunicationParameters(const project &p)
     m_commConfigRefused = false;
     specificPLC *plc = specificPLC::instance();
     if (plc && m_systemParameterDlg && m_moduleConfigDlg) {
-        plc->setSystemParameter(plc->defaultSystemParameter());
+        plc->resetSystemParameters();
         plc->setModuleRecords(paramsections::ModuleRecords());
         // A file that is there and was not applied was refused.
         QStringList refused;

@@ -59,8 +59,8 @@ public:
     // (the previous file then stays).
     bool saveSycFile(const QString &folder);
     // The open project's section file applied; false when it is missing or refused (a
-    // refused file is kept until the parameters are set again). The controls then show
-    // the stored record.
+    // refused file is kept until the parameters were changed and the user agrees at a
+    // save to replace it). The controls then show the stored record.
     bool loadSycFile();
 
     Ui_SystemParameterDlg *form() const { return ui; }
