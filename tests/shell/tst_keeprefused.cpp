@@ -100,10 +100,11 @@ void pressButton(QWidget *dialog, const QString &text)
 
 } // namespace
 
-class TestKeepRefused : public QObject
+class KeepRefusedCase : public QObject
 {
     Q_OBJECT
 
+protected:
     std::unique_ptr<keeptest::Fixture> m_fx;
     keeptest::Fixture &fx() { return *m_fx; }
     MainWindow &window() { return fx().window(); }
@@ -154,8 +155,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        for (WND_TYPE kind :
-             {WND_PROGRAM, WND_SYMBOL, WND_DATA_BLOCK, WND_MONITOR, WND_CAM, WND_FUNCTION_BLOCK})
+        for (WND_TYPE kind : {WND_PROGRAM, WND_SYMBOL, WND_DATA_BLOCK, WND_MONITOR, WND_CAM,
+                              WND_FUNCTION_BLOCK, WND_SFC})
             MiddleWin::setWndFactory(kind, {});
     }
     void init()
@@ -167,7 +168,10 @@ private slots:
     }
     void cleanup() { m_fx.reset(); }
 
-    void editOverARefusedFileAsks_data()
+protected:
+    // The rows of every window kind over a refused file and every edit it offers: the
+    // programs, CAM tables and system parameters, or the tables.
+    void refusedFileRows(bool programs)
     {
         QTest::addColumn<QString>("member");
         QTest::addColumn<QString>("edit");
@@ -260,13 +264,17 @@ private slots:
             {"SystemParamter.syc", "typed", systemParameters},
             {"SystemParamter.syc", "opened", QString()},
         };
-        for (const auto &r : rows)
+        for (const auto &r : rows) {
+            const QByteArray m(r.member);
+            if (programs != (m.endsWith(".pgm") || m.endsWith(".cam") || m == "SystemParamter.syc"))
+                continue;
             for (bool replace : {false, true})
                 if (!r.question.isEmpty() || !replace)
                     QTest::addRow("%s, %s, %s", r.member, r.edit, replace ? "Yes" : "No")
                         << r.member << r.edit << r.question << replace;
+        }
     }
-    void editOverARefusedFileAsks()
+    void editOverARefusedFile()
     {
         QFETCH(QString, member);
         QFETCH(QString, edit);
@@ -631,6 +639,15 @@ private slots:
         QVERIFY(fx().save());
         QCOMPARE(fx().ui().messageTexts(), QStringList());
     }
+};
+
+class TestKeepRefused : public KeepRefusedCase
+{
+    Q_OBJECT
+
+private slots:
+    void editOverARefusedFileAsks_data() { refusedFileRows(false); }
+    void editOverARefusedFileAsks() { editOverARefusedFile(); }
 
     // A table import takes a row only as it could be typed into the table: a name with a
     // line break, or longer than a cell takes, is left out and its line named; the
@@ -680,5 +697,15 @@ private slots:
     }
 };
 
+class TestKeepRefusedPrograms : public KeepRefusedCase
+{
+    Q_OBJECT
+
+private slots:
+    void editOverARefusedFileAsks_data() { refusedFileRows(true); }
+    void editOverARefusedFileAsks() { editOverARefusedFile(); }
+};
+
 TV_TEST_CLASS(TestKeepRefused)
+TV_TEST_CLASS(TestKeepRefusedPrograms)
 #include "tst_keeprefused.moc"
