@@ -245,7 +245,9 @@ void PLC::takeSystemParameterList(const QStringList &list)
     SystemParameter p = m_systemParameter;
     sysparam::takeControllerList(p, list, capacityChoices(),
                                  tv::ControllerModel(m_model).isRZ50Series());
-    // Parameters read from a controller are an edit as any other setting is.
+    // The user asked for the controller's parameters: they replace a refused file even
+    // when they equal the defaults shown in its place.
+    m_systemKept.release();
     setSystemParameter(p);
     m_refusedSystemValues.clear();
 }
