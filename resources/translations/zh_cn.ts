@@ -6868,6 +6868,10 @@ Do you want to replace it?</source>
         <translation>打开工程时无法读取系统参数文件。是否保存当前显示的参数代替它？旧文件将被替换。</translation>
     </message>
     <message>
+        <source>The module configuration file could not be read when the project was opened. Save the modules shown in its place? The old file will be replaced.</source>
+        <translation>打开工程时无法读取模块配置文件。是否保存当前显示的模块代替它？旧文件将被替换。</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>警告</translation>
     </message>

@@ -4,6 +4,7 @@
 
 #include "controllerversion.h"
 #include "elementfile.h"
+#include "moduletablerules.h"
 #include "project.h"
 #include "softcomponentarea.h"
 
@@ -142,6 +143,21 @@ bool openSection(elementfile::Reader &reader, const QString &path, const QString
         return false;
     }
     return true;
+}
+
+// The module records as the Module Config table shows them, for the refused file's
+// keeper: a slot never configured and one emptied in the table read alike.
+QByteArray moduleRecordsFingerprint(const paramsections::ModuleRecords &records)
+{
+    QList<QStringList> rows;
+    for (const paramsections::ModuleRecord &r :
+         moduletable::recordsOf(moduletable::tableOf(records))) {
+        QStringList row{QString::number(r.type), QString::number(r.count)};
+        for (qint32 word : r.words)
+            row << QString::number(word);
+        rows << row;
+    }
+    return tv::textRowsFingerprint(rows);
 }
 
 } // namespace
@@ -333,7 +349,7 @@ void PLC::loadParameterSections(const QString &folder, const QString &password,
                                 QStringList *refusals)
 {
     resetSystemParameters();
-    setModuleRecords(paramsections::ModuleRecords());
+    resetModuleRecords();
     // A project not saved yet has no folder of its own.
     if (folder.isEmpty())
         return;
@@ -380,15 +396,26 @@ QStringList PLC::systemParameterProblems(const QStringList &texts) const
     return out;
 }
 
+void PLC::setModuleRecords(const paramsections::ModuleRecords &records)
+{
+    if (m_moduleKept.keeps() &&
+        moduleRecordsFingerprint(records) != moduleRecordsFingerprint(m_moduleRecords))
+        m_moduleKept.markEdited();
+    m_moduleRecords = records;
+}
+
 paramsections::ReadResult PLC::loadModuleSection(const QString &folder, const QString &password)
 {
     QString error;
     paramsections::ModuleRecords records;
     const auto result = paramsections::readModuleConfigSection(folder, password, records, &error);
+    m_moduleKept.release();
     if (result == paramsections::ReadResult::Ok) {
-        setModuleRecords(records);
+        m_moduleRecords = records;
     } else if (result == paramsections::ReadResult::Refused) {
-        m_keepModuleSection = true;
+        // Kept as it is: the records shown in its place are what an edit changes.
+        m_moduleKept.keep(paramsections::moduleConfigPath(folder), error);
+        m_moduleKept.setShownContent(moduleRecordsFingerprint(m_moduleRecords));
         SPDLOG_WARN("Module configuration refused: {}", error.toStdString());
     }
     return result;
@@ -417,10 +444,18 @@ bool PLC::saveSystemParameterSection(const QString &folder, const QString &passw
     return m_systemKept.save(paramsections::systemParameterPath(folder), ask, write, error);
 }
 
-bool PLC::saveModuleSection(const QString &folder, const QString &password, QString *error) const
+bool PLC::saveModuleSection(const QString &folder, const QString &password, QString *error)
 {
-    return m_keepModuleSection ||
-           paramsections::writeModuleConfigSection(folder, password, m_moduleRecords, error);
+    if (m_moduleKept.keeps())
+        m_moduleKept.compareContent(moduleRecordsFingerprint(m_moduleRecords));
+    const auto ask = [] {
+        const project *p = project::instance();
+        return p && p->replacesRefusedFile(nullptr, project::RefusedFile::ModuleConfig);
+    };
+    const auto write = [&] {
+        return paramsections::writeModuleConfigSection(folder, password, m_moduleRecords, error);
+    };
+    return m_moduleKept.save(paramsections::moduleConfigPath(folder), ask, write, error);
 }
 
 bool PLC::saveSystemParameterFile(const QString &folder)

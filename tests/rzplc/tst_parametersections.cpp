@@ -335,7 +335,7 @@ private slots:
     }
 
     // A refused file gives the defaults but is not replaced unseen at the next save: the
-    // system parameter file goes only once the values were changed and the user agreed.
+    // file goes only once its values were changed and the user agreed.
     void refusedFileKeptUntilChanged()
     {
         setWorkbookFolder(":/rzfixture");
@@ -375,25 +375,32 @@ private slots:
         // The same values set again change nothing: no question, the file stays.
         tvtest::ScriptedInteraction ui;
         plc->setSystemParameter(read);
+        plc->setModuleRecords(ModuleRecords());
         QVERIFY(plc->saveParameterSections(folder(), QString()));
         QCOMPARE(ui.messageTexts(), QStringList());
         QCOMPARE(fileBytes(systemPath), system);
-        // Changed: the save asks; No keeps the file, Yes writes the values.
+        QCOMPARE(fileBytes(modulePath), modules);
+        // Changed: the save asks for each file; No keeps it, Yes writes the values.
         SystemParameter changed = read;
         changed.chunkCount = 1;
         plc->setSystemParameter(changed);
         plc->setModuleRecords(sampleRecords());
-        const QString question("The system parameter file could not be read when the project "
-                               "was opened. Save the parameters shown in its place? The old "
-                               "file will be replaced.");
+        const QStringList questions{
+            "The system parameter file could not be read when the project was opened. Save the "
+            "parameters shown in its place? The old file will be replaced.",
+            "The module configuration file could not be read when the project was opened. Save "
+            "the modules shown in its place? The old file will be replaced."};
+        ui.answerButton(QMessageBox::No);
         ui.answerButton(QMessageBox::No);
         QVERIFY(plc->saveParameterSections(folder(), QString()));
-        QCOMPARE(ui.messageTexts(), QStringList{question});
+        QCOMPARE(ui.messageTexts(), questions);
         QCOMPARE(fileBytes(systemPath), system);
+        QCOMPARE(fileBytes(modulePath), modules);
         ui.clear();
         ui.answerButton(QMessageBox::Yes);
+        ui.answerButton(QMessageBox::Yes);
         QVERIFY(plc->saveParameterSections(folder(), QString()));
-        QCOMPARE(ui.messageTexts(), QStringList{question});
+        QCOMPARE(ui.messageTexts(), questions);
         QStringList texts;
         QCOMPARE(readSystemParameterSection(folder(), QString(), texts), ReadResult::Ok);
         ModuleRecords records;

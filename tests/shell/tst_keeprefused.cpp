@@ -25,6 +25,7 @@
 #include "monitorfiles.h"
 #include "monitortableview.h"
 #include "monitortablewnd.h"
+#include "moduleconfigdlg.h"
 #include "plc.h"
 #include "pointtable.h"
 #include "programtableview.h"
@@ -48,6 +49,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -170,7 +172,7 @@ private slots:
 
 protected:
     // The rows of every window kind over a refused file and every edit it offers: the
-    // programs, CAM tables and system parameters, or the tables.
+    // programs, CAM tables, system parameters and module configuration, or the tables.
     void refusedFileRows(bool programs)
     {
         QTest::addColumn<QString>("member");
@@ -204,6 +206,9 @@ protected:
         const QString systemParameters(
             "The system parameter file could not be read when the project was opened. Save the "
             "parameters shown in its place? The old file will be replaced.");
+        const QString moduleConfig(
+            "The module configuration file could not be read when the project was opened. Save "
+            "the modules shown in its place? The old file will be replaced.");
         const QString functionBlock("The program file of Pump could not be read when the project "
                                     "was opened. Save the program shown in its place? The old file "
                                     "will be replaced.");
@@ -263,10 +268,13 @@ protected:
             {"ECAM_1(1).cam", "opened", QString()},
             {"SystemParamter.syc", "typed", systemParameters},
             {"SystemParamter.syc", "opened", QString()},
+            {"ModuleConfig.syc", "typed", moduleConfig},
+            {"ModuleConfig.syc", "opened", QString()},
         };
         for (const auto &r : rows) {
             const QByteArray m(r.member);
-            if (programs != (m.endsWith(".pgm") || m.endsWith(".cam") || m == "SystemParamter.syc"))
+            if (programs != (m.endsWith(".pgm") || m.endsWith(".cam") ||
+                             m == "SystemParamter.syc" || m == "ModuleConfig.syc"))
                 continue;
             for (bool replace : {false, true})
                 if (!r.question.isEmpty() || !replace)
@@ -583,6 +591,31 @@ protected:
             SystemParameter p;
             specificPLC::instance()->getSystemParameter(p);
             QCOMPARE(p.latchRanges[4].latchStart == 300, type);
+        } else if (member == "ModuleConfig.syc") {
+            // The Module Config dialog from its tree item: a module type picked for the
+            // first slot, or nothing changed; OK either way.
+            const bool type = edit == "typed";
+            fx().ui().answerDialog([type](QDialog *d) {
+                auto *dlg = qobject_cast<moduleConfigDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                dlg->setResult(QDialog::Rejected);
+                // On screen, as the modal run has it: the table lays out its cells.
+                dlg->show();
+                if (!QTest::qWaitForWindowExposed(dlg))
+                    return int(QDialog::Rejected);
+                QTableWidget *t = dlg->table();
+                if (type) {
+                    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                                      t->visualItemRect(t->item(0, 1)).center());
+                    dlg->typeCombo()->setCurrentIndex(dlg->typeCombo()->findText("16DI16DO"));
+                }
+                pressButton(dlg, QStringLiteral("OK"));
+                return dlg->result();
+            });
+            fx().openFromTree({"Module Config"});
+            QCOMPARE(fx().ui().pendingAnswers(), 0);
+            QCOMPARE(specificPLC::instance()->moduleRecords()[0].type == 0x0133, type);
         } else {
             fx().openFromTree({"Symbol Table", "GlobalSymbol"});
             auto *w = dynamic_cast<symbolWnd *>(fx().area().findWnd(WND_SYMBOL, "GlobalSymbol"));

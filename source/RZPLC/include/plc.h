@@ -210,16 +210,20 @@ public:
     // capacity only when the model offers it and refuses a list that is not complete.
     QStringList systemParameterSectionTexts() const;
     bool applySystemParameterSectionTexts(const QStringList &texts);
-    void setModuleRecords(const paramsections::ModuleRecords &records)
+    // A change of the records as the Module Config table shows them is an edit of a
+    // refused module configuration file: the save then asks before it replaces the file.
+    void setModuleRecords(const paramsections::ModuleRecords &records);
+    // No module configured, for a project shown anew; a file refused before is let go.
+    void resetModuleRecords()
     {
-        m_moduleRecords = records;
-        m_keepModuleSection = false;
+        m_moduleKept.release();
+        m_moduleRecords = paramsections::ModuleRecords();
     }
     paramsections::ModuleRecords moduleRecords() const { return m_moduleRecords; }
     // Reads both sections of folder: a missing file gives the defaults; a refused one
     // gives them too, its path goes to refusals, and the file itself is kept at every
-    // save: the system parameter file until the values were changed and the user agrees
-    // to replace it, so that it is never replaced unseen.
+    // save until the values were changed and the user agrees to replace it, so that it
+    // is never replaced unseen.
     void loadParameterSections(const QString &folder, const QString &password,
                                QStringList *refusals = nullptr);
     // Writes both sections into folder; false with the reason in error when one could
@@ -257,7 +261,7 @@ public:
                                     QString *error = nullptr,
                                     const QStringList *systemTexts = nullptr);
     bool saveModuleSection(const QString &folder, const QString &password,
-                           QString *error = nullptr) const;
+                           QString *error = nullptr);
 
     // The fault table as the last setDiagnosis built it.
     QList<FaultCodeEntry> faultTable() const;
@@ -298,7 +302,8 @@ protected:
     // The system parameter file refused when the project was read.
     tv::RefusedFileKeeper m_systemKept;
     QStringList m_refusedSystemValues;
-    bool m_keepModuleSection = false;
+    // The module configuration file refused when the project was read.
+    tv::RefusedFileKeeper m_moduleKept;
     ModbusComConfig m_comModbus[3];
     QList<ModbusRtuItem> m_comRtu[3];
     RS2ComConfig m_comRS2[3];

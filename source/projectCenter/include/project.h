@@ -145,7 +145,8 @@ public:
         DataBlock,
         MonitorList,
         CamTable,
-        SystemParameters
+        SystemParameters,
+        ModuleConfig
     };
     // What is shown in place of such a file (of the element name) was edited or
     // imported: asks whether the save writes it over the old file. Never asks during an

@@ -570,6 +570,10 @@ bool project::replacesRefusedFile(QWidget *parent, RefusedFile kind, const QStri
         text = tr("The system parameter file could not be read when the project was opened. "
                   "Save the parameters shown in its place? The old file will be replaced.");
         break;
+    case RefusedFile::ModuleConfig:
+        text = tr("The module configuration file could not be read when the project was "
+                  "opened. Save the modules shown in its place? The old file will be replaced.");
+        break;
     }
     return tv::ui::question(parent, tr("Tip"), text) == tv::ui::UI::Yes;
 }

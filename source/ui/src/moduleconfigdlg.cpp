@@ -187,7 +187,7 @@ void moduleConfigDlg::clearAllRows()
 
 bool moduleConfigDlg::saveSycFile(const QString &dir)
 {
-    const specificPLC *plc = specificPLC::instance();
+    specificPLC *plc = specificPLC::instance();
     const project *p = project::instance();
     QString error;
     if (!plc || plc->saveModuleSection(dir, p ? p->password() : QString(), &error))

@@ -796,7 +796,7 @@ void MainWindow::loadCommunicationParameters(const project &p)
     specificPLC *plc = specificPLC::instance();
     if (plc && m_systemParameterDlg && m_moduleConfigDlg) {
         plc->resetSystemParameters();
-        plc->setModuleRecords(paramsections::ModuleRecords());
+        plc->resetModuleRecords();
         // A file that is there and was not applied was refused.
         QStringList refused;
         if (!m_systemParameterDlg->loadSycFile() && !p.workDir().isEmpty() &&
