@@ -303,15 +303,19 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("told");
-        QTest::newRow("a new name") << "light" << QString();
-        QTest::newRow("a device") << "M10"
-                                  << "\"M10\" cannot be a symbol name: it reads as a device or a "
-                                     "number.";
+        QTest::addColumn<bool>("closed"); // the table's window closed before the dialog
+        const QString device =
+            QStringLiteral("\"M10\" cannot be a symbol name: it reads as a device or a number.");
+        QTest::newRow("a new name") << "light" << QString() << false;
+        QTest::newRow("a new name, table closed") << "light" << QString() << true;
+        QTest::newRow("a device") << "M10" << device << false;
+        QTest::newRow("a device, table closed") << "M10" << device << true;
     }
     void elementSymbolRenamesTheUses()
     {
         QFETCH(QString, name);
         QFETCH(QString, told);
+        QFETCH(bool, closed);
         registerSymbolWindow();
         File main;
         Net a;
@@ -341,6 +345,10 @@ private slots:
         QCOMPARE(model->cellText(row, 0), QStringLiteral("lamp"));
         QCOMPARE(model->cellText(row, 1), QStringLiteral("Y0"));
         const int steps = view->undoStack()->count();
+        if (closed) {
+            QTest::keyClick(view, Qt::Key_F4, Qt::ControlModifier);
+            TV_TRY_VERIFY(!table->mdiArea());
+        }
 
         QVERIFY(clickTreeEntry(QStringLiteral("MAIN")));
         fbProgramWnd *w = fbWindow(QStringLiteral("MAIN"));
