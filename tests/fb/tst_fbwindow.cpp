@@ -8,6 +8,7 @@
 #include "actionfile.h"
 #include "actionplc.h"
 #include "actiongroups.h"
+#include "codeareamodel.h"
 #include "fbbody.h"
 #include "fbcodearea.h"
 #include "fbcontentframe.h"
@@ -27,6 +28,9 @@
 #include "projecttreedock.h"
 #include "projecttreeview.h"
 #include "scriptedinteraction.h"
+#include "symboltableitemdelegate.h"
+#include "symboltablemodel.h"
+#include "symboltableview.h"
 #include "symbolwnd.h"
 #include "temphome.h"
 #include "testregistry.h"
@@ -40,9 +44,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTest>
 
 using fbtest::Cell;
@@ -88,6 +94,16 @@ File mainBody()
     return f;
 }
 
+// Typed into a cell: the first key opens its editor, the rest go to it, Return commits.
+void typeCell(symbolTableView *view, int row, int column, const QString &text)
+{
+    view->setFocus();
+    view->setCurrentIndex(view->tableModel()->index(row, column));
+    QTest::keyClicks(view, text.left(1));
+    QTest::keyClicks(view->delegate()->editorOf(column), text.mid(1));
+    QTest::keyClick(view->delegate()->editorOf(column), Qt::Key_Return);
+}
+
 } // namespace
 
 class TestFbWindow : public QObject
@@ -114,6 +130,21 @@ class TestFbWindow : public QObject
         if (!r.isValid())
             return false;
         QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, r.center());
+        return true;
+    }
+    // A single click on the tree entry, as a table is opened.
+    bool clickTreeEntryOnce(const QString &text)
+    {
+        ProjectTreeView &t = *window().projectTreeDock()->getTreeView();
+        const QModelIndex at = fbtest::findTreeItem(t.model(), text);
+        if (!at.isValid())
+            return false;
+        t.expandAll();
+        t.scrollTo(at);
+        const QRect r = t.visualRect(at);
+        if (!r.isValid())
+            return false;
+        QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, r.center());
         return true;
     }
     bool openProject(const QByteArray &mainFile, const QStringList &programs = {"MAIN"})
@@ -261,6 +292,134 @@ private slots:
         QCOMPARE(ui.messageTexts(), QStringList());
         QCOMPARE(window().middleWin()->symbolToAddress(QStringLiteral("pumpStart")),
                  QStringLiteral("X0"));
+    }
+
+    // lamp = Y0 typed into the global table, MAIN holding LD Y0 / OUT lamp: the dialog
+    // opened on the contact gives Y0 another name as the table's typed cell would. A name
+    // the cell takes renames MAIN's OUT with it, and Edit > Undo over the table brings
+    // lamp back to both; a name the cell refuses is refused with its reason, nothing
+    // changed and no step added.
+    void elementSymbolRenamesTheUses_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("closed"); // the table's window closed before the dialog
+        const QString device =
+            QStringLiteral("\"M10\" cannot be a symbol name: it reads as a device or a number.");
+        QTest::newRow("a new name") << "light" << QString() << false;
+        QTest::newRow("a new name, table closed") << "light" << QString() << true;
+        QTest::newRow("a device") << "M10" << device << false;
+        QTest::newRow("a device, table closed") << "M10" << device << true;
+    }
+    void elementSymbolRenamesTheUses()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, told);
+        QFETCH(bool, closed);
+        registerSymbolWindow();
+        File main;
+        Net a;
+        a.texts = QStringLiteral("Lamp(#title#)");
+        a.height = 72 + 37;
+        a.rows = {{Cell{0, false, typeOf("LD"), {"Y0"}, QString()},
+                   Cell{0, false, 0, {}, QString()},
+                   Cell{0, false, typeOf("OUT"), {"lamp"}, QString()}}};
+        main.networks << a;
+        QVERIFY(openProject(fbtest::scrambled(fbtest::plainStream(main))));
+
+        QVERIFY(clickTreeEntryOnce(QStringLiteral("GlobalSymbol")));
+        auto *table = qobject_cast<symbolWnd *>(
+            window().middleWin()->findWnd(WND_SYMBOL, QStringLiteral("GlobalSymbol")));
+        QVERIFY(table && table->tableView());
+        TV_TRY_COMPARE(window().middleWin()->currentSubWindow(),
+                       static_cast<QMdiSubWindow *>(table));
+        symbolTableView *view = table->tableView();
+        symbolTableViewModel *model = view->tableModel();
+        const int row = model->rowCount();
+        view->setFocus();
+        table->toEndPosAll();
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(model->rowCount(), row + 1);
+        typeCell(view, row, 0, QStringLiteral("lamp"));
+        typeCell(view, row, 1, QStringLiteral("y0"));
+        QCOMPARE(model->cellText(row, 0), QStringLiteral("lamp"));
+        QCOMPARE(model->cellText(row, 1), QStringLiteral("Y0"));
+        const int steps = view->undoStack()->count();
+        if (closed) {
+            QTest::keyClick(view, Qt::Key_F4, Qt::ControlModifier);
+            TV_TRY_VERIFY(!table->mdiArea());
+        }
+
+        QVERIFY(clickTreeEntry(QStringLiteral("MAIN")));
+        fbProgramWnd *w = fbWindow(QStringLiteral("MAIN"));
+        QVERIFY(w);
+        TV_TRY_VERIFY(w->isVisible());
+        const auto out = [w] {
+            const codeAreaCell *cell = w->contentFrame()->body().networks[0]->grid->cellAt(0, 2);
+            return cell && cell->element() ? cell->element()->operands() : QStringList();
+        };
+        QCOMPARE(out(), QStringList{QStringLiteral("lamp")});
+        fbCodeArea *area = w->contentFrame()->item(0)->codeArea();
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                          QPoint(area->cellWidth() / 2, 18 + 36));
+        TV_TRY_COMPARE(area->cursorRow(), 0);
+        QCOMPARE(area->cursorColumn(), 0);
+
+        tvtest::ScriptedInteraction ui;
+        QString shownFirst;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<editElementSymbolDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            shownFirst = dlg->componentChooser()->currentText() + QLatin1Char('=') +
+                         dlg->symbolEdit()->text();
+            dlg->symbolEdit()->setFocus();
+            dlg->symbolEdit()->selectAll();
+            QTest::keyClicks(dlg->symbolEdit(), name);
+            QPushButton *ok = nullptr;
+            for (QPushButton *b : dlg->findChildren<QPushButton *>())
+                if (b->text() == QLatin1String("OK"))
+                    ok = b;
+            if (!ok)
+                return int(QDialog::Rejected);
+            QTest::mouseClick(ok, Qt::LeftButton);
+            // A refused name leaves the dialog open; the user cancels it.
+            if (dlg->result() != QDialog::Accepted)
+                dlg->reject();
+            return dlg->result();
+        });
+        QAction *edit = window().actionEdit()->editComponentSymbolAction;
+        QVERIFY(edit->isVisible());
+        QVERIFY(edit->isEnabled());
+        TV_TRIGGER(edit);
+        TV_TRY_COMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(shownFirst, QStringLiteral("Y0=lamp"));
+
+        if (!told.isEmpty()) {
+            QCOMPARE(ui.messageTexts(), QStringList{told});
+            QCOMPARE(model->cellText(row, 0), QStringLiteral("lamp"));
+            QCOMPARE(out(), QStringList{QStringLiteral("lamp")});
+            QCOMPARE(view->undoStack()->count(), steps);
+            return;
+        }
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(model->cellText(row, 0), name);
+        QCOMPARE(model->cellText(row, 1), QStringLiteral("Y0"));
+        QCOMPARE(out(), QStringList{name});
+
+        // Edit > Undo over the table: one step, the table and MAIN together.
+        QVERIFY(clickTreeEntryOnce(QStringLiteral("GlobalSymbol")));
+        TV_TRY_COMPARE(window().middleWin()->currentSubWindow(),
+                       static_cast<QMdiSubWindow *>(table));
+        view->setFocus();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(model->index(row, 2)).center());
+        QAction *undo = window().actionEdit()->undoAction;
+        QVERIFY(undo->isEnabled());
+        TV_TRIGGER(undo);
+        QCOMPARE(model->cellText(row, 0), QStringLiteral("lamp"));
+        QCOMPARE(model->cellText(row, 1), QStringLiteral("Y0"));
+        QCOMPARE(out(), QStringList{QStringLiteral("lamp")});
     }
 
     // A body file the window cannot use is named in the window, shows the default

@@ -108,6 +108,12 @@ bool MiddleWin::checkSymbol(const QString &text) const
     return first && first->isValidSymbolName(text);
 }
 
+QString MiddleWin::symbolRefusal(const QString &text) const
+{
+    SymbolWndOps *first = symbolTable(m_firstSymbolWnd);
+    return first ? first->symbolNameRefusal(text) : QString();
+}
+
 bool MiddleWin::checkAddress(const QString &text) const
 {
     SymbolWndOps *first = symbolTable(m_firstSymbolWnd);

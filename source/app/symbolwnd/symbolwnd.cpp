@@ -11,6 +11,8 @@
 #include "symboltablemodel.h"
 #include "symboltablerow.h"
 
+#include <QApplication>
+
 symbolWnd::symbolWnd(const QString &title, QWidget *parent)
     : MdiWindowBase(title, parent)
 {}
@@ -44,7 +46,7 @@ void symbolWnd::initWnd()
     // command router exist before any window does.
     m_tableView->tableModel()->setInstructionUses(
         [this](const QString &symbol, QStringList &lines) {
-            auto *area = qobject_cast<MiddleWin *>(mdiArea());
+            MiddleWin *area = owningArea();
             if (!area || !area->window())
                 return;
             if (auto *manage = area->window()->findChild<programWndManage *>())
@@ -63,9 +65,22 @@ void symbolWnd::initWnd()
         }
     });
     m_tableView->setRenameOperands([this](const QString &oldText, const QString &newText) {
-        if (auto *area = qobject_cast<MiddleWin *>(mdiArea()))
+        if (MiddleWin *area = owningArea())
             area->replaceOperandInAllPrograms(oldText, newText);
     });
+}
+
+MiddleWin *symbolWnd::owningArea() const
+{
+    if (auto *area = qobject_cast<MiddleWin *>(mdiArea()))
+        return area;
+    // A table loaded with the project but not shown is in no MDI area, yet the symbol
+    // dialogs of the programs write to it: the area that registered it still owns it.
+    for (QWidget *top : QApplication::topLevelWidgets())
+        for (MiddleWin *area : top->findChildren<MiddleWin *>())
+            if (area->findWnd(WND_SYMBOL, getWndName()) == this)
+                return area;
+    return nullptr;
 }
 
 bool symbolWnd::saveWnd(const QString &dir)
@@ -204,13 +219,29 @@ bool symbolWnd::symbolInfo(const QString &address, QString &symbol, QString &not
 
 void symbolWnd::writeSymbol(const QString &address, const QString &symbol)
 {
-    if (m_tableView)
-        m_tableView->tableModel()->setAddressSymbol(address, symbol);
+    if (!m_tableView)
+        return;
+    // A symbol this table gives the address is renamed as its typed cell would be: the
+    // name checked, the programs' uses renamed, one undo step of this window.
+    symbolTableViewModel *m = m_tableView->tableModel();
+    const GlobalSymbolList &global = globalSymbolList();
+    const int hit = global.firstWithAddress(address);
+    const int row = hit >= 0 && m->rowList() ? int(m->rowList()->indexOf(global.at(hit))) : -1;
+    if (row >= 0 && !m->cellText(row, 0).isEmpty()) {
+        m_tableView->editCells({{row, 0, symbol}});
+        return;
+    }
+    m->setAddressSymbol(address, symbol);
 }
 
 bool symbolWnd::isValidSymbolName(const QString &text) const
 {
     return m_tableView && symbolTableViewModel::isValidSymbolName(text);
+}
+
+QString symbolWnd::symbolNameRefusal(const QString &text) const
+{
+    return m_tableView ? symbolTableViewModel::symbolNameRefusal(text) : QString();
 }
 
 bool symbolWnd::isValidAddress(const QString &text) const

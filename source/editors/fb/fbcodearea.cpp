@@ -557,6 +557,7 @@ bool fbCodeArea::editElementSymbol()
         return ladderEditorHost::current().addressOfSymbol(s);
     };
     table.isValid = [](const QString &s) { return ladderEditorHost::current().isValidSymbol(s); };
+    table.refusal = [](const QString &s) { return ladderEditorHost::current().symbolRefusal(s); };
     table.write = [](const QString &a, const QString &s) {
         ladderEditorHost::current().writeSymbol(a, s);
     };

@@ -611,7 +611,10 @@ void editElementSymbolDlg::writeSymbol()
     if (component.isEmpty())
         return;
     if (!m_table.isValid || !m_table.isValid(symbol)) {
-        tv::ui::warning(this, tr("Warnning"), tr("The input symbol is invalid !"), tv::ui::UI::Yes);
+        // The table's own reason when it gives one, as its typed cell tells it.
+        const QString why = m_table.refusal ? m_table.refusal(symbol) : QString();
+        tv::ui::warning(this, tr("Warnning"),
+                        why.isEmpty() ? tr("The input symbol is invalid !") : why, tv::ui::UI::Yes);
         return;
     }
     const QString address = m_table.addressOf ? m_table.addressOf(symbol) : QString();

@@ -154,6 +154,9 @@ public:
     // Updates the address's row, or adds one.
     virtual void writeSymbol(const QString &address, const QString &symbol) = 0;
     virtual bool isValidSymbolName(const QString &text) const = 0;
+    // Why isValidSymbolName refuses the text, for the user; empty when it passes or the
+    // table gives no reason (the default).
+    virtual QString symbolNameRefusal(const QString &text) const { return QString(); }
     virtual bool isValidAddress(const QString &text) const = 0;
     virtual bool containsSymbol(const QString &name) const = 0;
     // Appends note and address of every valid row.

@@ -159,6 +159,8 @@ public:
     QString noteOf(const QString &text) const;
     void setAddressNote(const QString &address, const QString &note);
     bool checkSymbol(const QString &text) const;
+    // Why checkSymbol refuses the text, for the user; empty when no reason is known.
+    QString symbolRefusal(const QString &text) const;
     bool checkAddress(const QString &text) const;
     bool isSymbolName(const QString &name) const;
     void updateMotContSymbols(const QString &parameter, QStringList &symbols,

@@ -115,6 +115,10 @@ public:
     {
         return m_area && m_area->checkSymbol(symbol);
     }
+    QString symbolRefusal(const QString &symbol) const override
+    {
+        return m_area ? m_area->symbolRefusal(symbol) : QString();
+    }
     void writeSymbol(const QString &address, const QString &symbol) override
     {
         if (m_area)

@@ -6,6 +6,7 @@
 
 class symbolTableEnum;
 class symbolTableView;
+class MiddleWin;
 
 // The MDI window of one symbol table, and the object through which the rest of the
 // program reaches the symbols. The motion-control window ("MotContSymbol") holds the
@@ -50,6 +51,7 @@ public:
     bool symbolInfo(const QString &address, QString &symbol, QString &note) const override;
     void writeSymbol(const QString &address, const QString &symbol) override;
     bool isValidSymbolName(const QString &text) const override;
+    QString symbolNameRefusal(const QString &text) const override;
     bool isValidAddress(const QString &text) const override;
     bool containsSymbol(const QString &name) const override;
     void collectNotes(QStringList &notes, QStringList &addresses) const override;
@@ -83,6 +85,9 @@ public:
     void setViewTitle(const QString &title);
 
 private:
+    // The MDI area the window belongs to, shown in it or not.
+    MiddleWin *owningArea() const;
+
     symbolTableView *m_tableView = nullptr;
     symbolTableEnum *m_enumTable = nullptr;
 };

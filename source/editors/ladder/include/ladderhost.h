@@ -28,6 +28,8 @@ public:
     virtual QString symbolOf(const QString &address) const { return QString(); }
     virtual QString addressOfSymbol(const QString &symbol) const { return QString(); }
     virtual bool isValidSymbol(const QString &symbol) const { return false; }
+    // Why isValidSymbol refuses a name, for the user; empty when no reason is known.
+    virtual QString symbolRefusal(const QString &symbol) const { return QString(); }
     virtual void writeSymbol(const QString &address, const QString &symbol) {}
     // The motion-control symbols offered for a motion instruction's operand whose pin is
     // named parameter: names and their values, pairwise; none without a project.

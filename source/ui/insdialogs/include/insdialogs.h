@@ -283,6 +283,7 @@ struct ElementSymbolTable
     std::function<QString(const QString &)> symbolOf;            // address -> symbol
     std::function<QString(const QString &)> addressOf;           // symbol -> address
     std::function<bool(const QString &)> isValid;                // a name the table accepts
+    std::function<QString(const QString &)> refusal;             // why isValid refuses a name
     std::function<void(const QString &, const QString &)> write; // (address, symbol)
 };
 
