@@ -118,7 +118,8 @@ class TestFbWindow : public QObject
         return qobject_cast<fbProgramWnd *>(
             window().middleWin()->findWnd(WND_FUNCTION_BLOCK, name));
     }
-    bool clickTreeEntry(const QString &text)
+    // A double click on the tree entry, as a program is opened; a single one as a table is.
+    bool clickTreeEntry(const QString &text, bool twice = true)
     {
         ProjectTreeView &t = *window().projectTreeDock()->getTreeView();
         const QModelIndex at = fbtest::findTreeItem(t.model(), text);
@@ -129,24 +130,13 @@ class TestFbWindow : public QObject
         const QRect r = t.visualRect(at);
         if (!r.isValid())
             return false;
-        QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, r.center());
+        if (twice)
+            QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, r.center());
+        else
+            QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, r.center());
         return true;
     }
-    // A single click on the tree entry, as a table is opened.
-    bool clickTreeEntryOnce(const QString &text)
-    {
-        ProjectTreeView &t = *window().projectTreeDock()->getTreeView();
-        const QModelIndex at = fbtest::findTreeItem(t.model(), text);
-        if (!at.isValid())
-            return false;
-        t.expandAll();
-        t.scrollTo(at);
-        const QRect r = t.visualRect(at);
-        if (!r.isValid())
-            return false;
-        QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, r.center());
-        return true;
-    }
+    bool clickTreeEntryOnce(const QString &text) { return clickTreeEntry(text, false); }
     bool openProject(const QByteArray &mainFile, const QStringList &programs = {"MAIN"})
     {
         if (!shelltest::makeProject(m_path, QString(), QStringLiteral("0"), programs,
