@@ -130,7 +130,9 @@ private slots:
         QCOMPARE(readWord(plc, "D", 10), 100);
         m_controller.setDevice("Z", 1, 5);
         TV_TRY_COMPARE(readWord(plc, "D", 15), 777);
-        QVERIFY(m_controller.registeredAddresses().contains(0x401E));
+        // D15's value can arrive first through the indexed slot of D10Z1; its own slot is
+        // registered in a later round.
+        TV_TRY_VERIFY(m_controller.registeredAddresses().contains(0x401E));
 
         link->stopThread();
         QVERIFY(!link->isRunning());
