@@ -717,6 +717,13 @@ private slots:
             << "0.001"
             << "The curve needs more than 102400 points: the pitch is too "
                "small for the master range.";
+        // Step counts past what a float holds: refused, never a segment sampled to nothing.
+        for (const char *tiny : {"1e-37", "5e-324"})
+            QTest::newRow(qPrintable(QStringLiteral("pitch %1 typed").arg(tiny)))
+                << "0"
+                << "360" << tiny
+                << "The curve needs more than 102400 points: the pitch is too "
+                   "small for the master range.";
     }
     void editorTablesExportAndImportUnchanged()
     {
