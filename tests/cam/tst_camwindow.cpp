@@ -11,6 +11,7 @@
 #include "keeppicture.h"
 #include "mainwindow.h"
 #include "middlewin.h"
+#include "numbertext.h"
 #include "pointtable.h"
 #include "project.h"
 #include "projecttreedock.h"
@@ -275,6 +276,68 @@ private slots:
         QCOMPARE(nodePositions(back->diagram()), (QList<QPointF>{{0, 0}, {180, 360}, {360, 0}}));
         QCOMPARE(back->tabs()->pointTable()->table()->item(1, 1)->text(),
                  QStringLiteral("360.0000"));
+    }
+
+    // A master position typed into the tappet table keeps every digit it has in single
+    // precision: in the cell, through an edit left unchanged (the editor opened on the cell
+    // and Return), through File > Save and reopening, and in the PLC Write data.
+    void typedTappetKeepsEveryDigit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("7 digits") << "123.4567";
+        // Away from the curve's points (a tappet within 0.05 of one goes onto it).
+        QTest::newRow("8 digits") << "200.12345";
+        QTest::newRow("below 1") << "0.7654321";
+        QTest::newRow("9 digits") << "12.3456789";
+    }
+    void typedTappetKeepsEveryDigit()
+    {
+        QFETCH(QString, typed);
+        const double held = double(typed.toFloat());
+        const QString shown = tv::exactNumberText(typed.toFloat());
+        MainWindow &w = m_shell->window();
+        camTableWnd *c = newTable();
+        QVERIFY(c);
+        electronicCamDiagram *d = c->diagram();
+        tvtest::ScriptedInteraction ui;
+        contextEntry(d->canvas(), QPoint(20, 20), QStringLiteral("Add Tappet"), ui);
+        press(d, d->canvasPoint(60, 0));
+        QCOMPARE(d->model().tappets.size(), 1);
+        TappetTable *tappets = c->tabs()->tappetTable();
+        QTabBar *bar = c->tabs()->tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+        TV_TRY_VERIFY(tappets->isVisible());
+        QTableWidget *t = tappets->table();
+        typeCell(t, 0, 0, typed);
+        QCOMPARE(d->model().tappets.at(0).masterPos, held);
+        QCOMPARE(t->item(0, 0)->text(), shown);
+        // The editor opened on what the cell shows and closed with Return.
+        t->setFocus();
+        t->setCurrentCell(0, 0);
+        QTest::keyClick(t, Qt::Key_F2);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : t->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                editor = e;
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        TV_TRY_VERIFY(!editor->isVisible());
+        QCOMPARE(QString::number(d->model().tappets.at(0).masterPos, 'g', 17),
+                 QString::number(held, 'g', 17));
+
+        TV_TRIGGER(w.actionFile()->saveAction());
+        TV_TRIGGER(w.actionFile()->closeAction());
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        camTableWnd *back = openFromTree(w, QStringLiteral("ECAM_1(1)"));
+        QVERIFY(back);
+        QCOMPARE(back->diagram()->model().tappets.size(), 1);
+        QCOMPARE(QString::number(back->diagram()->model().tappets.at(0).masterPos, 'g', 17),
+                 QString::number(held, 'g', 17));
+        QCOMPARE(back->tabs()->tappetTable()->table()->item(0, 0)->text(), shown);
+        QStringList data;
+        back->diagram()->model().camTappetData(data);
+        QCOMPARE(data.size(), 5);
+        QCOMPARE(data.at(3), shown);
     }
 
     // Add Point, Add Line and Add Tappet by canvas clicks; drags of a middle node and of
