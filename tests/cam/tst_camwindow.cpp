@@ -340,6 +340,43 @@ private slots:
         QCOMPARE(data.at(3), shown);
     }
 
+    // A node put by the mouse holds positions with more digits than its cells show: the
+    // cells' editors opened and closed with Return, the text left as shown, move nothing.
+    void keyPointEditLeftUnchangedMovesNothing()
+    {
+        camTableWnd *c = newTable();
+        QVERIFY(c);
+        electronicCamDiagram *d = c->diagram();
+        tvtest::ScriptedInteraction ui;
+        contextEntry(d->canvas(), QPoint(20, 20), QStringLiteral("Add Point"), ui);
+        press(d, d->canvasPoint(120.3, 90.7));
+        QCOMPARE(d->model().nodes().size(), 3);
+        const QString before = exactState(d->model());
+        const _sMC_CamNode n = d->model().nodes().at(1);
+        // Positions a float does not hold (else the test could not tell).
+        QVERIFY(double(float(n.masterPos)) != n.masterPos);
+        QVERIFY(double(float(n.slavePos)) != n.slavePos);
+        QTableWidget *t = c->tabs()->pointTable()->table();
+        for (int column : {0, 1}) {
+            const QString shown = t->item(1, column)->text();
+            t->setFocus();
+            t->setCurrentCell(1, column);
+            QTest::keyClick(t, Qt::Key_F2);
+            QLineEdit *editor = nullptr;
+            for (QLineEdit *e : t->viewport()->findChildren<QLineEdit *>())
+                if (e->isVisible() && !qobject_cast<WTableItem *>(e->parentWidget()))
+                    editor = e;
+            QVERIFY(editor);
+            QCOMPARE(editor->text(), shown);
+            QTest::keyClick(editor, Qt::Key_Return);
+            TV_TRY_VERIFY(!editor->isVisible());
+            QCOMPARE(exactState(d->model()), before);
+        }
+        // A text typed over it still counts, in single precision.
+        typeCell(t, 1, 0, QStringLiteral("130.25"));
+        QCOMPARE(d->model().nodes().at(1).masterPos, 130.25);
+    }
+
     // Add Point, Add Line and Add Tappet by canvas clicks; drags of a middle node and of
     // the end node; "Negate" in the tappet table's Reverse column.
     void canvasEditsAndTappets()

@@ -60,6 +60,9 @@ QString curveText(int type)
     }
 }
 
+// The text a fill last put in a cell: an edit that leaves it so changes nothing.
+constexpr int kShownRole = Qt::UserRole + 1;
+
 // A typed number as the table reads it: single precision, widened.
 double typed(const QString &text)
 {
@@ -220,6 +223,7 @@ void PointTable::setText(int row, int column, const QString &text, bool editable
         m_table->setItem(row, column, item);
     }
     item->setText(text);
+    item->setData(kShownRole, text);
     Qt::ItemFlags f = item->flags();
     item->setFlags(editable ? f | Qt::ItemIsEditable : f & ~Qt::ItemIsEditable);
 }
@@ -390,6 +394,10 @@ void PointTable::tabContentChangedSlot(QWidget *editor)
         return;
     _sMC_CamNode &n = m_nodes[r - 1];
     const QString text = index.data(Qt::DisplayRole).toString();
+    // A position the editor left as the cell showed it keeps its every digit: read back
+    // from the shown text (four decimals, single precision) it would move.
+    if ((index.column() == 0 || index.column() == 1) && text == index.data(kShownRole).toString())
+        return;
     switch (index.column()) {
     case 0: {
         const double v = typed(text);
