@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QSplitter>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -375,6 +376,27 @@ private slots:
         // A text typed over it still counts, in single precision.
         typeCell(t, 1, 0, QStringLiteral("130.25"));
         QCOMPARE(d->model().nodes().at(1).masterPos, 130.25);
+
+        // A speed typed with more digits than its edit shows, then the focus passing
+        // through the edit: the speed stays as typed.
+        chooseInCell(t, 1, 4, QStringLiteral("Three Multi-Order"));
+        QCOMPARE(d->model().nodes().at(1).curveType, int(cam::Polynomic3));
+        auto *speed = qobject_cast<WTableItem *>(t->cellWidget(1, 2));
+        QVERIFY(speed);
+        QTest::mouseClick(speed->checkBox(), Qt::LeftButton);
+        TV_TRY_VERIFY(speed->valueEdit()->hasFocus());
+        speed->valueEdit()->selectAll();
+        QTest::keyClicks(speed->valueEdit(), QStringLiteral("2.123456"));
+        QTest::keyClick(speed->valueEdit(), Qt::Key_Return);
+        QVERIFY(d->model().nodes().at(1).speedGiven);
+        QCOMPARE(d->model().nodes().at(1).speed, 2.123456);
+        speed = qobject_cast<WTableItem *>(t->cellWidget(1, 2));
+        QTest::mouseClick(speed->valueEdit(), Qt::LeftButton);
+        TV_TRY_VERIFY(speed->valueEdit()->hasFocus());
+        t->setFocus();
+        TV_TRY_VERIFY(!speed->valueEdit()->hasFocus());
+        QCOMPARE(QString::number(d->model().nodes().at(1).speed, 'g', 17),
+                 QString::number(2.123456, 'g', 17));
     }
 
     // Add Point, Add Line and Add Tappet by canvas clicks; drags of a middle node and of

@@ -451,6 +451,11 @@ void PointTable::onCellWidgetDataChanged(QWidget *widget)
         auto *item = qobject_cast<WTableItem *>(widget);
         _sMC_CamNode &n = m_nodes[r - 1];
         const bool given = item->checkBox()->isChecked();
+        // A given value whose text the edit left as the fill showed it (the focus only
+        // passing through) keeps its every digit: read back from four decimals it moved.
+        if (given && (speed ? n.speedGiven : n.accelerationGiven) &&
+            item->valueEdit()->text() == f4(speed ? n.speed : n.acceleration))
+            return;
         const double v = given ? item->valueEdit()->text().toDouble() : 0;
         if (speed) {
             n.speed = v;
