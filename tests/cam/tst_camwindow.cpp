@@ -341,6 +341,48 @@ private slots:
         QCOMPARE(data.at(3), shown);
     }
 
+    // A pitch of 7 significant digits typed into the property dialog is the pitch of a
+    // row inserted after File > Save and reopening, as of the rows before it.
+    void reopenedPitchKeepsEveryDigit()
+    {
+        MainWindow &w = m_shell->window();
+        camTableWnd *c = newTable();
+        QVERIFY(c);
+        tvtest::ScriptedInteraction ui;
+        ui.answerMenu(QStringLiteral("Property"));
+        ui.answerDialog([](QDialog *d) {
+            const QList<QLineEdit *> edits = d->findChildren<QLineEdit *>();
+            // Master minimum, master maximum, pitch, ...
+            edits.at(2)->selectAll();
+            QTest::keyClicks(edits.at(2), QStringLiteral("0.1234567"));
+            for (QPushButton *b : d->findChildren<QPushButton *>())
+                if (b->text() == QLatin1String("Confirm"))
+                    b->click();
+            return d->result();
+        });
+        QWidget *canvas = c->diagram()->canvas();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                canvas->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(canvas, &event);
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(c->diagram()->model().nodes().last().pitch, 0.1234567);
+
+        TV_TRIGGER(w.actionFile()->saveAction());
+        TV_TRIGGER(w.actionFile()->closeAction());
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        camTableWnd *back = openFromTree(w, QStringLiteral("ECAM_1(1)"));
+        QVERIFY(back);
+        QTableWidget *t = back->tabs()->pointTable()->table();
+        t->setCurrentCell(1, 0);
+        contextEntry(t->viewport(), t->visualItemRect(t->item(1, 0)).center(),
+                     QStringLiteral("Insert Row"), ui);
+        const QList<_sMC_CamNode> nodes = back->diagram()->model().nodes();
+        QCOMPARE(nodes.size(), 3);
+        for (int k = 1; k < nodes.size(); ++k)
+            QCOMPARE(QString::number(nodes.at(k).pitch, 'g', 17),
+                     QString::number(0.1234567, 'g', 17));
+    }
+
     // A node put by the mouse holds positions with more digits than its cells show: the
     // cells' editors opened and closed with Return, the text left as shown, move nothing.
     void keyPointEditLeftUnchangedMovesNothing()
