@@ -383,6 +383,50 @@ private slots:
                      QString::number(0.1234567, 'g', 17));
     }
 
+    // Nodes closer than the four decimals the key point table shows: a row inserted
+    // between them lies between them, and a master position typed between what the
+    // cell shows and the node's own is refused as before the node.
+    void keyPointTableOrdersByTheNodesHeld()
+    {
+        MainWindow &w = m_shell->window();
+        QVERIFY(insertTable(w));
+        camTableWnd *c = openFromTree(w, QStringLiteral("ECAM_1(1)"));
+        QVERIFY(c);
+        const QString in = m_shell->home().path("close.csv");
+        {
+            QFile f(in);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(nodeFile({"360", "0", "360", "1", "0", "0", "Millimeter", "Degree", "20"},
+                             {"100.00004,10,,,StraightLine,1", "100.00008,20,,,StraightLine,1",
+                              "360,0,,,StraightLine,1"}));
+        }
+        QCOMPARE(treeEntry("ECAM_1(1)", "Import Node", in), QStringList());
+        const CamModel &m = c->diagram()->model();
+        QCOMPARE(m.nodes().size(), 4);
+        const auto inOrder = [&m] {
+            for (int k = 1; k < m.nodes().size(); ++k)
+                if (!(m.nodes().at(k - 1).masterPos < m.nodes().at(k).masterPos))
+                    return false;
+            return true;
+        };
+        QTableWidget *t = c->tabs()->pointTable()->table();
+        QCOMPARE(t->item(1, 0)->text(), t->item(2, 0)->text().left(7) + "0"); // both 100.0000
+
+        tvtest::ScriptedInteraction ui;
+        t->setCurrentCell(1, 0);
+        contextEntry(t->viewport(), t->visualItemRect(t->item(1, 0)).center(),
+                     QStringLiteral("Insert Row"), ui);
+        QCOMPARE(m.nodes().size(), 5);
+        QVERIFY(inOrder());
+        QCOMPARE(m.nodes().at(2).masterPos, (100.00004 + 100.00008) / 2);
+
+        // Between the shown 100.0000 and the node's 100.00004: before it, so refused.
+        const double kept = m.nodes().at(2).masterPos;
+        typeCell(t, 2, 0, QStringLiteral("100.00002"));
+        QCOMPARE(m.nodes().at(2).masterPos, kept);
+        QVERIFY(inOrder());
+    }
+
     // A node put by the mouse holds positions with more digits than its cells show: the
     // cells' editors opened and closed with Return, the text left as shown, move nothing.
     void keyPointEditLeftUnchangedMovesNothing()

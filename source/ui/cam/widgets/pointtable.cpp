@@ -1,6 +1,7 @@
 #include "pointtable.h"
 
 #include "globalstate.h"
+#include "numbertext.h"
 #include "userinteraction.h"
 
 #include <QCheckBox>
@@ -230,6 +231,9 @@ void PointTable::setText(int row, int column, const QString &text, bool editable
 
 double PointTable::masterAt(int row) const
 {
+    // The node's own position: the cell shows it to four decimals only.
+    if (row >= 1 && row - 1 < m_nodes.size())
+        return m_nodes.at(row - 1).masterPos;
     const QTableWidgetItem *item = m_table->item(row, 0);
     return item ? item->text().toDouble() : 0;
 }
@@ -330,7 +334,8 @@ void PointTable::insertPoint()
     // Without a current row the new point goes in front of the end point too.
     if (r < 0 || r >= m_table->rowCount() - 1)
         r = m_table->rowCount() - 2;
-    const QString t = g6((masterAt(r) + masterAt(r + 1)) * 0.5);
+    // Every digit: a midpoint cut to 6 would not lie between nodes closer than that.
+    const QString t = tv::exactNumberText((masterAt(r) + masterAt(r + 1)) * 0.5);
     // A new point starts at slave 0, or at the nearest slave limit when 0 is outside the
     // slave range: a node outside it would leave a table whose node file is refused.
     const double slave = qBound(m_slaveMin, 0.0, m_slaveMax);
