@@ -11,6 +11,7 @@
 #include "keeppicture.h"
 #include "mainwindow.h"
 #include "middlewin.h"
+#include "numbertext.h"
 #include "pointtable.h"
 #include "project.h"
 #include "projecttreedock.h"
@@ -28,6 +29,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QSplitter>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -275,6 +277,212 @@ private slots:
         QCOMPARE(nodePositions(back->diagram()), (QList<QPointF>{{0, 0}, {180, 360}, {360, 0}}));
         QCOMPARE(back->tabs()->pointTable()->table()->item(1, 1)->text(),
                  QStringLiteral("360.0000"));
+    }
+
+    // A master position typed into the tappet table keeps every digit it has in single
+    // precision: in the cell, through an edit left unchanged (the editor opened on the cell
+    // and Return), through File > Save and reopening, and in the PLC Write data.
+    void typedTappetKeepsEveryDigit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("7 digits") << "123.4567";
+        // Away from the curve's points (a tappet within 0.05 of one goes onto it).
+        QTest::newRow("8 digits") << "200.12345";
+        QTest::newRow("below 1") << "0.7654321";
+        QTest::newRow("9 digits") << "12.3456789";
+    }
+    void typedTappetKeepsEveryDigit()
+    {
+        QFETCH(QString, typed);
+        const double held = double(typed.toFloat());
+        const QString shown = tv::exactNumberText(typed.toFloat());
+        MainWindow &w = m_shell->window();
+        camTableWnd *c = newTable();
+        QVERIFY(c);
+        electronicCamDiagram *d = c->diagram();
+        tvtest::ScriptedInteraction ui;
+        contextEntry(d->canvas(), QPoint(20, 20), QStringLiteral("Add Tappet"), ui);
+        press(d, d->canvasPoint(60, 0));
+        QCOMPARE(d->model().tappets.size(), 1);
+        TappetTable *tappets = c->tabs()->tappetTable();
+        QTabBar *bar = c->tabs()->tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+        TV_TRY_VERIFY(tappets->isVisible());
+        QTableWidget *t = tappets->table();
+        typeCell(t, 0, 0, typed);
+        QCOMPARE(d->model().tappets.at(0).masterPos, held);
+        QCOMPARE(t->item(0, 0)->text(), shown);
+        // The editor opened on what the cell shows and closed with Return.
+        t->setFocus();
+        t->setCurrentCell(0, 0);
+        QTest::keyClick(t, Qt::Key_F2);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : t->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                editor = e;
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        TV_TRY_VERIFY(!editor->isVisible());
+        QCOMPARE(QString::number(d->model().tappets.at(0).masterPos, 'g', 17),
+                 QString::number(held, 'g', 17));
+
+        TV_TRIGGER(w.actionFile()->saveAction());
+        TV_TRIGGER(w.actionFile()->closeAction());
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        camTableWnd *back = openFromTree(w, QStringLiteral("ECAM_1(1)"));
+        QVERIFY(back);
+        QCOMPARE(back->diagram()->model().tappets.size(), 1);
+        QCOMPARE(QString::number(back->diagram()->model().tappets.at(0).masterPos, 'g', 17),
+                 QString::number(held, 'g', 17));
+        QCOMPARE(back->tabs()->tappetTable()->table()->item(0, 0)->text(), shown);
+        QStringList data;
+        back->diagram()->model().camTappetData(data);
+        QCOMPARE(data.size(), 5);
+        QCOMPARE(data.at(3), shown);
+    }
+
+    // A pitch of 7 significant digits typed into the property dialog is the pitch of a
+    // row inserted after File > Save and reopening, as of the rows before it.
+    void reopenedPitchKeepsEveryDigit()
+    {
+        MainWindow &w = m_shell->window();
+        camTableWnd *c = newTable();
+        QVERIFY(c);
+        tvtest::ScriptedInteraction ui;
+        ui.answerMenu(QStringLiteral("Property"));
+        ui.answerDialog([](QDialog *d) {
+            const QList<QLineEdit *> edits = d->findChildren<QLineEdit *>();
+            // Master minimum, master maximum, pitch, ...
+            edits.at(2)->selectAll();
+            QTest::keyClicks(edits.at(2), QStringLiteral("0.1234567"));
+            for (QPushButton *b : d->findChildren<QPushButton *>())
+                if (b->text() == QLatin1String("Confirm"))
+                    b->click();
+            return d->result();
+        });
+        QWidget *canvas = c->diagram()->canvas();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                canvas->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(canvas, &event);
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(c->diagram()->model().nodes().last().pitch, 0.1234567);
+
+        TV_TRIGGER(w.actionFile()->saveAction());
+        TV_TRIGGER(w.actionFile()->closeAction());
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        camTableWnd *back = openFromTree(w, QStringLiteral("ECAM_1(1)"));
+        QVERIFY(back);
+        QTableWidget *t = back->tabs()->pointTable()->table();
+        t->setCurrentCell(1, 0);
+        contextEntry(t->viewport(), t->visualItemRect(t->item(1, 0)).center(),
+                     QStringLiteral("Insert Row"), ui);
+        const QList<_sMC_CamNode> nodes = back->diagram()->model().nodes();
+        QCOMPARE(nodes.size(), 3);
+        for (int k = 1; k < nodes.size(); ++k)
+            QCOMPARE(QString::number(nodes.at(k).pitch, 'g', 17),
+                     QString::number(0.1234567, 'g', 17));
+    }
+
+    // Nodes closer than the four decimals the key point table shows: a row inserted
+    // between them lies between them, and a master position typed between what the
+    // cell shows and the node's own is refused as before the node.
+    void keyPointTableOrdersByTheNodesHeld()
+    {
+        MainWindow &w = m_shell->window();
+        QVERIFY(insertTable(w));
+        camTableWnd *c = openFromTree(w, QStringLiteral("ECAM_1(1)"));
+        QVERIFY(c);
+        const QString in = m_shell->home().path("close.csv");
+        {
+            QFile f(in);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(nodeFile({"360", "0", "360", "1", "0", "0", "Millimeter", "Degree", "20"},
+                             {"100.00004,10,,,StraightLine,1", "100.00008,20,,,StraightLine,1",
+                              "360,0,,,StraightLine,1"}));
+        }
+        QCOMPARE(treeEntry("ECAM_1(1)", "Import Node", in), QStringList());
+        const CamModel &m = c->diagram()->model();
+        QCOMPARE(m.nodes().size(), 4);
+        const auto inOrder = [&m] {
+            for (int k = 1; k < m.nodes().size(); ++k)
+                if (!(m.nodes().at(k - 1).masterPos < m.nodes().at(k).masterPos))
+                    return false;
+            return true;
+        };
+        QTableWidget *t = c->tabs()->pointTable()->table();
+        QCOMPARE(t->item(1, 0)->text(), t->item(2, 0)->text().left(7) + "0"); // both 100.0000
+
+        tvtest::ScriptedInteraction ui;
+        t->setCurrentCell(1, 0);
+        contextEntry(t->viewport(), t->visualItemRect(t->item(1, 0)).center(),
+                     QStringLiteral("Insert Row"), ui);
+        QCOMPARE(m.nodes().size(), 5);
+        QVERIFY(inOrder());
+        QCOMPARE(m.nodes().at(2).masterPos, (100.00004 + 100.00008) / 2);
+
+        // Between the shown 100.0000 and the node's 100.00004: before it, so refused.
+        const double kept = m.nodes().at(2).masterPos;
+        typeCell(t, 2, 0, QStringLiteral("100.00002"));
+        QCOMPARE(m.nodes().at(2).masterPos, kept);
+        QVERIFY(inOrder());
+    }
+
+    // A node put by the mouse holds positions with more digits than its cells show: the
+    // cells' editors opened and closed with Return, the text left as shown, move nothing.
+    void keyPointEditLeftUnchangedMovesNothing()
+    {
+        camTableWnd *c = newTable();
+        QVERIFY(c);
+        electronicCamDiagram *d = c->diagram();
+        tvtest::ScriptedInteraction ui;
+        contextEntry(d->canvas(), QPoint(20, 20), QStringLiteral("Add Point"), ui);
+        press(d, d->canvasPoint(120.3, 90.7));
+        QCOMPARE(d->model().nodes().size(), 3);
+        const QString before = exactState(d->model());
+        const _sMC_CamNode n = d->model().nodes().at(1);
+        // Positions a float does not hold (else the test could not tell).
+        QVERIFY(double(float(n.masterPos)) != n.masterPos);
+        QVERIFY(double(float(n.slavePos)) != n.slavePos);
+        QTableWidget *t = c->tabs()->pointTable()->table();
+        for (int column : {0, 1}) {
+            const QString shown = t->item(1, column)->text();
+            t->setFocus();
+            t->setCurrentCell(1, column);
+            QTest::keyClick(t, Qt::Key_F2);
+            QLineEdit *editor = nullptr;
+            for (QLineEdit *e : t->viewport()->findChildren<QLineEdit *>())
+                if (e->isVisible() && !qobject_cast<WTableItem *>(e->parentWidget()))
+                    editor = e;
+            QVERIFY(editor);
+            QCOMPARE(editor->text(), shown);
+            QTest::keyClick(editor, Qt::Key_Return);
+            TV_TRY_VERIFY(!editor->isVisible());
+            QCOMPARE(exactState(d->model()), before);
+        }
+        // A text typed over it still counts, in single precision.
+        typeCell(t, 1, 0, QStringLiteral("130.25"));
+        QCOMPARE(d->model().nodes().at(1).masterPos, 130.25);
+
+        // A speed typed with more digits than its edit shows, then the focus passing
+        // through the edit: the speed stays as typed.
+        chooseInCell(t, 1, 4, QStringLiteral("Three Multi-Order"));
+        QCOMPARE(d->model().nodes().at(1).curveType, int(cam::Polynomic3));
+        auto *speed = qobject_cast<WTableItem *>(t->cellWidget(1, 2));
+        QVERIFY(speed);
+        QTest::mouseClick(speed->checkBox(), Qt::LeftButton);
+        TV_TRY_VERIFY(speed->valueEdit()->hasFocus());
+        speed->valueEdit()->selectAll();
+        QTest::keyClicks(speed->valueEdit(), QStringLiteral("2.123456"));
+        QTest::keyClick(speed->valueEdit(), Qt::Key_Return);
+        QVERIFY(d->model().nodes().at(1).speedGiven);
+        QCOMPARE(d->model().nodes().at(1).speed, 2.123456);
+        speed = qobject_cast<WTableItem *>(t->cellWidget(1, 2));
+        QTest::mouseClick(speed->valueEdit(), Qt::LeftButton);
+        TV_TRY_VERIFY(speed->valueEdit()->hasFocus());
+        t->setFocus();
+        TV_TRY_VERIFY(!speed->valueEdit()->hasFocus());
+        QCOMPARE(QString::number(d->model().nodes().at(1).speed, 'g', 17),
+                 QString::number(2.123456, 'g', 17));
     }
 
     // Add Point, Add Line and Add Tappet by canvas clicks; drags of a middle node and of
@@ -717,6 +925,13 @@ private slots:
             << "0.001"
             << "The curve needs more than 102400 points: the pitch is too "
                "small for the master range.";
+        // Step counts past what a float holds: refused, never a segment sampled to nothing.
+        for (const char *tiny : {"1e-37", "5e-324"})
+            QTest::newRow(qPrintable(QStringLiteral("pitch %1 typed").arg(tiny)))
+                << "0"
+                << "360" << tiny
+                << "The curve needs more than 102400 points: the pitch is too "
+                   "small for the master range.";
     }
     void editorTablesExportAndImportUnchanged()
     {

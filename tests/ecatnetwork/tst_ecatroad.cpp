@@ -217,6 +217,99 @@ private slots:
         QCOMPARE(ini.value("MC_AXIS000/axisName").toString(), QString("MC_AXIS000"));
     }
 
+    // The axes "Sure" wrote are the table of the next opening from the File menu, and its
+    // "Sure" keeps them; an axis made by "Add axis and paste" keeps a name of its own.
+    void axesComeBackAtTheNextOpening()
+    {
+        const QString path = motionaxisparam::axisConfigFilePath();
+        // The File menu's Axis Parameters, its dialog shown and handed to body.
+        const auto openAxes =
+            [&](EtherCatDlg *dlg,
+                const std::function<void(motionaxisparam *, QTreeWidget *)> &body) {
+                bool ran = false;
+                m_ui->answerDialog([&](QDialog *d) {
+                    auto *axes = qobject_cast<motionaxisparam *>(d);
+                    if (!axes)
+                        return int(QDialog::Rejected);
+                    ran = true;
+                    axes->resize(1600, 1000);
+                    axes->show();
+                    if (QTest::qWaitForWindowExposed(axes))
+                        body(axes, axes->findChild<QTreeWidget *>());
+                    return int(QDialog::Rejected);
+                });
+                fileMenu(dlg, "Axis Parameters");
+                QVERIFY(ran);
+            };
+        const auto headers = [](QTreeWidget *tree) {
+            QStringList out;
+            for (int c = 0; c < tree->columnCount(); ++c)
+                out << tree->headerItem()->text(c);
+            return out;
+        };
+        const auto sectionPoint = [](QTreeWidget *tree, int column) {
+            QHeaderView *h = tree->header();
+            tree->scrollTo(tree->model()->index(0, column));
+            return QPoint(h->sectionViewportPosition(column) + h->sectionSize(column) / 2,
+                          h->height() / 2);
+        };
+        const auto clickHeader = [&](QTreeWidget *tree, int column) {
+            QTest::mouseClick(tree->header()->viewport(), Qt::LeftButton, {},
+                              sectionPoint(tree, column));
+        };
+        const auto headerMenu = [&](QTreeWidget *tree, int column, const QString &entry) {
+            m_ui->answerMenu(entry);
+            const QPoint pos = sectionPoint(tree, column);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, pos,
+                                    tree->header()->viewport()->mapToGlobal(pos));
+            QApplication::sendEvent(tree->header()->viewport(), &event);
+        };
+        const auto clickSure = [](motionaxisparam *axes) {
+            for (QPushButton *b : axes->findChildren<QPushButton *>())
+                if (b->text() == QLatin1String("Sure"))
+                    return QTest::mouseClick(b, Qt::LeftButton);
+            QFAIL("no Sure button");
+        };
+        const auto onDisk = [&path] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+        };
+
+        QStringList made;
+        QByteArray written;
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            openAxes(dlg, [&](motionaxisparam *axes, QTreeWidget *tree) {
+                clickHeader(tree, tree->columnCount() - 1);
+                clickHeader(tree, tree->columnCount() - 1);
+                clickHeader(tree, 1);
+                headerMenu(tree, 1, "&复制");
+                clickHeader(tree, 2);
+                headerMenu(tree, 2, "&添加轴并粘贴");
+                QCOMPARE(m_ui->pendingAnswers(), 0);
+                made = headers(tree);
+                clickSure(axes);
+                QCOMPARE(m_ui->messageTexts().last(), QString("轴配置文件已完成"));
+            });
+            written = onDisk();
+            // The next opening, in the same configuration.
+            openAxes(dlg,
+                     [&](motionaxisparam *, QTreeWidget *tree) { QCOMPARE(headers(tree), made); });
+        }));
+        QCOMPARE(made, (QStringList{"轴名称", "MC_AXIS000", "MC_AXIS001", "MC_AXIS002", "添加轴"}));
+        QSettings ini(path, QSettings::IniFormat);
+        QCOMPARE(ini.value("AXIS_INFO/AxisTotal").toInt(), 3);
+        QCOMPARE(ini.value("MC_AXIS002/axisName").toString(), QString("MC_AXIS002"));
+
+        // The next EtherCAT configuration: the same axes, and its "Sure" writes them again.
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            openAxes(dlg, [&](motionaxisparam *axes, QTreeWidget *tree) {
+                QCOMPARE(headers(tree), made);
+                clickSure(axes);
+            });
+        }));
+        QCOMPARE(onDisk(), written);
+    }
+
     void networkIsBuiltSavedAndRebuilt()
     {
         QStringList built;

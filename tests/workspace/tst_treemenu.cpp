@@ -13,6 +13,7 @@
 #include "newblockdlg.h"
 #include "newfilenamedlg.h"
 #include "outputdock.h"
+#include "resourceusagedlg.h"
 #include "rightbuttonmenu.h"
 
 #include "communication.h"
@@ -23,6 +24,7 @@
 #include "testtiming.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QComboBox>
@@ -33,7 +35,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QStandardItem>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 
 using wstest::ProjectSpec;
@@ -565,6 +569,79 @@ private slots:
             order << call.at(0).toString();
         QCOMPARE(order, (QStringList{"Extension_1", children.at(1), children.at(0)}));
         QVERIFY(!indexAt({"Program Block", "Extension_1"}).isValid());
+    }
+
+    // The extension's resource usage table keeps the user's text: typed into its cells,
+    // confirmed and opened again from the tree, "#", "/" and "%" come back as typed; a
+    // file written the old way ("#" for "/") still reads as it did.
+    void resourceUsageTableKeepsTheTypedText()
+    {
+        ProjectSpec spec;
+        spec.programs = QStringList{"MAIN", "Extension_1"};
+        QVERIFY(open(spec));
+        const QString file = ResourceUsageDlg::filePath();
+        {
+            QSettings old(file, QSettings::IniFormat);
+            old.setValue("EXTENSION_1/REMARK", "Valve#A/");
+            old.setValue("EXTENSION_1/DERANGE", "D0#D9/");
+        }
+        const auto cells = [](QTableWidget *t) {
+            QStringList out;
+            for (int r = 0; r < t->rowCount(); ++r)
+                for (int c = 0; c < 2; ++c)
+                    out << (t->item(r, c) ? t->item(r, c)->text() : QString());
+            return out;
+        };
+        // A double click on the cell, the text typed over what it holds, Return.
+        const auto type = [](QTableWidget *t, int row, int column, const QString &text) {
+            const QRect cell = t->visualRect(t->model()->index(row, column));
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, cell.center());
+            TV_TRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            editor->selectAll();
+            QTest::keyClicks(editor, text);
+            QTest::keyClick(editor, Qt::Key_Return);
+            TV_TRY_COMPARE(t->item(row, column) ? t->item(row, column)->text() : QString(), text);
+        };
+        // The entry chosen from the extension's context menu, the dialog then answered.
+        const auto openTable = [this](const std::function<int(QDialog *)> &answer) {
+            m_ui->answerMenu("Resource Usage Table");
+            m_ui->answerDialog(answer);
+            const QModelIndex index = indexAt({"Program Block", "Extension_1"});
+            QVERIFY(index.isValid());
+            emit tree().customContextMenuRequested(tree().visualRect(index).center());
+        };
+        QStringList firstShown, typed, secondShown;
+        openTable([&](QDialog *d) {
+            auto *dlg = qobject_cast<ResourceUsageDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->show();
+            if (!QTest::qWaitForWindowExposed(dlg))
+                return int(QDialog::Rejected);
+            firstShown = cells(dlg->table());
+            [&] {
+                type(dlg->table(), 1, 0, "Pump #2 at 50%23");
+                type(dlg->table(), 1, 1, "D100#D200/M7");
+            }();
+            typed = cells(dlg->table());
+            QTest::mouseClick(dlg->confirmButton(), Qt::LeftButton);
+            return dlg->result();
+        });
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(firstShown, (QStringList{"Valve/A", "D0/D9", "", ""}));
+        QCOMPARE(typed, (QStringList{"Valve/A", "D0/D9", "Pump #2 at 50%23", "D100#D200/M7"}));
+        QCOMPARE(m_ui->messageTexts(), QStringList());
+
+        openTable([&](QDialog *d) {
+            auto *dlg = qobject_cast<ResourceUsageDlg *>(d);
+            if (dlg)
+                secondShown = cells(dlg->table());
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(secondShown, typed);
     }
 };
 

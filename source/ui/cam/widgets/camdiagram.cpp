@@ -175,7 +175,8 @@ QString electronicCamDiagram::firstSegmentPitchText() const
 {
     const QList<_sMC_CamNode> &nodes = m_model.nodes();
     const double pitch = nodes.size() > 1 ? nodes.at(1).pitch : m_model.pitch;
-    return QStringLiteral("%1").arg(pitch);
+    // Every digit: the key point table gives it to the rows it inserts.
+    return tv::exactNumberText(pitch);
 }
 
 void electronicCamDiagram::retranslate()

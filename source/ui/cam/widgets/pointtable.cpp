@@ -1,6 +1,7 @@
 #include "pointtable.h"
 
 #include "globalstate.h"
+#include "numbertext.h"
 #include "userinteraction.h"
 
 #include <QCheckBox>
@@ -59,6 +60,9 @@ QString curveText(int type)
     default: return QString();
     }
 }
+
+// The text a fill last put in a cell: an edit that leaves it so changes nothing.
+constexpr int kShownRole = Qt::UserRole + 1;
 
 // A typed number as the table reads it: single precision, widened.
 double typed(const QString &text)
@@ -220,12 +224,16 @@ void PointTable::setText(int row, int column, const QString &text, bool editable
         m_table->setItem(row, column, item);
     }
     item->setText(text);
+    item->setData(kShownRole, text);
     Qt::ItemFlags f = item->flags();
     item->setFlags(editable ? f | Qt::ItemIsEditable : f & ~Qt::ItemIsEditable);
 }
 
 double PointTable::masterAt(int row) const
 {
+    // The node's own position: the cell shows it to four decimals only.
+    if (row >= 1 && row - 1 < m_nodes.size())
+        return m_nodes.at(row - 1).masterPos;
     const QTableWidgetItem *item = m_table->item(row, 0);
     return item ? item->text().toDouble() : 0;
 }
@@ -326,7 +334,8 @@ void PointTable::insertPoint()
     // Without a current row the new point goes in front of the end point too.
     if (r < 0 || r >= m_table->rowCount() - 1)
         r = m_table->rowCount() - 2;
-    const QString t = g6((masterAt(r) + masterAt(r + 1)) * 0.5);
+    // Every digit: a midpoint cut to 6 would not lie between nodes closer than that.
+    const QString t = tv::exactNumberText((masterAt(r) + masterAt(r + 1)) * 0.5);
     // A new point starts at slave 0, or at the nearest slave limit when 0 is outside the
     // slave range: a node outside it would leave a table whose node file is refused.
     const double slave = qBound(m_slaveMin, 0.0, m_slaveMax);
@@ -390,6 +399,10 @@ void PointTable::tabContentChangedSlot(QWidget *editor)
         return;
     _sMC_CamNode &n = m_nodes[r - 1];
     const QString text = index.data(Qt::DisplayRole).toString();
+    // A position the editor left as the cell showed it keeps its every digit: read back
+    // from the shown text (four decimals, single precision) it would move.
+    if ((index.column() == 0 || index.column() == 1) && text == index.data(kShownRole).toString())
+        return;
     switch (index.column()) {
     case 0: {
         const double v = typed(text);
@@ -443,6 +456,11 @@ void PointTable::onCellWidgetDataChanged(QWidget *widget)
         auto *item = qobject_cast<WTableItem *>(widget);
         _sMC_CamNode &n = m_nodes[r - 1];
         const bool given = item->checkBox()->isChecked();
+        // A given value whose text the edit left as the fill showed it (the focus only
+        // passing through) keeps its every digit: read back from four decimals it moved.
+        if (given && (speed ? n.speedGiven : n.accelerationGiven) &&
+            item->valueEdit()->text() == f4(speed ? n.speed : n.acceleration))
+            return;
         const double v = given ? item->valueEdit()->text().toDouble() : 0;
         if (speed) {
             n.speed = v;

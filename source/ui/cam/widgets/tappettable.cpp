@@ -1,5 +1,6 @@
 #include "tappettable.h"
 
+#include "numbertext.h"
 #include "userinteraction.h"
 
 #include <QComboBox>
@@ -125,8 +126,10 @@ void TappetTable::updateTappetTableSlot(QVector<TappetMarkerData> tappets)
     for (const TappetMarkerData &t : qAsConst(m_tappets)) {
         const int r = m_table->rowCount();
         m_table->insertRow(r);
-        m_table->setItem(r, 0, new QTableWidgetItem(cam::numberText(t.masterPos)));
-        auto *slave = new QTableWidgetItem(cam::numberText(t.slavePos));
+        // Every digit the single precision value has: an edit left unchanged (the editor
+        // opened and closed) reads back the very value, not one cut to 6 digits.
+        m_table->setItem(r, 0, new QTableWidgetItem(tv::exactNumberText(float(t.masterPos))));
+        auto *slave = new QTableWidgetItem(tv::exactNumberText(float(t.slavePos)));
         slave->setFlags(slave->flags() & ~Qt::ItemIsEditable);
         m_table->setItem(r, 1, slave);
         m_table->setItem(r, 2, new QTableWidgetItem(actionText(t.forwardAction, "TappetTable")));
