@@ -9,6 +9,7 @@
 #include "project.h"
 #include "sevenzip.h"
 #include "actionfile.h"
+#include "commonfunctions.h"
 #include "controller.h"
 #include "ecathelpers.h"
 #include "ecatstate.h"
@@ -960,7 +961,7 @@ private slots:
                                    .arg(kilobytes * 1024 + 7)),
                  qPrintable(said));
         QCOMPARE(xml, QStringList());
-        QDirIterator left(QDir::tempPath() + "/Tolvex", {"big*"}, QDir::Files,
+        QDirIterator left(::userWorkFolder(), {"big*"}, QDir::Files,
                           QDirIterator::Subdirectories);
         QVERIFY2(!left.hasNext(), qPrintable(left.hasNext() ? left.next() : QString()));
     }

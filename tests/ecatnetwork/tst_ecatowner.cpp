@@ -18,6 +18,7 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "useraction.h"
+#include "writebudget.h"
 
 #include <QDir>
 #include <QFile>
@@ -227,6 +228,36 @@ private slots:
         QCOMPARE(savedSlaves(m_env->projectPath(), "ecat.xml").size(), 3);
         QCOMPARE(shelltest::memberData(m_env->projectPath(), "ecat.ini"), ini);
         QCOMPARE(savedDescriptions(m_env->projectPath()), QStringList{"dio_pair.xml"});
+    }
+
+    // A disk with no room while the project opens: the network cannot be made ready for
+    // editing. The open says so, the save (with room again) writes the network the file
+    // held, and the project opens with it again.
+    void networkNotStagedIsToldAndKept()
+    {
+        buildAndSave();
+        const QByteArray network = shelltest::memberData(m_env->projectPath(), "ecat.xml");
+        const QByteArray ini = shelltest::memberData(m_env->projectPath(), "ecat.ini");
+        QVERIFY(!network.isEmpty() && !ini.isEmpty());
+        QVERIFY(tvtest::triggerAsUserOrWarn(file().closeAction()));
+        QVERIFY(!project::instance());
+        {
+            tvtest::WriteBudget full(0);
+            QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
+        }
+        const QString told = m_env->window().outputDock()->messages().join('\n');
+        QVERIFY2(told.contains("The EtherCAT network of ecat.tvp could not be made ready for "
+                               "editing (") &&
+                     told.contains(tvtest::WriteBudget::noSpace()),
+                 qPrintable(told));
+
+        QVERIFY(save());
+        QCOMPARE(shelltest::memberData(m_env->projectPath(), "ecat.xml"), network);
+        QCOMPARE(shelltest::memberData(m_env->projectPath(), "ecat.ini"), ini);
+        QCOMPARE(savedDescriptions(m_env->projectPath()), QStringList{"dio_pair.xml"});
+        QVERIFY(tvtest::triggerAsUserOrWarn(file().closeAction()));
+        QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
+        QCOMPARE(shownSlaves(), ThreeSlaves);
     }
 };
 
