@@ -96,3 +96,9 @@ QString ecatproject::appProjectPath()
     const QString name = ecatproject::name();
     return name.isEmpty() ? QString() : networkBase(networkFolder(), name);
 }
+
+QString ecatproject::downloadFilePath()
+{
+    const QString folder = ecatproject::name().isEmpty() ? QString() : networkFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("eni/eni.xml"));
+}

@@ -6,6 +6,7 @@
 #include "ecatdialogfixture.h"
 
 #include "actionfile.h"
+#include "controller.h"
 #include "ecatstate.h"
 #include "enireader.h"
 #include "ethercatdlg.h"
@@ -23,7 +24,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -228,6 +231,45 @@ private slots:
         QCOMPARE(savedSlaves(m_env->projectPath(), "ecat.xml").size(), 3);
         QCOMPARE(shelltest::memberData(m_env->projectPath(), "ecat.ini"), ini);
         QCOMPARE(savedDescriptions(m_env->projectPath()), QStringList{"dio_pair.xml"});
+    }
+
+    // The download window is open on the written network when another instance writes
+    // its own network for a download where every instance once wrote it, in the data
+    // root: the controller still gets this project's network.
+    void downloadSendsThisNetwork()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            importEsi(dlg, {"dio_pair.xml"});
+            addDevice(dlg, "DIO-8");
+            addDevice(dlg, "AI-2");
+            QString foreignUid;
+            m_ui->answerDialog([&](QDialog *d) {
+                d->show();
+                auto *shown = d->findChild<QLineEdit *>();
+                if (!shown || !QFileInfo(shown->text()).isFile())
+                    return int(QDialog::Rejected);
+                // The other network: this one's under another identifier.
+                QByteArray other = shelltest::bytesOf(shown->text());
+                foreignUid = QString(32, 'f');
+                other.replace(ecatConfigUid.toLatin1(), foreignUid.toLatin1());
+                const QString shared = m_env->shell().home().path("eni/eni.xml");
+                if (!QDir().mkpath(QFileInfo(shared).absolutePath()) ||
+                    !shelltest::putFile(shared, other))
+                    return int(QDialog::Rejected);
+                QTest::mouseClick(shelltest::buttonOf(d, "DownLoad"), Qt::LeftButton);
+                return int(QDialog::Accepted);
+            });
+            m_ui->answerButton(QMessageBox::Yes); // stop the running PLC
+            m_ui->answerButton(QMessageBox::Ok);  // "Download complete ."
+            QTest::mouseClick(dlg->downButton(), Qt::LeftButton);
+            QVERIFY2(m_ui->messageTexts().contains("Download complete ."),
+                     qPrintable(m_ui->messageTexts().join('\n')));
+            QCOMPARE(foreignUid.size(), 32);
+            QCOMPARE(ecatConfigUid.size(), 32);
+            const QByteArray sent =
+                m_env->controller().readMemory(tvemu::Controller::Rz60, 0x602FFE00, 32);
+            QCOMPARE(QString::fromLatin1(sent), ecatConfigUid);
+        }));
     }
 
     // A disk with no room while the project opens: the network cannot be made ready for

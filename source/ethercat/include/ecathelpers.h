@@ -37,4 +37,8 @@ QString networkBase(const QString &folder, const QString &name);
 QString settingsPath(const QString &folder, const QString &name);
 // networkBase of the open project, without extension; empty without a project.
 QString appProjectPath();
+// The file the network is written to for a download to the controller, in the open
+// project's network folder (another instance's download never takes its place between
+// the writing and the sending); empty without a project.
+QString downloadFilePath();
 } // namespace ecatproject

@@ -1,6 +1,5 @@
 #include "ethercatdlg.h"
 
-#include "appdataroot.h"
 #include "communication.h"
 #include "downethercatconfigdlg.h"
 #include "ecathelpers.h"
@@ -261,7 +260,7 @@ QString EtherCatDlg::savedConfigPath(bool temporary)
 
 QString EtherCatDlg::downloadFilePath()
 {
-    return tv::appDataPath(QStringLiteral("eni/eni.xml"));
+    return ecatproject::downloadFilePath();
 }
 
 void EtherCatDlg::updateDevicesWidget()
