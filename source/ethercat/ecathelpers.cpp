@@ -72,6 +72,18 @@ QString ecatproject::settingsPath(const QString &folder, const QString &name)
     return QDir(folder).filePath(QStringLiteral("ini/") + name + QStringLiteral(".ini"));
 }
 
+QString ecatproject::descriptionPath(const QString &folder, const QString &file)
+{
+    if (folder.isEmpty() || !isPlainFileName(file))
+        return QString();
+    return QDir(folder).filePath(QStringLiteral("xml/") + file);
+}
+
+QString ecatproject::descriptionPath(const QString &file)
+{
+    return descriptionPath(networkFolder(), file);
+}
+
 void ecatproject::setNameSource(std::function<QString()> source)
 {
     ecatNameSource() = std::move(source);

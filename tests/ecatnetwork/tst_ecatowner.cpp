@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -204,8 +205,9 @@ private slots:
         QCOMPARE(shownSlaves(), ThreeSlaves);
     }
 
-    // A data root whose network and library folders are files: the open says the device
-    // descriptions could not be placed, and the save still holds the network and them.
+    // A data root whose network and library folders are files: the open has nothing to
+    // tell, the dialog shows the network with the descriptions the project brought, and
+    // the save holds the network and them.
     void unwritableDataRootLosesNothing()
     {
         buildAndSave();
@@ -219,18 +221,65 @@ private slots:
             QVERIFY(shelltest::putFile(path, "a file where a folder belongs"));
         }
 
+        m_env->window().outputDock()->clearMessages();
         QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
         const QStringList told = m_env->window().outputDock()->messages();
-        QVERIFY2(told.join('\n').contains(
-                     "The EtherCAT device descriptions dio_pair.xml of ecat.tvp could not be "
-                     "placed in " +
-                     m_env->shell().home().path("xml")),
-                 qPrintable(told.join('\n')));
+        QVERIFY2(!told.join('\n').contains("EtherCAT"), qPrintable(told.join('\n')));
+        QCOMPARE(shownSlaves(), ThreeSlaves);
 
         QVERIFY(save());
         QCOMPARE(savedSlaves(m_env->projectPath(), "ecat.xml").size(), 3);
         QCOMPARE(shelltest::memberData(m_env->projectPath(), "ecat.ini"), ini);
         QCOMPARE(savedDescriptions(m_env->projectPath()), QStringList{"dio_pair.xml"});
+    }
+
+    // Another instance holds a copy of the file open while this one opens it, then
+    // closes it: the descriptions this project shows its network with stay, and the
+    // library is left as the user keeps it (without them).
+    void secondInstanceClosingLeavesTheDescriptions()
+    {
+        buildAndSave();
+        QVERIFY(tvtest::triggerAsUserOrWarn(file().closeAction()));
+        const QString library = m_env->shell().home().path("xml");
+        QVERIFY(QFile::remove(library + "/dio_pair.xml"));
+        const QString other = m_env->shell().home().path("elsewhere/ecat.tvp");
+        QVERIFY(QDir().mkpath(QFileInfo(other).absolutePath()));
+        QVERIFY(QFile::copy(m_env->projectPath(), other));
+
+        QProcess holder;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TOLVEX_PROBE_HOLD"), QStringLiteral("1"));
+        holder.setProcessEnvironment(env);
+        holder.setWorkingDirectory(QDir::tempPath());
+        holder.start(QStringLiteral(TOLVEX_STARTUP_PROBE), {other});
+        const auto stop = qScopeGuard([&] {
+            if (holder.state() != QProcess::NotRunning) {
+                holder.kill();
+                holder.waitForFinished();
+            }
+        });
+        QByteArray said;
+        auto saidSoFar = [&] {
+            said += holder.readAllStandardOutput();
+            return said;
+        };
+        TV_TRY_VERIFY2(saidSoFar().contains("\nholding yes\n") ||
+                           holder.state() == QProcess::NotRunning,
+                       said.constData());
+        QVERIFY2(said.contains("\nholding yes\n"), said.constData());
+
+        QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
+        holder.write("\n");
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(tvtest::scaledMs(60000)));
+        QVERIFY2(saidSoFar().contains("\nclosed yes\n"), said.constData());
+
+        QCOMPARE(shownSlaves(), ThreeSlaves);
+        QVERIFY(save());
+        QCOMPARE(savedDescriptions(m_env->projectPath()), QStringList{"dio_pair.xml"});
+        QVERIFY(tvtest::triggerAsUserOrWarn(file().closeAction()));
+        QCOMPARE(QDir(library).entryList(QDir::Files), QStringList());
     }
 
     // The download window is open on the written network when another instance writes

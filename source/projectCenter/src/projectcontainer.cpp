@@ -265,13 +265,17 @@ bool project::copySideFiles(const QString &name, const QString &folder)
                         ini.toStdString());
             continue;
         }
-        // The library's copy, which the user may have imported anew; else the one the
-        // project came with (the library folder may not take it, or another instance
-        // closing took it away).
-        const QString library = tv::appDataPath(QStringLiteral("xml/")) + group;
-        const QString own = m_workDir + QStringLiteral("/EtherCat/") + group;
-        if (!copy(QFileInfo(library).isFile() || m_workDir.isEmpty() ? library : own,
-                  folder + QStringLiteral("/EtherCat/") + group))
+        // The project's own copy, which an import while it is open replaces too; else the
+        // one the file came with, when that copy could not be made at open; else the
+        // library's.
+        const QString staged = ecatproject::descriptionPath(etherCatFolder(), group);
+        const QString came =
+            m_workDir.isEmpty() ? QString() : m_workDir + QStringLiteral("/EtherCat/") + group;
+        const QString source = QFileInfo(staged).isFile() ? staged
+                               : QFileInfo(came).isFile()
+                                   ? came
+                                   : tv::appDataPath(QStringLiteral("xml/")) + group;
+        if (!copy(source, folder + QStringLiteral("/EtherCat/") + group))
             return false;
     }
     return true;

@@ -363,8 +363,8 @@ bool EtherCatDlg::addSlavesOne(bool method, esiInfo_s esiInfoGet, int stationAdd
     EtherCATInfo record;
     const bool plain = isPlainFileName(esiInfoGet.fileName);
     if (!plain ||
-        !esimanager::loadEsiFile(esimanager::esiFolder() + QLatin1Char('/') + esiInfoGet.fileName,
-                                 &record, 1, esiInfoGet) ||
+        !esimanager::loadEsiFile(esimanager::esiFile(esiInfoGet.fileName), &record, 1,
+                                 esiInfoGet) ||
         record.devices.size() < 2) {
         tv::ui::critical(this, tr("Error"),
                          tr("Please check whether the loaded file is in the xml folder of the "
