@@ -4,6 +4,9 @@
 #include "plainname.h"
 
 #include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QSet>
 #include <QFileInfo>
 
 #include <spdlog/spdlog.h>
@@ -107,6 +110,26 @@ QString ecatproject::appProjectPath()
 {
     const QString name = ecatproject::name();
     return name.isEmpty() ? QString() : networkBase(networkFolder(), name);
+}
+
+namespace {
+QMutex g_removedMutex;
+QSet<QString> g_removed;
+} // namespace
+
+bool ecatproject::removeNetwork(const QString &path)
+{
+    if (path.isEmpty() || !QFile::remove(path))
+        return false;
+    QMutexLocker lock(&g_removedMutex);
+    g_removed.insert(QDir::cleanPath(path));
+    return true;
+}
+
+bool ecatproject::removedByUser(const QString &path)
+{
+    QMutexLocker lock(&g_removedMutex);
+    return !path.isEmpty() && g_removed.contains(QDir::cleanPath(path)) && !QFileInfo::exists(path);
 }
 
 QString ecatproject::downloadFilePath()

@@ -7,6 +7,7 @@
 
 #include "actionfile.h"
 #include "controller.h"
+#include "ecathelpers.h"
 #include "ecatstate.h"
 #include "enireader.h"
 #include "ethercatdlg.h"
@@ -280,6 +281,68 @@ private slots:
         QCOMPARE(savedDescriptions(m_env->projectPath()), QStringList{"dio_pair.xml"});
         QVERIFY(tvtest::triggerAsUserOrWarn(file().closeAction()));
         QCOMPARE(QDir(library).entryList(QDir::Files), QStringList());
+    }
+
+    // The network file gone from the work folder (as a cleaner of the temporary folder
+    // takes it) without the user's removal: the save asks, No keeps the project file as
+    // it was, Yes writes it without the network. Removed in the dialog (the network
+    // emptied and closed with Yes), the save asks nothing and writes none.
+    void networkGoneAsksBeforeSave_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer"); // to the save's question; 0: none asked
+        QTest::newRow("gone, No") << "gone" << int(QMessageBox::No);
+        QTest::newRow("gone, Yes") << "gone" << int(QMessageBox::Yes);
+        QTest::newRow("removed in the dialog") << "removed" << 0;
+    }
+    void networkGoneAsksBeforeSave()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        buildAndSave();
+        const QByteArray before = shelltest::bytesOf(m_env->projectPath());
+        if (how == "removed") {
+            QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+                for (int left = 3; left > 0; --left) {
+                    contextMenu(dlg, dlg->masterNode()->child(0), "Remove slave",
+                                [this] { m_ui->answerButton(QMessageBox::Yes); });
+                    QCOMPARE(dlg->masterNode()->childCount(), left - 1);
+                }
+                m_ui->clear();
+                m_ui->answerButton(QMessageBox::Yes);
+                QVERIFY(dlg->close());
+            }));
+        } else {
+            QVERIFY(QFile::remove(ecatproject::appProjectPath() + ".xml"));
+        }
+        QVERIFY(!QFileInfo::exists(ecatproject::appProjectPath() + ".xml"));
+
+        m_ui->clear();
+        if (answer)
+            m_ui->answerButton(QMessageBox::StandardButton(answer));
+        const bool saved = save();
+        const QString question("The EtherCAT network files ecat.xml of this project are gone "
+                               "from its work folder, though the network was not removed in "
+                               "the EtherCAT dialog. Save the project without them? The file "
+                               "will no longer hold them.");
+        QCOMPARE(m_ui->messageTexts().contains(question), answer != 0);
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(saved, answer != int(QMessageBox::No));
+        if (!saved) {
+            QCOMPARE(shelltest::bytesOf(m_env->projectPath()), before);
+            QVERIFY2(m_ui->messageTexts().join('\n').contains(
+                         "The project was not saved: it keeps its EtherCAT network files "
+                         "ecat.xml."),
+                     qPrintable(m_ui->messageTexts().join('\n')));
+            return;
+        }
+        const QStringList members = memberNames(m_env->projectPath());
+        QVERIFY2(!members.contains("ecat.xml") && members.contains("ecat.ini"),
+                 qPrintable(members.join(", ")));
+        // Saved without it once, the project asks no more.
+        m_ui->clear();
+        QVERIFY(save());
+        QCOMPARE(m_ui->messageTexts(), QStringList());
     }
 
     // The download window is open on the written network when another instance writes

@@ -268,6 +268,9 @@ private:
     // Network members of the opened file that could not be made ready for editing: a
     // save writes them back as they came.
     QStringList m_unstagedSides;
+    // The network files (".xml", ".ini") the project holds, staged at open or saved
+    // since: one gone without the user's removal makes the save ask first.
+    QStringList m_heldSides;
 };
 
 bool isRZ50FamilyProject();

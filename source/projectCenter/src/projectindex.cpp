@@ -711,8 +711,10 @@ void project::importSideFiles()
             continue;
         QString error;
         if (!side.target.isEmpty() && ::ensurePath(QFileInfo(side.target).absolutePath()) &&
-            projectfiles::copyReplacing(source, side.target, &error))
+            projectfiles::copyReplacing(source, side.target, &error)) {
+            m_heldSides << QLatin1String(side.suffix);
             continue;
+        }
         m_unstagedSides << member;
         causes << (error.isEmpty() ? member : error);
     }
@@ -754,4 +756,5 @@ void project::discardSideFiles()
         ::removeDirRecursively(m_etherCatFolder);
     m_etherCatFolder.clear();
     m_unstagedSides.clear();
+    m_heldSides.clear();
 }

@@ -718,7 +718,7 @@ bool EtherCatDlg::confirmClose()
         if (answer == UI::Yes) {
             // A configuration that could not be saved keeps the dialog open.
             if (empty)
-                QFile::remove(saved);
+                ecatproject::removeNetwork(saved);
             else if (!saveConfig(false))
                 return false;
         }
