@@ -6792,6 +6792,14 @@ Do you want to replace it?</source>
         <translation>无法准备 %1 的 EtherCAT 网络以供编辑（%2）：网络对话框将显示为空，工程按原样保留该网络。</translation>
     </message>
     <message>
+        <source>The EtherCAT network files %1 of this project are gone from its work folder, though the network was not removed in the EtherCAT dialog. Save the project without them? The file will no longer hold them.</source>
+        <translation>本工程的 EtherCAT 网络文件 %1 已从其工作文件夹中消失，但该网络并未在 EtherCAT 对话框中删除。是否在不含这些文件的情况下保存工程？工程文件将不再包含它们。</translation>
+    </message>
+    <message>
+        <source>The project was not saved: it keeps its EtherCAT network files %1.</source>
+        <translation>工程未保存：工程文件保留其 EtherCAT 网络文件 %1。</translation>
+    </message>
+    <message>
         <source>The EtherCAT device descriptions %1 of %2 could not be placed in %3: the network dialog cannot offer those devices, and the project keeps them as they came.</source>
         <translation>无法将 %2 的 EtherCAT 设备描述文件 %1 放入 %3：网络对话框无法提供这些设备，工程按原样保留这些文件。</translation>
     </message>

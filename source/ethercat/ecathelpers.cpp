@@ -4,6 +4,9 @@
 #include "plainname.h"
 
 #include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QSet>
 #include <QFileInfo>
 
 #include <spdlog/spdlog.h>
@@ -72,6 +75,18 @@ QString ecatproject::settingsPath(const QString &folder, const QString &name)
     return QDir(folder).filePath(QStringLiteral("ini/") + name + QStringLiteral(".ini"));
 }
 
+QString ecatproject::descriptionPath(const QString &folder, const QString &file)
+{
+    if (folder.isEmpty() || !isPlainFileName(file))
+        return QString();
+    return QDir(folder).filePath(QStringLiteral("xml/") + file);
+}
+
+QString ecatproject::descriptionPath(const QString &file)
+{
+    return descriptionPath(networkFolder(), file);
+}
+
 void ecatproject::setNameSource(std::function<QString()> source)
 {
     ecatNameSource() = std::move(source);
@@ -95,4 +110,30 @@ QString ecatproject::appProjectPath()
 {
     const QString name = ecatproject::name();
     return name.isEmpty() ? QString() : networkBase(networkFolder(), name);
+}
+
+namespace {
+QMutex g_removedMutex;
+QSet<QString> g_removed;
+} // namespace
+
+bool ecatproject::removeNetwork(const QString &path)
+{
+    if (path.isEmpty() || !QFile::remove(path))
+        return false;
+    QMutexLocker lock(&g_removedMutex);
+    g_removed.insert(QDir::cleanPath(path));
+    return true;
+}
+
+bool ecatproject::removedByUser(const QString &path)
+{
+    QMutexLocker lock(&g_removedMutex);
+    return !path.isEmpty() && g_removed.contains(QDir::cleanPath(path)) && !QFileInfo::exists(path);
+}
+
+QString ecatproject::downloadFilePath()
+{
+    const QString folder = ecatproject::name().isEmpty() ? QString() : networkFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("eni/eni.xml"));
 }

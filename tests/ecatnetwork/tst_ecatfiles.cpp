@@ -9,6 +9,7 @@
 #include "project.h"
 #include "sevenzip.h"
 #include "actionfile.h"
+#include "commonfunctions.h"
 #include "controller.h"
 #include "ecathelpers.h"
 #include "ecatstate.h"
@@ -126,6 +127,14 @@ class TestEtherCatFiles : public ecattest::EtherCatDialogFixture
         dlg->moduleNode({"16 digital inputs", "DI16"});
         dlg->moduleNode({"16 digital outputs", "DO16"});
         dlg->moduleNode({"16 digital inputs", "DI16"});
+    }
+
+    // Takes a device description away from here: the open project's copy and the
+    // library's.
+    void removeDescription(const QString &file)
+    {
+        QVERIFY(QFile::remove(ecatproject::descriptionPath(file)));
+        QVERIFY(QFile::remove(esimanager::esiFolder() + '/' + file));
     }
 
     // Ticks a slave node's check box.
@@ -726,7 +735,7 @@ private slots:
         }));
         const QByteArray saved = bytesOf(savedFile());
         QCOMPARE(eniSlaveNames(savedFile()).size(), 2);
-        QVERIFY(QFile::remove(esimanager::esiFolder() + "/modular.xml"));
+        removeDescription("modular.xml");
 
         m_ui->clear();
         m_ui->answerButton(QMessageBox::Ok); // the coupler's description is missing
@@ -783,7 +792,7 @@ private slots:
         }));
         const QByteArray saved = bytesOf(savedFile());
         QCOMPARE(eniSlaveNames(savedFile()).size(), 2);
-        QVERIFY(QFile::remove(esimanager::esiFolder() + "/modular.xml"));
+        removeDescription("modular.xml");
 
         const QString question(
             "1 slaves of the saved configuration have no device description here and are not "
@@ -856,8 +865,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(network));
         QVERIFY(!QFileInfo::exists(ini));
 
-        // Opened where the library lacks its descriptions: the project brings them, and
-        // takes them away again when it closes.
+        // Opened where the library lacks its descriptions: the project brings them into
+        // its own folder, the library stays without them.
         const QStringList library = QDir(esimanager::esiFolder()).entryList(QDir::Files);
         QVERIFY(!library.isEmpty());
         for (const QString &f : library)
@@ -867,6 +876,7 @@ private slots:
             [&](EtherCatDlg *dlg) { QCOMPARE(nodeTexts(dlg->masterNode()), ThreeSlaves); }));
         network = savedFile();
         QVERIFY(QFileInfo::exists(network));
+        QCOMPARE(QDir(esimanager::esiFolder()).entryList(QDir::Files), QStringList());
         TV_TRIGGER(w.actionFile()->closeAction());
         QCOMPARE(QDir(esimanager::esiFolder()).entryList(QDir::Files), QStringList());
         QVERIFY(!QFileInfo::exists(network));
@@ -945,11 +955,13 @@ private slots:
         TV_TRIGGER(m_env->window().actionFile()->openAction());
         project::setEtherCatUnpackLimit(bound);
         const QStringList xml = QDir(esimanager::esiFolder()).entryList({"big*"}, QDir::Files);
+        QCOMPARE(xml, QStringList());
         if (opens) {
             QVERIFY(project::instance());
-            QCOMPARE(xml.size(), archives);
+            const QString own = QFileInfo(ecatproject::descriptionPath("big0.xml")).absolutePath();
+            QCOMPARE(QDir(own).entryList({"big*"}, QDir::Files).size(), archives);
             TV_TRIGGER(m_env->window().actionFile()->closeAction());
-            QCOMPARE(QDir(esimanager::esiFolder()).entryList({"big*"}, QDir::Files), QStringList());
+            QVERIFY(!QFileInfo::exists(own));
             return;
         }
         QVERIFY(!project::instance());
@@ -959,9 +971,7 @@ private slots:
                                    .arg(named)
                                    .arg(kilobytes * 1024 + 7)),
                  qPrintable(said));
-        QCOMPARE(xml, QStringList());
-        QDirIterator left(QDir::tempPath() + "/Tolvex", {"big*"}, QDir::Files,
-                          QDirIterator::Subdirectories);
+        QDirIterator left(::userWorkFolder(), {"big*"}, QDir::Files, QDirIterator::Subdirectories);
         QVERIFY2(!left.hasNext(), qPrintable(left.hasNext() ? left.next() : QString()));
     }
 };

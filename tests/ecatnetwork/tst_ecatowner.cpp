@@ -6,6 +6,8 @@
 #include "ecatdialogfixture.h"
 
 #include "actionfile.h"
+#include "controller.h"
+#include "ecathelpers.h"
 #include "ecatstate.h"
 #include "enireader.h"
 #include "ethercatdlg.h"
@@ -18,11 +20,15 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "useraction.h"
+#include "writebudget.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -200,8 +206,9 @@ private slots:
         QCOMPARE(shownSlaves(), ThreeSlaves);
     }
 
-    // A data root whose network and library folders are files: the open says the device
-    // descriptions could not be placed, and the save still holds the network and them.
+    // A data root whose network and library folders are files: the open has nothing to
+    // tell, the dialog shows the network with the descriptions the project brought, and
+    // the save holds the network and them.
     void unwritableDataRootLosesNothing()
     {
         buildAndSave();
@@ -215,18 +222,196 @@ private slots:
             QVERIFY(shelltest::putFile(path, "a file where a folder belongs"));
         }
 
+        m_env->window().outputDock()->clearMessages();
         QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
         const QStringList told = m_env->window().outputDock()->messages();
-        QVERIFY2(told.join('\n').contains(
-                     "The EtherCAT device descriptions dio_pair.xml of ecat.tvp could not be "
-                     "placed in " +
-                     m_env->shell().home().path("xml")),
-                 qPrintable(told.join('\n')));
+        QVERIFY2(!told.join('\n').contains("EtherCAT"), qPrintable(told.join('\n')));
+        QCOMPARE(shownSlaves(), ThreeSlaves);
 
         QVERIFY(save());
         QCOMPARE(savedSlaves(m_env->projectPath(), "ecat.xml").size(), 3);
         QCOMPARE(shelltest::memberData(m_env->projectPath(), "ecat.ini"), ini);
         QCOMPARE(savedDescriptions(m_env->projectPath()), QStringList{"dio_pair.xml"});
+    }
+
+    // Another instance holds a copy of the file open while this one opens it, then
+    // closes it: the descriptions this project shows its network with stay, and the
+    // library is left as the user keeps it (without them).
+    void secondInstanceClosingLeavesTheDescriptions()
+    {
+        buildAndSave();
+        QVERIFY(tvtest::triggerAsUserOrWarn(file().closeAction()));
+        const QString library = m_env->shell().home().path("xml");
+        QVERIFY(QFile::remove(library + "/dio_pair.xml"));
+        const QString other = m_env->shell().home().path("elsewhere/ecat.tvp");
+        QVERIFY(QDir().mkpath(QFileInfo(other).absolutePath()));
+        QVERIFY(QFile::copy(m_env->projectPath(), other));
+
+        QProcess holder;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TOLVEX_PROBE_HOLD"), QStringLiteral("1"));
+        holder.setProcessEnvironment(env);
+        holder.setWorkingDirectory(QDir::tempPath());
+        holder.start(QStringLiteral(TOLVEX_STARTUP_PROBE), {other});
+        const auto stop = qScopeGuard([&] {
+            if (holder.state() != QProcess::NotRunning) {
+                holder.kill();
+                holder.waitForFinished();
+            }
+        });
+        QByteArray said;
+        auto saidSoFar = [&] {
+            said += holder.readAllStandardOutput();
+            return said;
+        };
+        TV_TRY_VERIFY2(saidSoFar().contains("\nholding yes\n") ||
+                           holder.state() == QProcess::NotRunning,
+                       said.constData());
+        QVERIFY2(said.contains("\nholding yes\n"), said.constData());
+
+        QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
+        holder.write("\n");
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(tvtest::scaledMs(60000)));
+        QVERIFY2(saidSoFar().contains("\nclosed yes\n"), said.constData());
+
+        QCOMPARE(shownSlaves(), ThreeSlaves);
+        QVERIFY(save());
+        QCOMPARE(savedDescriptions(m_env->projectPath()), QStringList{"dio_pair.xml"});
+        QVERIFY(tvtest::triggerAsUserOrWarn(file().closeAction()));
+        QCOMPARE(QDir(library).entryList(QDir::Files), QStringList());
+    }
+
+    // The network file gone from the work folder (as a cleaner of the temporary folder
+    // takes it) without the user's removal: the save asks, No keeps the project file as
+    // it was, Yes writes it without the network. Removed in the dialog (the network
+    // emptied and closed with Yes), the save asks nothing and writes none.
+    void networkGoneAsksBeforeSave_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer"); // to the save's question; 0: none asked
+        QTest::newRow("gone, No") << "gone" << int(QMessageBox::No);
+        QTest::newRow("gone, Yes") << "gone" << int(QMessageBox::Yes);
+        QTest::newRow("removed in the dialog") << "removed" << 0;
+    }
+    void networkGoneAsksBeforeSave()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        buildAndSave();
+        const QByteArray before = shelltest::bytesOf(m_env->projectPath());
+        if (how == "removed") {
+            QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+                for (int left = 3; left > 0; --left) {
+                    contextMenu(dlg, dlg->masterNode()->child(0), "Remove slave",
+                                [this] { m_ui->answerButton(QMessageBox::Yes); });
+                    QCOMPARE(dlg->masterNode()->childCount(), left - 1);
+                }
+                m_ui->clear();
+                m_ui->answerButton(QMessageBox::Yes);
+                QVERIFY(dlg->close());
+            }));
+        } else {
+            QVERIFY(QFile::remove(ecatproject::appProjectPath() + ".xml"));
+        }
+        QVERIFY(!QFileInfo::exists(ecatproject::appProjectPath() + ".xml"));
+
+        m_ui->clear();
+        if (answer)
+            m_ui->answerButton(QMessageBox::StandardButton(answer));
+        const bool saved = save();
+        const QString question("The EtherCAT network files ecat.xml of this project are gone "
+                               "from its work folder, though the network was not removed in "
+                               "the EtherCAT dialog. Save the project without them? The file "
+                               "will no longer hold them.");
+        QCOMPARE(m_ui->messageTexts().contains(question), answer != 0);
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(saved, answer != int(QMessageBox::No));
+        if (!saved) {
+            QCOMPARE(shelltest::bytesOf(m_env->projectPath()), before);
+            QVERIFY2(m_ui->messageTexts().join('\n').contains(
+                         "The project was not saved: it keeps its EtherCAT network files "
+                         "ecat.xml."),
+                     qPrintable(m_ui->messageTexts().join('\n')));
+            return;
+        }
+        const QStringList members = memberNames(m_env->projectPath());
+        QVERIFY2(!members.contains("ecat.xml") && members.contains("ecat.ini"),
+                 qPrintable(members.join(", ")));
+        // Saved without it once, the project asks no more.
+        m_ui->clear();
+        QVERIFY(save());
+        QCOMPARE(m_ui->messageTexts(), QStringList());
+    }
+
+    // The download window is open on the written network when another instance writes
+    // its own network for a download where every instance once wrote it, in the data
+    // root: the controller still gets this project's network.
+    void downloadSendsThisNetwork()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            importEsi(dlg, {"dio_pair.xml"});
+            addDevice(dlg, "DIO-8");
+            addDevice(dlg, "AI-2");
+            QString foreignUid;
+            m_ui->answerDialog([&](QDialog *d) {
+                d->show();
+                auto *shown = d->findChild<QLineEdit *>();
+                if (!shown || !QFileInfo(shown->text()).isFile())
+                    return int(QDialog::Rejected);
+                // The other network: this one's under another identifier.
+                QByteArray other = shelltest::bytesOf(shown->text());
+                foreignUid = QString(32, 'f');
+                other.replace(ecatConfigUid.toLatin1(), foreignUid.toLatin1());
+                const QString shared = m_env->shell().home().path("eni/eni.xml");
+                if (!QDir().mkpath(QFileInfo(shared).absolutePath()) ||
+                    !shelltest::putFile(shared, other))
+                    return int(QDialog::Rejected);
+                QTest::mouseClick(shelltest::buttonOf(d, "DownLoad"), Qt::LeftButton);
+                return int(QDialog::Accepted);
+            });
+            m_ui->answerButton(QMessageBox::Yes); // stop the running PLC
+            m_ui->answerButton(QMessageBox::Ok);  // "Download complete ."
+            QTest::mouseClick(dlg->downButton(), Qt::LeftButton);
+            QVERIFY2(m_ui->messageTexts().contains("Download complete ."),
+                     qPrintable(m_ui->messageTexts().join('\n')));
+            QCOMPARE(foreignUid.size(), 32);
+            QCOMPARE(ecatConfigUid.size(), 32);
+            const QByteArray sent =
+                m_env->controller().readMemory(tvemu::Controller::Rz60, 0x602FFE00, 32);
+            QCOMPARE(QString::fromLatin1(sent), ecatConfigUid);
+        }));
+    }
+
+    // A disk with no room while the project opens: the network cannot be made ready for
+    // editing. The open says so, the save (with room again) writes the network the file
+    // held, and the project opens with it again.
+    void networkNotStagedIsToldAndKept()
+    {
+        buildAndSave();
+        const QByteArray network = shelltest::memberData(m_env->projectPath(), "ecat.xml");
+        const QByteArray ini = shelltest::memberData(m_env->projectPath(), "ecat.ini");
+        QVERIFY(!network.isEmpty() && !ini.isEmpty());
+        QVERIFY(tvtest::triggerAsUserOrWarn(file().closeAction()));
+        QVERIFY(!project::instance());
+        {
+            tvtest::WriteBudget full(0);
+            QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
+        }
+        const QString told = m_env->window().outputDock()->messages().join('\n');
+        QVERIFY2(told.contains("The EtherCAT network of ecat.tvp could not be made ready for "
+                               "editing (") &&
+                     told.contains(tvtest::WriteBudget::noSpace()),
+                 qPrintable(told));
+
+        QVERIFY(save());
+        QCOMPARE(shelltest::memberData(m_env->projectPath(), "ecat.xml"), network);
+        QCOMPARE(shelltest::memberData(m_env->projectPath(), "ecat.ini"), ini);
+        QCOMPARE(savedDescriptions(m_env->projectPath()), QStringList{"dio_pair.xml"});
+        QVERIFY(tvtest::triggerAsUserOrWarn(file().closeAction()));
+        QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
+        QCOMPARE(shownSlaves(), ThreeSlaves);
     }
 };
 

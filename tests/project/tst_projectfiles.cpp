@@ -2,6 +2,7 @@
 // 7-Zip round trips, hostile containers and failed saves.
 #include "commonfunctions.h"
 #include "datacenterinterface.h"
+#include "ecathelpers.h"
 #include "elementfile.h"
 #include "logcapture.h"
 #include "project.h"
@@ -359,7 +360,10 @@ private slots:
         QCOMPARE(
             QDir(p->workDir() + "/EtherCat").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList{"drive.xml"}); // the group ".." was ignored
-        QCOMPARE(readFile(m_home->path("xml/drive.xml")), QByteArray("<EtherCATInfo/>"));
+        // The description beside the project's network, the library left without it.
+        QCOMPARE(readFile(ecatproject::descriptionPath(p->etherCatFolder(), "drive.xml")),
+                 QByteArray("<EtherCATInfo/>"));
+        QVERIFY(!QFileInfo::exists(m_home->path("xml/drive.xml")));
         QCOMPARE(readFile(p->appProjectPath() + ".xml"), QByteArray("<network/>"));
 
         elementfile::Reader r;

@@ -5,6 +5,7 @@
 #include "keepfixture.h"
 
 #include "actionfile.h"
+#include "commonfunctions.h"
 #include "mainwindow.h"
 #include "camwnd.h"
 #include "fbprogramwnd.h"
@@ -1167,7 +1168,7 @@ private slots:
         QCOMPARE(bytesOf(fx().path()), before);
         // Nothing of it is left in the work folder, and nothing longer than listed was
         // ever there to be left.
-        QDirIterator left(QDir::tempPath() + "/Tolvex", {"Dev.xml", "EtherCat"}, QDir::Files,
+        QDirIterator left(::userWorkFolder(), {"Dev.xml", "EtherCat"}, QDir::Files,
                           QDirIterator::Subdirectories);
         QVERIFY2(!left.hasNext(), qPrintable(left.hasNext() ? left.next() : QString()));
     }

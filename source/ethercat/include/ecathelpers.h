@@ -35,6 +35,22 @@ QString name();
 // or a name that is not a plain file name.
 QString networkBase(const QString &folder, const QString &name);
 QString settingsPath(const QString &folder, const QString &name);
+// The project's own copy of the device description file under folder
+// (<folder>/xml/<file>): the descriptions the project holds are staged there, apart
+// from the library that every instance shares. Empty for an empty folder or a file name
+// that is not plain.
+QString descriptionPath(const QString &folder, const QString &file);
+// descriptionPath of the open project; without a folder source, the library's file.
+QString descriptionPath(const QString &file);
 // networkBase of the open project, without extension; empty without a project.
 QString appProjectPath();
+// Removes the open project's saved network file at the user's word (an emptied network
+// closed with Yes): the project's save then writes the project without it. A network
+// file gone any other way was not removed by the user, and the save asks first.
+bool removeNetwork(const QString &path);
+bool removedByUser(const QString &path);
+// The file the network is written to for a download to the controller, in the open
+// project's network folder (another instance's download never takes its place between
+// the writing and the sending); empty without a project.
+QString downloadFilePath();
 } // namespace ecatproject

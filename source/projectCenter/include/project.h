@@ -69,7 +69,7 @@ public:
     // when it is one the container takes as a member name, otherwise one made from it,
     // so that every project file the program writes opens again.
     static QString indexMemberBase(const QString &path);
-    // The folder of this open project's EtherCAT network (its "project" and "ini"
+    // The folder of this open project's EtherCAT network (its "project", "ini" and "xml"
     // folders) in this instance's work folder: no other instance, and no other project
     // of the same name, reads or writes it. Made when first asked for, removed at close;
     // empty when it cannot be made.
@@ -197,8 +197,8 @@ private:
     bool askProjectPassword();
     bool writeIndex(const QString &file, const QString &folder);
     void importSideFiles();
-    // Closing takes the project's network folder away, and the description files it
-    // brought into the library (or puts back those it replaced).
+    // Closing takes the project's network folder away, with the description files it
+    // brought; the shared library is never touched.
     void discardSideFiles();
     bool copySideFiles(const QString &name, const QString &folder);
 
@@ -268,11 +268,9 @@ private:
     // Network members of the opened file that could not be made ready for editing: a
     // save writes them back as they came.
     QStringList m_unstagedSides;
-    // Description files the opening placed in the xml folder, and those it replaced,
-    // whose earlier bytes wait in m_esiBackup (a folder in the work folder).
-    QStringList m_esiCreated;
-    QStringList m_esiReplaced;
-    QString m_esiBackup;
+    // The network files (".xml", ".ini") the project holds, staged at open or saved
+    // since: one gone without the user's removal makes the save ask first.
+    QStringList m_heldSides;
 };
 
 bool isRZ50FamilyProject();

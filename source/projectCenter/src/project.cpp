@@ -229,7 +229,8 @@ QString project::etherCatFolder() const
             return QString();
         const QString folder = work + QStringLiteral("ecat-") + ::randomString(10);
         if (!::ensurePath(folder + QStringLiteral("/project")) ||
-            !::ensurePath(folder + QStringLiteral("/ini"))) {
+            !::ensurePath(folder + QStringLiteral("/ini")) ||
+            !::ensurePath(folder + QStringLiteral("/xml"))) {
             SPDLOG_ERROR("the EtherCAT folder {} cannot be made", folder.toStdString());
             ::removeDirRecursively(folder);
             return QString();

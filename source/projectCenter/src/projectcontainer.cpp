@@ -249,12 +249,40 @@ bool project::copySideFiles(const QString &name, const QString &folder)
         return staged;
     };
     const QString network = appProjectPath();
-    if (!copy(sourceOf(network.isEmpty() ? QString() : network + QStringLiteral(".xml"), ".xml"),
-              folder + QLatin1Char('/') + name + QStringLiteral(".xml")))
-        return false;
+    const QString xml =
+        sourceOf(network.isEmpty() ? QString() : network + QStringLiteral(".xml"), ".xml");
     const QString ini = sourceOf(etherCatIniPath(), ".ini");
+    // A network file the project held that is gone without the user's removal (a cleaner
+    // of the temporary folder, another program) is not saved away without a word.
+    QStringList gone;
+    for (const auto &[path, suffix] : {std::pair{xml, ".xml"}, std::pair{ini, ".ini"}}) {
+        if (!m_heldSides.contains(QLatin1String(suffix)) || QFileInfo(path).isFile())
+            continue;
+        if (qstrcmp(suffix, ".xml") == 0 && ecatproject::removedByUser(path))
+            m_heldSides.removeAll(QLatin1String(suffix));
+        else
+            gone << QFileInfo(path).fileName();
+    }
+    if (!gone.isEmpty()) {
+        const QString text =
+            trProject("The EtherCAT network files %1 of this project are gone from its work "
+                      "folder, though the network was not removed in the EtherCAT dialog. Save "
+                      "the project without them? The file will no longer hold them.")
+                .arg(gone.join(QStringLiteral(", ")));
+        if (m_autoSaving || tv::ui::question(nullptr, trProject("Tip"), text) != tv::ui::UI::Yes)
+            return fail(trProject("The project was not saved: it keeps its EtherCAT network "
+                                  "files %1.")
+                            .arg(gone.join(QStringLiteral(", "))));
+        for (const QString &suffix : {QStringLiteral(".xml"), QStringLiteral(".ini")})
+            m_heldSides.removeAll(suffix);
+    }
+    if (!copy(xml, folder + QLatin1Char('/') + name + QStringLiteral(".xml")))
+        return false;
     if (!copy(ini, folder + QLatin1Char('/') + name + QStringLiteral(".ini")))
         return false;
+    for (const auto &[path, suffix] : {std::pair{xml, ".xml"}, std::pair{ini, ".ini"}})
+        if (QFileInfo(path).isFile() && !m_heldSides.contains(QLatin1String(suffix)))
+            m_heldSides << QLatin1String(suffix);
     if (!QFileInfo(ini).isFile())
         return true;
     const QStringList groups = QSettings(ini, QSettings::IniFormat).childGroups();
@@ -265,13 +293,17 @@ bool project::copySideFiles(const QString &name, const QString &folder)
                         ini.toStdString());
             continue;
         }
-        // The library's copy, which the user may have imported anew; else the one the
-        // project came with (the library folder may not take it, or another instance
-        // closing took it away).
-        const QString library = tv::appDataPath(QStringLiteral("xml/")) + group;
-        const QString own = m_workDir + QStringLiteral("/EtherCat/") + group;
-        if (!copy(QFileInfo(library).isFile() || m_workDir.isEmpty() ? library : own,
-                  folder + QStringLiteral("/EtherCat/") + group))
+        // The project's own copy, which an import while it is open replaces too; else the
+        // one the file came with, when that copy could not be made at open; else the
+        // library's.
+        const QString staged = ecatproject::descriptionPath(etherCatFolder(), group);
+        const QString came =
+            m_workDir.isEmpty() ? QString() : m_workDir + QStringLiteral("/EtherCat/") + group;
+        const QString source = QFileInfo(staged).isFile() ? staged
+                               : QFileInfo(came).isFile()
+                                   ? came
+                                   : tv::appDataPath(QStringLiteral("xml/")) + group;
+        if (!copy(source, folder + QStringLiteral("/EtherCat/") + group))
             return false;
     }
     return true;

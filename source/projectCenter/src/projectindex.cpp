@@ -688,8 +688,8 @@ bool project::writeIndex(const QString &fileName, const QString &folder)
 }
 
 // Makes the network the project's file holds ready for editing in the project's own
-// network folder, and its device descriptions in the library folder, where the EtherCAT
-// dialogs read them.
+// network folder, with its device descriptions beside it: the dialogs read them there
+// before the library, which other instances share and which this project never touches.
 void project::importSideFiles()
 {
     const QString shown = QFileInfo(savedContainerPath()).fileName();
@@ -711,8 +711,10 @@ void project::importSideFiles()
             continue;
         QString error;
         if (!side.target.isEmpty() && ::ensurePath(QFileInfo(side.target).absolutePath()) &&
-            projectfiles::copyReplacing(source, side.target, &error))
+            projectfiles::copyReplacing(source, side.target, &error)) {
+            m_heldSides << QLatin1String(side.suffix);
             continue;
+        }
         m_unstagedSides << member;
         causes << (error.isEmpty() ? member : error);
     }
@@ -725,57 +727,27 @@ void project::importSideFiles()
     const QString ethercat = m_workDir + QStringLiteral("/EtherCat");
     if (!QFileInfo(ethercat).isDir())
         return;
-    const QString xmlDir = tv::appDataPath(QStringLiteral("xml"));
-    const bool haveXmlDir = ::ensurePath(xmlDir);
     QStringList notPlaced;
     QString error;
     const auto files = QDir(ethercat).entryInfoList(QDir::Files);
     for (const QFileInfo &fi : files) {
         if (fi.suffix() != QLatin1String("xml") || fi.isSymLink())
             continue;
-        if (!haveXmlDir) {
-            notPlaced << fi.fileName();
-            continue;
-        }
-        const QString target = xmlDir + QLatin1Char('/') + fi.fileName();
-        const QFileInfo present(target);
-        bool created = false;
-        if (!present.exists()) {
-            created = true;
-        } else if (!m_esiCreated.contains(fi.fileName()) &&
-                   !m_esiReplaced.contains(fi.fileName())) {
-            // The library's own file goes back when the project closes.
-            if (m_esiBackup.isEmpty()) {
-                const QString work = ::workFolder();
-                if (!work.isEmpty())
-                    m_esiBackup = work + QStringLiteral("esi-") + ::randomString(10);
-                if (!m_esiBackup.isEmpty() && !::ensurePath(m_esiBackup))
-                    m_esiBackup.clear();
-            }
-            if (m_esiBackup.isEmpty() ||
-                !projectfiles::copyReplacing(target, m_esiBackup + QLatin1Char('/') + fi.fileName(),
-                                             &error)) {
-                // Without a copy to put back, the library's file is not replaced.
-                SPDLOG_WARN("{} is kept: its earlier content could not be set aside",
-                            target.toStdString());
-                continue;
-            }
-            m_esiReplaced << fi.fileName();
-        }
-        if (!projectfiles::copyReplacing(fi.filePath(), target, &error)) {
+        const QString target = ecatproject::descriptionPath(folder, fi.fileName());
+        if (target.isEmpty() || !::ensurePath(QFileInfo(target).absolutePath()) ||
+            !projectfiles::copyReplacing(fi.filePath(), target, &error)) {
             SPDLOG_WARN("{}", error.toStdString());
             notPlaced << fi.fileName();
-            continue;
         }
-        if (created)
-            m_esiCreated << fi.fileName();
     }
     if (!notPlaced.isEmpty())
         m_openReports << QCoreApplication::translate(
                              "project", "The EtherCAT device descriptions %1 of %2 could not be "
                                         "placed in %3: the network dialog cannot offer those "
                                         "devices, and the project keeps them as they came.")
-                             .arg(notPlaced.join(QStringLiteral(", ")), shown, xmlDir);
+                             .arg(notPlaced.join(QStringLiteral(", ")), shown,
+                                  folder.isEmpty() ? ::workFolder()
+                                                   : folder + QStringLiteral("/xml"));
 }
 
 void project::discardSideFiles()
@@ -784,17 +756,5 @@ void project::discardSideFiles()
         ::removeDirRecursively(m_etherCatFolder);
     m_etherCatFolder.clear();
     m_unstagedSides.clear();
-    const QString xmlDir = tv::appDataPath(QStringLiteral("xml")) + QLatin1Char('/');
-    for (const QString &file : qAsConst(m_esiCreated))
-        QFile::remove(xmlDir + file);
-    QString error;
-    for (const QString &file : qAsConst(m_esiReplaced))
-        if (!projectfiles::copyReplacing(m_esiBackup + QLatin1Char('/') + file, xmlDir + file,
-                                         &error))
-            SPDLOG_WARN("{}", error.toStdString());
-    m_esiCreated.clear();
-    m_esiReplaced.clear();
-    if (!m_esiBackup.isEmpty())
-        ::removeDirRecursively(m_esiBackup);
-    m_esiBackup.clear();
+    m_heldSides.clear();
 }

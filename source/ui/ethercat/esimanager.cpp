@@ -108,6 +108,14 @@ QString esimanager::esiFolder()
     return tv::appDataPath(QStringLiteral("xml"));
 }
 
+QString esimanager::esiFile(const QString &name)
+{
+    if (!isPlainFileName(name))
+        return QString();
+    const QString own = ecatproject::descriptionPath(name);
+    return QFileInfo(own).isFile() ? own : esiFolder() + QLatin1Char('/') + name;
+}
+
 void esimanager::fillEsiTree()
 {
     m_tree->setColumnCount(1);
@@ -197,9 +205,14 @@ void esimanager::on_esi_push_addfile_clicked()
     if (!stepProgress(progress, 111111, 200000))
         return;
 
-    // The network dialog reads the devices from the library folder.
+    // Into the library, and into the project's own copies, which the network dialog
+    // reads first and the project saves.
+    const QString library = esiFolder() + QLatin1Char('/') + fileName;
+    const QString own = ecatproject::descriptionPath(fileName);
     QDir().mkpath(esiFolder());
-    if (!copyEsiFile(path, esiFolder() + QLatin1Char('/') + fileName, true)) {
+    if (!copyEsiFile(path, library, true) ||
+        (own != library &&
+         (!QDir().mkpath(QFileInfo(own).absolutePath()) || !copyEsiFile(path, own, true)))) {
         progress.cancel();
         tv::ui::critical(this, tr("Error"), tr("Failed to import ESI file"));
         return;
@@ -285,7 +298,7 @@ void esimanager::on_esi_push_export_clicked()
         return;
     const QString name = current->text(0);
     if (!isPlainFileName(name) ||
-        !copyEsiFile(esiFolder() + QLatin1Char('/') + name, folder + QLatin1Char('/') + name, true))
+        !copyEsiFile(esiFile(name), folder + QLatin1Char('/') + name, true))
         tv::ui::critical(this, tr("Error"), tr("Failed to export ESI file"));
 }
 

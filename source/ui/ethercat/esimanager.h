@@ -27,6 +27,9 @@ public:
     static void writeEsiSetting(const QString &group, const QString &key, const QString &value);
     // The folder the library's ESI files lie in.
     static QString esiFolder();
+    // The ESI file of that name the open project uses: its own copy, which it brought or
+    // which an import made, else the library's; empty for a name that is not plain.
+    static QString esiFile(const QString &name);
 
     QTreeWidget *tree() const { return m_tree; }
 

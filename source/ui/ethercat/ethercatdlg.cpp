@@ -1,6 +1,5 @@
 #include "ethercatdlg.h"
 
-#include "appdataroot.h"
 #include "communication.h"
 #include "downethercatconfigdlg.h"
 #include "ecathelpers.h"
@@ -261,7 +260,7 @@ QString EtherCatDlg::savedConfigPath(bool temporary)
 
 QString EtherCatDlg::downloadFilePath()
 {
-    return tv::appDataPath(QStringLiteral("eni/eni.xml"));
+    return ecatproject::downloadFilePath();
 }
 
 void EtherCatDlg::updateDevicesWidget()
@@ -364,8 +363,8 @@ bool EtherCatDlg::addSlavesOne(bool method, esiInfo_s esiInfoGet, int stationAdd
     EtherCATInfo record;
     const bool plain = isPlainFileName(esiInfoGet.fileName);
     if (!plain ||
-        !esimanager::loadEsiFile(esimanager::esiFolder() + QLatin1Char('/') + esiInfoGet.fileName,
-                                 &record, 1, esiInfoGet) ||
+        !esimanager::loadEsiFile(esimanager::esiFile(esiInfoGet.fileName), &record, 1,
+                                 esiInfoGet) ||
         record.devices.size() < 2) {
         tv::ui::critical(this, tr("Error"),
                          tr("Please check whether the loaded file is in the xml folder of the "
@@ -719,7 +718,7 @@ bool EtherCatDlg::confirmClose()
         if (answer == UI::Yes) {
             // A configuration that could not be saved keeps the dialog open.
             if (empty)
-                QFile::remove(saved);
+                ecatproject::removeNetwork(saved);
             else if (!saveConfig(false))
                 return false;
         }
