@@ -14,6 +14,7 @@
 #include "findresultdlg.h"
 #include "mainwindow.h"
 #include "middlewin.h"
+#include "programwnd.h"
 #include "project.h"
 #include "projecttreedock.h"
 #include "projecttreeview.h"
@@ -264,8 +265,16 @@ class TestDataBlockWindow : public QObject
     QString m_path;
 
 private slots:
-    void initTestCase() { registerDataBlockWindow(); }
-    void cleanupTestCase() { MiddleWin::setWndFactory(WND_DATA_BLOCK, {}); }
+    void initTestCase()
+    {
+        registerDataBlockWindow();
+        registerProgramWindow();
+    }
+    void cleanupTestCase()
+    {
+        for (WND_TYPE kind : {WND_DATA_BLOCK, WND_PROGRAM})
+            MiddleWin::setWndFactory(kind, {});
+    }
     void init()
     {
         m_shell = std::make_unique<shelltest::Shell>();
@@ -1235,6 +1244,51 @@ private slots:
         TV_TRIGGER(w.actionEdit()->undoAction);
         TV_TRIGGER(w.actionEdit()->undoAction);
         QCOMPARE(rowText(d, 2), QStringLiteral("D2|WORD|Decimal|0|gone"));
+    }
+
+    // An import into the data block while the main program is in use leaves the Edit
+    // menu's Undo and Redo to the program; back in the data block, Undo takes the import
+    // back.
+    void importLeavesTheEditMenuToTheWindowInUse()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        ActionEdit *edit = w.actionEdit();
+        const Rows before = content(d);
+        ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+        const QModelIndex program = treeIndex(w, QStringLiteral("MAIN"));
+        QVERIFY(program.isValid());
+        view->scrollTo(program);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(program).center());
+        TV_TRY_VERIFY(w.middleWin()->currentSubWindow() && w.middleWin()->currentSubWindow() != d);
+        QVERIFY(!edit->undoAction->isEnabled());
+
+        const QString csv = m_shell->home().path("two.csv");
+        QVERIFY(writeCsvTable(QLatin1String(tablecsv::kDataBlockType), csv,
+                              {tablecsv::dataBlockColumns(),
+                               {"D5", "WORD", "Decimal", "5", "five"},
+                               {"D6", "WORD", "Decimal", "6", "six"}}));
+        const QModelIndex item = treeIndex(w, QStringLiteral("Data Block"));
+        {
+            tvtest::ScriptedInteraction ui;
+            view->setCurrentIndex(item);
+            ui.answerMenu(QStringLiteral("Data Block Import"));
+            ui.answerText(csv);
+            emit view->customContextMenuRequested(view->visualRect(item).center());
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QCOMPARE(d->table()->rowCount(), 2);
+        QVERIFY(w.middleWin()->currentSubWindow() != d);
+        QVERIFY(!edit->undoAction->isEnabled());
+        QVERIFY(!edit->redoAction->isEnabled());
+
+        QCOMPARE(openFromTree(w), d);
+        QVERIFY(edit->undoAction->isEnabled());
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(show(content(d)), show(before));
     }
 
     // Redo of Soft Component Input fills the rows it filled, wherever the current cell is.
