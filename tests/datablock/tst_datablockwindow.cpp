@@ -498,6 +498,13 @@ private slots:
         QVERIFY(!fresh->refusedError().isEmpty());
         QCOMPARE(fresh->table()->rowCount(), 30);
         QCOMPARE(ui.shown().size(), 1);
+        // The notice says what becomes of the file: kept until the user agrees.
+        QCOMPARE(ui.messageTexts().size(), 1);
+        QVERIFY2(ui.messageTexts().first().startsWith(
+                     QStringLiteral("The data block file could not be read; the window shows "
+                                    "empty rows. The file is kept as it is until you agree, at a "
+                                    "save after an edit, that the rows shown replace it.\n")),
+                 qPrintable(ui.messageTexts().first()));
         QVERIFY(fresh->saveWnd(project::instance()->workDir()));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
