@@ -1219,6 +1219,70 @@ private slots:
         QCOMPARE(names, QStringList({"D0", "D10", "D20", "D30", ""}));
     }
 
+    // A row added from the keyboard after a command is a step of its own, whatever the
+    // command: Undo takes the row away, a second Undo the command's change at the rows it
+    // made it on, and Redo brings both back.
+    void keyboardRowAfterACommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Insert Row") << "insert";
+        QTest::newRow("Delete Row") << "delete row";
+        QTest::newRow("Paste") << "paste";
+        QTest::newRow("Cut") << "cut";
+        QTest::newRow("Del") << "del";
+        QTest::newRow("Soft Component Input") << "soft";
+    }
+    void keyboardRowAfterACommand()
+    {
+        QFETCH(QString, command);
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        ActionEdit *edit = w.actionEdit();
+        QTableWidget *t = d->table();
+        // Past 30 rows, so that Delete Row takes its rows out.
+        t->setCurrentCell(29, 0);
+        QTest::keyClick(t, Qt::Key_Down);
+        QTest::keyClick(t, Qt::Key_Down);
+        for (int r = 0; r < 5; ++r)
+            typeCell(t, r, 0, QStringLiteral("D%1").arg(10 * r));
+        const Rows first = content(d);
+        QApplication::clipboard()->setText(QStringLiteral("D200\nD210"));
+        QList<QPoint> cells;
+        for (int r = 3; r <= 4; ++r)
+            for (int c = 0; c < 5; ++c)
+                cells << QPoint(c, r);
+        selectCells(t, command == QLatin1String("paste") ? QList<QPoint>{{0, 3}} : cells);
+        if (command == QLatin1String("soft")) {
+            t->setCurrentCell(3, 0);
+            softComponentInput(d, 100, 101, QStringLiteral("7"));
+        } else {
+            QAction *action = command == QLatin1String("insert")       ? edit->insertRowAction
+                              : command == QLatin1String("delete row") ? edit->delRowAction
+                              : command == QLatin1String("paste")      ? edit->pasteAction
+                              : command == QLatin1String("cut")        ? edit->cutAction
+                                                                       : edit->deleteAction;
+            TV_TRIGGER(action);
+        }
+        const Rows done = content(d);
+        QVERIFY(done != first);
+        t->setCurrentCell(0, 0);
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_Return);
+        QCOMPARE(d->cellText(1, 0), QStringLiteral("D1"));
+        const Rows last = content(d);
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(show(content(d)), show(done));
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(show(content(d)), show(first));
+        TV_TRIGGER(edit->redoAction);
+        TV_TRIGGER(edit->redoAction);
+        QCOMPARE(show(content(d)), show(last));
+        QCOMPARE(d->rows().size(), t->rowCount());
+    }
+
     // An import is one step: Undo gives back the table before it, not an earlier step's
     // rows in the imported table.
     void importIsAStep()

@@ -839,6 +839,54 @@ private slots:
         QVERIFY(inStep(wnd));
     }
 
+    // A row added from the keyboard after an Edit command is a step of its own, whatever
+    // the command: Undo takes the row away, a second Undo the command's change at the
+    // rows it made it on, and Redo brings both back.
+    void keyboardRowAfterACommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Insert Row") << "insert";
+        QTest::newRow("Delete Row") << "delete row";
+        QTest::newRow("Paste") << "paste";
+        QTest::newRow("Cut") << "cut";
+        QTest::newRow("Del") << "del";
+    }
+    void keyboardRowAfterACommand()
+    {
+        QFETCH(QString, command);
+        ActionEdit *edit = window().actionEdit();
+        monitorTableWnd *wnd = newTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        const QStringList regs{"D0", "X1", "Y2", "M3", "D10"};
+        for (int r = 0; r < regs.size(); ++r)
+            typeCell(t, r, 1, regs.at(r));
+        const Rows first = content(wnd);
+        QApplication::clipboard()->setText(QStringLiteral("D20\nD21"));
+        select(t, 3, 1, 3, command == QLatin1String("paste") ? 3 : 4);
+        QAction *action = command == QLatin1String("insert")       ? edit->insertRowAction
+                          : command == QLatin1String("delete row") ? edit->delRowAction
+                          : command == QLatin1String("paste")      ? edit->pasteAction
+                          : command == QLatin1String("cut")        ? edit->cutAction
+                                                                   : edit->deleteAction;
+        TV_TRIGGER(action);
+        const Rows done = content(wnd);
+        QVERIFY(done != first);
+        t->setCurrentCell(0, 1);
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_Return);
+        QCOMPARE(text(t, 1, 1), QStringLiteral("D1"));
+        const Rows last = content(wnd);
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(show(content(wnd)), show(done));
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(show(content(wnd)), show(first));
+        TV_TRIGGER(edit->redoAction);
+        TV_TRIGGER(edit->redoAction);
+        QCOMPARE(show(content(wnd)), show(last));
+        QVERIFY(inStep(wnd));
+    }
+
     // Redo of Del, Cut and Paste changes the cells the command changed, whatever cell is
     // selected when it is redone.
     void redoActsOnTheCommandsCells_data()
