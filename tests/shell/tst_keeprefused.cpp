@@ -237,6 +237,7 @@ protected:
             {"MonitorDock.syc", "typed", monitorList},
             {"MonitorDock.syc", "insert row", monitorList},
             {"MonitorDock.syc", "delete row", monitorList},
+            {"MonitorDock.syc", "type combo", monitorList},
             {"MonitorDock.syc", "opened", QString()},
             {"GlobalSymbol.smb", "replace all", symbols},
             {"GlobalSymbol.smb", "replace", symbols},
@@ -423,6 +424,15 @@ protected:
             QTableWidget *t = dock->table();
             if (edit == "typed") {
                 typeCell(t, 0, MonitorDock::ElementColumn, "D500");
+            } else if (edit == "type combo") {
+                const QString before = t->item(2, MonitorDock::TypeColumn)->text();
+                t->setFocus();
+                t->setCurrentCell(2, MonitorDock::TypeColumn);
+                QComboBox *box = dock->typeEditor();
+                QVERIFY(box->isVisible());
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Down);
+                QVERIFY(t->item(2, MonitorDock::TypeColumn)->text() != before);
             } else if (edit == "insert row" || edit == "delete row") {
                 const int rows = t->rowCount();
                 const bool insert = edit == "insert row";
