@@ -8599,9 +8599,9 @@ SFC步中不可使用的指令。</translation>
         <translation>数据块</translation>
     </message>
     <message>
-        <source>The data block file could not be read and is kept as it is; the window shows empty rows.
+        <source>The data block file could not be read; the window shows empty rows. The file is kept as it is until you agree, at a save after an edit, that the rows shown replace it.
 %1</source>
-        <translation>数据块文件无法读取，已原样保留；窗口显示空行。
+        <translation>数据块文件无法读取；窗口显示空行。在编辑后保存时经您同意由所显示的行替换之前，该文件保持原样。
 %1</translation>
     </message>
     <message>

@@ -14,10 +14,12 @@
 #include "findresultdlg.h"
 #include "mainwindow.h"
 #include "middlewin.h"
+#include "programwnd.h"
 #include "project.h"
 #include "projecttreedock.h"
 #include "projecttreeview.h"
 #include "scriptedinteraction.h"
+#include "tablecsv.h"
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
@@ -104,7 +106,10 @@ void typeCell(QTableWidget *t, int row, int column, const QString &text,
 }
 
 // Picks a Type or Scale entry with the keyboard in the combo box shown over the cell.
-void chooseInCombo(dataBlockTableWnd *d, int row, int column, const QString &text)
+// Picks the entry with the keyboard in the box shown over the cell; passed, when given,
+// gets each entry the keys pass over (each is entered).
+void chooseInCombo(dataBlockTableWnd *d, int row, int column, const QString &text,
+                   QStringList *passed = nullptr)
 {
     QTableWidget *t = d->table();
     t->setCurrentCell(row, column);
@@ -113,8 +118,11 @@ void chooseInCombo(dataBlockTableWnd *d, int row, int column, const QString &tex
     const int target = combo->findText(text);
     QVERIFY(target >= 0);
     combo->setFocus();
-    while (combo->currentIndex() != target)
+    while (combo->currentIndex() != target) {
         QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+        if (passed)
+            *passed << combo->currentText();
+    }
     QCOMPARE(t->item(row, column)->text(), text);
 }
 
@@ -257,8 +265,16 @@ class TestDataBlockWindow : public QObject
     QString m_path;
 
 private slots:
-    void initTestCase() { registerDataBlockWindow(); }
-    void cleanupTestCase() { MiddleWin::setWndFactory(WND_DATA_BLOCK, {}); }
+    void initTestCase()
+    {
+        registerDataBlockWindow();
+        registerProgramWindow();
+    }
+    void cleanupTestCase()
+    {
+        for (WND_TYPE kind : {WND_DATA_BLOCK, WND_PROGRAM})
+            MiddleWin::setWndFactory(kind, {});
+    }
     void init()
     {
         m_shell = std::make_unique<shelltest::Shell>();
@@ -482,6 +498,13 @@ private slots:
         QVERIFY(!fresh->refusedError().isEmpty());
         QCOMPARE(fresh->table()->rowCount(), 30);
         QCOMPARE(ui.shown().size(), 1);
+        // The notice says what becomes of the file: kept until the user agrees.
+        QCOMPARE(ui.messageTexts().size(), 1);
+        QVERIFY2(ui.messageTexts().first().startsWith(
+                     QStringLiteral("The data block file could not be read; the window shows "
+                                    "empty rows. The file is kept as it is until you agree, at a "
+                                    "save after an edit, that the rows shown replace it.\n")),
+                 qPrintable(ui.messageTexts().first()));
         QVERIFY(fresh->saveWnd(project::instance()->workDir()));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -880,7 +903,7 @@ private slots:
     void randomEditsUndoAndRedo_data()
     {
         QTest::addColumn<uint>("seed");
-        for (uint seed : {1u, 2u, 3u, 4u})
+        for (uint seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u})
             QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
     }
     void randomEditsUndoAndRedo()
@@ -912,12 +935,23 @@ private slots:
         };
 
         QList<Rows> history{content(d)};
+        // What made each step after the first content, for the failure messages.
+        QStringList steps;
         int at = 0;
+        auto expectStep = [&](const Rows &model, const QString &what, int step, int row) {
+            if (model == history.at(at))
+                return;
+            history = history.mid(0, at + 1);
+            history << model;
+            steps = steps.mid(0, at);
+            steps << QStringLiteral("step %1 %2 at row %3").arg(step).arg(what).arg(row);
+            ++at;
+        };
         for (int step = 0; step < 60; ++step) {
             Rows model = history.at(at);
             const int n = model.size();
             const int row = pick(n);
-            const int kind = pick(15);
+            const int kind = pick(16);
             QString what;
             // The user's click into the table takes the focus from a combo box.
             t->setFocus();
@@ -938,8 +972,13 @@ private slots:
                 what = QStringLiteral("type and scale combo");
                 const int column = 1 + pick(2);
                 const QString entry = column == 1 ? types.at(pick(2)) : scales.at(pick(2));
-                chooseInCombo(d, row, column, entry);
-                model[row][column] = entry;
+                // Each entry the keys pass over is entered: a step each.
+                QStringList passed;
+                chooseInCombo(d, row, column, entry, &passed);
+                for (const QString &e : qAsConst(passed)) {
+                    model[row][column] = e;
+                    expectStep(model, what, step, row);
+                }
             } else if (kind == 3) {
                 what = QStringLiteral("Return on a name");
                 const QStringList r = model.at(row);
@@ -1017,18 +1056,59 @@ private slots:
                 selectCells(t, {QPoint(names ? 0 : 3, row)});
                 TV_TRIGGER(edit->pasteAction);
             } else if (kind == 11) {
+                // A file the export writes, taken through the tree's Import.
                 what = QStringLiteral("Import");
-                QList<QStringList> lines;
-                for (int i = 0; i < 5; ++i)
-                    lines << QStringList{QStringLiteral("h")};
                 Rows imported;
                 for (int i = 0, k = 2 + pick(35); i < k; ++i)
                     imported << QStringList{reg(), types.at(pick(2)), scales.at(pick(2)),
                                             QString::number(pick(100)),
                                             QStringLiteral("i%1").arg(i)};
-                lines << imported;
-                d->importCsvLines(lines);
+                const QString csv = m_shell->home().path("random.csv");
+                QString error;
+                QVERIFY2(writeCsvTable(QLatin1String(tablecsv::kDataBlockType), csv,
+                                       QList<QStringList>{tablecsv::dataBlockColumns()} + imported,
+                                       &error),
+                         qPrintable(error));
+                ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+                const QModelIndex item = treeIndex(w, QStringLiteral("Data Block"));
+                tvtest::ScriptedInteraction ui;
+                view->setCurrentIndex(item);
+                ui.answerMenu(QStringLiteral("Data Block Import"));
+                ui.answerText(csv);
+                emit view->customContextMenuRequested(view->visualRect(item).center());
+                QCOMPARE(ui.pendingAnswers(), 0);
+                QCOMPARE(ui.messageTexts(), QStringList());
                 model = imported;
+            } else if (kind == 15) {
+                // Edit > Replace, Replace All: a register name in every row that has it,
+                // or a piece of the notes.
+                const bool names = pick(2);
+                const QString from =
+                    names ? model.at(row).at(0) : QStringLiteral("%1").arg(pick(10));
+                if (names && from.isEmpty())
+                    continue;
+                const QString to = names ? reg() : QStringLiteral("r%1").arg(pick(10));
+                what = QStringLiteral("Replace All %1 by %2").arg(from, to);
+                // Find from the toolbar: the dialog offers Replace All too.
+                TV_TRIGGER(edit->findAction);
+                auto *find = qobject_cast<findInsDlg *>(w.middleWin()->findDialog());
+                QVERIFY(find && find->isVisible());
+                find->setFindPlace(1);
+                find->setFindDirection(2);
+                find->setLoopLookup(true);
+                find->setCaseSensitive(false);
+                find->setWholeMatching(false);
+                find->setFindType(names ? 1 : 3);
+                find->setFindText(from);
+                find->setReplaceText(to);
+                pressButton(find, QStringLiteral("Replace All"));
+                find->hide();
+                for (QStringList &r : model) {
+                    if (names && r.at(0) == from)
+                        enterName(r, to);
+                    else if (!names)
+                        r[4].replace(from, to);
+                }
             } else if (kind == 12) {
                 what = QStringLiteral("Soft Component Input");
                 t->setCurrentCell(row, 0);
@@ -1082,11 +1162,7 @@ private slots:
                                         .arg(what, show(content(d)), show(history.at(at)))));
                 continue;
             }
-            if (model != history.at(at)) {
-                history = history.mid(0, at + 1);
-                history << model;
-                ++at;
-            }
+            expectStep(model, what, step, row);
             QVERIFY2(content(d) == model,
                      qPrintable(QStringLiteral("seed %1 step %2 %3 at row %4\n got  %5\n want %6")
                                     .arg(seed)
@@ -1099,7 +1175,10 @@ private slots:
         while (at > 0) {
             TV_TRIGGER(edit->undoAction);
             --at;
-            QCOMPARE(show(content(d)), show(history.at(at)));
+            QVERIFY2(content(d) == history.at(at),
+                     qPrintable(QStringLiteral("seed %1 undo of %2\n got  %3\n want %4")
+                                    .arg(seed)
+                                    .arg(steps.at(at), show(content(d)), show(history.at(at)))));
         }
         QVERIFY(!edit->undoAction->isEnabled());
         while (at + 1 < history.size()) {
@@ -1140,6 +1219,70 @@ private slots:
         QCOMPARE(names, QStringList({"D0", "D10", "D20", "D30", ""}));
     }
 
+    // A row added from the keyboard after a command is a step of its own, whatever the
+    // command: Undo takes the row away, a second Undo the command's change at the rows it
+    // made it on, and Redo brings both back.
+    void keyboardRowAfterACommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Insert Row") << "insert";
+        QTest::newRow("Delete Row") << "delete row";
+        QTest::newRow("Paste") << "paste";
+        QTest::newRow("Cut") << "cut";
+        QTest::newRow("Del") << "del";
+        QTest::newRow("Soft Component Input") << "soft";
+    }
+    void keyboardRowAfterACommand()
+    {
+        QFETCH(QString, command);
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        ActionEdit *edit = w.actionEdit();
+        QTableWidget *t = d->table();
+        // Past 30 rows, so that Delete Row takes its rows out.
+        t->setCurrentCell(29, 0);
+        QTest::keyClick(t, Qt::Key_Down);
+        QTest::keyClick(t, Qt::Key_Down);
+        for (int r = 0; r < 5; ++r)
+            typeCell(t, r, 0, QStringLiteral("D%1").arg(10 * r));
+        const Rows first = content(d);
+        QApplication::clipboard()->setText(QStringLiteral("D200\nD210"));
+        QList<QPoint> cells;
+        for (int r = 3; r <= 4; ++r)
+            for (int c = 0; c < 5; ++c)
+                cells << QPoint(c, r);
+        selectCells(t, command == QLatin1String("paste") ? QList<QPoint>{{0, 3}} : cells);
+        if (command == QLatin1String("soft")) {
+            t->setCurrentCell(3, 0);
+            softComponentInput(d, 100, 101, QStringLiteral("7"));
+        } else {
+            QAction *action = command == QLatin1String("insert")       ? edit->insertRowAction
+                              : command == QLatin1String("delete row") ? edit->delRowAction
+                              : command == QLatin1String("paste")      ? edit->pasteAction
+                              : command == QLatin1String("cut")        ? edit->cutAction
+                                                                       : edit->deleteAction;
+            TV_TRIGGER(action);
+        }
+        const Rows done = content(d);
+        QVERIFY(done != first);
+        t->setCurrentCell(0, 0);
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_Return);
+        QCOMPARE(d->cellText(1, 0), QStringLiteral("D1"));
+        const Rows last = content(d);
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(show(content(d)), show(done));
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(show(content(d)), show(first));
+        TV_TRIGGER(edit->redoAction);
+        TV_TRIGGER(edit->redoAction);
+        QCOMPARE(show(content(d)), show(last));
+        QCOMPARE(d->rows().size(), t->rowCount());
+    }
+
     // An import is one step: Undo gives back the table before it, not an earlier step's
     // rows in the imported table.
     void importIsAStep()
@@ -1172,6 +1315,51 @@ private slots:
         TV_TRIGGER(w.actionEdit()->undoAction);
         TV_TRIGGER(w.actionEdit()->undoAction);
         QCOMPARE(rowText(d, 2), QStringLiteral("D2|WORD|Decimal|0|gone"));
+    }
+
+    // An import into the data block while the main program is in use leaves the Edit
+    // menu's Undo and Redo to the program; back in the data block, Undo takes the import
+    // back.
+    void importLeavesTheEditMenuToTheWindowInUse()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        ActionEdit *edit = w.actionEdit();
+        const Rows before = content(d);
+        ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+        const QModelIndex program = treeIndex(w, QStringLiteral("MAIN"));
+        QVERIFY(program.isValid());
+        view->scrollTo(program);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(program).center());
+        TV_TRY_VERIFY(w.middleWin()->currentSubWindow() && w.middleWin()->currentSubWindow() != d);
+        QVERIFY(!edit->undoAction->isEnabled());
+
+        const QString csv = m_shell->home().path("two.csv");
+        QVERIFY(writeCsvTable(QLatin1String(tablecsv::kDataBlockType), csv,
+                              {tablecsv::dataBlockColumns(),
+                               {"D5", "WORD", "Decimal", "5", "five"},
+                               {"D6", "WORD", "Decimal", "6", "six"}}));
+        const QModelIndex item = treeIndex(w, QStringLiteral("Data Block"));
+        {
+            tvtest::ScriptedInteraction ui;
+            view->setCurrentIndex(item);
+            ui.answerMenu(QStringLiteral("Data Block Import"));
+            ui.answerText(csv);
+            emit view->customContextMenuRequested(view->visualRect(item).center());
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QCOMPARE(d->table()->rowCount(), 2);
+        QVERIFY(w.middleWin()->currentSubWindow() != d);
+        QVERIFY(!edit->undoAction->isEnabled());
+        QVERIFY(!edit->redoAction->isEnabled());
+
+        QCOMPARE(openFromTree(w), d);
+        QVERIFY(edit->undoAction->isEnabled());
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(show(content(d)), show(before));
     }
 
     // Redo of Soft Component Input fills the rows it filled, wherever the current cell is.

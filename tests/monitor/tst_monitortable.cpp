@@ -13,7 +13,9 @@
 #include "project.h"
 #include "projecttreedock.h"
 #include "projecttreeview.h"
+#include "findinsdlg.h"
 #include "scriptedinteraction.h"
+#include "tablecsv.h"
 #include "symbolwnd.h"
 #include "temphome.h"
 #include "testregistry.h"
@@ -23,10 +25,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTest>
@@ -583,7 +588,7 @@ private slots:
     void randomEditsUndoAndRedo_data()
     {
         QTest::addColumn<uint>("seed");
-        for (uint seed : {1u, 2u, 3u, 4u})
+        for (uint seed : {1u, 2u, 3u, 4u, 5u, 6u})
             QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
     }
     void randomEditsUndoAndRedo()
@@ -615,7 +620,7 @@ private slots:
             Rows model = history.at(at);
             const int n = model.size();
             const int row = pick(n);
-            const int kind = pick(13);
+            const int kind = pick(14);
             QString what;
             // The user's click into the table takes the focus from a floating editor.
             t->setFocus();
@@ -704,16 +709,63 @@ private slots:
                         model[row + i] = pasted.at(i);
                 }
             } else if (kind == 11) {
+                // A file the export writes, of the table's name, taken through the tree's
+                // Import in place of the table's rows.
                 what = QStringLiteral("Import");
-                QList<QStringList> lines;
-                for (int i = 0; i < 5; ++i)
-                    lines << QStringList{QStringLiteral("h")};
                 Rows imported;
-                for (int i = 0, k = 2 + pick(30); i < k; ++i)
+                QList<QStringList> file{tablecsv::monitorColumns()};
+                for (int i = 0, k = 2 + pick(30); i < k; ++i) {
                     imported << QStringList{reg(), types.at(pick(2)), scales.at(1 + pick(2))};
-                lines << imported << QStringList{QString()};
-                wnd->importCsvLines(lines);
+                    file << imported.last() + QStringList{QString()};
+                }
+                const QString csv = m_folder + QStringLiteral("/in/MonitorTable_1.csv");
+                QVERIFY(QDir().mkpath(m_folder + QStringLiteral("/in")));
+                QString error;
+                QVERIFY2(writeCsvTable(QLatin1String(tablecsv::kMonitorType), csv, file, &error),
+                         qPrintable(error));
+                tvtest::ScriptedInteraction ui;
+                ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+                const QModelIndex item = findTreeItem(w, QStringLiteral("MonitorTable_1"))->index();
+                ui.answerMenu(QStringLiteral("Import"));
+                ui.answerText(csv);
+                // The table of that name is there: its rows are replaced.
+                ui.answerDialog([](QDialog *d) {
+                    auto *box = d->findChild<QDialogButtonBox *>();
+                    if (!box)
+                        return int(QDialog::Rejected);
+                    box->button(QDialogButtonBox::Ok)->click();
+                    return d->result();
+                });
+                tree->scrollTo(item);
+                emit tree->customContextMenuRequested(tree->visualRect(item).center());
+                QCOMPARE(ui.pendingAnswers(), 0);
+                QCOMPARE(ui.messageTexts(), QStringList());
+                TV_TRY_VERIFY(w.middleWin()->currentSubWindow() == wnd);
                 model = imported;
+            } else if (kind == 13) {
+                // Find from the toolbar, Replace All in its dialog: a register in every row
+                // that has it.
+                const QString from = model.at(row).at(0);
+                if (from.isEmpty())
+                    continue;
+                const QString to = reg();
+                what = QStringLiteral("Replace All %1 by %2").arg(from, to);
+                TV_TRIGGER(edit->findAction);
+                auto *find = qobject_cast<findInsDlg *>(w.middleWin()->findDialog());
+                QVERIFY(find && find->isVisible());
+                find->setFindPlace(1);
+                find->setFindDirection(2);
+                find->setLoopLookup(true);
+                find->setCaseSensitive(false);
+                find->setWholeMatching(false);
+                find->setFindType(1);
+                find->setFindText(from);
+                find->setReplaceText(to);
+                QTest::mouseClick(find->replaceAllButton(), Qt::LeftButton);
+                find->hide();
+                for (QStringList &r : model)
+                    if (r.at(0) == from)
+                        r[0] = to;
             } else {
                 what = pick(2) ? QStringLiteral("Undo") : QStringLiteral("Redo");
                 const bool undo = what == QLatin1String("Undo");
@@ -784,6 +836,54 @@ private slots:
         for (int r = 0; r < 5; ++r)
             shown << text(t, r, 1);
         QCOMPARE(shown, QStringList({"D0", "X1", "Y2", "M3", ""}));
+        QVERIFY(inStep(wnd));
+    }
+
+    // A row added from the keyboard after an Edit command is a step of its own, whatever
+    // the command: Undo takes the row away, a second Undo the command's change at the
+    // rows it made it on, and Redo brings both back.
+    void keyboardRowAfterACommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Insert Row") << "insert";
+        QTest::newRow("Delete Row") << "delete row";
+        QTest::newRow("Paste") << "paste";
+        QTest::newRow("Cut") << "cut";
+        QTest::newRow("Del") << "del";
+    }
+    void keyboardRowAfterACommand()
+    {
+        QFETCH(QString, command);
+        ActionEdit *edit = window().actionEdit();
+        monitorTableWnd *wnd = newTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        const QStringList regs{"D0", "X1", "Y2", "M3", "D10"};
+        for (int r = 0; r < regs.size(); ++r)
+            typeCell(t, r, 1, regs.at(r));
+        const Rows first = content(wnd);
+        QApplication::clipboard()->setText(QStringLiteral("D20\nD21"));
+        select(t, 3, 1, 3, command == QLatin1String("paste") ? 3 : 4);
+        QAction *action = command == QLatin1String("insert")       ? edit->insertRowAction
+                          : command == QLatin1String("delete row") ? edit->delRowAction
+                          : command == QLatin1String("paste")      ? edit->pasteAction
+                          : command == QLatin1String("cut")        ? edit->cutAction
+                                                                   : edit->deleteAction;
+        TV_TRIGGER(action);
+        const Rows done = content(wnd);
+        QVERIFY(done != first);
+        t->setCurrentCell(0, 1);
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_Return);
+        QCOMPARE(text(t, 1, 1), QStringLiteral("D1"));
+        const Rows last = content(wnd);
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(show(content(wnd)), show(done));
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(show(content(wnd)), show(first));
+        TV_TRIGGER(edit->redoAction);
+        TV_TRIGGER(edit->redoAction);
+        QCOMPARE(show(content(wnd)), show(last));
         QVERIFY(inStep(wnd));
     }
 

@@ -11,6 +11,7 @@
 #include "actionplc.h"
 #include "camdiagram.h"
 #include "camwnd.h"
+#include "datablockeditdlg.h"
 #include "datablockfile.h"
 #include "datablockwnd.h"
 #include "fbcontentframe.h"
@@ -59,6 +60,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -228,10 +230,14 @@ protected:
             {"Data Block.dbt", "insert row", dataBlock},
             {"Data Block.dbt", "paste", dataBlock},
             {"Data Block.dbt", "import", dataBlock},
+            {"Data Block.dbt", "Down on the last row", dataBlock},
+            {"Data Block.dbt", "type combo", dataBlock},
+            {"Data Block.dbt", "soft component input", dataBlock},
             {"Data Block.dbt", "opened", QString()},
             {"MonitorDock.syc", "typed", monitorList},
             {"MonitorDock.syc", "insert row", monitorList},
             {"MonitorDock.syc", "delete row", monitorList},
+            {"MonitorDock.syc", "type combo", monitorList},
             {"MonitorDock.syc", "opened", QString()},
             {"GlobalSymbol.smb", "replace all", symbols},
             {"GlobalSymbol.smb", "replace", symbols},
@@ -244,6 +250,9 @@ protected:
             {"MonitorTable_1.mnt", "typed", monitorTable},
             {"MonitorTable_1.mnt", "insert row", monitorTable},
             {"MonitorTable_1.mnt", "paste", monitorTable},
+            {"MonitorTable_1.mnt", "delete row", monitorTable},
+            {"MonitorTable_1.mnt", "Down on the last row", monitorTable},
+            {"MonitorTable_1.mnt", "scale combo", monitorTable},
             {"MonitorTable_1.mnt", "opened", QString()},
             {"MAIN.pgm", "typed", program},
             {"MAIN.pgm", "insert row", program},
@@ -365,6 +374,48 @@ protected:
                            tablecsv::kDataBlockType, tablecsv::dataBlockColumns(),
                            {"D10", "WORD", "Decimal", "5", "a"});
                 QCOMPARE(t->item(0, 0)->text(), QStringLiteral("D10"));
+            } else if (edit == "Down on the last row") {
+                const int rows = t->rowCount();
+                t->setFocus();
+                t->setCurrentCell(rows - 1, 0);
+                QTest::keyClick(t, Qt::Key_Down);
+                QCOMPARE(t->rowCount(), rows + 1);
+            } else if (edit == "type combo") {
+                t->setFocus();
+                t->setCurrentCell(4, 1);
+                QComboBox *box = d->typeCombo();
+                QVERIFY(box->isVisible());
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Down);
+                QCOMPARE(t->item(4, 1)->text(), QStringLiteral("WORD"));
+            } else if (edit == "soft component input") {
+                // D0 to D2 from the context menu over row 6, through the dialog's fields.
+                t->setFocus();
+                t->setCurrentCell(6, 0);
+                fx().ui().answerMenu(QStringLiteral("Soft Component Input"));
+                fx().ui().answerDialog([](QDialog *dlg) {
+                    auto *in = qobject_cast<dataBlockEditDlg *>(dlg);
+                    if (!in)
+                        return int(QDialog::Rejected);
+                    in->show();
+                    auto *kind = in->findChild<QComboBox *>();
+                    kind->setCurrentIndex(kind->findText(QStringLiteral("D")));
+                    for (QRadioButton *b : in->findChildren<QRadioButton *>())
+                        if (b->text() == QLatin1String("Address"))
+                            b->click();
+                    const QList<QLineEdit *> edits = in->findChildren<QLineEdit *>();
+                    QTest::keyClicks(edits.at(0), QStringLiteral("0"));
+                    QTest::keyClicks(edits.at(1), QStringLiteral("2"));
+                    QTest::keyClicks(edits.at(2), QStringLiteral("9"));
+                    shelltest::buttonOf(in, QStringLiteral("Confirm"))->click();
+                    return in->result();
+                });
+                const QPoint pos = t->visualItemRect(t->currentItem()).center();
+                QContextMenuEvent event(QContextMenuEvent::Mouse, pos,
+                                        t->viewport()->mapToGlobal(pos));
+                QApplication::sendEvent(t->viewport(), &event);
+                QCOMPARE(fx().ui().pendingAnswers(), 0);
+                QCOMPARE(t->item(8, 0)->text(), QStringLiteral("D2"));
             }
         } else if (member == "MonitorDock.syc") {
             MonitorDock *dock = window().monitorDock();
@@ -373,6 +424,15 @@ protected:
             QTableWidget *t = dock->table();
             if (edit == "typed") {
                 typeCell(t, 0, MonitorDock::ElementColumn, "D500");
+            } else if (edit == "type combo") {
+                const QString before = t->item(2, MonitorDock::TypeColumn)->text();
+                t->setFocus();
+                t->setCurrentCell(2, MonitorDock::TypeColumn);
+                QComboBox *box = dock->typeEditor();
+                QVERIFY(box->isVisible());
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Down);
+                QVERIFY(t->item(2, MonitorDock::TypeColumn)->text() != before);
             } else if (edit == "insert row" || edit == "delete row") {
                 const int rows = t->rowCount();
                 const bool insert = edit == "insert row";
@@ -416,6 +476,23 @@ protected:
                 QApplication::clipboard()->setText(QStringLiteral("D7\tWORD\tDecimal"));
                 TV_TRIGGER(window().actionEdit()->pasteAction);
                 QCOMPARE(t->item(1, MonitorTableView::RegColumn)->text(), QStringLiteral("D7"));
+            } else if (edit == "delete row") {
+                TV_TRIGGER(window().actionEdit()->delRowAction);
+                QCOMPARE(t->rowCount(), rows - 1);
+            } else if (edit == "Down on the last row") {
+                t->setCurrentCell(rows - 1, MonitorTableView::TypeColumn);
+                t->setFocus();
+                QTest::keyClick(t, Qt::Key_Down);
+                QCOMPARE(t->rowCount(), rows + 1);
+            } else if (edit == "scale combo") {
+                const QRect cell = t->visualItemRect(t->item(1, MonitorTableView::ScaleColumn));
+                QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell.center());
+                QComboBox *box = m->view()->scaleEditor();
+                QVERIFY(box->isVisible());
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Down);
+                QCOMPARE(t->item(1, MonitorTableView::ScaleColumn)->text(),
+                         QStringLiteral("Hexadecimal"));
             }
         } else if (sfc) {
             fx().openFromTree(second);

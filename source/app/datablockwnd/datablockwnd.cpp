@@ -1062,8 +1062,9 @@ bool dataBlockTableWnd::loadFile()
         m_kept.keep(db::dataBlockFilePath(p->workDir()), result.error);
         SPDLOG_WARN("data block file refused: {}", result.error.toStdString());
         tv::ui::warning(nullptr, tr("Data Block"),
-                        tr("The data block file could not be read and is kept as it is; the "
-                           "window shows empty rows.\n%1")
+                        tr("The data block file could not be read; the window shows empty "
+                           "rows. The file is kept as it is until you agree, at a save after "
+                           "an edit, that the rows shown replace it.\n%1")
                             .arg(result.error));
     }
     if (result.status != db::ReadStatus::Ok)
