@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -52,5 +53,12 @@ QString readMembers(QIODevice &file, const QString &shown,
 // Writes one member to a container stream as readMembers takes it, its bytes copied from
 // source a piece at a time; false when source gives fewer than size bytes or a write fails.
 bool writeMember(QIODevice &container, const QString &name, QIODevice &source, qint64 size);
+
+// The member a save writes first: the names of every other member it wrote, so that an
+// open can tell each one the file lost from one it never held.
+extern const char *const kMemberListName;
+QByteArray memberListBytes(const QStringList &names);
+// False when bytes are no such list (or a damaged one).
+bool readMemberList(const QByteArray &bytes, QStringList *names);
 
 } // namespace projectfiles
