@@ -23,6 +23,7 @@
 #include "testtiming.h"
 
 #include "appdataroot.h"
+#include "commonfunctions.h"
 #include "project.h"
 #include "sevenzip.h"
 #include "temphome.h"
@@ -965,6 +966,13 @@ private slots:
         const QByteArray bytes = shelltest::memberData(fx().path(), file);
         QVERIFY(fx().save());
         QCOMPARE(shelltest::memberData(fx().path(), file), bytes);
+        // Closed, the project leaves nothing of it in the work folder: neither the folder it
+        // was unpacked into nor those its saves were staged in.
+        TV_TRIGGER(fx().file().closeAction());
+        QVERIFY(!project::instance());
+        QDirIterator left(::workFolder(), {file}, QDir::Files | QDir::Hidden,
+                          QDirIterator::Subdirectories);
+        QVERIFY2(!left.hasNext(), qPrintable(left.hasNext() ? left.next() : QString()));
     }
 };
 

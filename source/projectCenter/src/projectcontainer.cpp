@@ -111,7 +111,7 @@ bool project::openContainer(const QString &path)
     // A refused container leaves nothing behind.
     auto refuse = [&](const QString &message) {
         file.close();
-        ::removeDirRecursively(target);
+        projectfiles::removeOwnFolder(target);
         return fail(message);
     };
     const QString shown = QFileInfo(path).fileName();
@@ -228,7 +228,7 @@ bool project::openContainer(const QString &path)
     }
     if (!loadIndexFile(path, target + QLatin1Char('/') + index)) {
         // A damaged index refuses the container too: its unpacked members go.
-        ::removeDirRecursively(target);
+        projectfiles::removeOwnFolder(target);
         m_workDir.clear();
         return false;
     }
@@ -307,13 +307,13 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
         return fail(QCoreApplication::translate("project", "The work folder cannot be used."));
     const QString staging = work + ::randomString(10);
     if (QFileInfo::exists(staging))
-        ::removeDirRecursively(staging);
+        projectfiles::removeOwnFolder(staging);
     if (!::ensurePath(staging))
         return fail(QCoreApplication::translate("project", "The folder %1 cannot be created.")
                         .arg(staging));
     // Whatever fails, the previous container stays as it was.
     auto abandon = [&](const QString &message) {
-        ::removeDirRecursively(staging);
+        projectfiles::removeOwnFolder(staging);
         return fail(message.isEmpty() ? m_error : message);
     };
 
@@ -398,19 +398,22 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
                            : QStringLiteral("The project file %1 could not be written: %2")
                                  .arg(containerPath, cause));
     };
-    const auto entries = QDir(staging).entryInfoList(QDir::AllEntries | QDir::Hidden |
-                                                     QDir::System | QDir::NoDotAndDotDot);
+    auto entries = QDir(staging).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                               QDir::NoDotAndDotDot);
     // First, the names of the members that follow: a file cut after any of them still
-    // says what it held.
+    // says what it held. An old list carried from a project's folder is not one of them.
     QStringList written;
-    for (const QFileInfo &fi : entries)
+    for (int i = entries.size() - 1; i >= 0; --i)
+        if (entries.at(i).fileName() == QLatin1String(projectfiles::kMemberListName))
+            entries.removeAt(i);
+    for (const QFileInfo &fi : qAsConst(entries))
         written << (fi.isDir() ? fi.fileName() + QStringLiteral(".7z") : fi.fileName());
     QBuffer list;
     list.setData(projectfiles::memberListBytes(written));
     if (!list.open(QIODevice::ReadOnly) ||
         !put(QLatin1String(projectfiles::kMemberListName), list))
         return notWritten();
-    for (const QFileInfo &fi : entries) {
+    for (const QFileInfo &fi : qAsConst(entries)) {
         if (fi.isDir()) {
             const QString archive = staging + QStringLiteral("/xml.7z");
             QString error;
@@ -445,7 +448,7 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
         return notWritten();
     m_writtenStamp = container.writtenStamp();
     if (!toIndex)
-        ::removeDirRecursively(staging);
+        projectfiles::removeOwnFolder(staging);
     // The autosave copy this open project wrote has served once the project is saved;
     // a file of that name it did not write (the user's own project) stays.
     if (!autosave && !m_autoSaveFile.isEmpty() &&

@@ -17,6 +17,11 @@
 
 namespace projectfiles {
 
+bool removeOwnFolder(const QString &path)
+{
+    return !path.isEmpty() && QDir(path).removeRecursively();
+}
+
 bool copyReplacing(const QString &source, const QString &target, QString *error)
 {
     QFile in(source);

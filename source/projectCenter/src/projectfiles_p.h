@@ -14,6 +14,11 @@ class QIODevice;
 // File helpers of the project's save and open.
 namespace projectfiles {
 
+// Removes a folder the project made in the work folder with everything in it, hidden
+// entries too (the files of elements whose names begin with a dot); a link is removed as a
+// link. False for an empty path.
+bool removeOwnFolder(const QString &path);
+
 // Copies source over target; the target is replaced only once the copy is complete.
 bool copyReplacing(const QString &source, const QString &target, QString *error);
 

@@ -291,6 +291,9 @@ bool project::probe(const QString &path, QString *why)
         QHash<QString, QByteArray> hashes;
         const QString error = projectfiles::readMembers(
             file, shown, [&](const QString &name, projectfiles::MemberBytes &data) {
+                // The member list is read by the open alone, and never kept twice.
+                if (name == QLatin1String(projectfiles::kMemberListName))
+                    return QString();
                 const QString damaged =
                     QCoreApplication::translate("project", "The project file %1 is damaged.")
                         .arg(shown);
