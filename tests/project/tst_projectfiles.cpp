@@ -342,10 +342,18 @@ private slots:
         QStringList names;
         for (const Member &m : members(dir + "/pump.tvp"))
             names << m.name;
-        const QStringList written{"Cam1.el",          "Data Block.el", "EtherCat.7z",
-                                  "FB1.el",           "GlobalSymbol.el", "MAIN.el",
-                                  "pump.ini",         "pump.tvm",      "pump.xml",
-                                  "SymbolTable_1.el", "SystemParameter.syc", "Watch.el"};
+        const QStringList written{"Cam1.el",
+                                  "Data Block.el",
+                                  "EtherCat.7z",
+                                  "FB1.el",
+                                  "GlobalSymbol.el",
+                                  "MAIN.el",
+                                  "pump.ini",
+                                  "pump.tvm",
+                                  "pump.xml",
+                                  "SymbolTable_1.el",
+                                  "SystemParameter.syc",
+                                  "Watch.el"};
         // First the list of the members that follow, then the members.
         QCOMPARE(names, QStringList{"ProjectMembers.lst"} + written);
         QCOMPARE(listedMembers(members(dir + "/pump.tvp").first().data), written);

@@ -70,7 +70,8 @@ private slots:
         QVERIFY(shelltest::makeProject(path()));
         QVERIFY(fx().shell().openThroughFileMenu(path()));
         fx().importPrograms(keeptest::exchangeFile(
-            "AllProgram", {{"MAIN", keepcut::kMain}, {"SUB1", keepcut::kSub1}, {"SUB2", keepcut::kSub2}}));
+            "AllProgram",
+            {{"MAIN", keepcut::kMain}, {"SUB1", keepcut::kSub1}, {"SUB2", keepcut::kSub2}}));
         fx().choose({"Symbol Table"}, "Insert Symbol Table");
         fx().choose({"Component Monitoring Table"}, "Insert Monitor Table");
         QVERIFY(fx().save());
@@ -81,10 +82,10 @@ private slots:
         for (const shelltest::Member &m : qAsConst(m_saved))
             names << m.name;
         // Every kind of member a save writes is there to be lost.
-        for (const char *member : {"ProjectMembers.lst", "Aa.tvm", "SUB1.pgm", "SymbolTable_1.smb",
-                                   "GlobalSymbol.smb", "MonitorTable_1.mnt", "Data Block.dbt",
-                                   "SystemParamter.syc", "MonitorDock.syc", "EtherCat.7z",
-                                   shelltest::kCarriedName})
+        for (const char *member :
+             {"ProjectMembers.lst", "Aa.tvm", "SUB1.pgm", "SymbolTable_1.smb", "GlobalSymbol.smb",
+              "MonitorTable_1.mnt", "Data Block.dbt", "SystemParamter.syc", "MonitorDock.syc",
+              "EtherCat.7z", shelltest::kCarriedName})
             QVERIFY2(names.contains(member), qPrintable(QString(member) + ": " + names.join('|')));
         QCOMPARE(names.mid(0, 2), (QStringList{keepcut::kList, "Aa.tvm"}));
     }

@@ -827,7 +827,10 @@ private slots:
             const char *suffix;
         } elements[] = {
             {"subroutine", "RZ30", {"Program Block", "SUB1"}, "rename", ".pgm"},
-            {"monitor table", "RZ30", {"Component Monitoring Table", "MonitorTable_1"}, "rename",
+            {"monitor table",
+             "RZ30",
+             {"Component Monitoring Table", "MonitorTable_1"},
+             "rename",
              ".mnt"},
             {"symbol table", "RZ30", {"Symbol Table", "SymbolTable_1"}, "rename", ".smb"},
             {"CAM table", "RZ50/60TD", {"E-CAM Chart"}, "rename", ".cam"},
@@ -841,8 +844,8 @@ private slots:
         };
         for (const auto &e : elements)
             for (const char *name : {".x", ".tvp"})
-                QTest::addRow("%s, %s", e.tag, name) << e.model << e.item << QString(e.how)
-                                                     << QString(name) << QString(e.suffix);
+                QTest::addRow("%s, %s", e.tag, name)
+                    << e.model << e.item << QString(e.how) << QString(name) << QString(e.suffix);
     }
     void leadingDotNamesKept()
     {
@@ -1065,10 +1068,6 @@ private slots:
             return;
         }
         QVERIFY2(project::instance(), qPrintable(fx().ui().messageTexts().join('|')));
-        // A carried member of no element is not the project's to miss, nor is the global
-        // symbol table's file: the table is every project's and starts empty.
-        lost.removeAll(shelltest::kCarriedName);
-        lost.removeAll("GlobalSymbol.smb");
         const QStringList output = fx().output();
         for (const QString &member : qAsConst(lost)) {
             const QString table = member.chopped(4);
@@ -1076,7 +1075,8 @@ private slots:
                 member.endsWith(".pgm")   ? "names the program " + table + ","
                 : member.endsWith(".mnt") ? "names the monitor table " + table + ","
                 : member.endsWith(".smb") ? "names the symbol table " + table + ","
-                                          : "lacks its settings file " + member + ",";
+                : member.endsWith(".syc") ? "lacks its settings file " + member + ","
+                                          : "lacks " + member + ",";
             QVERIFY2(output.filter(said).size() == 1,
                      qPrintable(member + " not reported in:\n" + output.join('\n')));
         }

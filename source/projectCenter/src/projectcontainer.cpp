@@ -410,8 +410,7 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
         written << (fi.isDir() ? fi.fileName() + QStringLiteral(".7z") : fi.fileName());
     QBuffer list;
     list.setData(projectfiles::memberListBytes(written));
-    if (!list.open(QIODevice::ReadOnly) ||
-        !put(QLatin1String(projectfiles::kMemberListName), list))
+    if (!list.open(QIODevice::ReadOnly) || !put(QLatin1String(projectfiles::kMemberListName), list))
         return notWritten();
     for (const QFileInfo &fi : qAsConst(entries)) {
         if (fi.isDir()) {

@@ -436,11 +436,11 @@ void project::reportListedLosses(const QString &shown)
             m_openReports << QCoreApplication::translate("project", element->first)
                                  .arg(shown, element->second);
         else if (member.endsWith(QLatin1String(".syc")))
-            m_openReports << QCoreApplication::translate("project", kLacksSettings)
-                                 .arg(shown, member);
+            m_openReports
+                << QCoreApplication::translate("project", kLacksSettings).arg(shown, member);
         else
-            m_openReports << QCoreApplication::translate("project", kLacksMember)
-                                 .arg(shown, member);
+            m_openReports
+                << QCoreApplication::translate("project", kLacksMember).arg(shown, member);
         m_lostAtOpen << member;
     }
 }
@@ -495,8 +495,8 @@ void project::reportIndexLosses(const QString &shown)
     for (const char *f : sections) {
         if (!savedWhole || !missing(QLatin1String(f)))
             continue;
-        m_openReports << QCoreApplication::translate("project", kLacksSettings)
-                             .arg(shown, QLatin1String(f));
+        m_openReports
+            << QCoreApplication::translate("project", kLacksSettings).arg(shown, QLatin1String(f));
         m_lostAtOpen << QLatin1String(f);
     }
 }
