@@ -186,8 +186,9 @@ private:
     // The element files the index named at open and the ones the last index written
     // names; the save leaves out the former that are not among the latter.
     QStringList elementFilesAtOpen() const;
-    // Reports each element file the index names and each settings file that the project
-    // lacks, and an index cut between its sections, as losses the next save asks about.
+    // Reports each member the file lacks (every one its member list names, or, without a
+    // list, the element and settings files the index implies) and an index cut between its
+    // sections, as losses the next save asks about.
     void reportMissingMembers();
     // The losses reportMissingMembers tells: against the member list, or by the index.
     void reportListedLosses(const QString &shown);
