@@ -10,6 +10,8 @@
 #include "middlewin.h"
 #include "monitortablewnd.h"
 #include "programwnd.h"
+#include "sfcproject.h"
+#include "sfcwnd.h"
 #include "symbolwnd.h"
 
 #include "project.h"
@@ -65,6 +67,7 @@ private slots:
         registerSymbolWindow();
         registerMonitorTableWindow();
         registerDataBlockWindow();
+        registerSfcWindow();
         m_fx = std::make_unique<keeptest::Fixture>();
         fx().window().show();
         QVERIFY(shelltest::makeProject(path()));
@@ -91,7 +94,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        for (WND_TYPE kind : {WND_PROGRAM, WND_SYMBOL, WND_MONITOR, WND_DATA_BLOCK})
+        for (WND_TYPE kind : {WND_PROGRAM, WND_SYMBOL, WND_MONITOR, WND_DATA_BLOCK, WND_SFC})
             MiddleWin::setWndFactory(kind, {});
     }
     void init()
@@ -153,6 +156,41 @@ private slots:
         fx().ui().clear();
         QVERIFY(fx().save());
         QCOMPARE(fx().ui().messageTexts(), QStringList());
+    }
+
+    // An SFC project's file cut after its index: each block it lost is told as a block.
+    void sfcBlocksTold()
+    {
+        const auto chart = [](const QString &title, int number) {
+            sfctest::FileSpec spec;
+            spec.header = title;
+            spec.number = number;
+            return sfctest::fileBytes(spec);
+        };
+        QVERIFY(sfctest::makeSfcProject(
+            path(), {{"000:Block", chart("Block", 0)}, {"001:Second", chart("Second", 1)}}));
+        QVERIFY(fx().shell().openThroughFileMenu(path()));
+        QVERIFY(fx().save());
+        QList<shelltest::Member> saved = shelltest::members(path());
+        int index = -1;
+        for (int i = 0; i < saved.size(); ++i)
+            if (saved.at(i).name == "Aa.tvm")
+                index = i;
+        QVERIFY(index > 0);
+        QStringList lost;
+        for (const shelltest::Member &m : saved.mid(index + 1))
+            lost << m.name;
+        QVERIFY2(lost.contains("Block.pgm") && lost.contains("Second.pgm"),
+                 qPrintable(lost.join('|')));
+        TV_TRIGGER(fx().file().closeAction());
+        QVERIFY(!project::instance());
+        QVERIFY(keeptest::writeMembers(path(), saved.mid(0, index + 1)));
+        QVERIFY(fx().reopen(path()));
+        const QStringList output = fx().output();
+        for (const char *block : {"Block", "Second"})
+            QVERIFY2(output.filter(QString("names the SFC block %1,").arg(block)).size() == 1,
+                     qPrintable(output.join('\n')));
+        QCOMPARE(output.filter("lacks").size(), lost.size());
     }
 
     // A file without the list (an earlier version's, another program's): whole, it opens
