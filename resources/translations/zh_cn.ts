@@ -6932,8 +6932,8 @@ Do you want to replace it?</source>
         <translation>工程文件 %1 缺少 %2，上次保存时曾写入它；工程在没有它的情况下打开。</translation>
     </message>
     <message>
-        <source>The list of members in the project file %1 could not be read; what the file lacks is told as the index names it.</source>
-        <translation>无法读取工程文件 %1 中的成员列表；文件所缺少的内容按索引所列出的来提示。</translation>
+        <source>The list of members in the project file %1 could not be read; the members are checked against the index instead.</source>
+        <translation>无法读取工程文件 %1 中的成员列表；改为按索引检查各成员。</translation>
     </message>
     <message>
         <source>The project index names the %1 %2 twice; it is shown once.</source>

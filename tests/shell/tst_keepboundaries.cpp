@@ -193,22 +193,29 @@ private slots:
         QCOMPARE(output.filter("lacks").size(), lost.size());
     }
 
-    // A file without the list (an earlier version's, another program's): whole, it opens
-    // with nothing told and saves without a question; cut, it opens all the same.
+    // A file without the list (an earlier version's, another program's) or with one that
+    // cannot be read: whole, it opens with nothing lacking and saves without a question;
+    // cut, it opens all the same.
     void fileWithoutListOpens_data()
     {
         QTest::addColumn<QString>("last");
-        QTest::newRow("whole") << QString();
-        QTest::newRow("cut after the index") << "Aa.tvm";
-        QTest::newRow("cut after MonitorDock.syc") << "MonitorDock.syc";
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("whole") << QString() << false;
+        QTest::newRow("cut after the index") << "Aa.tvm" << false;
+        QTest::newRow("cut after MonitorDock.syc") << "MonitorDock.syc" << false;
+        // A list that cannot be read is said to be so, and the file read by its index.
+        QTest::newRow("whole, the list damaged") << QString() << true;
     }
     void fileWithoutListOpens()
     {
         QFETCH(QString, last);
+        QFETCH(bool, damaged);
         QList<shelltest::Member> members;
         for (const shelltest::Member &m : qAsConst(m_saved)) {
             if (m.name != keepcut::kList)
                 members << m;
+            else if (damaged)
+                members << shelltest::Member{m.name, m.data.left(m.data.size() - 3)};
             if (m.name == last)
                 break;
         }
@@ -219,6 +226,11 @@ private slots:
         QCOMPARE(fx().childTexts({"Program Block"}), (QStringList{"MAIN", "SUB1", "SUB2"}));
         if (!last.isEmpty())
             return;
+        QCOMPARE(fx().output().filter("list of members"),
+                 damaged ? QStringList{"The list of members in the project file Aa.tvp could not "
+                                       "be read; the members are checked against the index "
+                                       "instead."}
+                         : QStringList());
         QCOMPARE(fx().output().filter("lacks"), QStringList());
         QCOMPARE(fx().programBody("SUB2"), keepcut::kSub2);
         QVERIFY(fx().save());

@@ -135,8 +135,8 @@ bool project::openContainer(const QString &path)
                     m_hasMemberList = projectfiles::readMemberList(bytes, &m_listedMembers);
                 if (!m_hasMemberList)
                     m_openReports << trProject("The list of members in the project file %1 "
-                                               "could not be read; what the file lacks is "
-                                               "told as the index names it.")
+                                               "could not be read; the members are checked "
+                                               "against the index instead.")
                                          .arg(shown);
                 return QString();
             }
