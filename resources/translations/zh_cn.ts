@@ -6932,6 +6932,18 @@ Do you want to replace it?</source>
         <translation>%1 的索引列出了凸轮表 %2，但工程中没有它的文件；该表以空表打开。</translation>
     </message>
     <message>
+        <source>The index of %1 names the SFC block %2, whose file the project lacks; the block opens empty.</source>
+        <translation>%1 的索引列出了 SFC 块 %2，但工程中没有它的文件；该块以空块打开。</translation>
+    </message>
+    <message>
+        <source>The project file %1 lacks %2, which its last save wrote; the project opens without it.</source>
+        <translation>工程文件 %1 缺少 %2，上次保存时曾写入它；工程在没有它的情况下打开。</translation>
+    </message>
+    <message>
+        <source>The list of members in the project file %1 could not be read; the members are checked against the index instead.</source>
+        <translation>无法读取工程文件 %1 中的成员列表；改为按索引检查各成员。</translation>
+    </message>
+    <message>
         <source>The project index names the %1 %2 twice; it is shown once.</source>
         <translation>工程索引两次列出%1 %2；只显示一次。</translation>
     </message>

@@ -100,6 +100,24 @@ QList<Member> members(const QString &container)
     return out;
 }
 
+// The names a container's member list gives, as its own stream holds them.
+QStringList listedMembers(const QByteArray &list)
+{
+    QDataStream in(list);
+    quint32 magic = 0;
+    qint32 count = 0;
+    in >> magic >> count;
+    QStringList names;
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString n;
+        in >> n;
+        names << n;
+    }
+    if (magic != 0x544D4C53 || in.status() != QDataStream::Ok || !in.atEnd())
+        return {QStringLiteral("<no member list>")};
+    return names;
+}
+
 void writeContainer(const QString &path, const QList<Member> &list)
 {
     QFile f(path);
@@ -325,10 +343,21 @@ private slots:
         QStringList names;
         for (const Member &m : members(dir + "/pump.tvp"))
             names << m.name;
-        QCOMPARE(names,
-                 QStringList({"Cam1.el", "Data Block.el", "EtherCat.7z", "FB1.el",
-                              "GlobalSymbol.el", "MAIN.el", "pump.ini", "pump.tvm", "pump.xml",
-                              "SymbolTable_1.el", "SystemParameter.syc", "Watch.el"}));
+        const QStringList written{"Cam1.el",
+                                  "Data Block.el",
+                                  "EtherCat.7z",
+                                  "FB1.el",
+                                  "GlobalSymbol.el",
+                                  "MAIN.el",
+                                  "pump.ini",
+                                  "pump.tvm",
+                                  "pump.xml",
+                                  "SymbolTable_1.el",
+                                  "SystemParameter.syc",
+                                  "Watch.el"};
+        // First the list of the members that follow, then the members.
+        QCOMPARE(names, QStringList{"ProjectMembers.lst"} + written);
+        QCOMPARE(listedMembers(members(dir + "/pump.tvp").first().data), written);
         const QStringList work =
             QDir(QDir::tempPath() + "/Tolvex").entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
         QVERIFY2(work.isEmpty(), qPrintable(work.join(','))); // staging removed
@@ -455,7 +484,7 @@ private slots:
         QStringList names;
         for (const Member &m : members(m_home->path("q/copy.bak")))
             names << m.name;
-        QCOMPARE(names, QStringList({"copy.bak.tvm", "EtherCat.7z"}));
+        QCOMPARE(names, QStringList({"ProjectMembers.lst", "copy.bak.tvm", "EtherCat.7z"}));
     }
 
     // Members unpacked before the index turned out damaged do not stay in the work folder.

@@ -12,7 +12,10 @@
 #include "inputwidgets.h"
 #include "middlewin.h"
 #include "monitortablewnd.h"
+#include "newblockdlg.h"
+#include "sfcproject.h"
 #include "programwnd.h"
+#include "sfcwnd.h"
 #include "monitortableview.h"
 #include "symboltableitemdelegate.h"
 #include "symboltableview.h"
@@ -21,6 +24,7 @@
 #include "testtiming.h"
 
 #include "appdataroot.h"
+#include "commonfunctions.h"
 #include "project.h"
 #include "sevenzip.h"
 #include "temphome.h"
@@ -765,8 +769,8 @@ private slots:
     }
 };
 
-// The container and its index as the file holds them: names that begin with a dot, cut
-// and damaged files, the EtherCAT archive and side files.
+// The container and its index as the file holds them: lock states, cut and damaged files,
+// the EtherCAT archive and side files.
 class TestKeepContainers : public KeepMembersCase
 {
     Q_OBJECT
@@ -798,17 +802,21 @@ private slots:
             QVERIFY2(fx().area().getWndLockState(WND_PROGRAM, open) == 0, open);
         QCOMPARE(fx().area().getWndLockState(WND_PROGRAM, "SUB2"), 1);
     }
+};
 
-    // ---- names that begin with a dot
+// Names that begin with a dot (hidden in a folder listing) for every element kind that
+// takes a name, given by a rename, a new element or an import: saved as a member of its
+// own and opened again with its content.
+class TestKeepLeadingDots : public KeepMembersCase
+{
+    Q_OBJECT
 
-    // A subroutine, a monitor, symbol or CAM table or a function block renamed to a name
-    // with a leading dot (hidden in a folder listing), a monitor table imported from such
-    // a file, or a subroutine of such a name imported from a program file: saved as a
-    // member of its own and opened again with its content.
+private slots:
     void leadingDotNamesKept_data()
     {
         QTest::addColumn<QString>("model");
         QTest::addColumn<QStringList>("item");
+        QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("suffix");
         const struct
@@ -816,40 +824,67 @@ private slots:
             const char *tag;
             const char *model;
             QStringList item;
+            const char *how;
             const char *suffix;
         } elements[] = {
-            {"subroutine", "RZ30", {"Program Block", "SUB1"}, ".pgm"},
-            {"monitor table", "RZ30", {"Component Monitoring Table", "MonitorTable_1"}, ".mnt"},
-            {"symbol table", "RZ30", {"Symbol Table", "SymbolTable_1"}, ".smb"},
-            {"CAM table", "RZ50/60TD", {"E-CAM Chart"}, ".cam"},
-            {"function block", "RZ50/60TD", {"Program Block", "Function Block"}, ".pgm"},
-            {"imported monitor table", "RZ30", {"Component Monitoring Table"}, ".mnt"},
-            {"imported subroutine", "RZ30", {"Program Block"}, ".pgm"},
+            {"subroutine", "RZ30", {"Program Block", "SUB1"}, "rename", ".pgm"},
+            {"monitor table",
+             "RZ30",
+             {"Component Monitoring Table", "MonitorTable_1"},
+             "rename",
+             ".mnt"},
+            {"symbol table", "RZ30", {"Symbol Table", "SymbolTable_1"}, "rename", ".smb"},
+            {"CAM table", "RZ50/60TD", {"E-CAM Chart"}, "rename", ".cam"},
+            {"function block", "RZ50/60TD", {"Program Block", "Function Block"}, "rename", ".pgm"},
+            // The programs of the function-block models live in function-block windows.
+            {"function-block subroutine", "RZ50/60TD", {"Program Block"}, "rename", ".pgm"},
+            {"SFC block", "SFC", {"Program Block", "MAIN", "001:Second"}, "rename", ".pgm"},
+            {"new SFC block", "SFC", {"Program Block", "MAIN"}, "new", ".pgm"},
+            {"imported monitor table", "RZ30", {"Component Monitoring Table"}, "import", ".mnt"},
+            {"imported subroutine", "RZ30", {"Program Block"}, "import", ".pgm"},
         };
         for (const auto &e : elements)
             for (const char *name : {".x", ".tvp"})
                 QTest::addRow("%s, %s", e.tag, name)
-                    << e.model << e.item << QString(name) << QString(e.suffix);
+                    << e.model << e.item << QString(e.how) << QString(name) << QString(e.suffix);
     }
     void leadingDotNamesKept()
     {
         QFETCH(QString, model);
         QFETCH(QStringList, item);
+        QFETCH(QString, how);
         QFETCH(QString, name);
         QFETCH(QString, suffix);
-        const bool functionBlock = item.value(1) == "Function Block";
-        if (functionBlock)
+        const bool sfc = model == "SFC";
+        const bool functionBlocks = model.startsWith("RZ50");
+        if (functionBlocks)
             registerFbProgramWindow();
-        const auto unregister = qScopeGuard([functionBlock] {
-            if (functionBlock)
-                MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
+        if (sfc)
+            registerSfcWindow();
+        const auto unregister = qScopeGuard([] {
+            MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
+            MiddleWin::setWndFactory(WND_SFC, {});
         });
-        makeProject(model);
+        if (sfc) {
+            const auto chart = [](const QString &title, int number) {
+                sfctest::FileSpec spec;
+                spec.header = title;
+                spec.number = number;
+                return sfctest::fileBytes(spec);
+            };
+            QVERIFY(sfctest::makeSfcProject(fx().path(), {{"000:Block", chart("Block", 0)},
+                                                          {"001:Second", chart("Second", 1)}}));
+            QVERIFY(fx().shell().openThroughFileMenu(fx().path()));
+        } else {
+            makeProject(model);
+        }
         if (QTest::currentTestFailed())
             return;
-        const bool importedTable = item == QStringList{"Component Monitoring Table"};
-        const bool importedProgram = item == QStringList{"Program Block"};
-        const bool imported = importedTable || importedProgram;
+        const bool importedTable = how == "import" && item.first() != "Program Block";
+        const bool importedProgram = how == "import" && item.first() == "Program Block";
+        // The element's text in the tree and the tree item it sits under.
+        QString entry = sfc ? "001:" + name : name;
+        QStringList parent = item;
         if (importedProgram) {
             fx().importPrograms(keeptest::exchangeFile(
                 "AllProgram", {{"MAIN", kMain}, {"SUB1", kSub1}, {"SUB2", kSub2}, {name, kSub1}}));
@@ -863,43 +898,85 @@ private slots:
                                   {tablecsv::monitorColumns(), {"D0", "DEC", "0000", "12"}},
                                   &error));
             fx().choose(item, "Multiple Import", {}, [&] { fx().ui().answerFiles({csv}); });
+        } else if (sfc) {
+            // The block dialog of New Block or Rename, its name typed as it stands.
+            fx().choose(item, how == "new" ? "New Block" : "Rename", {}, [&] {
+                fx().ui().answerDialog([name](QDialog *d) {
+                    auto *dlg = qobject_cast<newBlockDlg *>(d);
+                    if (!dlg)
+                        return int(QDialog::Rejected);
+                    dlg->nameEdit()->setText(name);
+                    dlg->accept();
+                    return dlg->result();
+                });
+            });
+            QCOMPARE(fx().ui().pendingAnswers(), 0);
+            if (how == "new")
+                entry = fx().childTexts(parent).filter(":" + name).value(0);
+            else
+                parent = item.mid(0, 2);
         } else {
-            if (functionBlock) {
+            if (item.value(1) == "Function Block") {
                 fx().choose(item, "Insert Function Block");
                 QCOMPARE(fx().childTexts(item).size(), 1);
             }
-            if (item.size() == 1 || functionBlock) // the CAM table or block just made
-                item << fx().childTexts(item).value(0);
+            const QStringList before = fx().childTexts(item);
+            if (item.size() == 1 && item.first() == "Program Block") {
+                fx().choose(item, "Insert Subroutine");
+                QCOMPARE(fx().childTexts(item).size(), before.size() + 1);
+            }
+            if (item.size() == 1 || item.value(1) == "Function Block") {
+                // The CAM table, block or subroutine just made.
+                QString made;
+                for (const QString &t : fx().childTexts(item))
+                    if (!before.contains(t) || item.first() == "E-CAM Chart" ||
+                        item.value(1) == "Function Block")
+                        made = t;
+                QVERIFY(!made.isEmpty());
+                item << made;
+            }
+            parent = item.mid(0, item.size() - 1);
             fx().choose(item, "Rename", {}, [&] { fx().typeName(name); });
         }
         QCOMPARE(fx().ui().messageTexts(), QStringList());
-        const QStringList parent = imported ? item : item.mid(0, item.size() - 1);
-        // The element's text in the tree: a CAM table's ends in its number, which its file
-        // is named with.
+        // A CAM table's text ends in its number, which its file is named with.
         auto shown = [&] {
             const QStringList texts = fx().childTexts(parent);
-            if (texts.contains(name))
-                return name;
+            if (texts.contains(entry))
+                return entry;
             return texts
                 .filter(QRegularExpression("^" + QRegularExpression::escape(name) + "\\(\\d+\\)$"))
                 .value(0);
         };
-        const QString entry = shown();
-        QVERIFY2(!entry.isEmpty(), qPrintable(fx().childTexts(parent).join('|')));
+        const QString held = shown();
+        QVERIFY2(!held.isEmpty(), qPrintable(fx().childTexts(parent).join('|')));
         QVERIFY(fx().save());
         QCOMPARE(fx().ui().messageTexts(), QStringList());
         QStringList members;
         for (const shelltest::Member &m : shelltest::members(fx().path()))
             members << m.name;
-        QVERIFY2(members.contains(entry + suffix), qPrintable(members.join('|')));
+        const QString file = (sfc ? held.mid(4) : held) + suffix;
+        QVERIFY2(members.contains(file), qPrintable(members.join('|')));
 
         QVERIFY(fx().reopen(fx().path()));
         QCOMPARE(fx().output().filter("lacks"), QStringList());
-        QCOMPARE(shown(), entry);
+        QCOMPARE(fx().output().filter("could not be read"), QStringList());
+        QCOMPARE(shown(), held);
         if (item.value(1) == "SUB1" || importedProgram)
             QCOMPARE(fx().programBody(name), kSub1);
         if (importedTable)
             QCOMPARE(firstAddress(false, name), QString("D0"));
+        // Saved again as it opened, the member is the one it was.
+        const QByteArray bytes = shelltest::memberData(fx().path(), file);
+        QVERIFY(fx().save());
+        QCOMPARE(shelltest::memberData(fx().path(), file), bytes);
+        // Closed, the project leaves nothing of it in the work folder: neither the folder it
+        // was unpacked into nor those its saves were staged in.
+        TV_TRIGGER(fx().file().closeAction());
+        QVERIFY(!project::instance());
+        QDirIterator left(::workFolder(), {file}, QDir::Files | QDir::Hidden,
+                          QDirIterator::Subdirectories);
+        QVERIFY2(!left.hasNext(), qPrintable(left.hasNext() ? left.next() : QString()));
     }
 };
 
@@ -992,10 +1069,6 @@ private slots:
             return;
         }
         QVERIFY2(project::instance(), qPrintable(fx().ui().messageTexts().join('|')));
-        // A carried member of no element is not the project's to miss, nor is the global
-        // symbol table's file: the table is every project's and starts empty.
-        lost.removeAll(shelltest::kCarriedName);
-        lost.removeAll("GlobalSymbol.smb");
         const QStringList output = fx().output();
         for (const QString &member : qAsConst(lost)) {
             const QString table = member.chopped(4);
@@ -1003,7 +1076,8 @@ private slots:
                 member.endsWith(".pgm")   ? "names the program " + table + ","
                 : member.endsWith(".mnt") ? "names the monitor table " + table + ","
                 : member.endsWith(".smb") ? "names the symbol table " + table + ","
-                                          : "lacks its settings file " + member + ",";
+                : member.endsWith(".syc") ? "lacks its settings file " + member + ","
+                                          : "lacks " + member + ",";
             QVERIFY2(output.filter(said).size() == 1,
                      qPrintable(member + " not reported in:\n" + output.join('\n')));
         }
@@ -1329,6 +1403,7 @@ private slots:
 
 TV_TEST_CLASS(TestKeepMembers)
 TV_TEST_CLASS(TestKeepContainers)
+TV_TEST_CLASS(TestKeepLeadingDots)
 TV_TEST_CLASS(TestKeepRefusedMembers)
 TV_TEST_CLASS(TestKeepMemberFiles)
 TV_TEST_CLASS(TestKeepCutContainers)

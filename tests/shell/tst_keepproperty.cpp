@@ -1,6 +1,6 @@
 // The property of every save: from a project with programs, monitor and symbol tables, a
-// carried element file and a damaged member, random sequences of renames (with hostile
-// names and names that begin with a dot), imports, new tables and damaged members, each
+// carried element file and a damaged member, random sequences of renames and imports (with
+// hostile names and names that begin with a dot), new tables and damaged members, each
 // followed by File > Save, leave a project that opens again with every member it had, a
 // refused member reported and kept; an EtherCAT network goes with the file through
 // copies, renames and a second instance.
@@ -232,7 +232,8 @@ protected:
     void importStep()
     {
         QList<QPair<QString, QStringList>> programs;
-        const QString added = QString("P%1").arg(++m_fresh);
+        // Half of them named as a listing of the project's folder would hide.
+        const QString added = QString(m_random.bounded(2) ? ".P%1" : "P%1").arg(++m_fresh);
         m_steps << "import with " + added;
         for (const QString &p : qAsConst(m_expected.programs) + QStringList{added})
             programs << qMakePair(p, programsOf({p}));
@@ -292,7 +293,7 @@ protected:
     // break or without, LF or CR LF.
     void csvImportStep()
     {
-        const QString name = QString("Csv%1").arg(++m_fresh);
+        const QString name = QString(m_random.bounded(2) ? ".Csv%1" : "Csv%1").arg(++m_fresh);
         const int count = 1 + m_random.bounded(40);
         QList<QStringList> rows{tablecsv::monitorColumns()};
         QStringList expected;
@@ -383,6 +384,8 @@ protected:
     // Every imported table as it was imported, after the project opened again.
     void checkImportedTables()
     {
+        QVERIFY2(fx().output().filter("lacks").isEmpty(),
+                 qPrintable(trail() + ": " + fx().output().join('|')));
         for (auto it = m_monitorRows.cbegin(); it != m_monitorRows.cend(); ++it) {
             auto *wnd = qobject_cast<monitorTableWnd *>(fx().area().findWnd(WND_MONITOR, it.key()));
             QVERIFY2(wnd, qPrintable(trail() + ": " + it.key()));
@@ -659,6 +662,7 @@ private slots:
         // opened loses no member.
         const QStringList saved = memberNames(fx().path());
         QVERIFY2(fx().reopen(fx().path()), qPrintable(trail()));
+        QCOMPARE(fx().output().filter("lacks"), QStringList());
         QCOMPARE(fx().childTexts({"Program Block"}), m_expected.programs);
         QCOMPARE(fx().childTexts({"Component Monitoring Table"}), m_expected.monitors);
         QCOMPARE(sorted(fx().childTexts({"Symbol Table"})), sorted(m_expected.symbols));
@@ -729,6 +733,7 @@ private slots:
             return;
         }
         QVERIFY2(fx().reopen(fx().path()), qPrintable(trail()));
+        QCOMPARE(fx().output().filter("lacks"), QStringList());
         QCOMPARE(fx().childTexts({"Program Block"}), m_expected.programs);
         QCOMPARE(fx().childTexts({"Component Monitoring Table"}), m_expected.monitors);
         checkSaved();

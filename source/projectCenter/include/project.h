@@ -186,9 +186,13 @@ private:
     // The element files the index named at open and the ones the last index written
     // names; the save leaves out the former that are not among the latter.
     QStringList elementFilesAtOpen() const;
-    // Reports each element file the index names and each settings file that the project
-    // lacks, and an index cut between its sections, as losses the next save asks about.
+    // Reports each member the file lacks (every one its member list names, or, without a
+    // list, the element and settings files the index implies) and an index cut between its
+    // sections, as losses the next save asks about.
     void reportMissingMembers();
+    // The losses reportMissingMembers tells: against the member list, or by the index.
+    void reportListedLosses(const QString &shown);
+    void reportIndexLosses(const QString &shown);
     // A save over the opened file that would write it without what the open found
     // missing asks first; true when there is nothing to ask or the user agreed.
     bool agreesToWriteWithoutLosses();
@@ -233,6 +237,12 @@ private:
     QString m_indexCutBefore;
     // The symbol tables the index itself named (the reader adds default ones).
     QStringList m_namedSymbolTables;
+    // What the opened container's member list named (every member its save wrote) and
+    // what the container held. Without a list (a file of an earlier version or of another
+    // program) the index alone says what the file should hold.
+    bool m_hasMemberList = false;
+    QStringList m_listedMembers;
+    QStringList m_heldMembers;
     // Members the container held beside the project's own that the save writes back as
     // they came (another index).
     QStringList m_keptMembers;

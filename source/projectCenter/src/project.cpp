@@ -457,7 +457,7 @@ void project::close()
     const QString work = ::workFolder();
     if (!work.isEmpty() && !m_workDir.isEmpty() && m_workDir.startsWith(work) &&
         m_workDir.size() > work.size())
-        ::removeDirRecursively(m_workDir);
+        projectfiles::removeOwnFolder(m_workDir);
     // Whatever could not be removed belongs to the closed project alone.
     m_workDir.clear();
     compiled::DataCenterInterface::onDBEvent(compiled::CloseProject, QString());

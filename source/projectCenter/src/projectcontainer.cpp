@@ -14,6 +14,7 @@
 #include "sevenzip.h"
 #include "userinteraction.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -29,6 +30,8 @@ using compiled::SevenZip;
 
 namespace {
 qint64 g_etherCatUnpackLimit = qint64(128) << 20;
+// A list of more names than any project holds is no list of the program's.
+const qint64 kMostListBytes = qint64(16) << 20;
 } // namespace
 
 qint64 project::etherCatUnpackLimit()
@@ -47,6 +50,9 @@ bool project::open(const QString &path)
     m_openReports.clear();
     m_lostAtOpen.clear();
     m_keptMembers.clear();
+    m_hasMemberList = false;
+    m_listedMembers.clear();
+    m_heldMembers.clear();
     m_openedStamp = tv::FileStamp();
     // Told before anything is read: the file is another program's until it closes it.
     if (!holdLock(path.endsWith(QLatin1String(".tvm")) ? path.chopped(4) + QStringLiteral(".tvp")
@@ -105,7 +111,7 @@ bool project::openContainer(const QString &path)
     // A refused container leaves nothing behind.
     auto refuse = [&](const QString &message) {
         file.close();
-        ::removeDirRecursively(target);
+        projectfiles::removeOwnFolder(target);
         return fail(message);
     };
     const QString shown = QFileInfo(path).fileName();
@@ -119,6 +125,21 @@ bool project::openContainer(const QString &path)
     const QString error = projectfiles::readMembers(
         file, shown, [&](const QString &name, projectfiles::MemberBytes &data) -> QString {
             const QString member = target + QLatin1Char('/') + name;
+            // The list is read, never unpacked: the save writes a list of its own.
+            if (name == QLatin1String(projectfiles::kMemberListName)) {
+                QByteArray bytes;
+                if (taken.contains(name))
+                    return QString();
+                taken.insert(name, QByteArray("list"));
+                if (data.size() <= kMostListBytes && data.readAll(bytes))
+                    m_hasMemberList = projectfiles::readMemberList(bytes, &m_listedMembers);
+                if (!m_hasMemberList)
+                    m_openReports << trProject("The list of members in the project file %1 "
+                                               "could not be read; the members are checked "
+                                               "against the index instead.")
+                                         .arg(shown);
+                return QString();
+            }
             if (taken.contains(name)) {
                 // The same bytes twice are one member; two different copies refuse the
                 // file, which keeps both: opening would have to drop one of them.
@@ -190,6 +211,7 @@ bool project::openContainer(const QString &path)
     if (!error.isEmpty())
         return refuse(error);
     file.close();
+    m_heldMembers = taken.keys();
     const QString index = chooseIndexMember(indexes, path);
     if (index.isEmpty())
         return refuse(
@@ -206,7 +228,7 @@ bool project::openContainer(const QString &path)
     }
     if (!loadIndexFile(path, target + QLatin1Char('/') + index)) {
         // A damaged index refuses the container too: its unpacked members go.
-        ::removeDirRecursively(target);
+        projectfiles::removeOwnFolder(target);
         m_workDir.clear();
         return false;
     }
@@ -317,13 +339,13 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
         return fail(QCoreApplication::translate("project", "The work folder cannot be used."));
     const QString staging = work + ::randomString(10);
     if (QFileInfo::exists(staging))
-        ::removeDirRecursively(staging);
+        projectfiles::removeOwnFolder(staging);
     if (!::ensurePath(staging))
         return fail(QCoreApplication::translate("project", "The folder %1 cannot be created.")
                         .arg(staging));
     // Whatever fails, the previous container stays as it was.
     auto abandon = [&](const QString &message) {
-        ::removeDirRecursively(staging);
+        projectfiles::removeOwnFolder(staging);
         return fail(message.isEmpty() ? m_error : message);
     };
 
@@ -394,7 +416,7 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
         return abandon(QStringLiteral("The project file %1 cannot be written: %2")
                            .arg(containerPath, container.cause()));
     // Each member copied a piece at a time: the save never holds a program file whole.
-    auto put = [&](const QString &memberName, QFile &member) {
+    auto put = [&](const QString &memberName, QIODevice &member) {
         return projectfiles::writeMember(container, memberName, member, member.size()) &&
                !container.failed();
     };
@@ -408,9 +430,21 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
                            : QStringLiteral("The project file %1 could not be written: %2")
                                  .arg(containerPath, cause));
     };
-    const auto entries = QDir(staging).entryInfoList(QDir::AllEntries | QDir::Hidden |
-                                                     QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &fi : entries) {
+    auto entries = QDir(staging).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                               QDir::NoDotAndDotDot);
+    // First, the names of the members that follow: a file cut after any of them still
+    // says what it held. An old list carried from a project's folder is not one of them.
+    QStringList written;
+    for (int i = entries.size() - 1; i >= 0; --i)
+        if (entries.at(i).fileName() == QLatin1String(projectfiles::kMemberListName))
+            entries.removeAt(i);
+    for (const QFileInfo &fi : qAsConst(entries))
+        written << (fi.isDir() ? fi.fileName() + QStringLiteral(".7z") : fi.fileName());
+    QBuffer list;
+    list.setData(projectfiles::memberListBytes(written));
+    if (!list.open(QIODevice::ReadOnly) || !put(QLatin1String(projectfiles::kMemberListName), list))
+        return notWritten();
+    for (const QFileInfo &fi : qAsConst(entries)) {
         if (fi.isDir()) {
             const QString archive = staging + QStringLiteral("/xml.7z");
             QString error;
@@ -445,7 +479,7 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
         return notWritten();
     m_writtenStamp = container.writtenStamp();
     if (!toIndex)
-        ::removeDirRecursively(staging);
+        projectfiles::removeOwnFolder(staging);
     // The autosave copy this open project wrote has served once the project is saved;
     // a file of that name it did not write (the user's own project) stays.
     if (!autosave && !m_autoSaveFile.isEmpty() &&

@@ -17,6 +17,11 @@
 
 namespace projectfiles {
 
+bool removeOwnFolder(const QString &path)
+{
+    return !path.isEmpty() && QDir(path).removeRecursively();
+}
+
 bool copyReplacing(const QString &source, const QString &target, QString *error)
 {
     QFile in(source);
@@ -146,6 +151,46 @@ bool writeMember(QIODevice &container, const QString &name, QIODevice &source, q
         return false;
     MemberBytes bytes(source, size);
     return bytes.copyTo(container);
+}
+
+const char *const kMemberListName = "ProjectMembers.lst";
+
+namespace {
+const quint32 kMemberListMagic = 0x544D4C53;
+} // namespace
+
+QByteArray memberListBytes(const QStringList &names)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << kMemberListMagic << qint32(names.size());
+    for (const QString &n : names)
+        out << n;
+    return bytes;
+}
+
+bool readMemberList(const QByteArray &bytes, QStringList *names)
+{
+    QDataStream in(bytes);
+    quint32 magic = 0;
+    qint32 count = 0;
+    in >> magic >> count;
+    // Every name takes at least its 4-byte length.
+    if (in.status() != QDataStream::Ok || magic != kMemberListMagic || count < 0 ||
+        qint64(count) * 4 > bytes.size())
+        return false;
+    QStringList out;
+    for (qint32 i = 0; i < count; ++i) {
+        QString n;
+        in >> n;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        out << n;
+    }
+    if (!in.atEnd())
+        return false;
+    *names = out;
+    return true;
 }
 
 } // namespace projectfiles

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -12,6 +13,11 @@ class QIODevice;
 
 // File helpers of the project's save and open.
 namespace projectfiles {
+
+// Removes a folder the project made in the work folder with everything in it, hidden
+// entries too (the files of elements whose names begin with a dot); a link is removed as a
+// link. False for an empty path.
+bool removeOwnFolder(const QString &path);
 
 // Copies source over target; the target is replaced only once the copy is complete.
 bool copyReplacing(const QString &source, const QString &target, QString *error);
@@ -52,5 +58,12 @@ QString readMembers(QIODevice &file, const QString &shown,
 // Writes one member to a container stream as readMembers takes it, its bytes copied from
 // source a piece at a time; false when source gives fewer than size bytes or a write fails.
 bool writeMember(QIODevice &container, const QString &name, QIODevice &source, qint64 size);
+
+// The member a save writes first: the names of every other member it wrote, so that an
+// open can tell each one the file lost from one it never held.
+extern const char *const kMemberListName;
+QByteArray memberListBytes(const QStringList &names);
+// False when bytes are no such list (or a damaged one).
+bool readMemberList(const QByteArray &bytes, QStringList *names);
 
 } // namespace projectfiles

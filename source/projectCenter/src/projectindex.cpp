@@ -291,6 +291,9 @@ bool project::probe(const QString &path, QString *why)
         QHash<QString, QByteArray> hashes;
         const QString error = projectfiles::readMembers(
             file, shown, [&](const QString &name, projectfiles::MemberBytes &data) {
+                // The member list is read by the open alone, and never kept twice.
+                if (name == QLatin1String(projectfiles::kMemberListName))
+                    return QString();
                 const QString damaged =
                     QCoreApplication::translate("project", "The project file %1 is damaged.")
                         .arg(shown);
@@ -363,9 +366,89 @@ QStringList project::elementFilesAtOpen() const
     return files;
 }
 
+namespace {
+
+// What the open tells of an element whose file the project lacks.
+const char *const kLacksProgram = QT_TRANSLATE_NOOP(
+    "project", "The index of %1 names the program %2, whose file the project lacks; the program "
+               "opens empty.");
+const char *const kLacksMonitorTable = QT_TRANSLATE_NOOP(
+    "project", "The index of %1 names the monitor table %2, whose file the project lacks; the "
+               "table opens empty.");
+const char *const kLacksSymbolTable = QT_TRANSLATE_NOOP(
+    "project", "The index of %1 names the symbol table %2, whose file the project lacks; the "
+               "table opens empty.");
+const char *const kLacksCamTable = QT_TRANSLATE_NOOP(
+    "project", "The index of %1 names the CAM table %2, whose file the project lacks; the table "
+               "opens empty.");
+const char *const kLacksSfcBlock = QT_TRANSLATE_NOOP(
+    "project", "The index of %1 names the SFC block %2, whose file the project lacks; the block "
+               "opens empty.");
+const char *const kLacksSettings = QT_TRANSLATE_NOOP(
+    "project", "The project %1 lacks its settings file %2, which is saved with the others it "
+               "holds; those settings open with their defaults.");
+const char *const kLacksMember = QT_TRANSLATE_NOOP(
+    "project", "The project file %1 lacks %2, which its last save wrote; the project opens "
+               "without it.");
+
+} // namespace
+
 void project::reportMissingMembers()
 {
     const QString shown = QFileInfo(savedContainerPath()).fileName();
+    if (m_hasMemberList)
+        reportListedLosses(shown);
+    else
+        reportIndexLosses(shown);
+    if (!m_indexCutBefore.isEmpty()) {
+        m_openReports << QCoreApplication::translate(
+                             "project", "The index of %1 ends before its %2 section; the project "
+                                        "opens without what the index named from there on.")
+                             .arg(shown, m_indexCutBefore);
+        m_lostAtOpen << QCoreApplication::translate("project", "the index's %1 section")
+                            .arg(m_indexCutBefore);
+    }
+}
+
+// A file with a member list lost every member the list names that it does not hold,
+// whatever it is: an element's file, settings, the EtherCAT files, a member carried.
+void project::reportListedLosses(const QString &shown)
+{
+    // The element each file belongs to, as the index names it.
+    QHash<QString, QPair<const char *, QString>> elements;
+    for (const QString &p : qAsConst(m_programNames))
+        elements.insert(windowNameOf(p) + QStringLiteral(".pgm"), {kLacksProgram, windowNameOf(p)});
+    for (const QString &b : qAsConst(m_sfcBlockNames)) {
+        const QString block = b.mid(b.indexOf(QLatin1Char(':')) + 1);
+        elements.insert(block + QStringLiteral(".pgm"), {kLacksSfcBlock, block});
+    }
+    for (const QString &m : qAsConst(m_monitorTableNames))
+        elements.insert(m + QStringLiteral(".mnt"), {kLacksMonitorTable, m});
+    for (const QString &t : qAsConst(m_namedSymbolTables))
+        elements.insert(t + QStringLiteral(".smb"), {kLacksSymbolTable, t});
+    for (const QString &c : qAsConst(m_camTableNames))
+        elements.insert(c + QStringLiteral(".cam"), {kLacksCamTable, c});
+    for (const QString &member : qAsConst(m_listedMembers)) {
+        if (m_heldMembers.contains(member) || m_lostAtOpen.contains(member))
+            continue;
+        const auto element = elements.constFind(member);
+        if (element != elements.constEnd())
+            m_openReports << QCoreApplication::translate("project", element->first)
+                                 .arg(shown, element->second);
+        else if (member.endsWith(QLatin1String(".syc")))
+            m_openReports
+                << QCoreApplication::translate("project", kLacksSettings).arg(shown, member);
+        else
+            m_openReports
+                << QCoreApplication::translate("project", kLacksMember).arg(shown, member);
+        m_lostAtOpen << member;
+    }
+}
+
+// A file without a member list is read as the index names its members: what it lacks of
+// a kind it holds some of was lost, what it holds none of it may never have had.
+void project::reportIndexLosses(const QString &shown)
+{
     auto missing = [&](const QString &file) {
         return !QFileInfo::exists(m_workDir + QLatin1Char('/') + file);
     };
@@ -388,13 +471,9 @@ void project::reportMissingMembers()
         for (const QString &p : qAsConst(programs))
             anyHeld = anyHeld || !missing(p + QStringLiteral(".pgm"));
         if (anyHeld)
-            check(programs, ".pgm",
-                  QT_TRANSLATE_NOOP("project", "The index of %1 names the program %2, whose file "
-                                               "the project lacks; the program opens empty."));
+            check(programs, ".pgm", kLacksProgram);
     }
-    check(m_monitorTableNames, ".mnt",
-          QT_TRANSLATE_NOOP("project", "The index of %1 names the monitor table %2, whose file "
-                                       "the project lacks; the table opens empty."));
+    check(m_monitorTableNames, ".mnt", kLacksMonitorTable);
     // Every save writes each named symbol table's file, an empty table too, when the
     // tables have windows: a file holding none of them was made without those windows,
     // one holding some lost the others. The global table is every project's, named or
@@ -406,12 +485,8 @@ void project::reportMissingMembers()
     symbols.removeAll(trText("GlobalSymbol"));
     symbols.removeAll(QStringLiteral("GlobalSymbol"));
     if (anySymbolsHeld)
-        check(symbols, ".smb",
-              QT_TRANSLATE_NOOP("project", "The index of %1 names the symbol table %2, whose "
-                                           "file the project lacks; the table opens empty."));
-    check(m_camTableNames, ".cam",
-          QT_TRANSLATE_NOOP("project", "The index of %1 names the CAM table %2, whose file the "
-                                       "project lacks; the table opens empty."));
+        check(symbols, ".smb", kLacksSymbolTable);
+    check(m_camTableNames, ".cam", kLacksCamTable);
     // Every save of a shown project writes the monitor dock's list and these settings
     // files with it: a file holding the list lost those it lacks.
     static const char *const sections[] = {"COM Config.syc", "ModuleConfig.syc",
@@ -420,20 +495,9 @@ void project::reportMissingMembers()
     for (const char *f : sections) {
         if (!savedWhole || !missing(QLatin1String(f)))
             continue;
-        m_openReports << QCoreApplication::translate(
-                             "project", "The project %1 lacks its settings file %2, which is "
-                                        "saved with the others it holds; those settings open "
-                                        "with their defaults.")
-                             .arg(shown, QLatin1String(f));
+        m_openReports
+            << QCoreApplication::translate("project", kLacksSettings).arg(shown, QLatin1String(f));
         m_lostAtOpen << QLatin1String(f);
-    }
-    if (!m_indexCutBefore.isEmpty()) {
-        m_openReports << QCoreApplication::translate(
-                             "project", "The index of %1 ends before its %2 section; the project "
-                                        "opens without what the index named from there on.")
-                             .arg(shown, m_indexCutBefore);
-        m_lostAtOpen << QCoreApplication::translate("project", "the index's %1 section")
-                            .arg(m_indexCutBefore);
     }
 }
 
