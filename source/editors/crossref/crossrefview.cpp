@@ -404,7 +404,8 @@ void CrossRefView::addBlockReferences(const QString &blockName, const QList<Cros
                 if (const instructionDefinition *d = ins->definitionByType(e.typeCode))
                     context = d->mnemonic();
             m_uses.push_back({e.operand, symbols.value(i), blockName, context, &m_position, e.row,
-                              e.column, network, networkBased, e.shownFromOne});
+                              e.column, network, networkBased, e.shownFromOne, e.typeCode,
+                              e.operandKind, e.deviceCount});
         }
         // Each time the row header's store doubles it is copied whole (70 ms at two
         // million rows): the loop runs just before, so that the pause is that copy alone.
@@ -470,6 +471,73 @@ void CrossRefView::renameBlock(const QString &oldName, const QString &newName)
             u.block = newName;
     m_model->rowsRewritten();
     m_usage.renameBlock(oldName, newName);
+}
+
+void CrossRefView::renameOperand(const QString &oldText, const QString &newText)
+{
+    if (oldText.isEmpty() || newText.isEmpty())
+        return;
+    // The programs match a symbol ignoring case; so do their uses here.
+    for (Use &u : m_uses) {
+        QString &written = u.symbol.isEmpty() ? u.element : u.symbol;
+        if (written.compare(oldText, Qt::CaseInsensitive) == 0)
+            written = newText;
+    }
+}
+
+void CrossRefView::resolveNames()
+{
+    bool changed = false;
+    for (size_t i = 0; i < m_uses.size(); ++i) {
+        tv::GuiWorkProgress::keepResponsive();
+        Use &u = m_uses[i];
+        const QString written = u.symbol.isEmpty() ? u.element : u.symbol;
+        const QString address = mayBeSymbol(written) ? symbolToAddress(written) : QString();
+        const QString element = address.isEmpty() ? written : address;
+        const QString symbol = address.isEmpty() ? QString() : written;
+        if (element == u.element && symbol == u.symbol)
+            continue;
+        changed = true;
+        u.element = element;
+        u.symbol = symbol;
+        if (int(i) < m_nameIds.size())
+            m_nameIds[int(i)] = m_elementNames.idOf(element);
+    }
+    if (!changed)
+        return;
+    m_model->rowsRewritten();
+    // The lists again from the uses, one feed per block and network as the editors feed.
+    struct Feed
+    {
+        QString block;
+        bool networkBased;
+        int network;
+        QList<CrossRefEntry> entries;
+    };
+    std::vector<Feed> feeds;
+    QHash<QString, size_t> feedOf;
+    for (const Use &u : m_uses) {
+        const QString key = u.block + QLatin1Char('\n') + QString::number(u.networkBased) +
+                            QLatin1Char('\n') + QString::number(u.network);
+        auto at = feedOf.find(key);
+        if (at == feedOf.end()) {
+            at = feedOf.insert(key, feeds.size());
+            feeds.push_back({u.block, u.networkBased, u.network, {}});
+        }
+        CrossRefEntry e;
+        e.operand = u.element;
+        e.typeCode = u.typeCode;
+        e.operandKind = u.operandKind;
+        e.deviceCount = u.deviceCount;
+        feeds[*at].entries << e;
+    }
+    m_usage.clear();
+    for (const Feed &f : feeds)
+        m_usage.updateUsageLists(f.block, f.entries, f.networkBased, f.network);
+    // Marks that no use files any more go too.
+    m_usage.byteUsageChanged = true;
+    m_usage.bitUsageChanged = true;
+    refreshUsageTab();
 }
 
 CrossRefView::~CrossRefView()

@@ -195,6 +195,10 @@ public:
     // A program removed or renamed: its uses go, or are listed under the new name.
     virtual void removeBlock(const QString &block) = 0;
     virtual void renameBlock(const QString &oldName, const QString &newName) = 0;
+    // A symbol renamed in the programs, and the symbol tables changed: the uses written
+    // through a symbol follow.
+    virtual void renameOperand(const QString &oldText, const QString &newText) = 0;
+    virtual void resolveNames() = 0;
     virtual void onWindowActivated() = 0;
     // The go-to dialog: a row or column beyond the table keeps the current one.
     virtual void gotoIndex(int row, int column) = 0;

@@ -35,6 +35,10 @@ public:
         int network;
         bool networkBased;
         bool shownFromOne;
+        // What the usage lists file the use by, kept for filing it again.
+        int typeCode;
+        int operandKind;
+        int deviceCount;
     };
 
     // A row of the usage table: the use it shows and that use's place among the uses.
@@ -67,6 +71,12 @@ public:
     void removeBlock(const QString &blockName);
     // A program renamed: its rows and records take the new name.
     void renameBlock(const QString &oldName, const QString &newName);
+    // A symbol renamed in the programs (or, cleared, replaced by its address): the uses
+    // written through it are written through the new text. resolveNames lists them anew.
+    void renameOperand(const QString &oldText, const QString &newText);
+    // The symbol tables changed: every use reads the device its written name stands for
+    // again, and the usage lists are filed anew from the uses.
+    void resolveNames();
     void clear();
     void refreshUsageTab();
     void refreshByteUsage();
