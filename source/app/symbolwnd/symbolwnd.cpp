@@ -219,19 +219,25 @@ bool symbolWnd::symbolInfo(const QString &address, QString &symbol, QString &not
 
 void symbolWnd::writeSymbol(const QString &address, const QString &symbol)
 {
-    if (!m_tableView)
+    if (!m_tableView || renameSymbolOf(address, symbol))
         return;
+    m_tableView->tableModel()->setAddressSymbol(address, symbol);
+}
+
+bool symbolWnd::renameSymbolOf(const QString &address, const QString &symbol)
+{
+    if (!m_tableView)
+        return false;
     // A symbol this table gives the address is renamed as its typed cell would be: the
     // name checked, the programs' uses renamed, one undo step of this window.
     symbolTableViewModel *m = m_tableView->tableModel();
     const GlobalSymbolList &global = globalSymbolList();
     const int hit = global.firstWithAddress(address);
     const int row = hit >= 0 && m->rowList() ? int(m->rowList()->indexOf(global.at(hit))) : -1;
-    if (row >= 0 && !m->cellText(row, 0).isEmpty()) {
-        m_tableView->editCells({{row, 0, symbol}});
-        return;
-    }
-    m->setAddressSymbol(address, symbol);
+    if (row < 0 || m->cellText(row, 0).isEmpty())
+        return false;
+    m_tableView->editCells({{row, 0, symbol}});
+    return true;
 }
 
 bool symbolWnd::isValidSymbolName(const QString &text) const
