@@ -360,8 +360,8 @@ private slots:
     }
 
     // The symbol a program uses changed in its table with the window open: renamed, its
-    // address changed, both undone, then cleared: the rows and the marks follow before
-    // any compile.
+    // address changed, both undone, then cleared, and a table removed: the rows and the
+    // marks follow before any compile.
     void symbolChangesReachTheRows_data()
     {
         QTest::addColumn<QString>("model");
@@ -410,7 +410,39 @@ private slots:
         QVERIFY(rowsOf(view).contains(QStringLiteral("Y6@MAIN")));
         const QString again = compile(w.actionPlc()->compileAllAction);
         QVERIFY2(again.contains(QStringLiteral("Compile succeed .")), qPrintable(again));
+        QCOMPARE(rowsOf(view), heldUses(w, programs));
+
+        // pump = Y5 in a table of its own, then that table removed from the tree: the use
+        // is a name no table holds, and Y5 is free again.
+        {
+            tvtest::ScriptedInteraction ui;
+            chooseTreeEntry(w, ui, QStringLiteral("Symbol Table"),
+                            QStringLiteral("Insert Symbol Table"),
+                            [&] { ui.answerButton(QMessageBox::Yes); });
+        }
+        symbolWnd *local = nullptr;
+        for (MdiWindowBase *b : area().getWndList())
+            if (auto *t = qobject_cast<symbolWnd *>(b))
+                if (t->isLocalSymbolTable())
+                    local = t;
+        QVERIFY(local && local->tableView());
+        const QString localName = local->getWndName();
+        local->tableView()->editContent(0, 0, QStringLiteral("pump"));
+        local->tableView()->editContent(0, 1, QStringLiteral("Y5"));
+        QCOMPARE(exchange("MAIN")->importProgram(0, QString(), {"LD X0", "OUT pump"}), QString());
+        const QString pumped = compile(w.actionPlc()->compileAllAction);
+        QVERIFY2(pumped.contains(QStringLiteral("Compile succeed .")), qPrintable(pumped));
+        QVERIFY(rowsOf(view).contains(QStringLiteral("Y5 (pump)@MAIN")));
+        QCOMPARE(bitMark(view, QStringLiteral("Y0"), 5), QStringLiteral("b"));
+        {
+            tvtest::ScriptedInteraction ui;
+            chooseTreeEntry(w, ui, localName, QStringLiteral("Remove"),
+                            [&] { ui.answerButton(QMessageBox::Yes); });
+            TV_TRY_VERIFY(!area().findWnd(WND_SYMBOL, localName));
+        }
         TV_TRY_COMPARE(rowsOf(view), heldUses(w, programs));
+        QVERIFY(rowsOf(view).contains(QStringLiteral("pump@MAIN")));
+        QCOMPARE(bitMark(view, QStringLiteral("Y0"), 5), QString());
     }
 
     // A function block inserted, compiled,
