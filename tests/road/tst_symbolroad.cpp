@@ -179,9 +179,10 @@ class TestSymbolRoad : public QObject
         return false;
     }
 
-    // MAIN shown as a ladder, its OUT element clicked and Edit > Element Symbol given
-    // the new name; MAIN shown as a list again.
-    void renameByElementSymbol(const QString &name)
+    // MAIN shown as a ladder, the element of the device clicked (the OUT of lamp) and
+    // Edit > Element Symbol given the new name; MAIN shown as a list again.
+    void renameByElementSymbol(const QString &name, const QString &device = QStringLiteral("Y0"),
+                               const QString &shown = QStringLiteral("lamp"))
     {
         MainWindow &w = window();
         clickTreeItem(w, QStringLiteral("MAIN"));
@@ -198,7 +199,7 @@ class TestSymbolRoad : public QObject
         for (int r = 0; r < grid->rowCount() && row < 0; ++r)
             for (int c = 0; c < CodeAreaModel::kColumns && row < 0; ++c)
                 if (const codeAreaCell *cell = grid->cellAt(r, c))
-                    if (cell->element() && cell->element()->operands() == QStringList{"Y0"})
+                    if (cell->element() && cell->element()->operands() == QStringList{device})
                         row = r, column = c;
         QVERIFY(row >= 0);
         fbCodeArea *area = main->contentFrame()->item(0)->codeArea();
@@ -211,7 +212,7 @@ class TestSymbolRoad : public QObject
         tvtest::ScriptedInteraction ui;
         ui.answerDialog([&](QDialog *d) {
             auto *dlg = qobject_cast<editElementSymbolDlg *>(d);
-            if (!dlg || dlg->symbolEdit()->text() != QLatin1String("lamp"))
+            if (!dlg || dlg->symbolEdit()->text() != shown)
                 return int(QDialog::Rejected);
             dlg->symbolEdit()->setFocus();
             dlg->symbolEdit()->selectAll();
@@ -380,6 +381,70 @@ private slots:
         QVERIFY(!holds(QStringLiteral("OUT light")));
         const QString again = compileAll();
         QVERIFY2(again.contains(QStringLiteral("Compile succeed .")), qPrintable(again));
+    }
+
+    // The element symbol dialog names a device that no table names: a row of the table
+    // takes it as typed cells would, one Edit > Undo over the table takes it out again.
+    void elementSymbolNamesADevice_data()
+    {
+        QTest::addColumn<bool>("blankRow"); // the first table has a blank row for it
+        QTest::newRow("a blank row") << true;
+        QTest::newRow("a row added") << false;
+    }
+    void elementSymbolNamesADevice()
+    {
+        QFETCH(bool, blankRow);
+        MainWindow &w = window();
+        symbolWnd *table = nullptr;
+        int row = -1;
+        makeLampProject(QStringLiteral("RZ50"), table, row);
+        if (QTest::currentTestFailed())
+            return;
+        QList<symbolWnd *> tables;
+        for (MdiWindowBase *b : w.middleWin()->getWndList())
+            if (auto *t = qobject_cast<symbolWnd *>(b); t && t->tableView())
+                tables << t;
+        QVERIFY(!tables.isEmpty());
+        QList<int> rows, steps;
+        for (symbolWnd *t : qAsConst(tables)) {
+            symbolTableViewModel *m = t->tableView()->tableModel();
+            if (!blankRow)
+                for (int r = 0; r < m->rowCount(); ++r)
+                    if (m->cellText(r, 0).isEmpty() && m->cellText(r, 1).isEmpty() &&
+                        m->cellText(r, 2).isEmpty())
+                        m->updateContent(r, 2, QStringLiteral("kept"));
+            rows << m->rowCount();
+            steps << t->tableView()->undoStack()->count();
+        }
+        renameByElementSymbol(QStringLiteral("start"), QStringLiteral("X0"), QString());
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(w.middleWin()->symbolToAddress(QStringLiteral("start")), QStringLiteral("X0"));
+        QVERIFY(holds(QStringLiteral("LD start")));
+        // One table took it, as one step of its own.
+        symbolWnd *took = nullptr;
+        for (int i = 0; i < tables.size(); ++i) {
+            symbolTableView *v = tables.at(i)->tableView();
+            if (v->undoStack()->count() == steps.at(i))
+                continue;
+            QVERIFY(!took);
+            took = tables.at(i);
+            QCOMPARE(v->undoStack()->count(), steps.at(i) + 1);
+            QCOMPARE(v->tableModel()->rowCount(), blankRow ? rows.at(i) : rows.at(i) + 1);
+        }
+        QVERIFY(took);
+        const QString compiled = compileAll();
+        QVERIFY2(compiled.contains(QStringLiteral("Compile succeed .")), qPrintable(compiled));
+
+        clickTreeItem(w, took->getWndName());
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(took));
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        took->tableView()->setFocus();
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(w.middleWin()->symbolToAddress(QStringLiteral("start")), QString());
+        QCOMPARE(took->tableView()->tableModel()->rowCount(), rows.at(tables.indexOf(took)));
+        QCOMPARE(table->tableView()->tableModel()->cellText(row, 0), QStringLiteral("lamp"));
     }
 
     // The address of a symbol an OUT uses cannot become C5, typed or replaced: the user is
