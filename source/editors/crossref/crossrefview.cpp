@@ -373,6 +373,26 @@ void CrossRefView::retranslate()
 void CrossRefView::addBlockReferences(const QString &blockName, const QList<CrossRefEntry> &entries,
                                       bool networkBased, int network)
 {
+    whileBusy([&] { feedUses(blockName, entries, networkBased, network); });
+}
+
+void CrossRefView::whileBusy(const std::function<void()> &work)
+{
+    // The work lets events through: a change of the symbols met meanwhile is followed
+    // when it is done.
+    const bool outer = !m_busy;
+    m_busy = true;
+    work();
+    if (!outer)
+        return;
+    m_busy = false;
+    if (m_resolveWaiting)
+        resolveNames();
+}
+
+void CrossRefView::feedUses(const QString &blockName, const QList<CrossRefEntry> &entries,
+                            bool networkBased, int network)
+{
     const insModule *ins = insModule::instance();
     // A use written as a symbol is the use of its device: listed and filed under it.
     QList<CrossRefEntry> devices;
@@ -418,8 +438,10 @@ void CrossRefView::addBlockReferences(const QString &blockName, const QList<Cros
 void CrossRefView::setBlockReferences(const QString &blockName, const QList<CrossRefEntry> &entries,
                                       bool networkBased, int network)
 {
-    removeUses(blockName, networkBased, network);
-    addBlockReferences(blockName, entries, networkBased, network);
+    whileBusy([&] {
+        removeUses(blockName, networkBased, network);
+        addBlockReferences(blockName, entries, networkBased, network);
+    });
 }
 
 void CrossRefView::removeUses(const QString &blockName, bool networkBased, int network)
@@ -455,22 +477,26 @@ void CrossRefView::removeUses(const QString &blockName, bool networkBased, int n
 
 void CrossRefView::removeBlock(const QString &blockName)
 {
-    removeUses(blockName, false, -1);
-    m_usage.updateUsageLists(blockName, {}, false, -1);
+    whileBusy([&] {
+        removeUses(blockName, false, -1);
+        m_usage.updateUsageLists(blockName, {}, false, -1);
+    });
 }
 
 void CrossRefView::renameBlock(const QString &oldName, const QString &newName)
 {
     if (oldName == newName)
         return;
-    // A program of the new name that is no more gives way first.
-    removeUses(newName, false, -1);
-    m_usage.updateUsageLists(newName, {}, false, -1);
-    for (Use &u : m_uses)
-        if (u.block == oldName)
-            u.block = newName;
-    m_model->rowsRewritten();
-    m_usage.renameBlock(oldName, newName);
+    whileBusy([&] {
+        // A program of the new name that is no more gives way first.
+        removeUses(newName, false, -1);
+        m_usage.updateUsageLists(newName, {}, false, -1);
+        for (Use &u : m_uses)
+            if (u.block == oldName)
+                u.block = newName;
+        m_model->rowsRewritten();
+        m_usage.renameBlock(oldName, newName);
+    });
 }
 
 void CrossRefView::renameOperand(const QString &oldText, const QString &newText)
@@ -487,9 +513,18 @@ void CrossRefView::renameOperand(const QString &oldText, const QString &newText)
 
 void CrossRefView::resolveNames()
 {
+    if (m_busy) {
+        m_resolveWaiting = true;
+        return;
+    }
+    m_resolveWaiting = false;
+    whileBusy([this] { resolveUses(); });
+}
+
+void CrossRefView::resolveUses()
+{
     bool changed = false;
     for (size_t i = 0; i < m_uses.size(); ++i) {
-        tv::GuiWorkProgress::keepResponsive();
         Use &u = m_uses[i];
         const QString written = u.symbol.isEmpty() ? u.element : u.symbol;
         const QString address = mayBeSymbol(written) ? symbolToAddress(written) : QString();

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <functional>
 
 class QTabWidget;
 class QTableView;
@@ -120,6 +121,11 @@ private:
     static int findColumn(int findType);
     // Takes the rows of the block's uses (of one network when networkBased) out.
     void removeUses(const QString &blockName, bool networkBased, int network);
+    void feedUses(const QString &blockName, const QList<CrossRefEntry> &entries, bool networkBased,
+                  int network);
+    void resolveUses();
+    // Runs a change of the uses; a resolveNames asked for meanwhile runs after it.
+    void whileBusy(const std::function<void()> &work);
 
     class UsageModel;
 
@@ -129,6 +135,10 @@ private:
     QTableWidget *m_byteUsageTable = nullptr;
     QTableWidget *m_bitUsageTable = nullptr;
     CrossRefUsage m_usage;
+    // Uses are being fed or read again (events pass meanwhile), and a change of the symbols
+    // waits for the end of it.
+    bool m_busy = false;
+    bool m_resolveWaiting = false;
     // The uses the usage table shows, kept in place while it grows (the rows point into
     // it); emptied with the table.
     std::deque<Use> m_uses;
