@@ -153,9 +153,9 @@ public:
     virtual bool symbolInfo(const QString &address, QString &symbol, QString &note) const = 0;
     // Updates the address's row, or adds one.
     virtual void writeSymbol(const QString &address, const QString &symbol) = 0;
-    // Renames the symbol of the address when this table holds the address's first row
-    // and a symbol there, as its typed cell would; false (nothing done) otherwise, the
-    // default.
+    // When this table holds the address's first row, that row's symbol cell takes the
+    // symbol as a typed cell would (a symbol it held renamed in the programs); false,
+    // nothing done, otherwise (the default).
     virtual bool renameSymbolOf(const QString &address, const QString &symbol);
     virtual bool isValidSymbolName(const QString &text) const = 0;
     // Why isValidSymbolName refuses the text, for the user; empty when it passes or the
