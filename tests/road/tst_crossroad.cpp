@@ -358,6 +358,185 @@ private slots:
         QCOMPARE(bitMark(view, QStringLiteral("X0"), 0), QString());
         QCOMPARE(bitMark(view, QStringLiteral("Y0"), 6), QString());
     }
+
+    // The symbol a program uses changed in its table with the window open: renamed, its
+    // address changed, both undone, then cleared, and a table removed: the rows and the
+    // marks follow before any compile.
+    void symbolChangesReachTheRows_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("RZ30") << "RZ30";
+        QTest::newRow("RZ50") << "RZ50";
+    }
+    void symbolChangesReachTheRows()
+    {
+        QFETCH(QString, model);
+        MainWindow &w = window();
+        QVERIFY(m_road->newProject(QStringLiteral("Named"), model));
+        clickTreeItem(w, QStringLiteral("GlobalSymbol"));
+        auto *symbols =
+            qobject_cast<symbolWnd *>(area().findWnd(WND_SYMBOL, QStringLiteral("GlobalSymbol")));
+        QVERIFY(symbols && symbols->tableView());
+        symbolTableView *table = symbols->tableView();
+        const int row = table->tableModel()->rowCount();
+        table->tableModel()->insertEmptyRow(row);
+        table->editContent(row, 0, QStringLiteral("lamp"));
+        table->editContent(row, 1, QStringLiteral("Y6"));
+        const QStringList programs{QStringLiteral("MAIN")};
+        clickTreeItem(w, QStringLiteral("Cross Reference Table"));
+        QVERIFY(cross() && cross()->view());
+        CrossRefView *view = cross()->view();
+        QCOMPARE(exchange("MAIN")->importProgram(0, QString(), {"LD X0", "OUT lamp"}), QString());
+        const QString all = compile(w.actionPlc()->compileAllAction);
+        QVERIFY2(all.contains(QStringLiteral("Compile succeed .")), qPrintable(all));
+        QCOMPARE(rowsOf(view), heldUses(w, programs));
+        QVERIFY(rowsOf(view).contains(QStringLiteral("Y6 (lamp)@MAIN")));
+
+        table->editContent(row, 0, QStringLiteral("light"));
+        TV_TRY_COMPARE(rowsOf(view), heldUses(w, programs));
+        QVERIFY(rowsOf(view).contains(QStringLiteral("Y6 (light)@MAIN")));
+        table->editContent(row, 1, QStringLiteral("Y7"));
+        TV_TRY_COMPARE(rowsOf(view), heldUses(w, programs));
+        QVERIFY(rowsOf(view).contains(QStringLiteral("Y7 (light)@MAIN")));
+        QCOMPARE(bitMark(view, QStringLiteral("Y0"), 6), QString());
+        QCOMPARE(bitMark(view, QStringLiteral("Y0"), 7), QStringLiteral("b"));
+        table->undoStack()->undo();
+        table->undoStack()->undo();
+        TV_TRY_COMPARE(rowsOf(view), heldUses(w, programs));
+        QVERIFY(rowsOf(view).contains(QStringLiteral("Y6 (lamp)@MAIN")));
+        QCOMPARE(bitMark(view, QStringLiteral("Y0"), 6), QStringLiteral("b"));
+        table->editContent(row, 0, QString());
+        TV_TRY_COMPARE(rowsOf(view), heldUses(w, programs));
+        QVERIFY(rowsOf(view).contains(QStringLiteral("Y6@MAIN")));
+        const QString again = compile(w.actionPlc()->compileAllAction);
+        QVERIFY2(again.contains(QStringLiteral("Compile succeed .")), qPrintable(again));
+        QCOMPARE(rowsOf(view), heldUses(w, programs));
+
+        // pump = Y5 in a table of its own, then that table removed from the tree: the use
+        // is a name no table holds, and Y5 is free again.
+        {
+            tvtest::ScriptedInteraction ui;
+            chooseTreeEntry(w, ui, QStringLiteral("Symbol Table"),
+                            QStringLiteral("Insert Symbol Table"),
+                            [&] { ui.answerButton(QMessageBox::Yes); });
+        }
+        symbolWnd *local = nullptr;
+        for (MdiWindowBase *b : area().getWndList())
+            if (auto *t = qobject_cast<symbolWnd *>(b))
+                if (t->isLocalSymbolTable())
+                    local = t;
+        QVERIFY(local && local->tableView());
+        const QString localName = local->getWndName();
+        local->tableView()->editContent(0, 0, QStringLiteral("pump"));
+        local->tableView()->editContent(0, 1, QStringLiteral("Y5"));
+        QCOMPARE(exchange("MAIN")->importProgram(0, QString(), {"LD X0", "OUT pump"}), QString());
+        const QString pumped = compile(w.actionPlc()->compileAllAction);
+        QVERIFY2(pumped.contains(QStringLiteral("Compile succeed .")), qPrintable(pumped));
+        QVERIFY(rowsOf(view).contains(QStringLiteral("Y5 (pump)@MAIN")));
+        QCOMPARE(bitMark(view, QStringLiteral("Y0"), 5), QStringLiteral("b"));
+        {
+            tvtest::ScriptedInteraction ui;
+            chooseTreeEntry(w, ui, localName, QStringLiteral("Remove"),
+                            [&] { ui.answerButton(QMessageBox::Yes); });
+            TV_TRY_VERIFY(!area().findWnd(WND_SYMBOL, localName));
+        }
+        TV_TRY_COMPARE(rowsOf(view), heldUses(w, programs));
+        QVERIFY(rowsOf(view).contains(QStringLiteral("pump@MAIN")));
+        QCOMPARE(bitMark(view, QStringLiteral("Y0"), 5), QString());
+    }
+
+    // A function block inserted, compiled,
+    // renamed and removed from the tree: its rows follow it as a program's do, and a
+    // double click on one opens it under its new name.
+    void functionBlockRowsFollowIt_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("RZ50") << "RZ50";
+        QTest::newRow("RZ60") << "RZ60";
+    }
+    void functionBlockRowsFollowIt()
+    {
+        QFETCH(QString, model);
+        MainWindow &w = window();
+        QVERIFY(m_road->newProject(QStringLiteral("Blocks"), model));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu(QStringLiteral("Insert Function Block"));
+            ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+            ProjectTreeModel *m = tree->getModel();
+            QVERIFY(m->functionBlockItems().isEmpty());
+            const QModelIndex node = m->indexFromItem(m->functionBlockFolder());
+            QVERIFY(node.isValid());
+            tree->scrollTo(node);
+            tree->setCurrentIndex(node);
+            emit tree->customContextMenuRequested(tree->visualRect(node).center());
+            TV_TRY_COMPARE(ui.pendingAnswers(), 0);
+            QCOMPARE(m->functionBlockItems().size(), 1);
+        }
+        const QString block =
+            w.projectTreeDock()->getTreeView()->getModel()->functionBlockItems().first()->text();
+        auto *fb = qobject_cast<fbProgramWnd *>(area().findWnd(WND_FUNCTION_BLOCK, block));
+        QVERIFY2(fb, qPrintable(block));
+        QCOMPARE(fb->kind(), 10003);
+        QStringList programs{QStringLiteral("MAIN"), block};
+
+        clickTreeItem(w, QStringLiteral("Cross Reference Table"));
+        QVERIFY(cross() && cross()->view());
+        CrossRefView *view = cross()->view();
+        QCOMPARE(exchange("MAIN")->importProgram(0, QString(), {"LD X0", "OUT Y0"}), QString());
+        QCOMPARE(fb->importProgram(0, QString(), {"LD X2", "OUT Y2"}), QString());
+        const QString all = compile(w.actionPlc()->compileAllAction);
+        QVERIFY2(all.contains(QStringLiteral("Compile succeed .")), qPrintable(all));
+        QCOMPARE(rowsOf(view), heldUses(w, programs));
+        QVERIFY(rowsOf(view).contains(QStringLiteral("Y2@") + block));
+
+        const QString renamed = QStringLiteral("Valve");
+        {
+            tvtest::ScriptedInteraction ui;
+            chooseTreeEntry(w, ui, block, QStringLiteral("Rename"), [&] {
+                ui.answerDialog([&](QDialog *d) {
+                    auto *dlg = qobject_cast<newFileNameDlg *>(d);
+                    if (!dlg)
+                        return int(QDialog::Rejected);
+                    dlg->nameEdit()->setText(renamed);
+                    dlg->accept();
+                    return dlg->result();
+                });
+            });
+            TV_TRY_COMPARE(ui.pendingAnswers(), 0);
+        }
+        QCOMPARE(
+            w.projectTreeDock()->getTreeView()->getModel()->functionBlockItems().first()->text(),
+            renamed);
+        QCOMPARE(area().findWnd(WND_FUNCTION_BLOCK, renamed), static_cast<MdiWindowBase *>(fb));
+        QCOMPARE(fb->windowTitle(), renamed);
+        programs[1] = renamed;
+        QCOMPARE(rowsOf(view), heldUses(w, programs));
+        const QString again = compile(w.actionPlc()->compileAllAction);
+        QVERIFY2(again.contains(QStringLiteral("Compile succeed .")), qPrintable(again));
+        QCOMPARE(rowsOf(view), heldUses(w, programs));
+        QVERIFY(!rowsOf(view).contains(QStringLiteral("Y2@") + block));
+        clickTreeItem(w, QStringLiteral("Cross Reference Table"));
+        TV_TRY_COMPARE(area().currentSubWindow(), static_cast<QMdiSubWindow *>(cross()));
+        const QAbstractItemModel *m = view->usageTable()->model();
+        int at = -1;
+        for (int r = 0; r < m->rowCount() && at < 0; ++r)
+            if (cell(m, r, 1) == renamed)
+                at = r;
+        QVERIFY(at >= 0);
+        view->tableDoubleClick(at, 0);
+        TV_TRY_COMPARE(area().currentSubWindow(), static_cast<QMdiSubWindow *>(fb));
+
+        {
+            tvtest::ScriptedInteraction ui;
+            chooseTreeEntry(w, ui, renamed, QStringLiteral("Remove"),
+                            [&] { ui.answerButton(QMessageBox::Yes); });
+            TV_TRY_VERIFY(!area().findWnd(WND_FUNCTION_BLOCK, renamed));
+        }
+        programs.removeLast();
+        QCOMPARE(rowsOf(view), heldUses(w, programs));
+        QCOMPARE(bitMark(view, QStringLiteral("Y0"), 2), QString());
+    }
 };
 
 TV_TEST_CLASS(TestCrossRoad)

@@ -4,6 +4,7 @@
 // Compile All then speaks of the names the programs hold.
 #include "../shell/shellfixture.h"
 #include "actionedit.h"
+#include "actiongroups.h"
 #include "actionplc.h"
 #include "findinsdlg.h"
 #include "inputwidgets.h"
@@ -11,6 +12,9 @@
 #include "middlewin.h"
 #include "outputdock.h"
 #include "codeareamodel.h"
+#include "fbcodearea.h"
+#include "fblistitem.h"
+#include "insdialogs.h"
 #include "fbcontentframe.h"
 #include "fbprogramwnd.h"
 #include "instructionbaseclass.h"
@@ -30,10 +34,12 @@
 #include "useraction.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcutEvent>
 #include <QStandardItemModel>
@@ -141,13 +147,15 @@ class TestSymbolRoad : public QObject
     }
 
     // MAIN typed into its ladder; on a model whose programs are function blocks, whose
-    // ladder keeps the device of a symbol typed, read from a program file as an
-    // instruction list, which keeps the symbol.
+    // ladder keeps the device of a symbol typed, and where MAIN shows its list, read from
+    // a program file as an instruction list, which keeps the symbol.
     void writeMain(const QStringList &lines)
     {
         clickTreeItem(window(), QStringLiteral("MAIN"));
         if (fbProgramWnd *block = roadtest::mainBlock(window()))
             QCOMPARE(block->importProgram(1, QString(), lines), QString());
+        else if (programWnd *main = roadtest::mainProgram(window()); main && main->getCodeMode())
+            QCOMPARE(main->importProgram(1, QString(), lines), QString());
         else
             QVERIFY(m_road->typeProgram(lines));
     }
@@ -168,6 +176,76 @@ class TestSymbolRoad : public QObject
                 if (words.join(QLatin1Char(' ')) == line)
                     return true;
             }
+        return false;
+    }
+
+    // MAIN shown as a ladder, the element of the device clicked (the OUT of lamp) and
+    // Edit > Element Symbol given the new name; MAIN shown as a list again.
+    void renameByElementSymbol(const QString &name, const QString &device = QStringLiteral("Y0"),
+                               const QString &shown = QStringLiteral("lamp"))
+    {
+        MainWindow &w = window();
+        clickTreeItem(w, QStringLiteral("MAIN"));
+        fbProgramWnd *main = roadtest::mainBlock(w);
+        QVERIFY(main);
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(main));
+        TV_TRIGGER(w.actionView()->ladderAction());
+        QCOMPARE(main->contentFrame()->currentCodeMode(), 0);
+        // The ladder holds the device; the symbol shows beside it.
+        QVERIFY(holds(QStringLiteral("OUT Y0")));
+        const CodeAreaModel *grid = main->contentFrame()->body().networks[0]->grid.get();
+        QVERIFY(grid);
+        int row = -1, column = -1;
+        for (int r = 0; r < grid->rowCount() && row < 0; ++r)
+            for (int c = 0; c < CodeAreaModel::kColumns && row < 0; ++c)
+                if (const codeAreaCell *cell = grid->cellAt(r, c))
+                    if (cell->element() && cell->element()->operands() == QStringList{device})
+                        row = r, column = c;
+        QVERIFY(row >= 0);
+        fbCodeArea *area = main->contentFrame()->item(0)->codeArea();
+        TV_TRY_VERIFY(area->isVisible());
+        QTest::mouseClick(
+            area->viewport(), Qt::LeftButton, {},
+            QPoint(column * area->cellWidth() + area->cellWidth() / 2, 18 + 36 * row + 36));
+        TV_TRY_COMPARE(area->cursorRow(), row);
+        QCOMPARE(area->cursorColumn(), column);
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<editElementSymbolDlg *>(d);
+            if (!dlg || dlg->symbolEdit()->text() != shown)
+                return int(QDialog::Rejected);
+            dlg->symbolEdit()->setFocus();
+            dlg->symbolEdit()->selectAll();
+            QTest::keyClicks(dlg->symbolEdit(), name);
+            for (QPushButton *b : dlg->findChildren<QPushButton *>())
+                if (b->text() == QLatin1String("OK"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+            return dlg->result();
+        });
+        QAction *edit = w.actionEdit()->editComponentSymbolAction;
+        QVERIFY(edit->isVisible() && edit->isEnabled());
+        TV_TRIGGER(edit);
+        TV_TRY_COMPARE(ui.pendingAnswers(), 0);
+        QVERIFY2(ui.messageTexts().isEmpty(), qPrintable(ui.messageTexts().join('\n')));
+        // Back to the list, which writes the device through its symbol.
+        TV_TRIGGER(w.actionView()->instructionListAction());
+        QVERIFY(main->contentFrame()->currentCodeMode() != 0);
+    }
+
+    // MAIN shown as an instruction list holds that line, operands as written.
+    bool inList(const QString &line)
+    {
+        if (roadtest::mainBlock(window()))
+            return holds(line);
+        programWnd *main = roadtest::mainProgram(window());
+        if (!main || main->getCodeMode() == 0)
+            return false;
+        const auto *text = main->findChild<QPlainTextEdit *>();
+        if (!text)
+            return false;
+        for (const QString &l : text->toPlainText().split(QLatin1Char('\n')))
+            if (l.simplified() == line)
+                return true;
         return false;
     }
 
@@ -198,16 +276,21 @@ private slots:
     void init() { m_road = std::make_unique<RoadShell>(); }
     void cleanup() { m_road.reset(); }
 
-    // lamp renamed to light by a typed cell, Edit > Replace, Replace All and an imported
-    // file: MAIN says OUT light, Compile All succeeds with it, and one Edit > Undo brings
-    // lamp back to the table and to MAIN.
+    // lamp renamed to light by a typed cell, Edit > Replace, Replace All, an imported
+    // file, Edit > Paste and the element symbol dialog: MAIN says OUT light, Compile All succeeds
+    // with it, and one Edit > Undo brings lamp back to the table and to MAIN.
     void renameReachesThePrograms_data()
     {
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("how");
         for (const char *model : {"RZ30", "RZ50"})
-            for (const char *how : {"typed", "replace", "replace all", "import"})
+            for (const char *how : {"typed", "replace", "replace all", "import", "paste"})
                 QTest::addRow("%s %s", model, how) << model << how;
+        // The element symbol dialog edits a function-block window's element.
+        QTest::newRow("RZ50 element symbol") << "RZ50"
+                                             << "element symbol";
+        QTest::newRow("RZ60 element symbol") << "RZ60"
+                                             << "element symbol";
     }
     void renameReachesThePrograms()
     {
@@ -240,6 +323,16 @@ private slots:
             find->close();
             QApplication::setActiveWindow(&w);
             QVERIFY(QTest::qWaitForWindowActive(&w));
+        } else if (how == QLatin1String("paste")) {
+            QApplication::clipboard()->setText(QStringLiteral("light"));
+            view->setFocus();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(view->tableModel()->index(row, 0)).center());
+            TV_TRIGGER(w.actionEdit()->pasteAction);
+        } else if (how == QLatin1String("element symbol")) {
+            renameByElementSymbol(QStringLiteral("light"));
+            if (QTest::currentTestFailed())
+                return;
         } else {
             const QString file = m_road->shell().home().path("Symbols.csv");
             {
@@ -288,6 +381,70 @@ private slots:
         QVERIFY(!holds(QStringLiteral("OUT light")));
         const QString again = compileAll();
         QVERIFY2(again.contains(QStringLiteral("Compile succeed .")), qPrintable(again));
+    }
+
+    // The element symbol dialog names a device that no table names: a row of the table
+    // takes it as typed cells would, one Edit > Undo over the table takes it out again.
+    void elementSymbolNamesADevice_data()
+    {
+        QTest::addColumn<bool>("blankRow"); // the first table has a blank row for it
+        QTest::newRow("a blank row") << true;
+        QTest::newRow("a row added") << false;
+    }
+    void elementSymbolNamesADevice()
+    {
+        QFETCH(bool, blankRow);
+        MainWindow &w = window();
+        symbolWnd *table = nullptr;
+        int row = -1;
+        makeLampProject(QStringLiteral("RZ50"), table, row);
+        if (QTest::currentTestFailed())
+            return;
+        QList<symbolWnd *> tables;
+        for (MdiWindowBase *b : w.middleWin()->getWndList())
+            if (auto *t = qobject_cast<symbolWnd *>(b); t && t->tableView())
+                tables << t;
+        QVERIFY(!tables.isEmpty());
+        QList<int> rows, steps;
+        for (symbolWnd *t : qAsConst(tables)) {
+            symbolTableViewModel *m = t->tableView()->tableModel();
+            if (!blankRow)
+                for (int r = 0; r < m->rowCount(); ++r)
+                    if (m->cellText(r, 0).isEmpty() && m->cellText(r, 1).isEmpty() &&
+                        m->cellText(r, 2).isEmpty())
+                        m->updateContent(r, 2, QStringLiteral("kept"));
+            rows << m->rowCount();
+            steps << t->tableView()->undoStack()->count();
+        }
+        renameByElementSymbol(QStringLiteral("start"), QStringLiteral("X0"), QString());
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(w.middleWin()->symbolToAddress(QStringLiteral("start")), QStringLiteral("X0"));
+        QVERIFY(holds(QStringLiteral("LD start")));
+        // One table took it, as one step of its own.
+        symbolWnd *took = nullptr;
+        for (int i = 0; i < tables.size(); ++i) {
+            symbolTableView *v = tables.at(i)->tableView();
+            if (v->undoStack()->count() == steps.at(i))
+                continue;
+            QVERIFY(!took);
+            took = tables.at(i);
+            QCOMPARE(v->undoStack()->count(), steps.at(i) + 1);
+            QCOMPARE(v->tableModel()->rowCount(), blankRow ? rows.at(i) : rows.at(i) + 1);
+        }
+        QVERIFY(took);
+        const QString compiled = compileAll();
+        QVERIFY2(compiled.contains(QStringLiteral("Compile succeed .")), qPrintable(compiled));
+
+        clickTreeItem(w, took->getWndName());
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(took));
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        took->tableView()->setFocus();
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(w.middleWin()->symbolToAddress(QStringLiteral("start")), QString());
+        QCOMPARE(took->tableView()->tableModel()->rowCount(), rows.at(tables.indexOf(took)));
+        QCOMPARE(table->tableView()->tableModel()->cellText(row, 0), QStringLiteral("lamp"));
     }
 
     // The address of a symbol an OUT uses cannot become C5, typed or replaced: the user is
@@ -348,22 +505,39 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("list"); // MAIN shown as an instruction list
         QTest::newRow("RZ30 table removed") << "RZ30"
                                             << "OUT lamp"
-                                            << "lamp";
+                                            << "lamp" << false;
         QTest::newRow("RZ50 table removed") << "RZ50"
-                                            << "OUT lamp" << QString();
+                                            << "OUT lamp" << QString() << false;
         QTest::newRow("RZ50 name alone") << "RZ50"
                                          << "OUT ghost"
-                                         << "ghost";
+                                         << "ghost" << false;
+        QTest::newRow("RZ30 list, table removed") << "RZ30"
+                                                  << "OUT lamp"
+                                                  << "lamp" << true;
+        QTest::newRow("RZ30 list, name alone") << "RZ30"
+                                               << "OUT ghost"
+                                               << "ghost" << true;
+        QTest::newRow("RZ50 list, name alone") << "RZ50"
+                                               << "OUT ghost"
+                                               << "ghost" << true;
     }
     void unknownOperandFailsTheCompile()
     {
         QFETCH(QString, model);
         QFETCH(QString, line);
         QFETCH(QString, name);
+        QFETCH(bool, list);
         MainWindow &w = window();
         QVERIFY(m_road->newProject(QStringLiteral("Unknown"), model));
+        if (list) {
+            clickTreeItem(w, QStringLiteral("MAIN"));
+            TV_TRY_COMPARE(w.middleWin()->currentSubWindow()->windowTitle(),
+                           QStringLiteral("MAIN"));
+            TV_TRIGGER(w.actionView()->instructionListAction());
+        }
         {
             tvtest::ScriptedInteraction ui;
             chooseTreeEntry(w, ui, QStringLiteral("Symbol Table"),
@@ -389,7 +563,10 @@ private slots:
         }
         if (line != QLatin1String("OUT lamp"))
             writeMain({"LD X0", line});
-        QVERIFY(holds(line));
+        if (list)
+            QVERIFY(inList(line));
+        else
+            QVERIFY(holds(line));
         const QString compiled = compileAll();
         if (name.isEmpty()) {
             QVERIFY2(compiled.contains(QStringLiteral("Compile succeed .")), qPrintable(compiled));

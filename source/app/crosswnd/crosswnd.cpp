@@ -71,6 +71,18 @@ void crossWnd::renameBlock(const QString &oldName, const QString &newName)
         m_view->renameBlock(oldName, newName);
 }
 
+void crossWnd::renameOperand(const QString &oldText, const QString &newText)
+{
+    if (m_view)
+        m_view->renameOperand(oldText, newText);
+}
+
+void crossWnd::resolveNames()
+{
+    if (m_view)
+        m_view->resolveNames();
+}
+
 void crossWnd::onWindowActivated()
 {
     if (m_view)

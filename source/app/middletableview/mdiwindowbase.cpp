@@ -92,6 +92,11 @@ QString SymbolWndOps::noteOf(const QString &) const
 
 void SymbolWndOps::setAddressNote(const QString &, const QString &) {}
 
+bool SymbolWndOps::renameSymbolOf(const QString &, const QString &)
+{
+    return false;
+}
+
 MdiWindowContainer::MdiWindowContainer(QWidget *content, int wndType, const QString &name,
                                        QWidget *parent)
     : MdiWindowBase(name, parent)

@@ -9,6 +9,7 @@
 #include "plc.h"
 #include "project.h"
 #include "safefile.h"
+#include "symboltablerow.h"
 #include "treekinds.h"
 #include "userinteraction.h"
 
@@ -94,6 +95,16 @@ void MiddleWin::setDialogFactory(DialogKind kind, DialogFactory factory)
         dialogFactories().remove(kind);
 }
 
+namespace {
+
+MiddleWin *&symbolListener()
+{
+    static MiddleWin *area = nullptr;
+    return area;
+}
+
+} // namespace
+
 MiddleWin::MiddleWin(QWidget *parent)
     : QMdiArea(parent)
 {
@@ -118,6 +129,13 @@ MiddleWin::MiddleWin(QWidget *parent)
             cross->addBlockReferences(block, uses, networkBased, network);
     });
     setCrossRefWanted([this] { return dynamic_cast<CrossRefWndOps *>(getCrossWnd()) != nullptr; });
+    // The cross reference lists a symbol's device: it follows every change of the tables.
+    // The area built last listens.
+    symbolListener() = this;
+    globalSymbolList().setChangeListener([] {
+        if (MiddleWin *area = symbolListener())
+            area->symbolsChanged();
+    });
     setTabsClosable(true);
     setDocumentMode(true);
     setStyleSheet(QStringLiteral("QMdiArea{border: 1px solid #828790;}"));
@@ -127,11 +145,31 @@ MiddleWin::MiddleWin(QWidget *parent)
 
 MiddleWin::~MiddleWin()
 {
+    if (symbolListener() == this) {
+        symbolListener() = nullptr;
+        globalSymbolList().setChangeListener({});
+    }
     clearWndList();
     setCrossRefSink({});
     setCrossRefWanted({});
     if (tv::treekinds::source() == tv::wndkinds::treeSource())
         tv::treekinds::setSource(nullptr);
+}
+
+void MiddleWin::symbolsChanged()
+{
+    // A run of changes (an import, a table removed) is followed once, when it is done.
+    if (m_symbolsChangePending)
+        return;
+    m_symbolsChangePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_symbolsChangePending = false;
+            if (auto *cross = dynamic_cast<CrossRefWndOps *>(getCrossWnd()))
+                cross->resolveNames();
+        },
+        Qt::QueuedConnection);
 }
 
 specificPLC *MiddleWin::controllerModel() const

@@ -210,6 +210,10 @@ void MiddleWin::replaceOperandInAllPrograms(const QString &oldText, const QStrin
         else if (SfcWndOps *sfc = sfcOps(w))
             sfc->replaceOperand(oldText, newText);
     }
+    if (auto *cross = dynamic_cast<CrossRefWndOps *>(getCrossWnd())) {
+        cross->renameOperand(oldText, newText);
+        symbolsChanged();
+    }
 }
 
 bool MiddleWin::checkProgram(const QString &name)

@@ -86,6 +86,10 @@ bool MiddleWin::getSymbolInfo(const QString &address, QString &symbol, QString &
 
 void MiddleWin::writeSymbol(const QString &address, const QString &symbol)
 {
+    // The table that holds the address's symbol renames it, whichever table that is.
+    for (MdiWindowBase *w : qAsConst(m_wndList))
+        if (SymbolWndOps *table = symbolTable(w); table && table->renameSymbolOf(address, symbol))
+            return;
     if (SymbolWndOps *first = symbolTable(m_firstSymbolWnd))
         first->writeSymbol(address, symbol);
 }

@@ -1,6 +1,7 @@
 #include "symbolwnd.h"
 
 #include "symboltableview.h"
+#include "symbolundocommands.h"
 
 #include "editmenuhooks.h"
 #include "findoptions.h"
@@ -12,6 +13,7 @@
 #include "symboltablerow.h"
 
 #include <QApplication>
+#include <QUndoStack>
 
 symbolWnd::symbolWnd(const QString &title, QWidget *parent)
     : MdiWindowBase(title, parent)
@@ -219,19 +221,47 @@ bool symbolWnd::symbolInfo(const QString &address, QString &symbol, QString &not
 
 void symbolWnd::writeSymbol(const QString &address, const QString &symbol)
 {
-    if (!m_tableView)
+    if (!m_tableView || renameSymbolOf(address, symbol))
         return;
-    // A symbol this table gives the address is renamed as its typed cell would be: the
-    // name checked, the programs' uses renamed, one undo step of this window.
+    // A device no table names yet takes the symbol in a blank row, or in a row added at
+    // the end: one undo step of this window, checked as typed cells are.
+    symbolTableViewModel *m = m_tableView->tableModel();
+    if (!symbolTableViewModel::symbolNameRefusal(symbol).isEmpty() ||
+        globalSymbolList().firstWithSymbol(symbol) >= 0)
+        return;
+    int blank = -1;
+    for (int r = 0; r < m->rowCount() && blank < 0; ++r)
+        if (m->cellText(r, 0).isEmpty() && m->cellText(r, 1).isEmpty() &&
+            m->cellText(r, 2).isEmpty())
+            blank = r;
+    QUndoStack *steps = m_tableView->undoStack();
+    const bool added = blank < 0;
+    steps->beginMacro(QString());
+    if (added) {
+        blank = m->rowCount();
+        steps->push(new addRowUndoCommand(blank, 0, m_tableView));
+    }
+    const bool written = m_tableView->editCells({{blank, 0, symbol}, {blank, 1, address}});
+    steps->endMacro();
+    // A refused edit leaves no empty row behind.
+    if (!written && added)
+        steps->undo();
+}
+
+bool symbolWnd::renameSymbolOf(const QString &address, const QString &symbol)
+{
+    if (!m_tableView)
+        return false;
+    // The address's row in this table takes the symbol as its typed cell would: the name
+    // checked, a symbol it held renamed in the programs, one undo step of this window.
     symbolTableViewModel *m = m_tableView->tableModel();
     const GlobalSymbolList &global = globalSymbolList();
     const int hit = global.firstWithAddress(address);
     const int row = hit >= 0 && m->rowList() ? int(m->rowList()->indexOf(global.at(hit))) : -1;
-    if (row >= 0 && !m->cellText(row, 0).isEmpty()) {
-        m_tableView->editCells({{row, 0, symbol}});
-        return;
-    }
-    m->setAddressSymbol(address, symbol);
+    if (row < 0)
+        return false;
+    m_tableView->editCells({{row, 0, symbol}});
+    return true;
 }
 
 bool symbolWnd::isValidSymbolName(const QString &text) const

@@ -373,6 +373,26 @@ void CrossRefView::retranslate()
 void CrossRefView::addBlockReferences(const QString &blockName, const QList<CrossRefEntry> &entries,
                                       bool networkBased, int network)
 {
+    whileBusy([&] { feedUses(blockName, entries, networkBased, network); });
+}
+
+void CrossRefView::whileBusy(const std::function<void()> &work)
+{
+    // The work lets events through: a change of the symbols met meanwhile is followed
+    // when it is done.
+    const bool outer = !m_busy;
+    m_busy = true;
+    work();
+    if (!outer)
+        return;
+    m_busy = false;
+    if (m_resolveWaiting)
+        resolveNames();
+}
+
+void CrossRefView::feedUses(const QString &blockName, const QList<CrossRefEntry> &entries,
+                            bool networkBased, int network)
+{
     const insModule *ins = insModule::instance();
     // A use written as a symbol is the use of its device: listed and filed under it.
     QList<CrossRefEntry> devices;
@@ -404,7 +424,8 @@ void CrossRefView::addBlockReferences(const QString &blockName, const QList<Cros
                 if (const instructionDefinition *d = ins->definitionByType(e.typeCode))
                     context = d->mnemonic();
             m_uses.push_back({e.operand, symbols.value(i), blockName, context, &m_position, e.row,
-                              e.column, network, networkBased, e.shownFromOne});
+                              e.column, network, networkBased, e.shownFromOne, e.typeCode,
+                              e.operandKind, e.deviceCount});
         }
         // Each time the row header's store doubles it is copied whole (70 ms at two
         // million rows): the loop runs just before, so that the pause is that copy alone.
@@ -417,8 +438,10 @@ void CrossRefView::addBlockReferences(const QString &blockName, const QList<Cros
 void CrossRefView::setBlockReferences(const QString &blockName, const QList<CrossRefEntry> &entries,
                                       bool networkBased, int network)
 {
-    removeUses(blockName, networkBased, network);
-    addBlockReferences(blockName, entries, networkBased, network);
+    whileBusy([&] {
+        removeUses(blockName, networkBased, network);
+        addBlockReferences(blockName, entries, networkBased, network);
+    });
 }
 
 void CrossRefView::removeUses(const QString &blockName, bool networkBased, int network)
@@ -454,22 +477,102 @@ void CrossRefView::removeUses(const QString &blockName, bool networkBased, int n
 
 void CrossRefView::removeBlock(const QString &blockName)
 {
-    removeUses(blockName, false, -1);
-    m_usage.updateUsageLists(blockName, {}, false, -1);
+    whileBusy([&] {
+        removeUses(blockName, false, -1);
+        m_usage.updateUsageLists(blockName, {}, false, -1);
+    });
 }
 
 void CrossRefView::renameBlock(const QString &oldName, const QString &newName)
 {
     if (oldName == newName)
         return;
-    // A program of the new name that is no more gives way first.
-    removeUses(newName, false, -1);
-    m_usage.updateUsageLists(newName, {}, false, -1);
-    for (Use &u : m_uses)
-        if (u.block == oldName)
-            u.block = newName;
+    whileBusy([&] {
+        // A program of the new name that is no more gives way first.
+        removeUses(newName, false, -1);
+        m_usage.updateUsageLists(newName, {}, false, -1);
+        for (Use &u : m_uses)
+            if (u.block == oldName)
+                u.block = newName;
+        m_model->rowsRewritten();
+        m_usage.renameBlock(oldName, newName);
+    });
+}
+
+void CrossRefView::renameOperand(const QString &oldText, const QString &newText)
+{
+    if (oldText.isEmpty() || newText.isEmpty())
+        return;
+    // The programs match a symbol ignoring case; so do their uses here.
+    for (Use &u : m_uses) {
+        QString &written = u.symbol.isEmpty() ? u.element : u.symbol;
+        if (written.compare(oldText, Qt::CaseInsensitive) == 0)
+            written = newText;
+    }
+}
+
+void CrossRefView::resolveNames()
+{
+    if (m_busy) {
+        m_resolveWaiting = true;
+        return;
+    }
+    m_resolveWaiting = false;
+    whileBusy([this] { resolveUses(); });
+}
+
+void CrossRefView::resolveUses()
+{
+    bool changed = false;
+    for (size_t i = 0; i < m_uses.size(); ++i) {
+        Use &u = m_uses[i];
+        const QString written = u.symbol.isEmpty() ? u.element : u.symbol;
+        const QString address = mayBeSymbol(written) ? symbolToAddress(written) : QString();
+        const QString element = address.isEmpty() ? written : address;
+        const QString symbol = address.isEmpty() ? QString() : written;
+        if (element == u.element && symbol == u.symbol)
+            continue;
+        changed = true;
+        u.element = element;
+        u.symbol = symbol;
+        if (int(i) < m_nameIds.size())
+            m_nameIds[int(i)] = m_elementNames.idOf(element);
+    }
+    if (!changed)
+        return;
     m_model->rowsRewritten();
-    m_usage.renameBlock(oldName, newName);
+    // The lists again from the uses, one feed per block and network as the editors feed.
+    struct Feed
+    {
+        QString block;
+        bool networkBased;
+        int network;
+        QList<CrossRefEntry> entries;
+    };
+    std::vector<Feed> feeds;
+    QHash<QString, size_t> feedOf;
+    for (const Use &u : m_uses) {
+        const QString key = u.block + QLatin1Char('\n') + QString::number(u.networkBased) +
+                            QLatin1Char('\n') + QString::number(u.network);
+        auto at = feedOf.find(key);
+        if (at == feedOf.end()) {
+            at = feedOf.insert(key, feeds.size());
+            feeds.push_back({u.block, u.networkBased, u.network, {}});
+        }
+        CrossRefEntry e;
+        e.operand = u.element;
+        e.typeCode = u.typeCode;
+        e.operandKind = u.operandKind;
+        e.deviceCount = u.deviceCount;
+        feeds[*at].entries << e;
+    }
+    m_usage.clear();
+    for (const Feed &f : feeds)
+        m_usage.updateUsageLists(f.block, f.entries, f.networkBased, f.network);
+    // Marks that no use files any more go too.
+    m_usage.byteUsageChanged = true;
+    m_usage.bitUsageChanged = true;
+    refreshUsageTab();
 }
 
 CrossRefView::~CrossRefView()

@@ -65,6 +65,7 @@ void GlobalSymbolList::append(SymbolTableRow *row)
     // Appending keeps every earlier first match: the index only grows.
     if (m_indexed)
         indexRow(m_rows.size() - 1);
+    changed();
 }
 
 void GlobalSymbolList::insert(int position, SymbolTableRow *row)
@@ -76,6 +77,7 @@ void GlobalSymbolList::insert(int position, SymbolTableRow *row)
     m_rows.insert(qMax(0, position), row);
     row->m_listed = true;
     m_indexed = false;
+    changed();
 }
 
 bool GlobalSymbolList::removeOne(SymbolTableRow *row)
@@ -84,6 +86,7 @@ bool GlobalSymbolList::removeOne(SymbolTableRow *row)
         return false;
     row->m_listed = m_rows.contains(row);
     m_indexed = false;
+    changed();
     return true;
 }
 
@@ -100,6 +103,7 @@ void GlobalSymbolList::removeAll(const QList<SymbolTableRow *> &rows)
             kept.append(row);
     m_rows.swap(kept);
     m_indexed = false;
+    changed();
 }
 
 void GlobalSymbolList::indexRow(int position) const
@@ -145,6 +149,7 @@ void GlobalSymbolList::moveEntry(Index &index, int position, const QString &oldK
 
 void GlobalSymbolList::symbolChanged(const SymbolTableRow *row, const QString &old)
 {
+    changed();
     if (!m_indexed)
         return;
     const int position = m_position.value(row, -1);
@@ -158,6 +163,7 @@ void GlobalSymbolList::symbolChanged(const SymbolTableRow *row, const QString &o
 
 void GlobalSymbolList::addressChanged(const SymbolTableRow *row, const QString &old)
 {
+    changed();
     if (!m_indexed)
         return;
     const int position = m_position.value(row, -1);

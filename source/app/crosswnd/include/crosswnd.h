@@ -46,6 +46,8 @@ public:
     void refreshUsageTab() override;
     void removeBlock(const QString &block) override;
     void renameBlock(const QString &oldName, const QString &newName) override;
+    void renameOperand(const QString &oldText, const QString &newText) override;
+    void resolveNames() override;
     void onWindowActivated() override;
 
     void retranslate();

@@ -153,6 +153,10 @@ public:
     virtual bool symbolInfo(const QString &address, QString &symbol, QString &note) const = 0;
     // Updates the address's row, or adds one.
     virtual void writeSymbol(const QString &address, const QString &symbol) = 0;
+    // When this table holds the address's first row, that row's symbol cell takes the
+    // symbol as a typed cell would (a symbol it held renamed in the programs); false,
+    // nothing done, otherwise (the default).
+    virtual bool renameSymbolOf(const QString &address, const QString &symbol);
     virtual bool isValidSymbolName(const QString &text) const = 0;
     // Why isValidSymbolName refuses the text, for the user; empty when it passes or the
     // table gives no reason (the default).
@@ -195,6 +199,10 @@ public:
     // A program removed or renamed: its uses go, or are listed under the new name.
     virtual void removeBlock(const QString &block) = 0;
     virtual void renameBlock(const QString &oldName, const QString &newName) = 0;
+    // A symbol renamed in the programs, and the symbol tables changed: the uses written
+    // through a symbol follow.
+    virtual void renameOperand(const QString &oldText, const QString &newText) = 0;
+    virtual void resolveNames() = 0;
     virtual void onWindowActivated() = 0;
     // The go-to dialog: a row or column beyond the table keeps the current one.
     virtual void gotoIndex(int row, int column) = 0;

@@ -286,6 +286,8 @@ private slots:
     void setActiveWnd(QMdiSubWindow *wnd);
 
 private:
+    // The symbol tables changed: the cross reference reads its uses' devices again.
+    void symbolsChanged();
     // A program an import made and then cancelled goes from the tree and the windows.
     void removeImportedProgram(MdiWindowBase *program);
     friend class WndKindProvider;
@@ -336,6 +338,8 @@ private:
     // Carried elements: whether the shown project has any, its folder, the files the
     // save must not take from it, and the lock states the index held.
     bool m_carrying = false;
+    // A follow-up of the symbol tables' changes is queued.
+    bool m_symbolsChangePending = false;
     QString m_carryFolder;
     QStringList m_carryExcluded;
     QStringList m_carriedLockStates;

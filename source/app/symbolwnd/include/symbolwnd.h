@@ -50,6 +50,7 @@ public:
     QString symbolOf(const QString &address) const override;
     bool symbolInfo(const QString &address, QString &symbol, QString &note) const override;
     void writeSymbol(const QString &address, const QString &symbol) override;
+    bool renameSymbolOf(const QString &address, const QString &symbol) override;
     bool isValidSymbolName(const QString &text) const override;
     QString symbolNameRefusal(const QString &text) const override;
     bool isValidAddress(const QString &text) const override;

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <functional>
 
 class QTabWidget;
 class QTableView;
@@ -35,6 +36,10 @@ public:
         int network;
         bool networkBased;
         bool shownFromOne;
+        // What the usage lists file the use by, kept for filing it again.
+        int typeCode;
+        int operandKind;
+        int deviceCount;
     };
 
     // A row of the usage table: the use it shows and that use's place among the uses.
@@ -67,6 +72,12 @@ public:
     void removeBlock(const QString &blockName);
     // A program renamed: its rows and records take the new name.
     void renameBlock(const QString &oldName, const QString &newName);
+    // A symbol renamed in the programs (or, cleared, replaced by its address): the uses
+    // written through it are written through the new text. resolveNames lists them anew.
+    void renameOperand(const QString &oldText, const QString &newText);
+    // The symbol tables changed: every use reads the device its written name stands for
+    // again, and the usage lists are filed anew from the uses.
+    void resolveNames();
     void clear();
     void refreshUsageTab();
     void refreshByteUsage();
@@ -110,6 +121,11 @@ private:
     static int findColumn(int findType);
     // Takes the rows of the block's uses (of one network when networkBased) out.
     void removeUses(const QString &blockName, bool networkBased, int network);
+    void feedUses(const QString &blockName, const QList<CrossRefEntry> &entries, bool networkBased,
+                  int network);
+    void resolveUses();
+    // Runs a change of the uses; a resolveNames asked for meanwhile runs after it.
+    void whileBusy(const std::function<void()> &work);
 
     class UsageModel;
 
@@ -119,6 +135,10 @@ private:
     QTableWidget *m_byteUsageTable = nullptr;
     QTableWidget *m_bitUsageTable = nullptr;
     CrossRefUsage m_usage;
+    // Uses are being fed or read again (events pass meanwhile), and a change of the symbols
+    // waits for the end of it.
+    bool m_busy = false;
+    bool m_resolveWaiting = false;
     // The uses the usage table shows, kept in place while it grows (the rows point into
     // it); emptied with the table.
     std::deque<Use> m_uses;

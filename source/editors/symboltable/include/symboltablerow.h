@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // One row of a symbol table: a symbol name given to a device address, with a note.
 // Each row is shared by pointer between its table's row list and globalSymbolList(),
 // which therefore holds the rows of every symbol table of the open project. The texts
@@ -59,6 +61,10 @@ public:
     // Removes every one of rows in a single pass (a table that goes).
     void removeAll(const QList<SymbolTableRow *> &rows);
 
+    // Called after every change of a listed row's symbol or address and whenever rows join
+    // or leave the list: what shows the programs' symbols follows them. One listener.
+    void setChangeListener(std::function<void()> listener) { m_listener = std::move(listener); }
+
     // Position of the first row whose address (symbol) equals text ignoring case, or -1.
     int firstWithAddress(const QString &text) const;
     int firstWithSymbol(const QString &text) const;
@@ -89,7 +95,14 @@ private:
     void moveEntry(Index &index, int position, const QString &oldKey, const QString &newKey,
                    Text text, bool folded);
 
+    void changed() const
+    {
+        if (m_listener)
+            m_listener();
+    }
+
     QList<SymbolTableRow *> m_rows;
+    std::function<void()> m_listener;
     mutable bool m_indexed = true;
     mutable Index m_byAddress;
     mutable Index m_bySymbol;
