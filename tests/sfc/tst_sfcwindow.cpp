@@ -520,7 +520,7 @@ private slots:
     {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<bool>("replace");
-        for (const char *edit : {"step and transition", "property note"}) {
+        for (const char *edit : {"step, transition and code", "property note"}) {
             QTest::addRow("%s, No", edit) << edit << false;
             QTest::addRow("%s, Yes", edit) << edit << true;
         }
@@ -540,13 +540,18 @@ private slots:
         QVERIFY(clickTreeEntry("002:Broken"));
         TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Broken"));
         SFCLeftTableView *view = sfc->currentView();
-        if (edit == QLatin1String("step and transition")) {
+        if (edit == QLatin1String("step, transition and code")) {
             view->setFocus();
             clickCell(view, 0, 0);
             QTest::keyClick(view, Qt::Key_1, Qt::ControlModifier);
             QCOMPARE(view->chart().kindAt(0, 0), int(Step));
             QTest::keyClick(view, Qt::Key_2, Qt::ControlModifier);
             QCOMPARE(view->chart().kindAt(1, 0), int(Transition));
+            // The step's code typed and left for the save to convert.
+            view->setFocus();
+            clickCell(view, 0, 0);
+            QVERIFY(typeRung(sfc->rightWidget()->ladder()));
+            QVERIFY(sfc->rightWidget()->isDirty());
         } else {
             tvtest::ScriptedInteraction ui;
             ui.answerMenu("Property");
@@ -578,8 +583,10 @@ private slots:
         QString why;
         QCOMPARE(sfc::readBlockBytes(saved, "Broken", QString(), chart, &why),
                  sfc::BlockReadResult::Ok);
-        if (edit == QLatin1String("step and transition")) {
+        if (edit == QLatin1String("step, transition and code")) {
             QCOMPARE(chart.kindAt(0, 0), int(Step));
+            QCOMPARE(chart.cellAt(0, 0)->lines().join('|').replace('\t', ' '),
+                     QStringLiteral("LD X3|OUT Y1"));
             QCOMPARE(chart.kindAt(1, 0), int(Transition));
         } else {
             QCOMPARE(chart.comment(), QStringLiteral("Kept line"));
