@@ -603,11 +603,64 @@ private slots:
         QVERIFY2(edits >= 10, "the run made too few edits to test");
     }
 
-    // Random edits of every kind the step's code area offers (an instruction typed, an
-    // operand and a note edited in place, Cut, Delete, Backspace, Copy and Paste, rows
-    // inserted and deleted, vertical lines drawn and removed), with Undo and Redo from
-    // the Edit menu between them. After each step the code holds what a plain model of
-    // it holds, and the Edit menu, as the next click in the code finds it, offers the
+    // An instruction line that changes nothing (an instruction replaced by itself, one
+    // refused where it was typed) is no undo step: the redo steps stay, and the step's
+    // code is not taken for unconverted.
+    void unchangedInstructionLineLeavesTheStack()
+    {
+        MainWindow &w = window();
+        ActionEdit *edit = w.actionEdit();
+        SFCRightTableWidgetRZ50 *area = openStep(oneRung());
+        QVERIFY(area);
+        QVERIFY(!area->isDirty());
+        const auto replaceFirstBySelf = [&] {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typeLine("ld x0"));
+            QTest::mouseDClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 0, 0));
+            QCOMPARE(ui.pendingAnswers(), 0);
+            QCOMPARE(operandAt(area, 0, 0), QStringLiteral("X0"));
+        };
+        replaceFirstBySelf();
+        QVERIFY(!area->isDirty());
+        QVERIFY(!edit->undoAction->isEnabled());
+        int coil = -1;
+        for (int c = 1; c < CodeAreaModel::kColumns && coil < 0; ++c)
+            if (operandAt(area, 0, c) == QLatin1String("Y0"))
+                coil = c;
+        QVERIFY(coil > 0 && coil < CodeAreaModel::kColumns - 1);
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 0, coil + 1));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typeLine("ld x1"));
+            QTest::keyClick(area, Qt::Key_L);
+            QCOMPARE(ui.pendingAnswers(), 0);
+            QCOMPARE(ui.messageTexts(), QStringList{"The current cell has been occupied."});
+        }
+        QCOMPARE(operandAt(area, 0, coil + 1), QString());
+        QVERIFY(!area->isDirty());
+        QVERIFY(!edit->undoAction->isEnabled());
+
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 1, 0));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typeLine("ld x5"));
+            QTest::keyClick(area, Qt::Key_L);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QCOMPARE(operandAt(area, 1, 0), QStringLiteral("X5"));
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(operandAt(area, 1, 0), QString());
+        replaceFirstBySelf();
+        QVERIFY(!edit->undoAction->isEnabled());
+        TV_TRIGGER(edit->redoAction);
+        QCOMPARE(operandAt(area, 1, 0), QStringLiteral("X5"));
+    }
+
+    // Random edits of every kind the step's code area offers (an instruction typed, taken
+    // from the ladder toolbar or replaced, an operand and a note edited in place, Cut, Delete,
+    // Backspace, Copy and Paste, rows inserted and deleted, vertical lines drawn and removed), with
+    // Undo and Redo from the Edit menu between them. After each step the code holds what a plain
+    // model of it holds, and the Edit menu, as the next click in the code finds it, offers the
     // model's Undo and Redo; undoing everything gives the first code back and redoing
     // everything the last.
     void editsMatchAPlainModel_data()
@@ -710,7 +763,7 @@ private slots:
         CodeCell clip;
         QStringList done;
         int edits = 0, undos = 0;
-        for (int step = 0; step < 90; ++step) {
+        for (int step = 0; step < 110; ++step) {
             // The main window active again after a dialog, as the window system leaves it.
             QApplication::setActiveWindow(&w);
             QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -722,9 +775,9 @@ private slots:
             CodeCells now = model.cells;
             bool expectEdit = true;
             const QString n = QString::number(rng.bounded(8u));
-            const int kind = int(rng.bounded(20u));
-            if (kind >= 15) {
-                const bool undo = kind < 18;
+            const int kind = int(rng.bounded(23u));
+            if (kind >= 17) {
+                const bool undo = kind < 20;
                 if (undo ? !model.canUndo() : !model.canRedo())
                     continue;
                 done << (undo ? QStringLiteral("undo") : QStringLiteral("redo"));
@@ -834,6 +887,42 @@ private slots:
                     setLinks(now, p.first + 1, p.second, model.at(p.first + 1, p.second).links | 1);
                 }
                 done << QStringLiteral("paste@%1,%2").arg(p.first).arg(p.second);
+            } else if (kind == 15) {
+                // A contact from the ladder toolbar, its operand still to be given.
+                const QList<CodePoint> at = cellsWhere(
+                    [&](int r, int c) { return placeable(QStringLiteral("LD ????"), r, c); });
+                if (at.isEmpty())
+                    continue;
+                const CodePoint p = pick(at);
+                click(p, 36);
+                clickTool(actionLadderTool::NormalOpen);
+                place(now, p.first, p.second, QStringLiteral("LD ????"));
+                done << QStringLiteral("tool@%1,%2").arg(p.first).arg(p.second);
+            } else if (kind == 16) {
+                // An instruction replaced by another of its kind through the instruction
+                // line a double click opens.
+                const QList<CodePoint> at = cellsWhere([&](int r, int c) {
+                    return isSymbol(model.element(r, c)) && !isBoxed(model.element(r, c));
+                });
+                if (at.isEmpty())
+                    continue;
+                const CodePoint p = pick(at);
+                const QString element = isOutput(model.element(p.first, p.second))
+                                            ? QStringLiteral("SET M") + n
+                                            : QStringLiteral("LDI X") + n;
+                ui.answerDialog(typeLine(element.toLower()));
+                QTest::mouseDClick(area->viewport(), Qt::LeftButton, {},
+                                   cellPoint(area, p.first, p.second, 36));
+                QCOMPARE(ui.pendingAnswers(), 0);
+                // Refused after an output on the left, and an output before any element.
+                bool refused = false;
+                for (int k = 1; k < p.second; ++k)
+                    refused = refused || isOutput(model.element(p.first, k));
+                for (int k = p.second + 1; k < CodeAreaModel::kColumns && isOutput(element); ++k)
+                    refused = refused || !model.element(p.first, k).isEmpty();
+                if (!refused)
+                    setElement(now, p.first, p.second, element);
+                done << QStringLiteral("replace %1@%2,%3").arg(element).arg(p.first).arg(p.second);
             } else if (kind == 12) {
                 // A row inserted or deleted where no vertical line crosses.
                 // Rows are deleted only beyond the ten the grid starts with, so that the
