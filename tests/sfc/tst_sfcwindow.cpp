@@ -220,8 +220,8 @@ QString describe(const ModelCells &cells)
 
 // What the user expects of the chart: the cells, and one undo step per edit that changed
 // any; an Undo gives back the cells the edit changed, and a step's or transition's code
-// converted since stays where the edit did not change that code; a Redo gives the cells
-// as that Undo found them.
+// converted since stays with that symbol (else where the edit did not change the code);
+// a Redo gives the cells as that Undo found them.
 class ChartModel
 {
 public:
@@ -263,13 +263,24 @@ public:
     }
     void undo()
     {
-        for (Change &ch : m_stack[--m_index]) {
-            const ModelCell now = cells.value(ch.at);
-            ch.after = now;
+        QList<Change> &changes = m_stack[--m_index];
+        const auto holdsCode = [](int kind) { return kind == Step || kind == Transition; };
+        QMap<QPair<int, int>, QStringList> converted;
+        QList<ModelCell> now;
+        for (const Change &ch : qAsConst(changes)) {
+            now << cells.value(ch.at);
+            if (holdsCode(now.last().kind) && now.last().lines != ch.after.lines)
+                converted.insert(qMakePair(now.last().kind, now.last().number), now.last().lines);
+        }
+        for (int i = 0; i < changes.size(); ++i) {
+            Change &ch = changes[i];
+            ch.after = now.at(i);
             ModelCell back = ch.before;
-            if (!ch.linesChanged)
-                back.lines =
-                    back.kind == Step || back.kind == Transition ? now.lines : QStringList();
+            const QPair<int, int> symbol(back.kind, back.number);
+            if (holdsCode(back.kind) && converted.contains(symbol))
+                back.lines = converted.value(symbol);
+            else if (!ch.linesChanged)
+                back.lines = holdsCode(back.kind) ? now.at(i).lines : QStringList();
             set(ch.at, back);
         }
     }
@@ -1748,6 +1759,57 @@ private slots:
         QCOMPARE(sfc->currentView()->title(), QStringLiteral("Eleventh"));
         QCOMPARE(sfc->chartMode(), 2);
         QCOMPARE(sfc->sfcBlockCount(), 10);
+    }
+
+    // A selection line drawn over a transition moves it to the row below; code compiled
+    // into the moved transition stays with it when the line is undone and redone.
+    void undoOfALineKeepsTheCodeOfTheTransitionItMoved()
+    {
+        MainWindow &w = window();
+        QVERIFY(newSfcProject(QStringLiteral("Moved")));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        SFCLeftTableView *view = sfc->currentView();
+        const SfcChart &chart = view->chart();
+        view->setFocus();
+        clickCell(view, 1, 0);
+        TV_TRIGGER(w.actionSfc()->action(actionSFCTool::SingleDivergence));
+        QCOMPARE(chart.kindAt(1, 0), int(SelectionDivergenceLeft));
+        QCOMPARE(chart.kindAt(2, 0), int(Transition));
+        QCOMPARE(chart.cellAt(2, 0)->number(), 0);
+
+        clickCell(view, 2, 0);
+        SFCRightTableView *ladder = sfc->rightWidget()->ladder();
+        ladder->setFocus();
+        ladder->setCurrentCell(0, 1);
+        for (const auto &key : {qMakePair(Qt::Key_L, QStringLiteral("d X3")),
+                                qMakePair(Qt::Key_T, QStringLiteral("ran"))}) {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typed(key.second));
+            QTest::keyClick(ladder, key.first);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        {
+            tvtest::ScriptedInteraction ui;
+            TV_TRIGGER(w.actionPlc()->compileAction);
+        }
+        QVERIFY(!sfc->rightWidget()->isDirty());
+        const QStringList code = chart.cellAt(2, 0)->lines();
+        QVERIFY2(code.join('|').replace('\t', ' ').startsWith("LD X3"), qPrintable(code.join('|')));
+
+        QVERIFY(activate());
+        view->setFocus();
+        clickCell(view, 5, 3);
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(chart.kindAt(1, 0), int(Transition));
+        QCOMPARE(chart.cellAt(1, 0)->number(), 0);
+        QCOMPARE(chart.cellAt(1, 0)->lines(), code);
+        QCOMPARE(chart.kindAt(2, 0), int(VerticalLine));
+        TV_TRIGGER(w.actionEdit()->redoAction);
+        QCOMPARE(chart.kindAt(2, 0), int(Transition));
+        QCOMPARE(chart.cellAt(2, 0)->lines(), code);
     }
 
     // The Undo of a symbol placed before a step's code was converted takes back the
