@@ -1761,6 +1761,46 @@ private slots:
         QCOMPARE(sfc->sfcBlockCount(), 10);
     }
 
+    // The symbol dialog renumbers a transition: its condition code stays with it, and
+    // Undo and Redo give the numbers back and forth with the code.
+    void renumberedTransitionKeepsItsCode()
+    {
+        MainWindow &w = window();
+        m_path = m_shell->home().path("projects/Renumber.tvp");
+        QVERIFY(makeSfcProject(m_path, {{"000:Block", fileBytes(smallChart("Block", 0, 0, {}))}}));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        SFCLeftTableView *view = sfc->currentView();
+        const SfcChart &chart = view->chart();
+        const QStringList code{"LD X1", "TRAN"};
+        QCOMPARE(chart.cellAt(1, 0)->lines(), code);
+        view->setFocus();
+        clickCell(view, 1, 0);
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(symbolAnswer("5"));
+            const QRect r = view->visualRect(view->model()->index(1, 0));
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QCOMPARE(chart.kindAt(1, 0), int(Transition));
+        QCOMPARE(chart.cellAt(1, 0)->number(), 5);
+        QCOMPARE(chart.cellAt(1, 0)->lines(), code);
+        QVERIFY(activate());
+        view->setFocus();
+        clickCell(view, 6, 3);
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(chart.cellAt(1, 0)->number(), 0);
+        QCOMPARE(chart.cellAt(1, 0)->lines(), code);
+        TV_TRIGGER(w.actionEdit()->redoAction);
+        QCOMPARE(chart.cellAt(1, 0)->number(), 5);
+        QCOMPARE(chart.cellAt(1, 0)->lines(), code);
+    }
+
     // A selection line drawn over a transition moves it to the row below; code compiled
     // into the moved transition stays with it when the line is undone and redone.
     void undoOfALineKeepsTheCodeOfTheTransitionItMoved()
@@ -2067,17 +2107,33 @@ private slots:
                 now[qMakePair(r + 1, c)] = {VerticalLine, 1, false, {}, {}};
             now[qMakePair(r, c)] = tr;
         };
+        // The cell an edit leaves the symbol it touched in, where that is not its first.
+        CellAt edited(-1, -1);
         // A line of width one of family k drawn from the row r of the click: where it
-        // goes, or false when its cells are not free.
-        const auto branchRows = [&](int k, int r, int c, int *lineRow) {
+        // goes, or false when its cells are not free. A transition where the line goes
+        // moves to the partner row, over the vertical line below it.
+        const auto branchRows = [&](int k, int r, int c, int *lineRow, int *otherRow) {
             const bool lower = k == ParallelDivergenceLeft || k == SelectionConvergenceLeft;
             const int line = lower ? (r % 3 == 1 ? r + 1 : r) : (r % 3 == 2 ? r - 1 : r);
             const int other = line % 3 == 1 ? line + 1 : line - 1;
             *lineRow = line;
-            return r % 3 != 0 && c + 1 <= lastColumn && line <= lastRow && other <= lastRow &&
-                   model.kindAt(line, c) == Empty && model.kindAt(line, c + 1) == Empty &&
-                   model.kindAt(other, c) == Empty && model.kindAt(other, c + 1) == Empty &&
-                   !isBranchKind(model.kindAt(line, c - 1));
+            *otherRow = other;
+            if (r % 3 == 0 || c + 1 > lastColumn || line > lastRow || other > lastRow ||
+                model.kindAt(line, c + 1) != Empty || model.kindAt(other, c + 1) != Empty ||
+                isBranchKind(model.kindAt(line, c - 1)))
+                return false;
+            const int here = model.kindAt(line, c), partner = model.kindAt(other, c);
+            return (here == Empty && partner == Empty) ||
+                   (here == Transition && (partner == Empty || partner == VerticalLine));
+        };
+        // The line's cells, the transition it moves included.
+        const auto drawLine = [&](ModelCells &now, int k, int line, int other, int c) {
+            if (model.kindAt(line, c) == Transition) {
+                now[qMakePair(other, c)] = model.at(line, c);
+                edited = qMakePair(other, c);
+            }
+            now[qMakePair(line, c)] = {k, 1, false, {}, {}};
+            now[qMakePair(line, c + 1)] = {k + 2, 1, false, {}, {}};
         };
         const auto freeForLine = [&](int r, int c) {
             return model.kindAt(r, c) == Empty && !startOrMiddle(model.kindAt(r, c - 1));
@@ -2128,6 +2184,7 @@ private slots:
             QVERIFY2(edit->redoAction->isEnabled() == model.canRedo(), qPrintable(done.join(' ')));
             tvtest::ScriptedInteraction ui;
             ModelCells now;
+            edited = qMakePair(-1, -1);
             bool expectEdit = true;
             // Often the Undo of the edit before a conversion comes right after it.
             const int kind = undoNext ? 16 : int(rng.bounded(23u));
@@ -2182,17 +2239,16 @@ private slots:
                 done << QStringLiteral("jump@%1,%2").arg(p.first).arg(p.second);
             } else if (kind == 5) {
                 const int k = branchKinds[rng.bounded(4u)];
-                int line = 0;
+                int line = 0, other = 0;
                 const QList<CellAt> at =
-                    cellsWhere([&](int r, int c) { return branchRows(k, r, c, &line); });
+                    cellsWhere([&](int r, int c) { return branchRows(k, r, c, &line, &other); });
                 if (at.isEmpty())
                     continue;
                 const CellAt p = pick(at);
-                branchRows(k, p.first, p.second, &line);
+                branchRows(k, p.first, p.second, &line, &other);
                 click(p);
                 TV_TRIGGER(tools->action(toolOf[5 + (k - ParallelDivergenceLeft) / 3]));
-                now[qMakePair(line, p.second)] = {k, 1, false, {}, {}};
-                now[qMakePair(line, p.second + 1)] = {k + 2, 1, false, {}, {}};
+                drawLine(now, k, line, other, p.second);
                 done << QStringLiteral("line%1@%2,%3").arg(k).arg(p.first).arg(p.second);
             } else if (kind == 6) {
                 const QList<CellAt> at = cellsWhere(freeForLine);
@@ -2249,12 +2305,13 @@ private slots:
                 if (clipRow < 0)
                     continue;
                 const int k = clip.kind;
-                int line = 0;
+                int line = 0, other = 0;
                 const QList<CellAt> at = cellsWhere([&](int r, int c) {
                     if ((r - clipRow) % 3 != 0)
                         return false;
                     if (isBranchKind(k))
-                        return branchRows(k - (k - ParallelDivergenceLeft) % 3, r, c, &line);
+                        return branchRows(k - (k - ParallelDivergenceLeft) % 3, r, c, &line,
+                                          &other);
                     if (k == Transition)
                         return r < lastRow && freeForTransition(r, c);
                     if (k == VerticalLine)
@@ -2276,9 +2333,8 @@ private slots:
                 } else if (k == VerticalLine) {
                     now[p] = {VerticalLine, clip.number, false, {}, {}};
                 } else if (startOrMiddle(k)) {
-                    branchRows(k, p.first, p.second, &line);
-                    now[qMakePair(line, p.second)] = {k, 1, false, {}, {}};
-                    now[qMakePair(line, p.second + 1)] = {k + 2, 1, false, {}, {}};
+                    branchRows(k, p.first, p.second, &line, &other);
+                    drawLine(now, k, line, other, p.second);
                 }
                 done << QStringLiteral("paste@%1,%2").arg(p.first).arg(p.second);
             } else if (kind == 12 || kind == 13) {
@@ -2327,10 +2383,11 @@ private slots:
                     now[p] = {Step, n, false, note, cell.lines};
                 done << QStringLiteral("dialog@%1,%2").arg(p.first).arg(p.second);
             } else {
-                // Code typed into a step without code and compiled into its cell.
+                // Code typed into a step or transition without code and compiled into
+                // its cell.
                 QList<CellAt> at;
                 for (auto it = model.cells.cbegin(); it != model.cells.cend(); ++it)
-                    if (it->kind == Step && it->lines.isEmpty())
+                    if ((it->kind == Step || it->kind == Transition) && it->lines.isEmpty())
                         at << it.key();
                 if (at.isEmpty())
                     continue;
@@ -2340,8 +2397,11 @@ private slots:
                 SFCRightTableView *ladder = sfc->rightWidget()->ladder();
                 ladder->setFocus();
                 ladder->setCurrentCell(0, 1);
-                for (const auto &key : {qMakePair(Qt::Key_L, QStringLiteral("d X%1").arg(step % 8)),
-                                        qMakePair(Qt::Key_O, QStringLiteral("ut Y1"))}) {
+                const bool transition = model.kindAt(p.first, p.second) == Transition;
+                for (const auto &key :
+                     {qMakePair(Qt::Key_L, QStringLiteral("d X%1").arg(step % 8)),
+                      transition ? qMakePair(Qt::Key_T, QStringLiteral("ran"))
+                                 : qMakePair(Qt::Key_O, QStringLiteral("ut Y1"))}) {
                     tvtest::ScriptedInteraction typing;
                     typing.answerDialog(typed(key.second));
                     QTest::keyClick(ladder, key.first);
@@ -2351,14 +2411,17 @@ private slots:
                 TV_TRIGGER(w.actionPlc()->compileAction);
                 QVERIFY2(!sfc->rightWidget()->isDirty(), qPrintable(done.join(' ')));
                 model.convert(p.first, p.second,
-                              {QStringLiteral("LD X%1").arg(step % 8), QStringLiteral("OUT Y1")});
+                              {QStringLiteral("LD X%1").arg(step % 8),
+                               transition ? QStringLiteral("TRAN") : QStringLiteral("OUT Y1")});
                 done << QStringLiteral("code@%1,%2").arg(p.first).arg(p.second);
                 expectEdit = false;
                 undoNext = rng.bounded(2u) == 1;
                 ++conversions;
             }
             if (expectEdit) {
-                if (!now.isEmpty())
+                if (edited.first >= 0)
+                    lastEdited = edited;
+                else if (!now.isEmpty())
                     lastEdited = now.firstKey();
                 if (model.edit(now)) {
                     ++edits;

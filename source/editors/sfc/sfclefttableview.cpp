@@ -154,11 +154,14 @@ private:
     bool m_applied = false;
 };
 
-// Symbols placed by the tools or the symbol dialog.
+// Symbols placed by the tools or the symbol dialog. A jump, transition or vertical line
+// replaces what the cell held; the same kind again is an edit of that symbol (a
+// transition renumbered keeps its condition code).
 void placeCells(SfcChart &chart, const QList<SFCCellSnapshot> &cells)
 {
     for (const SFCCellSnapshot &c : cells) {
-        if (c.kind == Jump || c.kind == Transition || c.kind == VerticalLine)
+        if ((c.kind == Jump || c.kind == Transition || c.kind == VerticalLine) &&
+            chart.kindAt(c.row, c.column) != c.kind)
             chart.deleteCell(c.row, c.column);
         chart.placeSymbol(c.row, c.column, c.kind, c.number, c.resetJump, c.note);
     }
