@@ -79,6 +79,156 @@ FileSpec oneRung()
     return s;
 }
 
+// A step without code, its transition, and a second step.
+FileSpec emptyStep()
+{
+    FileSpec s;
+    s.cells = {
+        {0, 0, 1, 0, false, QString(), {}},
+        {1, 0, 3, 0, false, {}, {QStringLiteral("LD\tX1"), QStringLiteral("TRAN")}},
+        {3, 0, 1, 20, false, QString(), {}},
+    };
+    return s;
+}
+
+// A cell of the step's code as the plain model holds it: the element ("LD X1", "-" for a
+// line, a note after "\""), and the cell's vertical links (1 up, 2 down).
+struct CodeCell
+{
+    QString element;
+    int links = 0;
+    bool operator==(const CodeCell &o) const { return element == o.element && links == o.links; }
+    bool operator!=(const CodeCell &o) const { return !(*this == o); }
+    bool isEmpty() const { return element.isEmpty() && links == 0; }
+};
+using CodePoint = QPair<int, int>;
+using CodeCells = QMap<CodePoint, CodeCell>;
+
+QString elementText(const instructionBaseClass *e)
+{
+    if (!e)
+        return QString();
+    if (e->typeCode() == 0)
+        return QStringLiteral("-");
+    QString text = e->definition() ? e->definition()->mnemonic() : QStringLiteral("?");
+    for (const QString &op : e->operands())
+        text += QLatin1Char(' ') + op;
+    if (!e->comment().isEmpty())
+        text += QStringLiteral(" \"") + e->comment();
+    return text;
+}
+
+// The number of rows the grid shows, kept under a key outside it.
+const CodePoint kRowsKey(-1, -1);
+int rowsOf(const CodeCells &cells)
+{
+    return cells.value(kRowsKey).element.toInt();
+}
+void setRows(CodeCells &cells, int rows)
+{
+    cells[kRowsKey].element = QString::number(rows);
+}
+
+// The code area's cells that hold anything, read plainly, and its number of rows.
+CodeCells codeContent(const SFCRightTableWidgetRZ50 *area)
+{
+    CodeCells out;
+    setRows(out, area->rowCount());
+    for (int r = 0; r < area->rowCount(); ++r)
+        for (int c = 0; c < CodeAreaModel::kColumns; ++c) {
+            const codeAreaCell *cell = area->cellAt(r, c);
+            const CodeCell m{elementText(cell->element()), cell->links()};
+            if (!m.isEmpty())
+                out.insert(qMakePair(r, c), m);
+        }
+    return out;
+}
+
+QString describeCode(const CodeCells &cells)
+{
+    QStringList out;
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+        out << QStringLiteral("%1,%2:%3%4")
+                   .arg(it.key().first)
+                   .arg(it.key().second)
+                   .arg(it->element)
+                   .arg(it->links ? QStringLiteral("|%1").arg(it->links) : QString());
+    return out.join(QLatin1Char(' '));
+}
+
+// What the user expects of the step's code: the cells, each edit that changes them one
+// undo step, an Undo giving the cells before that edit and a Redo those after it.
+class CodeModel
+{
+public:
+    CodeCells cells;
+    CodeCell at(int r, int c) const { return cells.value(qMakePair(r, c)); }
+    QString element(int r, int c) const { return at(r, c).element; }
+    bool canUndo() const { return m_index > 0; }
+    bool canRedo() const { return m_index + 1 < m_states.size(); }
+    void start()
+    {
+        m_states = {cells};
+        m_index = 0;
+    }
+    // The cells after an edit: one undo step when they changed.
+    bool edit(const CodeCells &now)
+    {
+        if (now == cells)
+            return false;
+        cells = now;
+        m_states.resize(m_index + 1);
+        m_states.push_back(now);
+        ++m_index;
+        return true;
+    }
+    void undo() { cells = m_states[--m_index]; }
+    void redo() { cells = m_states[++m_index]; }
+    const CodeCells &first() const { return m_states.front(); }
+    const CodeCells &last() const { return m_states.back(); }
+
+private:
+    std::vector<CodeCells> m_states;
+    size_t m_index = 0;
+};
+
+void setElement(CodeCells &cells, int r, int c, const QString &element)
+{
+    CodeCell cell = cells.value(qMakePair(r, c));
+    cell.element = element;
+    if (cell.isEmpty())
+        cells.remove(qMakePair(r, c));
+    else
+        cells[qMakePair(r, c)] = cell;
+}
+
+void setLinks(CodeCells &cells, int r, int c, int links)
+{
+    CodeCell cell = cells.value(qMakePair(r, c));
+    cell.links = links;
+    if (cell.isEmpty())
+        cells.remove(qMakePair(r, c));
+    else
+        cells[qMakePair(r, c)] = cell;
+}
+
+// The rows from row on moved by delta (+1 a row inserted at row, -1 row removed).
+CodeCells shiftRows(const CodeCells &cells, int row, int delta)
+{
+    CodeCells out;
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+        const int r = it.key().first;
+        if (it.key() == kRowsKey) {
+            out.insert(it.key(), *it);
+            continue;
+        }
+        if (delta < 0 && r == row)
+            continue;
+        out.insert(qMakePair(r >= row ? r + delta : r, it.key().second), *it);
+    }
+    return out;
+}
+
 SFCCodeCellSnapshots gridOf(const SFCRightTableWidgetRZ50 *area)
 {
     SFCCodeCellSnapshots grid;
@@ -451,6 +601,401 @@ private slots:
         QVERIFY(!edit->redoAction->isEnabled());
 
         QVERIFY2(edits >= 10, "the run made too few edits to test");
+    }
+
+    // An instruction line that changes nothing (an instruction replaced by itself, one
+    // refused where it was typed) is no undo step: the redo steps stay, and the step's
+    // code is not taken for unconverted.
+    void unchangedInstructionLineLeavesTheStack()
+    {
+        MainWindow &w = window();
+        ActionEdit *edit = w.actionEdit();
+        SFCRightTableWidgetRZ50 *area = openStep(oneRung());
+        QVERIFY(area);
+        QVERIFY(!area->isDirty());
+        const auto replaceFirstBySelf = [&] {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typeLine("ld x0"));
+            QTest::mouseDClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 0, 0));
+            QCOMPARE(ui.pendingAnswers(), 0);
+            QCOMPARE(operandAt(area, 0, 0), QStringLiteral("X0"));
+        };
+        replaceFirstBySelf();
+        QVERIFY(!area->isDirty());
+        QVERIFY(!edit->undoAction->isEnabled());
+        int coil = -1;
+        for (int c = 1; c < CodeAreaModel::kColumns && coil < 0; ++c)
+            if (operandAt(area, 0, c) == QLatin1String("Y0"))
+                coil = c;
+        QVERIFY(coil > 0 && coil < CodeAreaModel::kColumns - 1);
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 0, coil + 1));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typeLine("ld x1"));
+            QTest::keyClick(area, Qt::Key_L);
+            QCOMPARE(ui.pendingAnswers(), 0);
+            QCOMPARE(ui.messageTexts(), QStringList{"The current cell has been occupied."});
+        }
+        QCOMPARE(operandAt(area, 0, coil + 1), QString());
+        QVERIFY(!area->isDirty());
+        QVERIFY(!edit->undoAction->isEnabled());
+
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 1, 0));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typeLine("ld x5"));
+            QTest::keyClick(area, Qt::Key_L);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QCOMPARE(operandAt(area, 1, 0), QStringLiteral("X5"));
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(operandAt(area, 1, 0), QString());
+        replaceFirstBySelf();
+        QVERIFY(!edit->undoAction->isEnabled());
+        TV_TRIGGER(edit->redoAction);
+        QCOMPARE(operandAt(area, 1, 0), QStringLiteral("X5"));
+    }
+
+    // Random edits of every kind the step's code area offers (an instruction typed, taken
+    // from the ladder toolbar or replaced, an operand and a note edited in place, Cut, Delete,
+    // Backspace, Copy and Paste, rows inserted and deleted, vertical lines drawn and removed), with
+    // Undo and Redo from the Edit menu between them. After each step the code holds what a plain
+    // model of it holds, and the Edit menu, as the next click in the code finds it, offers the
+    // model's Undo and Redo; undoing everything gives the first code back and redoing
+    // everything the last.
+    void editsMatchAPlainModel_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {2u, 31u, 55u, 86u, 123u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void editsMatchAPlainModel()
+    {
+        QFETCH(quint32, seed);
+        MainWindow &w = window();
+        ActionEdit *edit = w.actionEdit();
+        SFCRightTableWidgetRZ50 *area = openStep(emptyStep());
+        QVERIFY(area);
+        QRandomGenerator rng(seed);
+        CodeModel model;
+        model.start();
+        setRows(model.cells, CodeAreaModel::kMinRows);
+        model.start();
+        QCOMPARE(describeCode(codeContent(area)), describeCode(model.cells));
+
+        const int lastRow = 5, lastColumn = 6;
+        // Outputs and boxes end a rung: nothing follows them.
+        const auto isBoxed = [](const QString &e) { return e.startsWith(QLatin1String("CALL ")); };
+        const auto isOutput = [&](const QString &e) {
+            return e.startsWith(QLatin1String("OUT ")) || e.startsWith(QLatin1String("SET ")) ||
+                   isBoxed(e);
+        };
+        const auto isSymbol = [](const QString &e) {
+            return !e.isEmpty() && e != QLatin1String("-");
+        };
+        const auto pick = [&](const QList<CodePoint> &cells) {
+            return cells.at(int(rng.bounded(quint32(cells.size()))));
+        };
+        const auto cellsWhere = [&](const std::function<bool(int, int)> &fits) {
+            QList<CodePoint> out;
+            for (int r = 0; r <= lastRow; ++r)
+                for (int c = 0; c <= lastColumn; ++c)
+                    if (fits(r, c))
+                        out << qMakePair(r, c);
+            return out;
+        };
+        const auto click = [&](const CodePoint &p, int dy) {
+            QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                              cellPoint(area, p.first, p.second, dy));
+        };
+        // An element placed at an empty cell as typing or a paste places it: refused
+        // beside an output on its left, an output also before an occupied cell; a rung
+        // from a contact on the left runs on to it in lines.
+        const auto place = [&](CodeCells &now, int r, int c, const QString &element) {
+            int left = -1;
+            for (int k = c - 1; k >= 0 && left < 0; --k)
+                if (isSymbol(model.element(r, k)))
+                    left = k;
+            const QString leftElement = left >= 0 ? model.element(r, left) : QString();
+            if (left == c - 1 && isOutput(leftElement))
+                return;
+            if (isOutput(element) && !model.element(r, c + 1).isEmpty())
+                return;
+            setElement(now, r, c, element);
+            if (left >= 0 && !isOutput(leftElement))
+                for (int k = left + 1; k < c; ++k)
+                    if (model.element(r, k).isEmpty())
+                        setElement(now, r, k, QStringLiteral("-"));
+        };
+        const auto withOperand = [](const QString &element, const QString &operand) {
+            QStringList parts = element.split(QLatin1Char(' '));
+            parts[1] = operand;
+            return parts.join(QLatin1Char(' '));
+        };
+        const auto closeEditors = [&] {
+            for (int i = 0; i < 4 && area->operandEditor()->isVisible(); ++i)
+                QTest::keyClick(area->operandEditor(), Qt::Key_Return);
+            if (area->noteEditor()->isVisible())
+                QTest::keyClick(area->noteEditor(), Qt::Key_Return);
+        };
+        const auto clickTool = [&w](int index) {
+            QWidget *button = w.ladderToolBar()->widgetForAction(w.actionLadder()->action(index));
+            QVERIFY(button && button->isVisible() && button->isEnabled());
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+        // Where an element goes as typed or pasted without moving what is there: an empty
+        // cell, an output not in the first column, a box with free cells and no other box
+        // beside it and no vertical line at it.
+        const auto placeable = [&](const QString &element, int r, int c) {
+            if (!model.element(r, c).isEmpty() || (isOutput(element) && c == 0))
+                return false;
+            if (!isBoxed(element))
+                return true;
+            if (model.at(r, c).links != 0 || model.at(r, c + 1).links != 0 ||
+                !model.element(r, c + 1).isEmpty())
+                return false;
+            for (int k = c - 2; k <= c + 2; ++k)
+                if (isBoxed(model.element(r, k)))
+                    return false;
+            return true;
+        };
+        const QStringList typedElements{"LD X%1", "LDI M%1", "OUT Y%1", "SET M%1", "CALL P%1"};
+        CodeCell clip;
+        QStringList done;
+        int edits = 0, undos = 0;
+        for (int step = 0; step < 110; ++step) {
+            // The main window active again after a dialog, as the window system leaves it.
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            // The Edit menu as the user's next click in the code finds it.
+            click(qMakePair(lastRow + 3, lastColumn + 4), 36);
+            QVERIFY2(edit->undoAction->isEnabled() == model.canUndo(), qPrintable(done.join(' ')));
+            QVERIFY2(edit->redoAction->isEnabled() == model.canRedo(), qPrintable(done.join(' ')));
+            tvtest::ScriptedInteraction ui;
+            CodeCells now = model.cells;
+            bool expectEdit = true;
+            const QString n = QString::number(rng.bounded(8u));
+            const int kind = int(rng.bounded(23u));
+            if (kind >= 17) {
+                const bool undo = kind < 20;
+                if (undo ? !model.canUndo() : !model.canRedo())
+                    continue;
+                done << (undo ? QStringLiteral("undo") : QStringLiteral("redo"));
+                TV_TRIGGER(undo ? edit->undoAction : edit->redoAction);
+                undo ? model.undo() : model.redo();
+                expectEdit = false;
+                ++undos;
+            } else if (kind <= 3) {
+                // An instruction typed at an empty cell (an output not in the first column).
+                const QString element =
+                    typedElements.at(int(rng.bounded(quint32(typedElements.size())))).arg(n);
+                const QList<CodePoint> at =
+                    cellsWhere([&](int r, int c) { return placeable(element, r, c); });
+                if (at.isEmpty())
+                    continue;
+                const CodePoint p = pick(at);
+                click(p, 36);
+                ui.answerDialog(typeLine(element.toLower()));
+                QTest::keyClick(area, Qt::Key(Qt::Key_A + element.at(0).toLower().unicode() - 'a'));
+                QCOMPARE(ui.pendingAnswers(), 0);
+                place(now, p.first, p.second, element);
+                done << QStringLiteral("type %1@%2,%3").arg(element).arg(p.first).arg(p.second);
+            } else if (kind == 4 || kind == 5) {
+                // An operand edited in place (a box's are at its pins).
+                const QList<CodePoint> at = cellsWhere([&](int r, int c) {
+                    return isSymbol(model.element(r, c)) && !isBoxed(model.element(r, c));
+                });
+                if (at.isEmpty())
+                    continue;
+                const CodePoint p = pick(at);
+                click(p, 18 + 4);
+                QVERIFY2(area->operandEditor()->isVisible(), qPrintable(done.join(' ')));
+                const QString operand = QStringLiteral("M") + n;
+                area->operandEditor()->lineEdit()->setText(operand);
+                QTest::keyClick(area->operandEditor(), Qt::Key_Return);
+                setElement(now, p.first, p.second,
+                           withOperand(model.element(p.first, p.second), operand));
+                done << QStringLiteral("operand@%1,%2").arg(p.first).arg(p.second);
+            } else if (kind == 6) {
+                // A note edited in place on a box.
+                const QList<CodePoint> at =
+                    cellsWhere([&](int r, int c) { return isBoxed(model.element(r, c)); });
+                if (at.isEmpty())
+                    continue;
+                const CodePoint p = pick(at);
+                click(p, 4);
+                QVERIFY2(area->noteEditor()->isVisible(), qPrintable(done.join(' ')));
+                const QString note = QStringLiteral("note ") + n;
+                area->noteEditor()->setText(note);
+                QTest::keyClick(area->noteEditor(), Qt::Key_Return);
+                QString element = model.element(p.first, p.second);
+                element = element.left(element.indexOf(QStringLiteral(" \""))) == element
+                              ? element
+                              : element.left(element.indexOf(QStringLiteral(" \"")));
+                setElement(now, p.first, p.second, element + QStringLiteral(" \"") + note);
+                done << QStringLiteral("note@%1,%2").arg(p.first).arg(p.second);
+            } else if (kind <= 9) {
+                // Cut, Delete or Backspace at any cell.
+                const CodePoint p = pick(cellsWhere([](int, int) { return true; }));
+                const CodeCell cell = model.at(p.first, p.second);
+                click(p, 36);
+                closeEditors();
+                if (kind == 7) {
+                    TV_TRIGGER(edit->cutAction);
+                    clip = cell;
+                } else if (kind == 8) {
+                    TV_TRIGGER(edit->deleteAction);
+                } else {
+                    QTest::keyClick(area, Qt::Key_Backspace);
+                }
+                setElement(now, p.first, p.second, QString());
+                if (cell.links & 2) {
+                    setLinks(now, p.first, p.second, cell.links & ~2);
+                    setLinks(now, p.first + 1, p.second,
+                             model.at(p.first + 1, p.second).links & ~1);
+                }
+                done << QStringLiteral("%1@%2,%3")
+                            .arg(kind == 7   ? "cut"
+                                 : kind == 8 ? "delete"
+                                             : "backspace")
+                            .arg(p.first)
+                            .arg(p.second);
+            } else if (kind == 10) {
+                const QList<CodePoint> at =
+                    cellsWhere([&](int r, int c) { return isSymbol(model.element(r, c)); });
+                if (at.isEmpty())
+                    continue;
+                const CodePoint p = pick(at);
+                click(p, 36);
+                TV_TRIGGER(edit->copyAction);
+                clip = model.at(p.first, p.second);
+                expectEdit = false;
+                done << QStringLiteral("copy@%1,%2").arg(p.first).arg(p.second);
+            } else if (kind == 11) {
+                if (!isSymbol(clip.element))
+                    continue;
+                const QList<CodePoint> at =
+                    cellsWhere([&](int r, int c) { return placeable(clip.element, r, c); });
+                if (at.isEmpty())
+                    continue;
+                const CodePoint p = pick(at);
+                click(p, 36);
+                TV_TRIGGER(edit->pasteAction);
+                place(now, p.first, p.second, clip.element);
+                if (clip.links & 2) {
+                    setLinks(now, p.first, p.second, model.at(p.first, p.second).links | 2);
+                    setLinks(now, p.first + 1, p.second, model.at(p.first + 1, p.second).links | 1);
+                }
+                done << QStringLiteral("paste@%1,%2").arg(p.first).arg(p.second);
+            } else if (kind == 15) {
+                // A contact from the ladder toolbar, its operand still to be given.
+                const QList<CodePoint> at = cellsWhere(
+                    [&](int r, int c) { return placeable(QStringLiteral("LD ????"), r, c); });
+                if (at.isEmpty())
+                    continue;
+                const CodePoint p = pick(at);
+                click(p, 36);
+                clickTool(actionLadderTool::NormalOpen);
+                place(now, p.first, p.second, QStringLiteral("LD ????"));
+                done << QStringLiteral("tool@%1,%2").arg(p.first).arg(p.second);
+            } else if (kind == 16) {
+                // An instruction replaced by another of its kind through the instruction
+                // line a double click opens.
+                const QList<CodePoint> at = cellsWhere([&](int r, int c) {
+                    return isSymbol(model.element(r, c)) && !isBoxed(model.element(r, c));
+                });
+                if (at.isEmpty())
+                    continue;
+                const CodePoint p = pick(at);
+                const QString element = isOutput(model.element(p.first, p.second))
+                                            ? QStringLiteral("SET M") + n
+                                            : QStringLiteral("LDI X") + n;
+                ui.answerDialog(typeLine(element.toLower()));
+                QTest::mouseDClick(area->viewport(), Qt::LeftButton, {},
+                                   cellPoint(area, p.first, p.second, 36));
+                QCOMPARE(ui.pendingAnswers(), 0);
+                // Refused after an output on the left, and an output before any element.
+                bool refused = false;
+                for (int k = 1; k < p.second; ++k)
+                    refused = refused || isOutput(model.element(p.first, k));
+                for (int k = p.second + 1; k < CodeAreaModel::kColumns && isOutput(element); ++k)
+                    refused = refused || !model.element(p.first, k).isEmpty();
+                if (!refused)
+                    setElement(now, p.first, p.second, element);
+                done << QStringLiteral("replace %1@%2,%3").arg(element).arg(p.first).arg(p.second);
+            } else if (kind == 12) {
+                // A row inserted or deleted where no vertical line crosses.
+                // Rows are deleted only beyond the ten the grid starts with, so that the
+                // cells edits go to stay in it.
+                const bool insert = rng.bounded(2u) == 1 || rowsOf(model.cells) <= 10;
+                QList<int> rows;
+                for (int r = 0; r <= lastRow; ++r) {
+                    bool crossed = false;
+                    for (int c = 0; c < CodeAreaModel::kColumns; ++c)
+                        crossed = crossed || (model.at(r - 1, c).links & 2) ||
+                                  (!insert && model.at(r, c).links != 0);
+                    if (!crossed)
+                        rows << r;
+                }
+                if (rows.isEmpty())
+                    continue;
+                const int r = rows.at(int(rng.bounded(quint32(rows.size()))));
+                click(qMakePair(r, lastColumn + 1), 36);
+                TV_TRIGGER(insert ? edit->insertRowAction : edit->delRowAction);
+                now = shiftRows(model.cells, r, insert ? 1 : -1);
+                setRows(now, rowsOf(model.cells) + (insert ? 1 : -1));
+                done << QStringLiteral("%1@%2").arg(insert ? "insert-row" : "delete-row").arg(r);
+            } else {
+                // A vertical line drawn from a cell down, or removed, with the tools.
+                const bool add = kind == 13;
+                const QList<CodePoint> at = cellsWhere([&](int r, int c) {
+                    return c > 0 && r < lastRow && !isBoxed(model.element(r, c)) &&
+                           !isBoxed(model.element(r + 1, c));
+                });
+                const CodePoint p = pick(at);
+                const int r = p.first, c = p.second;
+                click(p, 36);
+                clickTool(add ? actionLadderTool::VerticalLine
+                              : actionLadderTool::RemoveVerticalLine);
+                if (add) {
+                    const auto allowed = [&](const QString &e) { return !isOutput(e); };
+                    if (allowed(model.element(r, c - 1)) && allowed(model.element(r + 1, c - 1))) {
+                        setLinks(now, r, c, model.at(r, c).links | 2);
+                        setLinks(now, r + 1, c, model.at(r + 1, c).links | 1);
+                    }
+                } else if (model.at(r, c).links & 2) {
+                    setLinks(now, r, c, model.at(r, c).links & ~2);
+                    setLinks(now, r + 1, c, model.at(r + 1, c).links & ~1);
+                }
+                done << QStringLiteral("%1@%2,%3").arg(add ? "vline" : "unvline").arg(r).arg(c);
+            }
+            closeEditors();
+            if (expectEdit && model.edit(now)) {
+                ++edits;
+                done.last() += QLatin1Char('+');
+            }
+            QVERIFY2(describeCode(codeContent(area)) == describeCode(model.cells),
+                     qPrintable(done.join(' ') + QStringLiteral("\n  code:  ") +
+                                describeCode(codeContent(area)) + QStringLiteral("\n  model: ") +
+                                describeCode(model.cells)));
+        }
+        while (model.canUndo()) {
+            TV_TRIGGER(edit->undoAction);
+            model.undo();
+        }
+        QVERIFY(!edit->undoAction->isEnabled());
+        QCOMPARE(describeCode(codeContent(area)), describeCode(model.first()));
+        while (model.canRedo()) {
+            TV_TRIGGER(edit->redoAction);
+            model.redo();
+        }
+        QVERIFY(!edit->redoAction->isEnabled());
+        QCOMPARE(describeCode(codeContent(area)), describeCode(model.last()));
+        QVERIFY2(edits >= 20 && undos >= 8,
+                 qPrintable(QStringLiteral("the run made too few edits to test: %1 edits, %2 "
+                                           "undos and redos")
+                                .arg(edits)
+                                .arg(undos)));
     }
 
     void editAStepSaveAndReopen()

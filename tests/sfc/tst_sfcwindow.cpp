@@ -165,6 +165,169 @@ QStringList layoutOf(const SfcChart &chart)
     return out;
 }
 
+// A chart cell as the plain model of the chart holds it.
+struct ModelCell
+{
+    int kind = 0;
+    int number = -1;
+    bool reset = false;
+    QString note;
+    QStringList lines;
+    bool operator==(const ModelCell &o) const
+    {
+        return kind == o.kind && number == o.number && reset == o.reset && note == o.note &&
+               lines == o.lines;
+    }
+    bool operator!=(const ModelCell &o) const { return !(*this == o); }
+};
+using CellAt = QPair<int, int>;
+using ModelCells = QMap<CellAt, ModelCell>;
+
+// The chart's cells that hold anything, read plainly (a line's tabs as blanks).
+ModelCells chartContent(const SfcChart &chart)
+{
+    ModelCells out;
+    for (int r = 0; r < chart.rowCount(); ++r)
+        for (int c = 0; c < sfc::kColumns; ++c) {
+            const SFCChartCell *cell = chart.cellAt(r, c);
+            ModelCell m;
+            m.kind = cell->kind();
+            m.number = cell->number();
+            m.reset = cell->resetJump() != 0;
+            m.note = cell->note();
+            for (QString line : cell->lines())
+                m.lines << line.replace(QLatin1Char('\t'), QLatin1Char(' '));
+            if (m != ModelCell())
+                out.insert(qMakePair(r, c), m);
+        }
+    return out;
+}
+
+QString describe(const ModelCells &cells)
+{
+    QStringList out;
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+        out << QStringLiteral("%1,%2:%3/%4%5%6%7")
+                   .arg(it.key().first)
+                   .arg(it.key().second)
+                   .arg(it->kind)
+                   .arg(it->number)
+                   .arg(it->reset ? QStringLiteral("R") : QString())
+                   .arg(it->note.isEmpty() ? QString() : QLatin1Char('"') + it->note)
+                   .arg(it->lines.isEmpty() ? QString() : QLatin1Char('[') + it->lines.join('|'));
+    return out.join(QLatin1Char(' '));
+}
+
+// What the user expects of the chart: the cells, and one undo step per edit that changed
+// any; an Undo gives back the cells the edit changed, and a step's or transition's code
+// converted since stays with that symbol (else where the edit did not change the code);
+// a Redo gives the cells as that Undo found them.
+class ChartModel
+{
+public:
+    ModelCells cells;
+
+    ModelCell at(int r, int c) const { return cells.value(qMakePair(r, c)); }
+    int kindAt(int r, int c) const { return at(r, c).kind; }
+    bool canUndo() const { return m_index > 0; }
+    bool canRedo() const { return m_index < m_stack.size(); }
+    int freeStep() const { return freeNumber(Step, 10); }
+    int freeTransition() const { return freeNumber(Transition, 0); }
+    bool stepUsed(int n) const { return used(Step, n); }
+    bool transitionUsed(int n) const { return used(Transition, n); }
+
+    // An edit giving these cells: true when it changed any (one undo step).
+    bool edit(const ModelCells &now)
+    {
+        QList<Change> changes;
+        for (auto it = now.cbegin(); it != now.cend(); ++it) {
+            const ModelCell before = cells.value(it.key());
+            if (before != *it)
+                changes << Change{it.key(), before, *it, before.lines != it->lines};
+        }
+        if (changes.isEmpty())
+            return false;
+        for (const Change &ch : qAsConst(changes))
+            set(ch.at, ch.after);
+        m_stack.resize(m_index);
+        m_stack.push_back(changes);
+        ++m_index;
+        return true;
+    }
+    // Code converted into a cell: no undo step of the chart.
+    void convert(int r, int c, const QStringList &lines)
+    {
+        ModelCell cell = at(r, c);
+        cell.lines = lines;
+        set(qMakePair(r, c), cell);
+    }
+    void undo()
+    {
+        QList<Change> &changes = m_stack[--m_index];
+        const auto holdsCode = [](int kind) { return kind == Step || kind == Transition; };
+        QMap<QPair<int, int>, QStringList> converted;
+        QList<ModelCell> now;
+        for (const Change &ch : qAsConst(changes)) {
+            now << cells.value(ch.at);
+            if (holdsCode(now.last().kind) && now.last().lines != ch.after.lines)
+                converted.insert(qMakePair(now.last().kind, now.last().number), now.last().lines);
+        }
+        for (int i = 0; i < changes.size(); ++i) {
+            Change &ch = changes[i];
+            ch.after = now.at(i);
+            ModelCell back = ch.before;
+            const QPair<int, int> symbol(back.kind, back.number);
+            if (holdsCode(back.kind) && converted.contains(symbol))
+                back.lines = converted.value(symbol);
+            else if (!ch.linesChanged)
+                back.lines = holdsCode(back.kind) ? now.at(i).lines : QStringList();
+            set(ch.at, back);
+        }
+    }
+    void redo()
+    {
+        for (const Change &ch : m_stack[m_index++])
+            set(ch.at, ch.after);
+    }
+
+private:
+    struct Change
+    {
+        CellAt at;
+        ModelCell before;
+        ModelCell after;
+        bool linesChanged;
+    };
+    void set(const CellAt &p, const ModelCell &cell)
+    {
+        if (cell == ModelCell())
+            cells.remove(p);
+        else
+            cells[p] = cell;
+    }
+    bool used(int kind, int n) const
+    {
+        for (const ModelCell &c : cells)
+            if (c.kind == kind && c.number == n)
+                return true;
+        return false;
+    }
+    int freeNumber(int kind, int from) const
+    {
+        int n = from;
+        while (used(kind, n))
+            ++n;
+        return n;
+    }
+    std::vector<QList<Change>> m_stack;
+    size_t m_index = 0;
+};
+
+bool isBranchKind(int kind)
+{
+    return kind >= ParallelDivergenceLeft && kind <= SelectionConvergenceEnd;
+}
+
 QColor cellPixel(SFCLeftTableView *view, int row, int column, QPoint offset)
 {
     const QImage shot = view->viewport()->grab().toImage();
@@ -368,7 +531,7 @@ private slots:
     {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<bool>("replace");
-        for (const char *edit : {"step and transition", "property note"}) {
+        for (const char *edit : {"step, transition and code", "property note"}) {
             QTest::addRow("%s, No", edit) << edit << false;
             QTest::addRow("%s, Yes", edit) << edit << true;
         }
@@ -388,13 +551,18 @@ private slots:
         QVERIFY(clickTreeEntry("002:Broken"));
         TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Broken"));
         SFCLeftTableView *view = sfc->currentView();
-        if (edit == QLatin1String("step and transition")) {
+        if (edit == QLatin1String("step, transition and code")) {
             view->setFocus();
             clickCell(view, 0, 0);
             QTest::keyClick(view, Qt::Key_1, Qt::ControlModifier);
             QCOMPARE(view->chart().kindAt(0, 0), int(Step));
             QTest::keyClick(view, Qt::Key_2, Qt::ControlModifier);
             QCOMPARE(view->chart().kindAt(1, 0), int(Transition));
+            // The step's code typed and left for the save to convert.
+            view->setFocus();
+            clickCell(view, 0, 0);
+            QVERIFY(typeRung(sfc->rightWidget()->ladder()));
+            QVERIFY(sfc->rightWidget()->isDirty());
         } else {
             tvtest::ScriptedInteraction ui;
             ui.answerMenu("Property");
@@ -426,8 +594,10 @@ private slots:
         QString why;
         QCOMPARE(sfc::readBlockBytes(saved, "Broken", QString(), chart, &why),
                  sfc::BlockReadResult::Ok);
-        if (edit == QLatin1String("step and transition")) {
+        if (edit == QLatin1String("step, transition and code")) {
             QCOMPARE(chart.kindAt(0, 0), int(Step));
+            QCOMPARE(chart.cellAt(0, 0)->lines().join('|').replace('\t', ' '),
+                     QStringLiteral("LD X3|OUT Y1"));
             QCOMPARE(chart.kindAt(1, 0), int(Transition));
         } else {
             QCOMPARE(chart.comment(), QStringLiteral("Kept line"));
@@ -1591,6 +1761,97 @@ private slots:
         QCOMPARE(sfc->sfcBlockCount(), 10);
     }
 
+    // The symbol dialog renumbers a transition: its condition code stays with it, and
+    // Undo and Redo give the numbers back and forth with the code.
+    void renumberedTransitionKeepsItsCode()
+    {
+        MainWindow &w = window();
+        m_path = m_shell->home().path("projects/Renumber.tvp");
+        QVERIFY(makeSfcProject(m_path, {{"000:Block", fileBytes(smallChart("Block", 0, 0, {}))}}));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        SFCLeftTableView *view = sfc->currentView();
+        const SfcChart &chart = view->chart();
+        const QStringList code{"LD X1", "TRAN"};
+        QCOMPARE(chart.cellAt(1, 0)->lines(), code);
+        view->setFocus();
+        clickCell(view, 1, 0);
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(symbolAnswer("5"));
+            const QRect r = view->visualRect(view->model()->index(1, 0));
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QCOMPARE(chart.kindAt(1, 0), int(Transition));
+        QCOMPARE(chart.cellAt(1, 0)->number(), 5);
+        QCOMPARE(chart.cellAt(1, 0)->lines(), code);
+        QVERIFY(activate());
+        view->setFocus();
+        clickCell(view, 6, 3);
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(chart.cellAt(1, 0)->number(), 0);
+        QCOMPARE(chart.cellAt(1, 0)->lines(), code);
+        TV_TRIGGER(w.actionEdit()->redoAction);
+        QCOMPARE(chart.cellAt(1, 0)->number(), 5);
+        QCOMPARE(chart.cellAt(1, 0)->lines(), code);
+    }
+
+    // A selection line drawn over a transition moves it to the row below; code compiled
+    // into the moved transition stays with it when the line is undone and redone.
+    void undoOfALineKeepsTheCodeOfTheTransitionItMoved()
+    {
+        MainWindow &w = window();
+        QVERIFY(newSfcProject(QStringLiteral("Moved")));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        SFCLeftTableView *view = sfc->currentView();
+        const SfcChart &chart = view->chart();
+        view->setFocus();
+        clickCell(view, 1, 0);
+        TV_TRIGGER(w.actionSfc()->action(actionSFCTool::SingleDivergence));
+        QCOMPARE(chart.kindAt(1, 0), int(SelectionDivergenceLeft));
+        QCOMPARE(chart.kindAt(2, 0), int(Transition));
+        QCOMPARE(chart.cellAt(2, 0)->number(), 0);
+
+        clickCell(view, 2, 0);
+        SFCRightTableView *ladder = sfc->rightWidget()->ladder();
+        ladder->setFocus();
+        ladder->setCurrentCell(0, 1);
+        for (const auto &key : {qMakePair(Qt::Key_L, QStringLiteral("d X3")),
+                                qMakePair(Qt::Key_T, QStringLiteral("ran"))}) {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typed(key.second));
+            QTest::keyClick(ladder, key.first);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        {
+            tvtest::ScriptedInteraction ui;
+            TV_TRIGGER(w.actionPlc()->compileAction);
+        }
+        QVERIFY(!sfc->rightWidget()->isDirty());
+        const QStringList code = chart.cellAt(2, 0)->lines();
+        QVERIFY2(code.join('|').replace('\t', ' ').startsWith("LD X3"), qPrintable(code.join('|')));
+
+        QVERIFY(activate());
+        view->setFocus();
+        clickCell(view, 5, 3);
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(chart.kindAt(1, 0), int(Transition));
+        QCOMPARE(chart.cellAt(1, 0)->number(), 0);
+        QCOMPARE(chart.cellAt(1, 0)->lines(), code);
+        QCOMPARE(chart.kindAt(2, 0), int(VerticalLine));
+        TV_TRIGGER(w.actionEdit()->redoAction);
+        QCOMPARE(chart.kindAt(2, 0), int(Transition));
+        QCOMPARE(chart.cellAt(2, 0)->lines(), code);
+    }
+
     // The Undo of a symbol placed before a step's code was converted takes back the
     // symbol alone: the step keeps its code. The first click in the chart after the
     // compile offers the chart's Undo.
@@ -1777,6 +2038,427 @@ private slots:
         QCOMPARE(layoutOf(chart), states.back());
         QVERIFY(!edit->redoAction->isEnabled());
         QVERIFY2(edits >= 10, "the run made too few edits to test");
+    }
+
+    // Random edits of every kind the chart offers (the tools, the symbol dialog, Delete,
+    // Cut, Copy, Paste, and code typed into a step and compiled), with Undo and Redo from
+    // the Edit menu between them. After each step the chart holds what a plain model of
+    // the chart holds, and the Edit menu, as the first click in the chart finds it,
+    // offers the model's Undo and Redo; undoing everything gives the new chart back and
+    // redoing everything the last one.
+    void chartEditsMatchAPlainModel_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {5u, 29u, 64u, 77u, 140u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void chartEditsMatchAPlainModel()
+    {
+        QFETCH(quint32, seed);
+        MainWindow &w = window();
+        QVERIFY(newSfcProject(QStringLiteral("Plain")));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        SFCLeftTableView *view = sfc->currentView();
+        const SfcChart &chart = view->chart();
+        ActionEdit *edit = w.actionEdit();
+        actionSFCTool *tools = w.actionSfc();
+        QRandomGenerator rng(seed);
+
+        ChartModel model;
+        model.cells[qMakePair(0, 0)] = {Step, 0, false, {}, {}};
+        model.cells[qMakePair(1, 0)] = {Transition, 0, false, {}, {}};
+        model.cells[qMakePair(2, 0)] = {VerticalLine, -1, false, {}, {}};
+        model.cells[qMakePair(3, 0)] = {Jump, 0, false, {}, {}};
+        const ModelCells first = model.cells;
+        QCOMPARE(describe(chartContent(chart)), describe(first));
+
+        // The cells edits go to: rows 1 to 12, columns 0 to 3.
+        const int lastRow = 12, lastColumn = 3;
+        const auto startOrMiddle = [](int kind) {
+            return isBranchKind(kind) && (kind - ParallelDivergenceLeft) % 3 != 2;
+        };
+        const auto pick = [&](const QList<CellAt> &cells) {
+            return cells.at(int(rng.bounded(quint32(cells.size()))));
+        };
+        const auto cellsWhere = [&](const std::function<bool(int, int)> &fits) {
+            QList<CellAt> out;
+            for (int r = 1; r <= lastRow; ++r)
+                for (int c = 0; c <= lastColumn; ++c)
+                    if (fits(r, c))
+                        out << qMakePair(r, c);
+            return out;
+        };
+        const auto click = [&](const CellAt &p) {
+            view->setFocus();
+            clickCell(view, p.first, p.second);
+        };
+        // A transition (tool, paste or new number) at an empty cell or its own: the
+        // line drawn below it, or nothing when a transition stands there; a transition
+        // directly below another is refused.
+        const auto transitionAt = [&](ModelCells &now, int r, int c, const ModelCell &tr) {
+            if (r % 3 == 1 && model.kindAt(r + 1, c) == Transition)
+                return;
+            if (r % 3 == 2 && model.kindAt(r - 1, c) == Transition)
+                return;
+            if (r % 3 == 1 && model.kindAt(r + 1, c) == Empty)
+                now[qMakePair(r + 1, c)] = {VerticalLine, 1, false, {}, {}};
+            now[qMakePair(r, c)] = tr;
+        };
+        // The cell an edit leaves the symbol it touched in, where that is not its first.
+        CellAt edited(-1, -1);
+        // A line of width one of family k drawn from the row r of the click: where it
+        // goes, or false when its cells are not free. A transition where the line goes
+        // moves to the partner row, over the vertical line below it.
+        const auto branchRows = [&](int k, int r, int c, int *lineRow, int *otherRow) {
+            const bool lower = k == ParallelDivergenceLeft || k == SelectionConvergenceLeft;
+            const int line = lower ? (r % 3 == 1 ? r + 1 : r) : (r % 3 == 2 ? r - 1 : r);
+            const int other = line % 3 == 1 ? line + 1 : line - 1;
+            *lineRow = line;
+            *otherRow = other;
+            if (r % 3 == 0 || c + 1 > lastColumn || line > lastRow || other > lastRow ||
+                model.kindAt(line, c + 1) != Empty || model.kindAt(other, c + 1) != Empty ||
+                isBranchKind(model.kindAt(line, c - 1)))
+                return false;
+            const int here = model.kindAt(line, c), partner = model.kindAt(other, c);
+            return (here == Empty && partner == Empty) ||
+                   (here == Transition && (partner == Empty || partner == VerticalLine));
+        };
+        // The line's cells, the transition it moves included.
+        const auto drawLine = [&](ModelCells &now, int k, int line, int other, int c) {
+            if (model.kindAt(line, c) == Transition) {
+                now[qMakePair(other, c)] = model.at(line, c);
+                edited = qMakePair(other, c);
+            }
+            now[qMakePair(line, c)] = {k, 1, false, {}, {}};
+            now[qMakePair(line, c + 1)] = {k + 2, 1, false, {}, {}};
+        };
+        const auto freeForLine = [&](int r, int c) {
+            return model.kindAt(r, c) == Empty && !startOrMiddle(model.kindAt(r, c - 1));
+        };
+        const auto freeForTransition = [&](int r, int c) {
+            return r % 3 != 0 && freeForLine(r, c) &&
+                   !(r % 3 == 1 && model.kindAt(r + 1, c) == Empty &&
+                     startOrMiddle(model.kindAt(r + 1, c - 1)));
+        };
+        const auto dialog = [](int number, const QString &note) {
+            return [number, note](QDialog *d) {
+                auto *dlg = qobject_cast<SFCSymbolInputDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                dlg->setResult(QDialog::Rejected); // as a modal run starts
+                dlg->numberEdit()->selectAll();
+                QTest::keyClicks(dlg->numberEdit(), QString::number(number));
+                if (dlg->noteEdit()->isEnabled())
+                    dlg->noteEdit()->setText(note);
+                QTest::mouseClick(dlg->okButton(), Qt::LeftButton);
+                return dlg->result();
+            };
+        };
+        const int toolOf[] = {0,
+                              actionSFCTool::Step,
+                              actionSFCTool::Transition,
+                              actionSFCTool::JumpOut,
+                              actionSFCTool::JumpReset,
+                              actionSFCTool::DoubleDivergence,
+                              actionSFCTool::DoubleConvergence,
+                              actionSFCTool::SingleDivergence,
+                              actionSFCTool::SingleConvergence,
+                              actionSFCTool::VerticalLine};
+        const int branchKinds[] = {ParallelDivergenceLeft, ParallelConvergenceLeft,
+                                   SelectionDivergenceLeft, SelectionConvergenceLeft};
+        ModelCell clip;
+        int clipRow = -1;
+        CellAt lastEdited(-1, -1);
+        bool undoNext = false;
+        QStringList done;
+        int edits = 0, conversions = 0, undos = 0;
+        for (int step = 0; step < 100; ++step) {
+            QVERIFY(activate());
+            // The Edit menu as the user's next click in the chart finds it.
+            view->setFocus();
+            clickCell(view, lastRow + 2, lastColumn + 1);
+            QVERIFY2(edit->undoAction->isEnabled() == model.canUndo(), qPrintable(done.join(' ')));
+            QVERIFY2(edit->redoAction->isEnabled() == model.canRedo(), qPrintable(done.join(' ')));
+            tvtest::ScriptedInteraction ui;
+            ModelCells now;
+            edited = qMakePair(-1, -1);
+            bool expectEdit = true;
+            // Often the Undo of the edit before a conversion comes right after it.
+            const int kind = undoNext ? 16 : int(rng.bounded(23u));
+            undoNext = false;
+            if (kind >= 16) {
+                const bool undo = kind < 20;
+                if (undo ? !model.canUndo() : !model.canRedo())
+                    continue;
+                done << (undo ? QStringLiteral("undo") : QStringLiteral("redo"));
+                TV_TRIGGER(undo ? edit->undoAction : edit->redoAction);
+                undo ? model.undo() : model.redo();
+                expectEdit = false;
+                ++undos;
+            } else if (kind == 0 || kind == 1) {
+                const QList<CellAt> at = cellsWhere(
+                    [&](int r, int c) { return r % 3 == 0 && model.kindAt(r, c) == Empty; });
+                if (at.isEmpty())
+                    continue;
+                const CellAt p = pick(at);
+                click(p);
+                TV_TRIGGER(tools->action(toolOf[1]));
+                now[p] = {Step, model.freeStep(), false, {}, {}};
+                done << QStringLiteral("step@%1,%2").arg(p.first).arg(p.second);
+            } else if (kind == 2 || kind == 3) {
+                const QList<CellAt> at = cellsWhere(
+                    [&](int r, int c) { return r < lastRow && freeForTransition(r, c); });
+                if (at.isEmpty())
+                    continue;
+                const CellAt p = pick(at);
+                click(p);
+                TV_TRIGGER(tools->action(toolOf[2]));
+                transitionAt(now, p.first, p.second,
+                             {Transition, model.freeTransition(), false, {}, {}});
+                done << QStringLiteral("tr@%1,%2").arg(p.first).arg(p.second);
+            } else if (kind == 4) {
+                const QList<CellAt> at = cellsWhere(
+                    [&](int r, int c) { return r % 3 == 0 && model.kindAt(r, c) == Empty; });
+                QList<int> steps;
+                for (const ModelCell &c : qAsConst(model.cells))
+                    if (c.kind == Step)
+                        steps << c.number;
+                if (at.isEmpty())
+                    continue;
+                const CellAt p = pick(at);
+                const bool reset = rng.bounded(2u) == 1;
+                const int target = steps.at(int(rng.bounded(quint32(steps.size()))));
+                click(p);
+                ui.answerDialog(dialog(target, QString()));
+                TV_TRIGGER(tools->action(toolOf[reset ? 4 : 3]));
+                QCOMPARE(ui.pendingAnswers(), 0);
+                now[p] = {Jump, target, reset, {}, {}};
+                done << QStringLiteral("jump@%1,%2").arg(p.first).arg(p.second);
+            } else if (kind == 5) {
+                const int k = branchKinds[rng.bounded(4u)];
+                int line = 0, other = 0;
+                const QList<CellAt> at =
+                    cellsWhere([&](int r, int c) { return branchRows(k, r, c, &line, &other); });
+                if (at.isEmpty())
+                    continue;
+                const CellAt p = pick(at);
+                branchRows(k, p.first, p.second, &line, &other);
+                click(p);
+                TV_TRIGGER(tools->action(toolOf[5 + (k - ParallelDivergenceLeft) / 3]));
+                drawLine(now, k, line, other, p.second);
+                done << QStringLiteral("line%1@%2,%3").arg(k).arg(p.first).arg(p.second);
+            } else if (kind == 6) {
+                const QList<CellAt> at = cellsWhere(freeForLine);
+                if (at.isEmpty())
+                    continue;
+                const CellAt p = pick(at);
+                click(p);
+                TV_TRIGGER(tools->action(toolOf[9]));
+                now[p] = {VerticalLine, 1, false, {}, {}};
+                done << QStringLiteral("vline@%1,%2").arg(p.first).arg(p.second);
+            } else if (kind == 7 || kind == 8) {
+                // Delete (the tool or the Edit menu) or Cut of a cell, the first step too.
+                QList<CellAt> at =
+                    cellsWhere([&](int r, int c) { return model.kindAt(r, c) != 0; });
+                at << qMakePair(0, 0);
+                const CellAt p = pick(at);
+                const ModelCell cell = model.at(p.first, p.second);
+                const bool cut = kind == 8;
+                click(p);
+                if (cut)
+                    TV_TRIGGER(edit->cutAction);
+                else
+                    TV_TRIGGER(rng.bounded(2u) ? edit->deleteAction
+                                               : tools->action(actionSFCTool::Delete));
+                if (cut) {
+                    clip = cell;
+                    clipRow = p.first;
+                }
+                if (p == qMakePair(0, 0)) {
+                    now[p] = {Step, 0, false, cell.note, {}};
+                } else if (cell.kind == Step || cell.kind == Transition || cell.kind == Jump ||
+                           cell.kind == VerticalLine) {
+                    now[p] = ModelCell();
+                } else if (startOrMiddle(cell.kind)) {
+                    now[p] = ModelCell();
+                    now[qMakePair(p.first, p.second + 1)] = ModelCell();
+                }
+                done << QStringLiteral("%1@%2,%3")
+                            .arg(cut ? QStringLiteral("cut") : QStringLiteral("delete"))
+                            .arg(p.first)
+                            .arg(p.second);
+            } else if (kind == 9) {
+                QList<CellAt> at =
+                    cellsWhere([&](int r, int c) { return model.kindAt(r, c) != 0; });
+                at << qMakePair(0, 0);
+                const CellAt p = pick(at);
+                click(p);
+                TV_TRIGGER(edit->copyAction);
+                clip = model.at(p.first, p.second);
+                clipRow = p.first;
+                done << QStringLiteral("copy@%1,%2").arg(p.first).arg(p.second);
+                expectEdit = false;
+            } else if (kind == 10 || kind == 11) {
+                if (clipRow < 0)
+                    continue;
+                const int k = clip.kind;
+                int line = 0, other = 0;
+                const QList<CellAt> at = cellsWhere([&](int r, int c) {
+                    if ((r - clipRow) % 3 != 0)
+                        return false;
+                    if (isBranchKind(k))
+                        return branchRows(k - (k - ParallelDivergenceLeft) % 3, r, c, &line,
+                                          &other);
+                    if (k == Transition)
+                        return r < lastRow && freeForTransition(r, c);
+                    if (k == VerticalLine)
+                        return freeForLine(r, c);
+                    return model.kindAt(r, c) == Empty;
+                });
+                if (at.isEmpty())
+                    continue;
+                const CellAt p = pick(at);
+                click(p);
+                TV_TRIGGER(edit->pasteAction);
+                if (k == Step) {
+                    now[p] = {Step, model.freeStep(), false, clip.note, clip.lines};
+                } else if (k == Transition) {
+                    transitionAt(now, p.first, p.second,
+                                 {Transition, model.freeTransition(), false, {}, clip.lines});
+                } else if (k == Jump) {
+                    now[p] = {Jump, clip.number, clip.reset, {}, {}};
+                } else if (k == VerticalLine) {
+                    now[p] = {VerticalLine, clip.number, false, {}, {}};
+                } else if (startOrMiddle(k)) {
+                    branchRows(k, p.first, p.second, &line, &other);
+                    drawLine(now, k, line, other, p.second);
+                }
+                done << QStringLiteral("paste@%1,%2").arg(p.first).arg(p.second);
+            } else if (kind == 12 || kind == 13) {
+                // The symbol dialog on a double click: a step or transition renumbered
+                // (a step's note too), or a new step on an empty step cell.
+                const QList<CellAt> at = cellsWhere([&](int r, int c) {
+                    const int here = model.kindAt(r, c);
+                    if (here == Step || (here == Empty && r % 3 == 0))
+                        return true;
+                    if (here != Transition)
+                        return false;
+                    const int below = model.kindAt(r + 1, c);
+                    const int above = model.kindAt(r - 1, c);
+                    return !(r % 3 == 1 &&
+                             (below == ParallelDivergenceMiddle || below == ParallelDivergenceEnd ||
+                              below == Transition)) &&
+                           !(r % 3 == 2 && (above == ParallelConvergenceMiddle ||
+                                            above == ParallelConvergenceEnd)) &&
+                           !(r % 3 == 1 && below == Empty &&
+                             startOrMiddle(model.kindAt(r + 1, c - 1))) &&
+                           r < lastRow;
+                });
+                if (at.isEmpty())
+                    continue;
+                // Mostly a symbol already there.
+                QList<CellAt> symbols;
+                for (const CellAt &c : at)
+                    if (model.kindAt(c.first, c.second) != Empty)
+                        symbols << c;
+                const CellAt p = !symbols.isEmpty() && rng.bounded(4u) ? pick(symbols) : pick(at);
+                const ModelCell cell = model.at(p.first, p.second);
+                const bool transition = cell.kind == Transition;
+                int n = 0;
+                do
+                    n = transition ? int(rng.bounded(20u)) : 10 + int(rng.bounded(30u));
+                while (transition ? model.transitionUsed(n) : model.stepUsed(n));
+                const QString note = QStringLiteral("note %1").arg(step);
+                click(p);
+                ui.answerDialog(dialog(n, note));
+                const QRect r = view->visualRect(view->model()->index(p.first, p.second));
+                QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+                QCOMPARE(ui.pendingAnswers(), 0);
+                if (transition)
+                    transitionAt(now, p.first, p.second, {Transition, n, false, {}, cell.lines});
+                else
+                    now[p] = {Step, n, false, note, cell.lines};
+                done << QStringLiteral("dialog@%1,%2").arg(p.first).arg(p.second);
+            } else {
+                // Code typed into a step or transition without code and compiled into
+                // its cell.
+                QList<CellAt> at;
+                for (auto it = model.cells.cbegin(); it != model.cells.cend(); ++it)
+                    if ((it->kind == Step || it->kind == Transition) && it->lines.isEmpty())
+                        at << it.key();
+                if (at.isEmpty())
+                    continue;
+                // Often the step just edited, whose edit an Undo may take back next.
+                const CellAt p = at.contains(lastEdited) && rng.bounded(2u) ? lastEdited : pick(at);
+                click(p);
+                SFCRightTableView *ladder = sfc->rightWidget()->ladder();
+                ladder->setFocus();
+                ladder->setCurrentCell(0, 1);
+                const bool transition = model.kindAt(p.first, p.second) == Transition;
+                for (const auto &key :
+                     {qMakePair(Qt::Key_L, QStringLiteral("d X%1").arg(step % 8)),
+                      transition ? qMakePair(Qt::Key_T, QStringLiteral("ran"))
+                                 : qMakePair(Qt::Key_O, QStringLiteral("ut Y1"))}) {
+                    tvtest::ScriptedInteraction typing;
+                    typing.answerDialog(typed(key.second));
+                    QTest::keyClick(ladder, key.first);
+                    QCOMPARE(typing.pendingAnswers(), 0);
+                }
+                QVERIFY(sfc->rightWidget()->isDirty());
+                TV_TRIGGER(w.actionPlc()->compileAction);
+                QVERIFY2(!sfc->rightWidget()->isDirty(), qPrintable(done.join(' ')));
+                model.convert(p.first, p.second,
+                              {QStringLiteral("LD X%1").arg(step % 8),
+                               transition ? QStringLiteral("TRAN") : QStringLiteral("OUT Y1")});
+                done << QStringLiteral("code@%1,%2").arg(p.first).arg(p.second);
+                expectEdit = false;
+                undoNext = rng.bounded(2u) == 1;
+                ++conversions;
+            }
+            if (expectEdit) {
+                if (edited.first >= 0)
+                    lastEdited = edited;
+                else if (!now.isEmpty())
+                    lastEdited = now.firstKey();
+                if (model.edit(now)) {
+                    ++edits;
+                    done.last() += QLatin1Char('+');
+                }
+            }
+            QVERIFY2(describe(chartContent(chart)) == describe(model.cells),
+                     qPrintable(done.join(' ') + QStringLiteral("\n  chart: ") +
+                                describe(chartContent(chart)) + QStringLiteral("\n  model: ") +
+                                describe(model.cells)));
+        }
+        QVERIFY(activate());
+        while (model.canUndo()) {
+            view->setFocus();
+            TV_TRIGGER(edit->undoAction);
+            model.undo();
+        }
+        QVERIFY(!edit->undoAction->isEnabled());
+        QCOMPARE(describe(chartContent(chart)), describe(model.cells));
+        // The new chart again, with the code converted into cells the edits kept.
+        ModelCells kept = first;
+        kept[qMakePair(0, 0)].lines = model.at(0, 0).lines;
+        kept[qMakePair(1, 0)].lines = model.at(1, 0).lines;
+        QCOMPARE(describe(model.cells), describe(kept));
+        while (model.canRedo()) {
+            view->setFocus();
+            TV_TRIGGER(edit->redoAction);
+            model.redo();
+        }
+        QVERIFY(!edit->redoAction->isEnabled());
+        QCOMPARE(describe(chartContent(chart)), describe(model.cells));
+        QVERIFY2(edits >= 15 && conversions >= 2 && undos >= 5,
+                 qPrintable(QStringLiteral("the run made too few edits to test: %1 edits, %2 "
+                                           "conversions, %3 undos and redos")
+                                .arg(edits)
+                                .arg(conversions)
+                                .arg(undos)));
     }
 
     // A block renamed or removed beside the shown one leaves the shown block, its title

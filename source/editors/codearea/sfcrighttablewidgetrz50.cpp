@@ -499,8 +499,9 @@ void SFCRightTableWidgetRZ50::editInstructionText(const QString &initialText, bo
             showRefusal();
             return;
         }
-        hideEditors();
-        m_undoStack->push(new SFCReplaceCommand(R, C, this, def->typeCode(), operands));
+        // A replacement by the same instruction changes nothing: no undo step, the redo
+        // steps kept.
+        trial(new SFCReplaceCommand(R, C, this, def->typeCode(), operands));
     } else {
         SFCCodeCellSnapshots target, grid;
         m_model.appendCellSnapshot(R, C, target);
@@ -509,7 +510,6 @@ void SFCRightTableWidgetRZ50::editInstructionText(const QString &initialText, bo
         m_model.snapshotGrid(grid);
         trial(new SFCInsertInsUndoCommand(target, this, grid));
     }
-    setFrameGrey(true);
 }
 
 bool SFCRightTableWidgetRZ50::insertLeftVerticalLine()

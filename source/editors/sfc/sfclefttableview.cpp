@@ -17,6 +17,7 @@
 #include "vl408/vl408variable.h"
 
 #include <QHeaderView>
+#include <QMap>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -65,7 +66,8 @@ bool holdsCode(int kind)
 // One edit of the chart. Its first redo runs the edit and keeps, of each cell the edit
 // changed, the cell before and after; undo and redo write back those cells alone. A
 // step's or transition's lines belong to the code area: undo takes lines back only where
-// the edit itself changed them, so code converted since stays with its cell, and redo
+// the edit itself changed them and nothing was converted since. Code converted since
+// stays with its step or transition (one a line moved takes it back to its place); redo
 // gives back the cells as its undo found them.
 class ChartEditCommand : public QUndoCommand
 {
@@ -105,14 +107,28 @@ public:
     void undo() override
     {
         SfcChart &chart = m_view->chart();
+        // The code converted since into a step or transition this edit placed or moved:
+        // it goes back with that symbol, wherever the undo puts it.
+        QMap<QPair<int, int>, QStringList> converted;
+        QList<SFCCellSnapshot> current;
+        for (int i = 0; i < m_before.size(); ++i) {
+            const SFCCellSnapshot &b = m_before.at(i);
+            const SFCCellSnapshot now = chart.snapshotRows(b.row, b.row).at(b.column);
+            const SFCCellSnapshot &after = m_after.at(i);
+            if (holdsCode(now.kind) && now.kind == after.kind && now.number == after.number &&
+                now.lines != after.lines)
+                converted.insert(qMakePair(now.kind, now.number), now.lines);
+            current << now;
+        }
         QList<SFCCellSnapshot> back = m_before;
         for (int i = 0; i < back.size(); ++i) {
             SFCCellSnapshot &b = back[i];
-            const QList<SFCCellSnapshot> now = chart.snapshotRows(b.row, b.row);
-            const SFCCellSnapshot &current = now.at(b.column);
-            m_after[i] = current;
-            if (!m_linesChanged.at(i))
-                b.lines = holdsCode(b.kind) ? current.lines : QStringList();
+            m_after[i] = current.at(i);
+            const auto code = converted.constFind(qMakePair(b.kind, b.number));
+            if (holdsCode(b.kind) && code != converted.constEnd())
+                b.lines = *code;
+            else if (!m_linesChanged.at(i))
+                b.lines = holdsCode(b.kind) ? current.at(i).lines : QStringList();
         }
         chart.restore(back);
         m_view->chartChanged();
@@ -138,11 +154,14 @@ private:
     bool m_applied = false;
 };
 
-// Symbols placed by the tools or the symbol dialog.
+// Symbols placed by the tools or the symbol dialog. A jump, transition or vertical line
+// replaces what the cell held; the same kind again is an edit of that symbol (a
+// transition renumbered keeps its condition code).
 void placeCells(SfcChart &chart, const QList<SFCCellSnapshot> &cells)
 {
     for (const SFCCellSnapshot &c : cells) {
-        if (c.kind == Jump || c.kind == Transition || c.kind == VerticalLine)
+        if ((c.kind == Jump || c.kind == Transition || c.kind == VerticalLine) &&
+            chart.kindAt(c.row, c.column) != c.kind)
             chart.deleteCell(c.row, c.column);
         chart.placeSymbol(c.row, c.column, c.kind, c.number, c.resetJump, c.note);
     }
