@@ -955,8 +955,12 @@ effect until the PLC is restarted .</source>
         <translation>文件 %1 大小为 %2 MB，超过了程序导出文件允许的 %3 MB。</translation>
     </message>
     <message>
-        <source>The file %1 has %2 program lines, more than the %3 an import into this project takes (twice the %4 steps of the largest %5 program).</source>
-        <translation>文件 %1 有 %2 行程序，超过了本工程导入允许的 %3 行（%5 最大程序容量 %4 步的两倍）。</translation>
+        <source>The file %1 holds more than %2 instructions: the largest %3 program has %2 steps, and every instruction takes one at least.</source>
+        <translation>文件 %1 的指令超过 %2 条：%3 的最大程序容量为 %2 步，而每条指令至少占一步。</translation>
+    </message>
+    <message>
+        <source>The file %1 holds more than %2 lines of text, more than an import into this project takes (twice the %3 steps of the largest %4 program).</source>
+        <translation>文件 %1 的文本超过 %2 行，超过了本工程导入允许的行数（%4 最大程序容量 %3 步的两倍）。</translation>
     </message>
     <message>
         <source>The file %1 cannot be read: %2</source>
