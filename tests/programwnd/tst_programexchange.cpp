@@ -256,9 +256,9 @@ private slots:
             path = writeFile(QStringLiteral("model.pgm"),
                              exportOfMain(QByteArray("LD X0\n").repeated(128000)));
         } else if (kind == QLatin1String("one step more")) {
-            path = writeFile(QStringLiteral("steps.pgm"),
-                             exportOfMain("// notes take no step\n" +
-                                          QByteArray("LD X0\n").repeated(64001)));
+            path = writeFile(
+                QStringLiteral("steps.pgm"),
+                exportOfMain("// notes take no step\n" + QByteArray("LD X0\n").repeated(64001)));
         } else if (kind == QLatin1String("notes")) {
             path = writeFile(QStringLiteral("notes.pgm"),
                              exportOfMain(QByteArray("// a note\n").repeated(128001)));
