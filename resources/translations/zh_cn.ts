@@ -406,6 +406,14 @@ Cancel: do not save.</source>
         <translation>%1 的以下行含有表格单元格不接受的内容（换行，或超过 %2 个字符），未导入：%3。</translation>
     </message>
     <message>
+        <source>These lines of %1 hold a text the table refuses typed and were not imported:</source>
+        <translation>%1 的以下行含有表格在输入时会拒绝的内容，未导入：</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
         <source>The project could not be saved automatically: %1</source>
         <translation>工程未能自动保存：%1</translation>
     </message>
@@ -1836,6 +1844,14 @@ After you change the PLC type, confirm the program.</source>
     <message>
         <source>These lines of %1 do not hold the %2 fields of a row and were skipped: %3.</source>
         <translation>%1 的以下行不含一行的 %2 个字段，已跳过：%3。</translation>
+    </message>
+    <message>
+        <source>These lines of %1 hold a text the table refuses typed and were skipped:</source>
+        <translation>%1 的以下行含有表格在输入时会拒绝的内容，已跳过：</translation>
+    </message>
+    <message>
+        <source>Line %1: the %2 &quot;%3&quot; is invalid.</source>
+        <translation>第 %1 行：%2“%3”无效。</translation>
     </message>
     <message>
         <source>Basic settings</source>
