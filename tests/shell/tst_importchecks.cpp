@@ -33,8 +33,7 @@ const QString kChinese = QString::fromUtf8("泵启动");
 
 // The header lines of a table file of type, then rows, each cell quoted as the export
 // quotes it.
-QStringList tableLines(const char *type, const QStringList &columns,
-                       const QList<QStringList> &rows)
+QStringList tableLines(const char *type, const QStringList &columns, const QList<QStringList> &rows)
 {
     QStringList lines{"PLCType:,RZ50", "projectName:,Plant", "writeTime:,2026-01-01 10:00:00 Thu",
                       QStringLiteral("TableType:,") + QLatin1String(type)};
@@ -174,18 +173,16 @@ private slots:
     void modbusImportTakesRowsAsTyped()
     {
         QTextCodec *gb2312 = QTextCodec::codecForName("GB2312");
-        const QStringList lines = modbusLines(m_portDigit, {modbusRow("dev0", "007"),
-                                               modbusRow("dev1", "2") + ",",
-                                               "dev9,1",
-                                               modbusRow("dev3", "300"),
-                                               modbusRow(kChinese, "4")});
+        const QStringList lines = modbusLines(
+            m_portDigit, {modbusRow("dev0", "007"), modbusRow("dev1", "2") + ",", "dev9,1",
+                          modbusRow("dev3", "300"), modbusRow(kChinese, "4")});
         const QString path =
             writeFile("com1.csv", gb2312->fromUnicode(lines.join("\r\n") + "\r\n"));
         fx().ui().clear();
         const QStringList rows = importModbus(path);
         const QString rest = "|Modbus RTU|%1|trigger|Coil readout|M10|0|1|D200|" + m_portDigit;
-        QCOMPARE(rows, (QStringList{"dev0" + rest.arg(7), "dev1" + rest.arg(2),
-                                    kChinese + rest.arg(4)}));
+        QCOMPARE(rows,
+                 (QStringList{"dev0" + rest.arg(7), "dev1" + rest.arg(2), kChinese + rest.arg(4)}));
         QVERIFY2(messageHas(QString("These lines of %1 do not hold the 10 fields of a row and "
                                     "were skipped: 8.")
                                 .arg(path)),
@@ -202,15 +199,14 @@ private slots:
     void symbolImportNamesTheNamesItRefuses()
     {
         const QString path = writeFile(
-            "symbols.csv", QTextCodec::codecForName("GB2312")
-                               ->fromUnicode(tableLines(tablecsv::kSymbolType,
-                                                        tablecsv::symbolColumns(),
-                                                        {{"Pump", "M100", "on"},
-                                                         {"Pump,Left", "M101", ""},
-                                                         {"Fan", "M103", kChinese},
-                                                         {"two words", "M104", ""}})
-                                                 .join("\r\n") +
-                                             "\r\n"));
+            "symbols.csv", QTextCodec::codecForName("GB2312")->fromUnicode(
+                               tableLines(tablecsv::kSymbolType, tablecsv::symbolColumns(),
+                                          {{"Pump", "M100", "on"},
+                                           {"Pump,Left", "M101", ""},
+                                           {"Fan", "M103", kChinese},
+                                           {"two words", "M104", ""}})
+                                   .join("\r\n") +
+                               "\r\n"));
         fx().ui().clear();
         importThroughTree({"Symbol Table", "GlobalSymbol"}, "Import", path);
         QVERIFY2(
@@ -241,15 +237,31 @@ private slots:
         QTest::addColumn<QString>("lineEnd");
         QTest::addColumn<bool>("finalBreak");
         QTest::addColumn<bool>("garbage");
-        QTest::newRow("gb2312, cr lf, as exports write") << "GB2312" << "\r\n" << true << false;
-        QTest::newRow("utf-8 without a mark") << "UTF-8" << "\n" << true << false;
-        QTest::newRow("utf-8 with a mark") << "UTF-8 BOM" << "\r\n" << true << false;
-        QTest::newRow("utf-16le with a mark") << "UTF-16LE" << "\r\n" << true << false;
-        QTest::newRow("utf-16be with a mark") << "UTF-16BE" << "\n" << true << false;
-        QTest::newRow("cr alone") << "GB2312" << "\r" << true << false;
-        QTest::newRow("cr alone, utf-8") << "UTF-8" << "\r" << false << false;
-        QTest::newRow("no final line break") << "GB2312" << "\r\n" << false << false;
-        QTest::newRow("bytes that are no text") << "GB2312" << "\r\n" << true << true;
+        QTest::newRow("gb2312, cr lf, as exports write") << "GB2312"
+                                                         << "\r\n"
+                                                         << true << false;
+        QTest::newRow("utf-8 without a mark") << "UTF-8"
+                                              << "\n"
+                                              << true << false;
+        QTest::newRow("utf-8 with a mark") << "UTF-8 BOM"
+                                           << "\r\n"
+                                           << true << false;
+        QTest::newRow("utf-16le with a mark") << "UTF-16LE"
+                                              << "\r\n"
+                                              << true << false;
+        QTest::newRow("utf-16be with a mark") << "UTF-16BE"
+                                              << "\n"
+                                              << true << false;
+        QTest::newRow("cr alone") << "GB2312"
+                                  << "\r" << true << false;
+        QTest::newRow("cr alone, utf-8") << "UTF-8"
+                                         << "\r" << false << false;
+        QTest::newRow("no final line break") << "GB2312"
+                                             << "\r\n"
+                                             << false << false;
+        QTest::newRow("bytes that are no text") << "GB2312"
+                                                << "\r\n"
+                                                << true << true;
     }
     void everyImporterDecodesAlike()
     {
@@ -281,10 +293,9 @@ private slots:
 
         // Symbols: the note carries the Chinese text.
         const QString symbolFile =
-            writeFile("symbols.csv", bytesOf(tableLines(tablecsv::kSymbolType,
-                                                        tablecsv::symbolColumns(),
-                                                        {{"Pump", "M100", kChinese},
-                                                         {"Fan", "M101", "last"}})));
+            writeFile("symbols.csv",
+                      bytesOf(tableLines(tablecsv::kSymbolType, tablecsv::symbolColumns(),
+                                         {{"Pump", "M100", kChinese}, {"Fan", "M101", "last"}})));
         fx().ui().clear();
         importThroughTree({"Symbol Table", "GlobalSymbol"}, "Import", symbolFile);
         symbolTableViewModel *m = symbols();
@@ -303,9 +314,9 @@ private slots:
         // A monitor table, named after its file.
         fx().choose({"Component Monitoring Table"}, "Insert Monitor Table");
         const QString monitorFile = writeFile(
-            "Incoming.csv",
-            bytesOf(tableLines(tablecsv::kMonitorType, tablecsv::monitorColumns(),
-                               {{"D100", "WORD", "Decimal", kChinese}, {"D2", "FLOAT", "Decimal"}})));
+            "Incoming.csv", bytesOf(tableLines(tablecsv::kMonitorType, tablecsv::monitorColumns(),
+                                               {{"D100", "WORD", "Decimal", kChinese},
+                                                {"D2", "FLOAT", "Decimal"}})));
         fx().ui().clear();
         importThroughTree({"Component Monitoring Table", "MonitorTable_1"}, "Import", monitorFile);
         auto *monitor =
@@ -325,10 +336,9 @@ private slots:
 
         // The data block: the note carries the Chinese text.
         const QString blockFile = writeFile(
-            "block.csv",
-            bytesOf(tableLines(tablecsv::kDataBlockType, tablecsv::dataBlockColumns(),
-                               {{"D100", "WORD", "Decimal", "12", kChinese},
-                                {"D101", "WORD", "Decimal", "7", "last"}})));
+            "block.csv", bytesOf(tableLines(tablecsv::kDataBlockType, tablecsv::dataBlockColumns(),
+                                            {{"D100", "WORD", "Decimal", "12", kChinese},
+                                             {"D101", "WORD", "Decimal", "7", "last"}})));
         fx().ui().clear();
         importThroughTree({"Data Block"}, "Data Block Import", blockFile);
         auto *block =
@@ -351,9 +361,9 @@ private slots:
         }
 
         // The Modbus RTU table: the device name carries the Chinese text.
-        const QString modbusFile =
-            writeFile("com.csv", bytesOf(modbusLines(m_portDigit, {modbusRow(kChinese, "3"),
-                                                      modbusRow("last", "4")})));
+        const QString modbusFile = writeFile(
+            "com.csv",
+            bytesOf(modbusLines(m_portDigit, {modbusRow(kChinese, "3"), modbusRow("last", "4")})));
         fx().ui().clear();
         const QStringList rows = importModbus(modbusFile);
         if (garbage) {
@@ -362,8 +372,7 @@ private slots:
             QCOMPARE(rows, QStringList());
         } else {
             QCOMPARE(fx().ui().messageTexts(), QStringList());
-            const QString rest =
-                "|Modbus RTU|%1|trigger|Coil readout|M10|0|1|D200|" + m_portDigit;
+            const QString rest = "|Modbus RTU|%1|trigger|Coil readout|M10|0|1|D200|" + m_portDigit;
             QCOMPARE(rows, (QStringList{kChinese + rest.arg(3), "last" + rest.arg(4)}));
         }
 
@@ -372,12 +381,11 @@ private slots:
         fx().choose({"E-CAM Chart"}, "Insert CAM Table");
         QCOMPARE(fx().childTexts({"E-CAM Chart"}), QStringList{"ECAM_1(1)"});
         const QString camFile = writeFile(
-            "nodes.csv",
-            bytesOf({"CAM Chart", "MasterMax,720", "SlaveMin,0", "MasterMax,100", "Pitch,1",
-                     "InitialVelocityCondition,0", "InitialAccelerationCondition,0",
-                     "MasterUnit,Degree", "SlaveUnit,Millimeter", "TimeUnit," + kChinese,
-                     "CycleTime,20", "Segments", "360,50,,,StraightLine,1",
-                     "720,0,,,Polynomic5,1"}));
+            "nodes.csv", bytesOf({"CAM Chart", "MasterMax,720", "SlaveMin,0", "MasterMax,100",
+                                  "Pitch,1", "InitialVelocityCondition,0",
+                                  "InitialAccelerationCondition,0", "MasterUnit,Degree",
+                                  "SlaveUnit,Millimeter", "TimeUnit," + kChinese, "CycleTime,20",
+                                  "Segments", "360,50,,,StraightLine,1", "720,0,,,Polynomic5,1"}));
         fx().ui().clear();
         importThroughTree({"E-CAM Chart", "ECAM_1(1)"}, "Import Node", camFile);
         auto *cam = dynamic_cast<camTableWnd *>(fx().area().findWnd(WND_CAM, "ECAM_1(1)"));
