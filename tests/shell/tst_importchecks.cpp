@@ -195,7 +195,8 @@ private slots:
     }
 
     // A symbol whose name the table refuses typed (a comma, a space) leaves its line out,
-    // named with the reason; the rows around it come in.
+    // named with the reason; the rows around it come in, a quoted note keeping the
+    // carriage return it ends in.
     void symbolImportNamesTheNamesItRefuses()
     {
         const QString path = writeFile(
@@ -203,16 +204,18 @@ private slots:
                                tableLines(tablecsv::kSymbolType, tablecsv::symbolColumns(),
                                           {{"Pump", "M100", "on"},
                                            {"Pump,Left", "M101", ""},
-                                           {"Fan", "M103", kChinese},
+                                           {"Fan", "M103", kChinese + "\r"},
                                            {"two words", "M104", ""}})
                                    .join("\r\n") +
                                "\r\n"));
         fx().ui().clear();
         importThroughTree({"Symbol Table", "GlobalSymbol"}, "Import", path);
+        // The quoted carriage return ends a line of the file too: the last row starts on
+        // line 10.
         QVERIFY2(
             messageHas(QString("These lines of %1 hold a text the table refuses typed and were "
                                "not imported:\nLine 7: \"Pump,Left\" cannot be a symbol name: a "
-                               "name holds only letters, digits and \"_\".\nLine 9: \"two "
+                               "name holds only letters, digits and \"_\".\nLine 10: \"two "
                                "words\" cannot be a symbol name: a name holds only letters, "
                                "digits and \"_\".")
                            .arg(path)),
@@ -222,8 +225,40 @@ private slots:
         QCOMPARE((QStringList{m->cellText(0, 0), m->cellText(0, 1), m->cellText(0, 2)}),
                  (QStringList{"Pump", "M100", "on"}));
         QCOMPARE((QStringList{m->cellText(1, 0), m->cellText(1, 1), m->cellText(1, 2)}),
-                 (QStringList{"Fan", "M103", kChinese}));
+                 (QStringList{"Fan", "M103", kChinese + "\r"}));
         QCOMPARE(m->cellText(2, 0), QString());
+    }
+
+    // A file of line breaks far past the rows a table takes is refused as the reader
+    // meets the row too many, naming the limit, and the table keeps its rows.
+    void tableImportRefusesRowsPastTheBound_data()
+    {
+        QTest::addColumn<QStringList>("item");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("symbol table") << QStringList{"Symbol Table", "GlobalSymbol"} << "Import";
+        QTest::newRow("data block") << QStringList{"Data Block"} << "Data Block Import";
+    }
+    void tableImportRefusesRowsPastTheBound()
+    {
+        QFETCH(QStringList, item);
+        QFETCH(QString, entry);
+        const QString path = writeFile("breaks.csv", QByteArray(tablecsv::kMaxRows + 1000, '\n'));
+        fx().ui().clear();
+        importThroughTree(item, entry, path);
+        QVERIFY2(messageHas(QString("The file %1 could not be read.\nThe file holds %2 rows; a "
+                                    "table takes at most 100000.")
+                                .arg(path)
+                                .arg(tablecsv::kMaxRows + 1000 - 5)),
+                 qPrintable(fx().ui().messageTexts().join('\n')));
+        if (item.first() == "Data Block") {
+            auto *block = dynamic_cast<dataBlockTableWnd *>(
+                fx().area().findWnd(WND_DATA_BLOCK, "Data Block"));
+            QVERIFY(block);
+            QCOMPARE(block->table()->rowCount(), 30);
+        } else {
+            QVERIFY(symbols());
+            QVERIFY(symbols()->rowCount() < 1000);
+        }
     }
 
     // One table of encodings and line ends, fed to every importer that reads through the
