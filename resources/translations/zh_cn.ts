@@ -406,6 +406,14 @@ Cancel: do not save.</source>
         <translation>%1 的以下行含有表格单元格不接受的内容（换行，或超过 %2 个字符），未导入：%3。</translation>
     </message>
     <message>
+        <source>These lines of %1 hold a text the table refuses typed and were not imported:</source>
+        <translation>%1 的以下行含有表格在输入时会拒绝的内容，未导入：</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
         <source>The project could not be saved automatically: %1</source>
         <translation>工程未能自动保存：%1</translation>
     </message>
@@ -955,8 +963,12 @@ effect until the PLC is restarted .</source>
         <translation>文件 %1 大小为 %2 MB，超过了程序导出文件允许的 %3 MB。</translation>
     </message>
     <message>
-        <source>The file %1 has %2 program lines, more than the %3 an import into this project takes (twice the %4 steps of the largest %5 program).</source>
-        <translation>文件 %1 有 %2 行程序，超过了本工程导入允许的 %3 行（%5 最大程序容量 %4 步的两倍）。</translation>
+        <source>The file %1 holds more than %2 instructions: the largest %3 program has %2 steps, and every instruction takes one at least.</source>
+        <translation>文件 %1 的指令超过 %2 条：%3 的最大程序容量为 %2 步，而每条指令至少占一步。</translation>
+    </message>
+    <message>
+        <source>The file %1 holds more than %2 lines of text, more than an import into this project takes (twice the %3 steps of the largest %4 program).</source>
+        <translation>文件 %1 的文本超过 %2 行，超过了本工程导入允许的行数（%4 最大程序容量 %3 步的两倍）。</translation>
     </message>
     <message>
         <source>The file %1 cannot be read: %2</source>
@@ -1832,6 +1844,14 @@ After you change the PLC type, confirm the program.</source>
     <message>
         <source>These lines of %1 do not hold the %2 fields of a row and were skipped: %3.</source>
         <translation>%1 的以下行不含一行的 %2 个字段，已跳过：%3。</translation>
+    </message>
+    <message>
+        <source>These lines of %1 hold a text the table refuses typed and were skipped:</source>
+        <translation>%1 的以下行含有表格在输入时会拒绝的内容，已跳过：</translation>
+    </message>
+    <message>
+        <source>Line %1: the %2 &quot;%3&quot; is invalid.</source>
+        <translation>第 %1 行：%2“%3”无效。</translation>
     </message>
     <message>
         <source>Basic settings</source>

@@ -168,7 +168,7 @@ QString decodeCounting(const QByteArray &bytes, QTextCodec *fallback, int &inval
         codec = utf8;
         skip = bom.size();
     } else if (QTextCodec *utf = QTextCodec::codecForUtfText(bytes, nullptr)) {
-        // A UTF-16 or UTF-32 file says so by its byte-order mark, which the codec drops.
+        // A UTF-16 or UTF-32 file says so by its byte-order mark.
         codec = utf;
     } else if (fallback && fallback != utf8) {
         // A file of UTF-8 text without the mark is taken as UTF-8: the 8-bit Chinese
@@ -181,12 +181,33 @@ QString decodeCounting(const QByteArray &bytes, QTextCodec *fallback, int &inval
     eightBit = codec == fallback && codec != utf8;
     QTextCodec::ConverterState state;
     // With the size: the QByteArray overload would stop at a NUL, hiding it.
-    const QString text = codec->toUnicode(bytes.constData() + skip, bytes.size() - skip, &state);
+    QString text = codec->toUnicode(bytes.constData() + skip, bytes.size() - skip, &state);
     invalid = state.invalidChars + state.remainingChars;
+    // The UTF-16 and UTF-32 codecs keep the mark as the first character: it is no part
+    // of the first cell.
+    if (text.startsWith(QChar(QChar::ByteOrderMark)))
+        text.remove(0, 1);
     return text;
 }
 
 } // namespace
+
+bool isTypeableCell(const QString &cell, bool name)
+{
+    if (cell.size() > kMaxCellLength)
+        return false;
+    return !name || std::none_of(cell.cbegin(), cell.cend(), [](QChar c) {
+        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\v') ||
+               c == QLatin1Char('\f') || c == QChar(QChar::LineSeparator) ||
+               c == QChar(QChar::ParagraphSeparator);
+    });
+}
+
+QTextCodec *eightBitCodec()
+{
+    QTextCodec *codec = QTextCodec::codecForName("GB2312");
+    return codec ? codec : QTextCodec::codecForName("UTF-8");
+}
 
 QString decodeBytes(const QByteArray &bytes, QTextCodec *fallback)
 {

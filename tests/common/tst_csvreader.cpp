@@ -33,6 +33,16 @@ private slots:
         QTest::newRow("gb2312 without mark")
             << QTextCodec::codecForName("GB2312")->fromUnicode("启动,X0\n")
             << Records{{"启动", "X0"}};
+        // The mark is no part of the first cell.
+        QTest::newRow("utf-16le byte-order mark")
+            << QByteArray("\xFF\xFE") +
+                   QTextCodec::codecForName("UTF-16LE")->fromUnicode("COM1,启动\r\n")
+            << Records{{"COM1", "启动"}};
+        QTest::newRow("utf-16be byte-order mark, cr alone")
+            << QByteArray("\xFE\xFF") + QTextCodec::codecForName("UTF-16BE")->fromUnicode("a\rb")
+            << Records{{"a"}, {"b"}};
+        QTest::newRow("quoted cell ending in a carriage return")
+            << QByteArray("\"note\r\",x\r\ny") << Records{{"note\r", "x"}, {"y"}};
         QTest::newRow("quoted separator") << QByteArray("\"a,b\",c") << Records{{"a,b", "c"}};
         QTest::newRow("quoted line breaks") << QByteArray("\"one\ntwo\",\"cr\r\nlf\"\nx")
                                             << Records{{"one\ntwo", "cr\r\nlf"}, {"x"}};

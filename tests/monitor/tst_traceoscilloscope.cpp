@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QTextCodec>
 #include <QMap>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -696,6 +697,61 @@ private slots:
                                      98765432109876.54, 1.2345678901234567e-05}}
             << true;
     }
+    // A trace file is read as every table file: the encoding its mark names, UTF-8 or
+    // GB2312, any line end; bytes that are no text refuse it, naming their line.
+    void csvImportDecodesAsTableFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("refusal");
+        const QString text = QString::fromUtf8("projectName:,泵\nX-axis,D0,M0\n0,1,1\n100,2,0\n");
+        QString cr = text;
+        cr.replace('\n', '\r');
+        QTest::newRow("cr alone") << cr.toUtf8() << QString();
+        QTest::newRow("utf-16le with a mark")
+            << QByteArray("\xFF\xFE") + QTextCodec::codecForName("UTF-16LE")->fromUnicode(text)
+            << QString();
+        QTest::newRow("gb2312, cr lf")
+            << QTextCodec::codecForName("GB2312")->fromUnicode(QString(text).replace("\n", "\r\n"))
+            << QString();
+        QTest::newRow("bytes that are no text")
+            << QByteArray("PLCType:,RZ30\nprojectName:,\xFF\xFE\xFF\nX-axis,D0,M0\n0,1,1\n")
+            << "Incorrect contents of imported files !\nLine 2 holds bytes that are not text.";
+    }
+    void csvImportDecodesAsTableFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, refusal);
+        transportControlTrajectoryDlg *w = openFromDebugMenu();
+        QVERIFY(w);
+        const QString path = m_env->shell().home().path("in.csv");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(path);
+        const int rowsBefore = w->channelTable()->rowCount();
+        TV_TRIGGER_IN(w->action("Import"), w);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(ui.messageTexts(), QStringList{refusal});
+            QCOMPARE(w->channelTable()->rowCount(), rowsBefore);
+            return;
+        }
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(w->channelTable()->rowCount(), 2);
+        QCOMPARE(w->channelTable()->item(0, 0)->text(), QString("D0"));
+        QCOMPARE(w->channelTable()->item(1, 0)->text(), QString("M0"));
+        const auto valuesOf = [w](int channel) {
+            QList<double> out;
+            const TraceChannel *c = w->channels().at(channel);
+            for (int k = 0; k < c->values.size(); ++k)
+                out << c->values.at(k);
+            return out;
+        };
+        QCOMPARE(valuesOf(0), (QList<double>{1, 2}));
+        QCOMPARE(valuesOf(1), (QList<double>{1, 0}));
+    }
+
     void csvImportCases()
     {
         QFETCH(QString, text);

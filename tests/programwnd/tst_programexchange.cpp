@@ -213,14 +213,19 @@ private slots:
         QTest::newRow("larger than the limit")
             << "large"
             << "The file %1 is 1024 MB, larger than the 32 MB a program export file may have.";
-        QTest::newRow("more lines than any controller takes")
-            << "lines"
-            << "The file %1 has 8192007 program lines, more than the 128000 an import into "
-               "this project takes (twice the 64000 steps of the largest RZ30 program).";
+        const QString instructions("The file %1 holds more than 64000 instructions: the largest "
+                                   "RZ30 program has 64000 steps, and every instruction takes "
+                                   "one at least.");
+        QTest::newRow("more lines than any controller takes") << "lines" << instructions;
         // Far beyond what this project's controller takes, though another model takes it.
         QTest::newRow("more lines than this project's controller takes")
-            << "model lines"
-            << "The file %1 has 128007 program lines, more than the 128000 an import into "
+            << "model lines" << instructions;
+        // One instruction past the capacity, though fewer lines than twice as many.
+        QTest::newRow("one instruction more than the controller takes")
+            << "one step more" << instructions;
+        QTest::newRow("more notes than an import takes")
+            << "notes"
+            << "The file %1 holds more than 128000 lines of text, more than an import into "
                "this project takes (twice the 64000 steps of the largest RZ30 program).";
         QTest::newRow("missing") << "missing"
                                  << "The file %1 does not exist.";
@@ -250,6 +255,13 @@ private slots:
         } else if (kind == QLatin1String("model lines")) {
             path = writeFile(QStringLiteral("model.pgm"),
                              exportOfMain(QByteArray("LD X0\n").repeated(128000)));
+        } else if (kind == QLatin1String("one step more")) {
+            path = writeFile(
+                QStringLiteral("steps.pgm"),
+                exportOfMain("// notes take no step\n" + QByteArray("LD X0\n").repeated(64001)));
+        } else if (kind == QLatin1String("notes")) {
+            path = writeFile(QStringLiteral("notes.pgm"),
+                             exportOfMain(QByteArray("// a note\n").repeated(128001)));
         } else if (kind == QLatin1String("missing")) {
             path = m_shell->home().path("source/none.pgm");
         } else if (kind == QLatin1String("garbage")) {

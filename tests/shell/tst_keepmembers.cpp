@@ -630,8 +630,9 @@ private slots:
         QCOMPARE(fx().childTexts({"Program Block"}), (QStringList{"MAIN", "SUB1", "SUB2"}));
     }
 
-    // A symbol name from a CSV file with a control character in it (a NUL) is no name: the
-    // import is refused and the user is told, as a typed name that breaks the rules is.
+    // A symbol name from a CSV file with a control character in it is no name: a NUL
+    // refuses the file, naming its line; a tab or a DEL leaves the row out, its line named,
+    // as a typed name that breaks the rules is refused.
     void symbolNameWithControlCharacterRefused_data()
     {
         QTest::addColumn<QString>("symbol");
@@ -675,9 +676,13 @@ private slots:
                 QVERIFY(!model->index(row, 0).data().toString().contains(QChar(0)));
             return;
         }
-        QVERIFY2(fx().ui().messageTexts().join('\n').contains("cannot be a symbol name"),
+        // Its line is left out and named; the row after it comes in.
+        QVERIFY2(fx().ui().messageTexts().join('\n').contains(
+                     QString("Line 6: \"%1\" cannot be a symbol name").arg(symbol)),
                  qPrintable(fx().ui().messageTexts().join('\n')));
-        for (int row = 0; row < model->rowCount(); ++row) {
+        QCOMPARE(model->index(0, 0).data().toString(), QString("Valve"));
+        QCOMPARE(model->index(0, 1).data().toString(), QString("M101"));
+        for (int row = 1; row < model->rowCount(); ++row) {
             QCOMPARE(model->index(row, 0).data().toString(), QString());
             QCOMPARE(model->index(row, 1).data().toString(), QString());
         }

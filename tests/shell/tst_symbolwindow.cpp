@@ -1212,7 +1212,8 @@ private slots:
     // menu between them: after each step the rows are the plain model's and the Edit menu
     // offers what the model can undo and redo; Undo of every step gives the first table
     // (checks included), Redo of every step the last. Some symbol names drawn read as
-    // devices: a step that would bring one in is refused whole, told, and changes nothing.
+    // devices: a step that would bring one in is refused whole, told, and changes nothing;
+    // an import leaves out the line that holds it, told, and takes the others.
     void randomEditsUndoAndRedo_data()
     {
         QTest::addColumn<uint>("seed");
@@ -1278,6 +1279,8 @@ private slots:
             QString what;
             // The step brings in a symbol name that reads as a device.
             bool refused = false;
+            // Told why, the step done all the same.
+            bool told = false;
             if (kind <= 2) {
                 // Return opens the cell's editor, Return commits the text typed.
                 const int column = kind;
@@ -1356,9 +1359,10 @@ private slots:
                 Rows imported;
                 for (int i = 0, k = 1 + pick(40); i < k; ++i)
                     imported << QStringList{properName(), textFor(1), textFor(2)};
+                int refusedRow = -1;
                 if (pick(3) == 0) {
-                    imported[pick(imported.size())][0] = deviceNames.at(pick(deviceNames.size()));
-                    refused = true;
+                    refusedRow = pick(imported.size());
+                    imported[refusedRow][0] = deviceNames.at(pick(deviceNames.size()));
                 }
                 QString error;
                 QVERIFY2(writeCsvTable(tablecsv::kSymbolType, file,
@@ -1366,6 +1370,13 @@ private slots:
                          qPrintable(error));
                 chooseTreeEntry(w, ui, table, QStringLiteral("Import"), file);
                 TV_TRY_COMPARE(ui.pendingAnswers(), 0);
+                // The row whose name the table refuses is left out, named; the others come
+                // in, and a file left without rows changes nothing.
+                if (refusedRow >= 0) {
+                    imported.removeAt(refusedRow);
+                    refused = imported.isEmpty();
+                    told = !refused;
+                }
                 model = imported;
                 while (model.size() < qMax(imported.size() + 1, 30))
                     model.append(empty);
@@ -1441,6 +1452,10 @@ private slots:
                     !ui.messageTexts().filter(QStringLiteral("cannot be a symbol name")).isEmpty(),
                     qPrintable(what + QLatin1Char('\n') + ui.messageTexts().join('\n')));
                 model = history.at(at);
+            } else if (told) {
+                QVERIFY2(
+                    !ui.messageTexts().filter(QStringLiteral("cannot be a symbol name")).isEmpty(),
+                    qPrintable(what + QLatin1Char('\n') + ui.messageTexts().join('\n')));
             } else {
                 QVERIFY2(ui.messageTexts().isEmpty(),
                          qPrintable(what + QLatin1Char('\n') + ui.messageTexts().join('\n')));

@@ -18,6 +18,7 @@
 #include "waitprogress.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <QDir>
 #include <QFile>
@@ -32,9 +33,10 @@ namespace {
 // An export file is text of a few programs; anything much larger is no such file.
 constexpr qint64 kMaxExchangeFileSize = 32 * 1024 * 1024;
 // The RZ60's program capacity in steps, the largest of any model, for a model whose
-// capacity is not known. Every instruction line takes a step at least; a file of more
-// than twice the project's capacity in lines (notes and headers counted) holds no program
-// its controller takes, and is refused before it is read.
+// capacity is not known. Every instruction line takes a step at least: a file of more
+// instructions than the project's capacity, or of more than twice as many lines (notes
+// and headers counted), holds no program its controller takes, and is refused as the
+// count passes the limit, before anything is built.
 constexpr qint64 kLargestProgramSteps = 4096000;
 
 // The largest program capacity in steps of the open project's controller model.
@@ -48,24 +50,51 @@ qint64 projectProgramSteps(QString *model)
                              : *std::max_element(choices.cbegin(), choices.cend());
 }
 
-// Counts the lines of a piece of the file that hold anything but a line break; a line
-// that goes on into the next piece is counted where it ends.
-struct TextLineCounter
+// Counts, piece by piece of the file, the lines that hold anything but white space and,
+// among them, the instructions: the lines of a program's body (from "Network Stl
+// Start" to the next line starting with "Program") that are no note ("//"). Every
+// instruction takes one step at least. A line that goes on into the next piece is
+// counted where it ends.
+struct ProgramLineCounter
 {
     qint64 lines = 0;
-    bool open = false;
+    qint64 instructions = 0;
     void add(const QByteArray &chunk)
     {
         for (const char c : chunk) {
             if (c == '\n') {
-                lines += open;
-                open = false;
-            } else if (c != '\r') {
-                open = true;
+                endLine();
+                continue;
             }
+            // Enough of the line to know what it is.
+            if (m_start.size() < 24)
+                m_start += c;
+            if (c != '\r' && c != ' ' && c != '\t')
+                m_text = true;
         }
     }
-    qint64 total() const { return lines + open; }
+    // The last line, when no line break ends it.
+    void finish() { endLine(); }
+
+private:
+    void endLine()
+    {
+        if (m_text) {
+            ++lines;
+            if (m_start.startsWith("Network Stl Start"))
+                m_inBody = true;
+            else if (m_start.startsWith("Program"))
+                m_inBody = false;
+            else if (m_inBody && !m_start.trimmed().startsWith("//") &&
+                     !m_start.startsWith("ModeType") && !m_start.startsWith("rowCount"))
+                ++instructions;
+        }
+        m_start.clear();
+        m_text = false;
+    }
+    QByteArray m_start;
+    bool m_text = false;
+    bool m_inBody = false;
 };
 
 QTextCodec *exchangeCodec()
@@ -274,36 +303,51 @@ void MiddleWin::onImportProgram()
     tv::GuiWorkProgress work(tr("Importing programs ..."));
     QStringList lines;
     {
-        // The list of millions of lines is made at its size once: grown as read, each
-        // growth copies it whole while the loop waits.
-        qint64 count = 1;
-        TextLineCounter text;
+        // The file is counted before any of it is kept, and refused as soon as it holds
+        // more than the project's controller takes: a file of millions of lines builds
+        // no program of millions of steps first.
+        QString model;
+        const qint64 steps = projectProgramSteps(&model);
+        ProgramLineCounter text;
         QByteArray chunk;
-        while (!(chunk = file.read(1 << 20)).isEmpty()) {
-            count += chunk.count('\n');
-            text.add(chunk);
+        bool atEnd = false;
+        while (!atEnd) {
+            chunk = file.read(1 << 16);
+            atEnd = chunk.isEmpty();
+            if (atEnd)
+                text.finish();
+            else
+                text.add(chunk);
+            if (text.instructions > steps) {
+                failed(tr("The file %1 holds more than %2 instructions: the largest %3 "
+                          "program has %2 steps, and every instruction takes one at least.")
+                           .arg(shownPath)
+                           .arg(steps)
+                           .arg(model));
+                return;
+            }
+            if (text.lines > 2 * steps) {
+                failed(tr("The file %1 holds more than %2 lines of text, more than an import "
+                          "into this project takes (twice the %3 steps of the largest %4 "
+                          "program).")
+                           .arg(shownPath)
+                           .arg(2 * steps)
+                           .arg(steps)
+                           .arg(model));
+                return;
+            }
             if (!work.step()) {
                 cancelled();
                 return;
             }
         }
-        QString model;
-        const qint64 steps = projectProgramSteps(&model);
-        if (text.total() > 2 * steps) {
-            failed(tr("The file %1 has %2 program lines, more than the %3 an import into "
-                      "this project takes (twice the %4 steps of the largest %5 program).")
-                       .arg(shownPath)
-                       .arg(text.total())
-                       .arg(2 * steps)
-                       .arg(steps)
-                       .arg(model));
-            return;
-        }
         if (!file.seek(0)) {
             failed(tr("The file %1 cannot be read: %2").arg(shownPath, file.errorString()));
             return;
         }
-        lines.reserve(int(count));
+        // Runs of empty lines are kept as one (below): the list is made at its size once,
+        // as grown line by line each growth copies it whole while the loop waits.
+        lines.reserve(int(qMin<qint64>(2 * text.lines + 2, INT_MAX / 2)));
     }
     QTextStream in(&file);
     in.setCodec(exchangeCodec());
@@ -311,12 +355,15 @@ void MiddleWin::onImportProgram()
     SharedTexts texts;
     while (!in.atEnd()) {
         QString line = in.readLine();
-        texts.share(line);
-        lines << line;
         if (!work.step()) {
             cancelled();
             return;
         }
+        // An empty line means the same to the reader once or a million times over.
+        if (line.isEmpty() && !lines.isEmpty() && lines.last().isEmpty())
+            continue;
+        texts.share(line);
+        lines << line;
     }
     file.close();
     texts.clear();

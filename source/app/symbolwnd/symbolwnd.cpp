@@ -372,6 +372,13 @@ void symbolWnd::importCsvLines(const QList<QStringList> &lines)
     importSymbols(lines);
 }
 
+QString symbolWnd::csvRowRefusal(const QStringList &row) const
+{
+    // A typed name the table refuses is not taken; an address or a note is taken and
+    // marked by the table.
+    return symbolNameRefusal(row.value(0));
+}
+
 int symbolWnd::annotatedRowCount() const
 {
     return m_tableView ? m_tableView->table().annotatedRowCount() : 0;

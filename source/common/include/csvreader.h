@@ -31,6 +31,16 @@ struct ReadResult
 // records is refused as soon as the one past the limit ends, without reading on.
 ReadResult parseText(const QString &text, QChar separator = QLatin1Char(','), int maxRecords = -1);
 
+// The longest text a table cell's editor takes.
+constexpr int kMaxCellLength = 32767;
+
+// Whether a cell read from a file could be typed into a table cell: no longer than a
+// cell's editor takes and, for a name (one line of text), without a line break.
+bool isTypeableCell(const QString &cell, bool name);
+
+// The codec of 8-bit text in this system's files: GB2312 (UTF-8 where it is missing).
+QTextCodec *eightBitCodec();
+
 // The text of a file's bytes: the encoding their byte-order mark names (UTF-8, UTF-16 or
 // UTF-32; the mark is dropped); else UTF-8 when they are valid UTF-8; else the fallback
 // codec (UTF-8 when there is none).

@@ -393,18 +393,19 @@ QString csvText(const QList<TraceChannel *> &channels, const CsvHeader &header)
     return text;
 }
 
-QList<TraceChannel *> channelsFromCsv(const QString &text)
+QList<TraceChannel *> channelsFromCsv(const QList<QStringList> &records)
 {
     QList<TraceChannel *> channels;
-    const QStringList lines = text.split(QLatin1Char('\n'));
     int header = -1;
-    for (int i = 0; i < lines.size() && header < 0; ++i)
-        if (lines.at(i).split(QLatin1Char(',')).first().startsWith(QLatin1String("X-axis")))
+    for (int i = 0; i < records.size() && header < 0; ++i)
+        if (records.at(i).value(0).startsWith(QLatin1String("X-axis")))
             header = i;
     if (header < 0)
         return channels;
     static const QStringList wordStarts{"SD", "D", "R", "V", "Z", "C", "T"};
-    const QStringList columns = lines.at(header).trimmed().split(QLatin1Char(','));
+    QStringList columns = records.at(header);
+    if (!columns.isEmpty())
+        columns.last() = columns.last().trimmed();
     for (int k = 1; k < columns.size(); ++k) {
         auto *c = new TraceChannel;
         c->address = columns.at(k).trimmed().toUpper();
@@ -414,11 +415,8 @@ QList<TraceChannel *> channelsFromCsv(const QString &text)
                 c->type = TraceChannel::Float;
         channels.append(c);
     }
-    for (int i = header + 1; i < lines.size(); ++i) {
-        QString line = lines.at(i);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const QStringList fields = line.split(QLatin1Char(','));
+    for (int i = header + 1; i < records.size(); ++i) {
+        const QStringList &fields = records.at(i);
         if (fields.size() <= 1)
             continue;
         // Each value with the time of its line; an empty field is no sample of that

@@ -1,6 +1,7 @@
 #include "traceoscilloscope.h"
 
 #include "communication.h"
+#include "csvreader.h"
 #include "globalstate.h"
 #include "monitordevices.h"
 #include "plc.h"
@@ -1186,9 +1187,18 @@ void transportControlTrajectoryDlg::onImportAction()
                             .arg(kMaxImportBytes / (1024 * 1024)));
         return;
     }
-    const QString text = gb2312()->toUnicode(file.read(kMaxImportBytes));
+    // Read as every table file is: the encoding its mark names, UTF-8, or GB2312; any
+    // line end; bytes that are no text refused with their line.
+    const tv::csv::ReadResult read =
+        tv::csv::parseBytes(file.read(kMaxImportBytes), tv::csv::eightBitCodec());
     file.close();
-    QList<TraceChannel *> imported = tvtrace::channelsFromCsv(text);
+    if (!read.ok()) {
+        tv::ui::warning(this, QObject::tr("Warning"),
+                        QObject::tr("Incorrect contents of imported files !") + QLatin1Char('\n') +
+                            read.error);
+        return;
+    }
+    QList<TraceChannel *> imported = tvtrace::channelsFromCsv(read.records);
     if (imported.isEmpty()) {
         tv::ui::warning(this, QObject::tr("Warning"),
                         QObject::tr("Incorrect contents of imported files !"));

@@ -610,7 +610,8 @@ void CamModel::importCsv()
                 .arg(cam::kMaxNodeFileBytes / 1024));
         return;
     }
-    const tv::csv::ReadResult read = tv::csv::parseBytes(f.read(cam::kMaxNodeFileBytes), nullptr);
+    const tv::csv::ReadResult read =
+        tv::csv::parseBytes(f.read(cam::kMaxNodeFileBytes), tv::csv::eightBitCodec());
     QString why = read.error;
     if (!read.ok() || !applyChartRecords(read.records, &why))
         tv::ui::warning(

@@ -502,23 +502,36 @@ void modbusTableDlg::sharedRule(int row, int column)
     }
 }
 
-int modbusTableDlg::firstInvalidCell(int row) const
+int modbusTableDlg::firstInvalidField(QStringList &texts) const
 {
+    while (texts.size() < m_table->columnCount())
+        texts << QString();
     QString out;
-    const QString mode = cell(row, 3);
+    const QString mode = texts.at(3);
     if (!isCircle(mode) && comboIndexOfText(mode) != 1)
         return 3;
-    if (functionIndex(cell(row, 4)) < 0)
+    if (functionIndex(texts.at(4)) < 0)
         return 4;
-    if (isCircle(mode) ? !cell(row, 5).isEmpty() : !checkBitDevice(cell(row, 5), out))
+    if (isCircle(mode) ? !texts.at(5).isEmpty() : !checkBitDevice(texts.at(5), out))
         return 5;
-    if (!checkNumber(cell(row, 6).simplified(), 0, 65535, out))
+    if (!isCircle(mode))
+        texts[5] = out;
+    if (!checkNumber(texts.at(6).simplified(), 0, 65535, out))
         return 6;
-    if (!checkDataLength(cell(row, 4), cell(row, 7), out))
+    texts[6] = out;
+    if (!checkDataLength(texts.at(4), texts.at(7), out))
         return 7;
-    if (!checkWordDevice(cell(row, 8), out))
+    texts[7] = out;
+    if (!checkWordDevice(texts.at(8), out))
         return 8;
+    texts[8] = out;
     return -1;
+}
+
+int modbusTableDlg::firstInvalidCell(int row) const
+{
+    QStringList texts = rowTexts(row);
+    return firstInvalidField(texts);
 }
 
 bool modbusTableDlg::confirmCells()
@@ -635,12 +648,15 @@ void modbusRtuConfigDlg::applyRule(int row, int column)
     sharedRule(row, column);
 }
 
-int modbusRtuConfigDlg::firstInvalidCell(int row) const
+int modbusRtuConfigDlg::firstInvalidField(QStringList &texts) const
 {
+    while (texts.size() < m_table->columnCount())
+        texts << QString();
     QString out;
-    if (!checkNumber(cell(row, 2), 1, 247, out))
+    if (!checkNumber(texts.value(2), 1, 247, out))
         return 2;
-    return modbusTableDlg::firstInvalidCell(row);
+    texts[2] = out;
+    return modbusTableDlg::firstInvalidField(texts);
 }
 
 QList<ModbusRtuItem> modbusRtuConfigDlg::tableRows() const
@@ -762,8 +778,7 @@ void modbusRtuConfigDlg::onImportButtonClicked()
                         QMessageBox::Ok);
         return;
     }
-    const tv::csv::ReadResult read =
-        tv::csv::parseBytes(file.readAll(), QTextCodec::codecForLocale());
+    const tv::csv::ReadResult read = tv::csv::parseBytes(file.readAll(), tv::csv::eightBitCodec());
     if (!read.ok()) {
         tv::ui::warning(this, mbTr("warnning"),
                         mbTr("The file %1 could not be read.").arg(path) + QLatin1Char('\n') +
@@ -789,20 +804,37 @@ void modbusRtuConfigDlg::onImportButtonClicked()
         return;
     // Each row is the record of one line; a line with another number of fields is
     // skipped and named, a blank line is passed over. Empty fields past the last one (a
-    // spreadsheet's trailing separators) do not count.
+    // spreadsheet's trailing separators) do not count. A row comes in only as it could be
+    // typed: a text its cell's rule refuses leaves the line out, named with the cell.
     QList<QStringList> rows;
     QStringList skipped;
+    QStringList refused;
     for (int k = 5; k < records.size(); ++k) {
         QStringList fields = records.at(k);
+        const int line = read.lines.value(k, k + 1);
         while (fields.size() > ModbusRtuItem::FieldCount && fields.last().trimmed().isEmpty())
             fields.removeLast();
         if (fields.size() == 1 && fields.first().trimmed().isEmpty())
             continue;
         if (fields.size() != ModbusRtuItem::FieldCount) {
-            skipped << QString::number(k + 1);
+            skipped << QString::number(line);
             continue;
         }
         fields[9] = m_port;
+        int bad = -1;
+        for (int c = 0; c < fields.size() && bad < 0; ++c)
+            if (!tv::csv::isTypeableCell(fields.at(c), true))
+                bad = c;
+        const QStringList asRead = fields;
+        if (bad < 0)
+            bad = firstInvalidField(fields);
+        if (bad >= 0) {
+            refused << mbTr("Line %1: the %2 \"%3\" is invalid.")
+                           .arg(line)
+                           .arg(m_table->horizontalHeaderItem(bad)->text(),
+                                asRead.at(bad).left(40));
+            continue;
+        }
         rows << fields;
     }
     if (rows.size() > maxRows()) {
@@ -827,6 +859,13 @@ void modbusRtuConfigDlg::onImportButtonClicked()
                             .arg(path)
                             .arg(ModbusRtuItem::FieldCount)
                             .arg(skipped.join(QStringLiteral(", "))),
+                        QMessageBox::Ok);
+    if (!refused.isEmpty())
+        tv::ui::warning(this, mbTr("warnning"),
+                        mbTr("These lines of %1 hold a text the table refuses typed and were "
+                             "skipped:")
+                                .arg(path) +
+                            QLatin1Char('\n') + refused.join(QLatin1Char('\n')),
                         QMessageBox::Ok);
 }
 
@@ -954,17 +993,22 @@ void modbusTcpConfigDlg::applyRule(int row, int column)
     }
 }
 
-int modbusTcpConfigDlg::firstInvalidCell(int row) const
+int modbusTcpConfigDlg::firstInvalidField(QStringList &texts) const
 {
+    while (texts.size() < m_table->columnCount())
+        texts << QString();
     QString out;
-    if (!checkIpAddress(cell(row, 2), out))
+    if (!checkIpAddress(texts.value(2), out))
         return 2;
-    if (const int c = modbusTableDlg::firstInvalidCell(row); c >= 0)
+    texts[2] = out;
+    if (const int c = modbusTableDlg::firstInvalidField(texts); c >= 0)
         return c;
-    if (!checkNumber(cell(row, 9), 0, 65535, out))
+    if (!checkNumber(texts.at(9), 0, 65535, out))
         return 9;
-    if (!checkNumber(cell(row, 10), 0, 255, out))
+    texts[9] = out;
+    if (!checkNumber(texts.at(10), 0, 255, out))
         return 10;
+    texts[10] = out;
     return -1;
 }
 

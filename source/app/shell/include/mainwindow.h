@@ -50,6 +50,7 @@ class QLabel;
 class QTimer;
 class QUrl;
 class MonitorClashChooser;
+class TableCsvWnd;
 class MonitorFileRepeatDlg;
 class commConfigDlg;
 class project;
@@ -296,8 +297,10 @@ private:
     bool exportCsvFile(const QString &tableType, const QString &defaultName,
                        const QList<QStringList> &rows);
     // The rows of a table file, its refusals reported; a file of more rows than a table
-    // takes is reported here unless tooManyRows takes its count.
-    QList<QStringList> readCsvForImport(const QString &path, int *tooManyRows = nullptr);
+    // takes is reported here unless tooManyRows takes its count. With table, the rows it
+    // refuses are left out, each line named with the reason.
+    QList<QStringList> readCsvForImport(const QString &path, int *tooManyRows = nullptr,
+                                        const TableCsvWnd *table = nullptr);
     void connectTableCommands();
     // False when the import ends: with typeError when the type differs, with a message
     // when the file at path (read into rows) holds no table rows; silently when it could

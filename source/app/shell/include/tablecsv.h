@@ -1,5 +1,7 @@
 #pragma once
 
+#include "csvreader.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QList>
@@ -46,7 +48,7 @@ QString quoteCell(const QString &cell);
 QByteArray tableBytes(const Header &header, const QString &tableType,
                       const QList<QStringList> &rows);
 // The longest text a table cell's editor takes.
-constexpr int kMaxCellLength = 32767;
+constexpr int kMaxCellLength = tv::csv::kMaxCellLength;
 } // namespace tablecsv
 
 // Writes the table file (rows starts with the column titles) with the open project's

@@ -14,6 +14,10 @@ public:
     // All lines of a read file, header lines and column titles included; the window
     // takes its rows from the sixth line on.
     virtual void importCsvLines(const QList<QStringList> &lines) = 0;
+    // Why the table refuses a row of a file (its cells as read) as it would refuse the
+    // same texts typed into its cells; empty when it takes the row. A row it takes and
+    // marks, as typed, is no refusal.
+    virtual QString csvRowRefusal(const QStringList &row) const;
 };
 
 // The choice asked when an imported monitor file has the name of a table of the

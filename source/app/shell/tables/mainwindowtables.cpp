@@ -22,6 +22,10 @@
 #include <QStandardPaths>
 
 TableCsvWnd::~TableCsvWnd() = default;
+QString TableCsvWnd::csvRowRefusal(const QStringList &) const
+{
+    return QString();
+}
 MonitorClashChooser::~MonitorClashChooser() = default;
 
 namespace {
@@ -74,7 +78,8 @@ bool MainWindow::exportCsvFile(const QString &tableType, const QString &defaultN
     return true;
 }
 
-QList<QStringList> MainWindow::readCsvForImport(const QString &path, int *tooManyRows)
+QList<QStringList> MainWindow::readCsvForImport(const QString &path, int *tooManyRows,
+                                                const TableCsvWnd *table)
 {
     QList<QStringList> rows;
     if (path.isEmpty())
@@ -105,6 +110,26 @@ QList<QStringList> MainWindow::readCsvForImport(const QString &path, int *tooMan
                             .arg(path)
                             .arg(tablecsv::kMaxCellLength)
                             .arg(numbers.join(QStringLiteral(", "))));
+    }
+    if (!table)
+        return rows;
+    // Then the table's own rules, as they judge the same texts typed.
+    QStringList refused;
+    QList<QStringList> kept;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString why = i >= 5 ? table->csvRowRefusal(rows.at(i)) : QString();
+        if (why.isEmpty())
+            kept << rows.at(i);
+        else
+            refused << tr("Line %1: %2").arg(lines.value(i, i + 1)).arg(why);
+    }
+    if (!refused.isEmpty()) {
+        rows = kept;
+        tv::ui::warning(this, tr("Tip"),
+                        tr("These lines of %1 hold a text the table refuses typed and were not "
+                           "imported:")
+                                .arg(path) +
+                            QLatin1Char('\n') + refused.join(QLatin1Char('\n')));
     }
     return rows;
 }
@@ -209,11 +234,12 @@ void MainWindow::importSymbolSlot(QString title)
 {
     const QString path = tv::ui::getOpenFileName(this, tr("Open File"), documentsPath(QString()),
                                                  tr("Excel(*.csv)"));
-    const QList<QStringList> rows = readCsvForImport(path);
+    TableCsvWnd *w = csvWnd(m_middleWin ? m_middleWin->findSymbolWnd(title) : nullptr);
+    const QList<QStringList> rows = readCsvForImport(path, nullptr, w);
     if (!csvTypeMatches(rows, tablecsv::kSymbolType, tr("File type error, need symbol table file!"),
                         path))
         return;
-    if (TableCsvWnd *w = csvWnd(m_middleWin ? m_middleWin->findSymbolWnd(title) : nullptr)) {
+    if (w) {
         w->importCsvLines(rows);
         setProjectModified();
     }

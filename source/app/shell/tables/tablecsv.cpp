@@ -25,7 +25,7 @@ namespace {
 
 QTextCodec *gb2312()
 {
-    return QTextCodec::codecForName("GB2312");
+    return tv::csv::eightBitCodec();
 }
 
 } // namespace
@@ -151,13 +151,7 @@ QList<int> dropUntypeableRows(QList<QStringList> &rows, const QList<int> &lines)
     // A name or an address (the first two cells) holds no line break; other control
     // characters come in and the cell's rules mark them, as typed.
     const auto typeable = [](const QString &cell, bool name) {
-        if (cell.size() > tablecsv::kMaxCellLength)
-            return false;
-        return !name || std::none_of(cell.cbegin(), cell.cend(), [](QChar c) {
-            return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\v') ||
-                   c == QLatin1Char('\f') || c == QChar(QChar::LineSeparator) ||
-                   c == QChar(QChar::ParagraphSeparator);
-        });
+        return tv::csv::isTypeableCell(cell, name);
     };
     QList<int> dropped;
     QList<QStringList> kept;

@@ -76,6 +76,7 @@ public:
     // TableCsvWnd: the tree's Export and Import of the table.
     QList<QStringList> csvRows() const override;
     void importCsvLines(const QList<QStringList> &lines) override;
+    QString csvRowRefusal(const QStringList &row) const override;
 
     bool isLocalSymbolTable() const;
     void setAddressNotes(const QStringList &pairs);

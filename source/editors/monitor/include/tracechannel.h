@@ -89,7 +89,8 @@ struct CsvHeader
 };
 // The text of a trace file of these channels.
 QString csvText(const QList<TraceChannel *> &channels, const CsvHeader &header);
-// Channels read from a trace file's text (not parsed against a model: the caller does).
-QList<TraceChannel *> channelsFromCsv(const QString &text);
+// Channels read from the records of a trace file (not parsed against a model: the
+// caller does).
+QList<TraceChannel *> channelsFromCsv(const QList<QStringList> &records);
 
 } // namespace tvtrace

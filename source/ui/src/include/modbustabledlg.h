@@ -81,9 +81,11 @@ protected:
     bool confirmTriggers();
     // The rules of the mode, function, trigger, length and host buffer cells.
     void sharedRule(int row, int column);
-    // Column of the row's first cell that breaks its rule (imported or loaded texts
-    // never went through one), -1 when all pass.
-    virtual int firstInvalidCell(int row) const;
+    // Column of the first of a row's texts that its cell's rule refuses, -1 when all
+    // pass; the texts that pass take the form the rule gives a typed text ("007" is 7).
+    virtual int firstInvalidField(QStringList &texts) const;
+    // The same of a row of the table (loaded texts never went through a rule).
+    int firstInvalidCell(int row) const;
     // Reports the first invalid cell and makes it current.
     bool confirmCells();
 
@@ -119,7 +121,7 @@ protected:
     void applyRule(int row, int column) override;
     int maxRows() const override { return 100; }
     QString maxRowsText() const override;
-    int firstInvalidCell(int row) const override;
+    int firstInvalidField(QStringList &texts) const override;
 
 private:
     void loadRows();
@@ -150,7 +152,7 @@ protected:
     int maxRows() const override { return 64; }
     QString maxRowsText() const override;
     void rowsChanged() override { updateConnectionCounts(); }
-    int firstInvalidCell(int row) const override;
+    int firstInvalidField(QStringList &texts) const override;
 
 private:
     void loadRows();
