@@ -14,11 +14,13 @@
 #include "programwnd.h"
 
 #include "commonfunctions.h"
+#include "lastsessionsettings.h"
 #include "project.h"
 #include "sevenzip.h"
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "theapp.h"
 #include "useraction.h"
 
 #include <QAction>
@@ -149,8 +151,9 @@ private slots:
     // asks first. Yes writes over it, No saves under another name and leaves it, Cancel
     // writes nothing. A file unchanged since the last save is saved without a question.
     // The same when the save comes from closing the project, opening another or making a
-    // new one: a save under another name replaces the project, and what follows (the
-    // closing) is done on the project open then, the copy.
+    // new one, opening a recent one or closing the main window: a save under another name
+    // replaces the project, and what follows (the closing) is done on the project open
+    // then, the copy.
     void fileChangedOnDiskAsksBeforeSave_data()
     {
         QTest::addColumn<int>("answer");
@@ -162,6 +165,8 @@ private slots:
         QTest::newRow("save as while closing") << int(QMessageBox::No) << "close";
         QTest::newRow("save as while opening another") << int(QMessageBox::No) << "open";
         QTest::newRow("save as while making a new one") << int(QMessageBox::No) << "new";
+        QTest::newRow("save as while opening a recent one") << int(QMessageBox::No) << "recent";
+        QTest::newRow("save as while closing the main window") << int(QMessageBox::No) << "exit";
     }
     void fileChangedOnDiskAsksBeforeSave()
     {
@@ -189,6 +194,11 @@ private slots:
         const bool closing = how != "save";
         if (how == "open")
             fx().ui().answerText(other); // the project to open instead
+        if (how == "recent") {
+            theApp::lastSessionSettings()->addRecentFile(other);
+            fx().file().updateRecentActions();
+            QCOMPARE(fx().file().recentAction(0)->text(), other);
+        }
         if (how == "new")
             fx().ui().answerDialog([&](QDialog *d) {
                 auto *dlg = qobject_cast<newProjectDlg *>(d);
@@ -221,12 +231,18 @@ private slots:
                     taken.emplace_back(new char[sizeof(project)]());
             });
         fx().window().setProjectModified();
-        QAction *command = how == "close"  ? fx().file().closeAction()
-                           : how == "open" ? fx().file().openAction()
-                           : how == "new"  ? fx().file().newAction()
-                                           : fx().file().saveAction();
+        QAction *command = how == "close"    ? fx().file().closeAction()
+                           : how == "open"   ? fx().file().openAction()
+                           : how == "new"    ? fx().file().newAction()
+                           : how == "recent" ? fx().file().recentAction(0)
+                           : how == "exit"   ? fx().file().exitAction()
+                                             : fx().file().saveAction();
         TV_TRIGGER(command);
         disconnect(taking);
+        if (how == "exit") {
+            QVERIFY(!fx().window().isVisible());
+            fx().window().show();
+        }
         const QStringList shown = fx().ui().messageTexts();
         QCOMPARE(shown.size(), closing ? 2 : 1);
         QVERIFY2(shown.last().startsWith("The project file " + fx().path() +
@@ -247,10 +263,10 @@ private slots:
         if (answer == QMessageBox::No) {
             // The copy was the project open when the command went on: closed, or in
             // place of the one opened or made, its unpacked files gone with it.
-            const QString expected = how == "open"    ? other
-                                     : how == "new"   ? fresh
-                                     : how == "close" ? QString()
-                                                      : copy;
+            const QString expected = how == "open" || how == "recent" ? other
+                                     : how == "new"                   ? fresh
+                                     : how == "save"                  ? copy
+                                                                      : QString();
             QCOMPARE(project::instance() ? project::instance()->path() : QString(), expected);
             if (how != "save") {
                 // Only the folders of the project open now are left.
@@ -362,6 +378,57 @@ private slots:
             QCOMPARE(bytesOf(fx().path()), before);
             QVERIFY(fx().save());
             QCOMPARE(fx().ui().messageTexts(), QStringList());
+        }
+    }
+
+    // The lock is of the file, not of its name or the path that names it: a second running
+    // program is refused the file this window has open, through whatever folder names it,
+    // and opens a copy of it or another project of the same name at once. This window
+    // keeps saving its own file without a question.
+    void lockTellsOneFileFromAnother_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the same file") << "same" << true;
+        QTest::newRow("the same file through a linked folder") << "linked" << true;
+        QTest::newRow("a copy of the file") << "copy" << false;
+        QTest::newRow("another project of the same name") << "namesake" << false;
+    }
+    void lockTellsOneFileFromAnother()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, refused);
+        const QByteArray namesake = kind == "namesake" ? theirs() : QByteArray();
+        QVERIFY(shelltest::makeProject(fx().path()));
+        QString target = fx().path();
+        if (kind == "linked") {
+            target = fx().shell().home().path("linked/Plant.tvp");
+            QVERIFY(QFile::link(QFileInfo(fx().path()).absolutePath(),
+                                QFileInfo(target).absolutePath()));
+        } else if (kind == "copy") {
+            target = fx().shell().home().path("copies/Plant.tvp");
+            QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+            QVERIFY(QFile::copy(fx().path(), target));
+        } else if (kind == "namesake") {
+            target = fx().shell().home().path("other/Plant.tvp");
+            QVERIFY(!namesake.isEmpty());
+        }
+        QVERIFY(fx().reopen(fx().path()));
+        const QByteArray before = bytesOf(target);
+        SecondProgram other(target);
+        TV_TRY_VERIFY2(other.holding() || other.ended(), qPrintable(other.output()));
+        const QString said = other.output();
+        QCOMPARE(said.contains("is open in another Tolvex window"), refused);
+        QCOMPARE(other.holding(), !refused);
+        if (!refused)
+            QVERIFY2(said.contains("\nproject " + target), qPrintable(said));
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        if (!refused) {
+            QCOMPARE(bytesOf(target), before); // the other program's file, untouched
+            other.quit();
+            TV_TRY_VERIFY(other.ended());
+            QVERIFY2(other.output().contains("\nclosed yes"), qPrintable(other.output()));
         }
     }
 
