@@ -503,42 +503,95 @@ private slots:
         QCOMPARE(fx().childTexts({"Program Block"}), QStringList{"MAIN"});
     }
 
-    // A file beside the project with the autosave copy's name that this open project did
-    // not write (the user's own project, perhaps an earlier copy they went on with) is
-    // neither replaced by the autosave nor removed by the save; the copy the autosave
-    // wrote itself goes with the next save.
+    // The autosave copy takes a name no project is saved under: a project of the user's
+    // beside it, named as the copy once was (P_tolvex_temp.tvp, perhaps the copy of an
+    // earlier crash the user went on with), is neither replaced by the autosave nor
+    // removed by the save, and the project gets its copy all the same. The copy the
+    // autosave wrote goes with the next save.
     void autosaveNeverTakesTheUsersFile()
     {
         QVERIFY(shelltest::makeProject(fx().path()));
-        const QString copy = fx().shell().home().path("projects/Plant_tolvex_temp.tvp");
-        QVERIFY(shelltest::makeProject(copy, QString(), "0", {"MAIN", "SUB7"}));
-        const QByteArray users = bytesOf(copy);
+        const QString users = fx().shell().home().path("projects/Plant_tolvex_temp.tvp");
+        QVERIFY(shelltest::makeProject(users, QString(), "0", {"MAIN", "SUB7"}));
+        const QByteArray theirs = bytesOf(users);
+        const QString copy = fx().path() + ".autosave";
         MainWindow::setAutoSaveInterval(150);
         QVERIFY(fx().reopen(fx().path()));
         MainWindow &w = fx().window();
         QSignalSpy fired(w.autoSaveTimer(), &QTimer::timeout);
         w.setProjectModified();
         TV_TRY_COMPARE(fired.count(), 1);
-        QVERIFY2(fx().output().join('\n').contains(
-                     "The project could not be saved automatically: " + copy +
-                     " is not this project's autosave copy; it was left as it is."),
-                 qPrintable(fx().output().join('\n')));
-        QCOMPARE(bytesOf(copy), users);
+        QVERIFY2(QFileInfo(copy).isFile(), qPrintable(fx().output().join('\n')));
+        QCOMPARE(fx().output().filter("could not be saved automatically"), QStringList());
+        QCOMPARE(bytesOf(users), theirs);
         QVERIFY(fx().save());
         QCOMPARE(fx().ui().messageTexts(), QStringList());
-        QCOMPARE(bytesOf(copy), users);
-        QVERIFY(fx().reopen(copy));
-        QCOMPARE(fx().childTexts({"Program Block"}), (QStringList{"MAIN", "SUB7"}));
+        QVERIFY(!QFileInfo::exists(copy));
+        QCOMPARE(bytesOf(users), theirs);
 
-        // Without it, the autosave writes its copy and the save takes it away.
+        // The user's project, opened and saved as a project of its own, and the first one
+        // saved after it: each file stays the one its own project wrote.
+        QVERIFY(fx().reopen(users));
+        QCOMPARE(fx().childTexts({"Program Block"}), (QStringList{"MAIN", "SUB7"}));
+        QVERIFY(fx().save());
+        const QByteArray saved = bytesOf(users);
         QVERIFY(fx().reopen(fx().path()));
-        QVERIFY(QFile::remove(copy));
+        QVERIFY(fx().save());
+        QCOMPARE(bytesOf(users), saved);
+        QVERIFY(fx().reopen(users));
+        QCOMPARE(fx().childTexts({"Program Block"}), (QStringList{"MAIN", "SUB7"}));
+    }
+
+    // An autosave copy left when the program ended without saving: a file this open
+    // project did not write, so the autosave leaves it as it is and the save does not
+    // remove it; opening the project says it is there. File > Open of the copy recovers
+    // the project: it is the project of the original file again, and its save writes
+    // that file and takes the copy away.
+    void autosaveCopyLeftBehindRecoversTheProject()
+    {
+        makeProject();
+        const QString copy = fx().path() + ".autosave";
+        MainWindow::setAutoSaveInterval(150);
+        MainWindow &w = fx().window();
+        fx().importPrograms(keeptest::exchangeFile(
+            "AllProgram", {{"MAIN", kOwnMain}, {"SUB1", kOwnTyped}, {"SUB2", kOwnSub2}}));
+        QSignalSpy fired(w.autoSaveTimer(), &QTimer::timeout);
+        w.setProjectModified();
+        TV_TRY_COMPARE(fired.count(), 1);
+        QVERIFY(QFileInfo(copy).isFile());
+        const QByteArray autosaved = bytesOf(copy);
+        fx().ui().answerButton(QMessageBox::No); // the changes not saved: the copy stays
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(bytesOf(copy), autosaved);
+        const QString left = "An autosave copy of this project, " + copy + ", was left";
+        QVERIFY2(fx().output().join('\n').contains(left), qPrintable(fx().output().join('\n')));
+        QCOMPARE(fx().programBody("SUB1"), kOwnSub1);
+
+        // Not this open project's copy: neither replaced nor removed.
         QSignalSpy again(w.autoSaveTimer(), &QTimer::timeout);
         w.setProjectModified();
         TV_TRY_COMPARE(again.count(), 1);
-        QVERIFY(QFileInfo::exists(copy));
+        QVERIFY2(fx().output().join('\n').contains(copy + " is not this project's autosave copy"),
+                 qPrintable(fx().output().join('\n')));
         QVERIFY(fx().save());
+        QCOMPARE(bytesOf(copy), autosaved);
+        const QByteArray original = bytesOf(fx().path());
+
+        // Recovered from the copy.
+        QVERIFY(fx().reopen(copy));
+        QCOMPARE(project::instance()->path(), fx().path());
+        QVERIFY2(
+            fx().output().join('\n').contains(copy + " is the autosave copy of " + fx().path()),
+            qPrintable(fx().output().join('\n')));
+        QCOMPARE(fx().programBody("SUB1"), kOwnTyped);
+        QCOMPARE(bytesOf(fx().path()), original); // nothing written by opening
+        fx().ui().clear();
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
         QVERIFY(!QFileInfo::exists(copy));
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(fx().programBody("SUB1"), kOwnTyped);
+        QVERIFY(!fx().output().join('\n').contains(left));
     }
 
     // Compile All saves the project as File > Save does: over a file changed on disk only
