@@ -6972,8 +6972,8 @@ Do you want to replace it?</source>
         <translation>%1 是 %2 的自动保存副本：工程已从中恢复，文件 &gt; 保存 会将其写入 %2。</translation>
     </message>
     <message>
-        <source>An autosave copy of this project, %1, was left when Tolvex ended without saving it. Open it with File &gt; Open to recover what it holds, or delete it.</source>
-        <translation>本工程的自动保存副本 %1 是 Tolvex 未保存就结束时留下的。请用 文件 &gt; 打开 打开它以恢复其内容，或将其删除。</translation>
+        <source>An autosave copy of this project, %1, was left by an earlier session that ended without saving. Open it with File &gt; Open to recover what it holds, or delete it.</source>
+        <translation>本工程的自动保存副本 %1 是之前一次未保存就结束的会话留下的。请用 文件 &gt; 打开 打开它以恢复其内容，或将其删除。</translation>
     </message>
 </context>
 <context>

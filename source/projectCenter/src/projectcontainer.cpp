@@ -84,9 +84,9 @@ bool project::open(const QString &path)
     noteDiskState(container ? &m_openedStamp : nullptr);
     const QString left = autoSavePath();
     if (QFileInfo(left).isFile())
-        m_openReports << trProject("An autosave copy of this project, %1, was left when Tolvex "
-                                   "ended without saving it. Open it with File > Open to recover "
-                                   "what it holds, or delete it.")
+        m_openReports << trProject("An autosave copy of this project, %1, was left by an earlier "
+                                   "session that ended without saving. Open it with File > Open "
+                                   "to recover what it holds, or delete it.")
                              .arg(QDir::toNativeSeparators(left));
     return true;
 }
