@@ -382,8 +382,9 @@ private slots:
     }
 
     // The lock is of the file, not of its name or the path that names it: a second running
-    // program is refused the file this window has open, through whatever folder names it,
-    // and opens a copy of it or another project of the same name at once. This window
+    // program is refused the file this window has open, through whatever folder names it
+    // or through its autosave copy, and opens a copy of it or another project of the same
+    // name at once. This window
     // keeps saving its own file without a question.
     void lockTellsOneFileFromAnother_data()
     {
@@ -391,6 +392,7 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::newRow("the same file") << "same" << true;
         QTest::newRow("the same file through a linked folder") << "linked" << true;
+        QTest::newRow("its autosave copy, which opens as the file") << "autosave" << true;
         QTest::newRow("a copy of the file") << "copy" << false;
         QTest::newRow("another project of the same name") << "namesake" << false;
     }
@@ -405,6 +407,9 @@ private slots:
             target = fx().shell().home().path("linked/Plant.tvp");
             QVERIFY(QFile::link(QFileInfo(fx().path()).absolutePath(),
                                 QFileInfo(target).absolutePath()));
+        } else if (kind == "autosave") {
+            target = fx().path() + ".autosave";
+            QVERIFY(QFile::copy(fx().path(), target));
         } else if (kind == "copy") {
             target = fx().shell().home().path("copies/Plant.tvp");
             QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
