@@ -71,6 +71,10 @@
         <translation>Tolvex 文件 (*.tvm; *.tvp)</translation>
     </message>
     <message>
+        <source>Autosave Copies (*.tvp.autosave)</source>
+        <translation>自动保存副本 (*.tvp.autosave)</translation>
+    </message>
+    <message>
         <source>The project %1 could not be opened.</source>
         <translation>无法打开工程 %1。</translation>
     </message>
@@ -7002,6 +7006,14 @@ Do you want to replace it?</source>
     <message>
         <source>%1 is not this project&apos;s autosave copy; it was left as it is.</source>
         <translation>%1 不是本工程的自动保存副本；已保持原样。</translation>
+    </message>
+    <message>
+        <source>%1 is the autosave copy of %2: the project was recovered from it, and File &gt; Save writes it to %2.</source>
+        <translation>%1 是 %2 的自动保存副本：工程已从中恢复，文件 &gt; 保存 会将其写入 %2。</translation>
+    </message>
+    <message>
+        <source>An autosave copy of this project, %1, was left by an earlier session that ended without saving. Open it with File &gt; Open to recover what it holds, or delete it.</source>
+        <translation>本工程的自动保存副本 %1 是之前一次未保存就结束的会话留下的。请用 文件 &gt; 打开 打开它以恢复其内容，或将其删除。</translation>
     </message>
 </context>
 <context>

@@ -333,10 +333,10 @@ private slots:
         p->setPassword(scramblePassword("pw"));
         p->setExtensionPassword(2, "ext2");
         // A file of the autosave copy's name that this open project did not write stays.
-        writeFile(dir + "/pump_tolvex_temp.tvp", "old autosave");
+        writeFile(dir + "/pump.tvp.autosave", "old autosave");
         QVERIFY2(p->save(), qPrintable(p->errorString()));
-        QCOMPARE(readFile(dir + "/pump_tolvex_temp.tvp"), QByteArray("old autosave"));
-        QVERIFY(QFile::remove(dir + "/pump_tolvex_temp.tvp"));
+        QCOMPARE(readFile(dir + "/pump.tvp.autosave"), QByteArray("old autosave"));
+        QVERIFY(QFile::remove(dir + "/pump.tvp.autosave"));
         QCOMPARE(host.saved, QStringList({"8:MAIN", "8:FB1", "2:Watch", "1:SymbolTable_1",
                                           "1:GlobalSymbol", "7:Cam1", "5:Data Block"}));
 
@@ -404,11 +404,11 @@ private slots:
         // Autosave writes the side container and keeps the project's own.
         const QByteArray saved = readFile(dir + "/pump.tvp");
         QVERIFY(p->autoSave());
-        QVERIFY(QFileInfo::exists(dir + "/pump_tolvex_temp.tvp"));
+        QVERIFY(QFileInfo::exists(dir + "/pump.tvp.autosave"));
         QCOMPARE(readFile(dir + "/pump.tvp"), saved);
         // The copy it wrote goes with the next save.
         QVERIFY2(p->save(), qPrintable(p->errorString()));
-        QVERIFY(!QFileInfo::exists(dir + "/pump_tolvex_temp.tvp"));
+        QVERIFY(!QFileInfo::exists(dir + "/pump.tvp.autosave"));
         const QString workDir = p->workDir();
         p->close();
         QVERIFY(!QFileInfo::exists(workDir));

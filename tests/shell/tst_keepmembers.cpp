@@ -1351,17 +1351,27 @@ private slots:
         QCOMPARE(fx().programBody("SUB1"), kSub1);
     }
 
-    // Two different copies of one member: neither can be dropped, so File > Open refuses
-    // the file with the reason and the project open before stays.
+    // Two different copies of one member, of one size or of two: neither can be dropped,
+    // so File > Open refuses the file with the reason and the project open before stays.
+    void differentCopiesOfAMemberRefused_data()
+    {
+        QTest::addColumn<QByteArray>("tail"); // added to the second copy
+        QTest::newRow("copies of one size") << QByteArray();
+        QTest::newRow("copies of two sizes") << QByteArray("x");
+    }
     void differentCopiesOfAMemberRefused()
     {
+        QFETCH(QByteArray, tail);
         makeProject();
         const QString bad = fx().shell().home().path("projects/Twice.tvp");
         QList<shelltest::Member> all = shelltest::members(fx().path());
         for (shelltest::Member &m : all)
             if (m.name == "Plant.tvm")
                 m.name = "Twice.tvm";
-        all << shelltest::Member{"SUB1.pgm", shelltest::memberData(fx().path(), "SUB2.pgm")};
+        const QByteArray other = shelltest::memberData(fx().path(), "SUB2.pgm") + tail;
+        QCOMPARE(other.size() == shelltest::memberData(fx().path(), "SUB1.pgm").size(),
+                 tail.isEmpty());
+        all << shelltest::Member{"SUB1.pgm", other};
         QVERIFY(keeptest::writeMembers(bad, all));
         const QByteArray before = bytesOf(bad);
         fx().ui().answerText(bad);

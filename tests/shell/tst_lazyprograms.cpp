@@ -232,7 +232,7 @@ private slots:
             QCOMPARE(shelltest::memberData(m_path, name + ".pgm"), before[name]);
         // And the autosave copy the same way.
         QVERIFY(project::instance()->autoSave());
-        const QString autosaved = m_shell->home().path("projects/Plant_tolvex_temp.tvp");
+        const QString autosaved = m_shell->home().path("projects/Plant.tvp.autosave");
         for (const QString &name : {"SUB1", "SUB2", "SUB3"})
             QCOMPARE(shelltest::memberData(autosaved, QString(name) + ".pgm"), before[name]);
 

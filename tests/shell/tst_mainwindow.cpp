@@ -122,7 +122,7 @@ private slots:
         MainWindow &w = m_shell->window();
         MainWindow::setAutoSaveInterval(150);
         openFixture();
-        const QString copy = m_shell->home().path("projects/Cell_tolvex_temp.tvp");
+        const QString copy = m_shell->home().path("projects/Cell.tvp.autosave");
         const QDateTime before = QFileInfo(m_path).lastModified();
         QSignalSpy fired(w.autoSaveTimer(), &QTimer::timeout);
         // The changes come within one countdown. Each is handled at once; the event loop,
@@ -154,7 +154,7 @@ private slots:
         MainWindow::setAutoSaveInterval(150);
         openFixture();
         // A folder where the copy would go: the copy cannot be written.
-        QVERIFY(QDir().mkpath(m_shell->home().path("projects/Cell_tolvex_temp.tvp/x")));
+        QVERIFY(QDir().mkpath(m_shell->home().path("projects/Cell.tvp.autosave/x")));
         QSignalSpy fired(w.autoSaveTimer(), &QTimer::timeout);
         setProjectModified();
         TV_TRY_COMPARE(fired.count(), 1);
@@ -182,7 +182,7 @@ private slots:
         // Proves an absence: two intervals (scaled) pass without an autosave.
         QTest::qWait(tvtest::scaledMs(300));
         QCOMPARE(fired.count(), 0);
-        QVERIFY(!QFile::exists(m_shell->home().path("projects/Cell_tolvex_temp.tvp")));
+        QVERIFY(!QFile::exists(m_shell->home().path("projects/Cell.tvp.autosave")));
     }
 
     void drop_data()

@@ -175,7 +175,8 @@ class TestNothingLost : public QObject
     {
         QStringList out;
         for (const QString &f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-            if (!f.endsWith(".tvp") && !f.endsWith(".tvm") && !f.endsWith(".pgm"))
+            if (!f.endsWith(".tvp") && !f.endsWith(".tvm") && !f.endsWith(".pgm") &&
+                !f.endsWith(".tvp.autosave"))
                 out << f;
         return out;
     }
@@ -239,7 +240,7 @@ private slots:
             run();
             m_ui->clear();
         } else if (command == "autosave")
-            target = m_shell->home().path("projects/Plant_tolvex_temp.tvp");
+            target = m_shell->home().path("projects/Plant.tvp.autosave");
 
         window().setProjectModified();
         const qint64 used = tvtest::WriteBudget::usedBy(run);

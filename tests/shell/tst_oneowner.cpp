@@ -14,11 +14,13 @@
 #include "programwnd.h"
 
 #include "commonfunctions.h"
+#include "lastsessionsettings.h"
 #include "project.h"
 #include "sevenzip.h"
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "theapp.h"
 #include "useraction.h"
 
 #include <QAction>
@@ -149,8 +151,9 @@ private slots:
     // asks first. Yes writes over it, No saves under another name and leaves it, Cancel
     // writes nothing. A file unchanged since the last save is saved without a question.
     // The same when the save comes from closing the project, opening another or making a
-    // new one: a save under another name replaces the project, and what follows (the
-    // closing) is done on the project open then, the copy.
+    // new one, opening a recent one or closing the main window: a save under another name
+    // replaces the project, and what follows (the closing) is done on the project open
+    // then, the copy.
     void fileChangedOnDiskAsksBeforeSave_data()
     {
         QTest::addColumn<int>("answer");
@@ -162,6 +165,8 @@ private slots:
         QTest::newRow("save as while closing") << int(QMessageBox::No) << "close";
         QTest::newRow("save as while opening another") << int(QMessageBox::No) << "open";
         QTest::newRow("save as while making a new one") << int(QMessageBox::No) << "new";
+        QTest::newRow("save as while opening a recent one") << int(QMessageBox::No) << "recent";
+        QTest::newRow("save as while closing the main window") << int(QMessageBox::No) << "exit";
     }
     void fileChangedOnDiskAsksBeforeSave()
     {
@@ -189,6 +194,11 @@ private slots:
         const bool closing = how != "save";
         if (how == "open")
             fx().ui().answerText(other); // the project to open instead
+        if (how == "recent") {
+            theApp::lastSessionSettings()->addRecentFile(other);
+            fx().file().updateRecentActions();
+            QCOMPARE(fx().file().recentAction(0)->text(), other);
+        }
         if (how == "new")
             fx().ui().answerDialog([&](QDialog *d) {
                 auto *dlg = qobject_cast<newProjectDlg *>(d);
@@ -221,12 +231,18 @@ private slots:
                     taken.emplace_back(new char[sizeof(project)]());
             });
         fx().window().setProjectModified();
-        QAction *command = how == "close"  ? fx().file().closeAction()
-                           : how == "open" ? fx().file().openAction()
-                           : how == "new"  ? fx().file().newAction()
-                                           : fx().file().saveAction();
+        QAction *command = how == "close"    ? fx().file().closeAction()
+                           : how == "open"   ? fx().file().openAction()
+                           : how == "new"    ? fx().file().newAction()
+                           : how == "recent" ? fx().file().recentAction(0)
+                           : how == "exit"   ? fx().file().exitAction()
+                                             : fx().file().saveAction();
         TV_TRIGGER(command);
         disconnect(taking);
+        if (how == "exit") {
+            QVERIFY(!fx().window().isVisible());
+            fx().window().show();
+        }
         const QStringList shown = fx().ui().messageTexts();
         QCOMPARE(shown.size(), closing ? 2 : 1);
         QVERIFY2(shown.last().startsWith("The project file " + fx().path() +
@@ -247,10 +263,10 @@ private slots:
         if (answer == QMessageBox::No) {
             // The copy was the project open when the command went on: closed, or in
             // place of the one opened or made, its unpacked files gone with it.
-            const QString expected = how == "open"    ? other
-                                     : how == "new"   ? fresh
-                                     : how == "close" ? QString()
-                                                      : copy;
+            const QString expected = how == "open" || how == "recent" ? other
+                                     : how == "new"                   ? fresh
+                                     : how == "save"                  ? copy
+                                                                      : QString();
             QCOMPARE(project::instance() ? project::instance()->path() : QString(), expected);
             if (how != "save") {
                 // Only the folders of the project open now are left.
@@ -365,6 +381,62 @@ private slots:
         }
     }
 
+    // The lock is of the file, not of its name or the path that names it: a second running
+    // program is refused the file this window has open, through whatever folder names it
+    // or through its autosave copy, and opens a copy of it or another project of the same
+    // name at once. This window
+    // keeps saving its own file without a question.
+    void lockTellsOneFileFromAnother_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the same file") << "same" << true;
+        QTest::newRow("the same file through a linked folder") << "linked" << true;
+        QTest::newRow("its autosave copy, which opens as the file") << "autosave" << true;
+        QTest::newRow("a copy of the file") << "copy" << false;
+        QTest::newRow("another project of the same name") << "namesake" << false;
+    }
+    void lockTellsOneFileFromAnother()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, refused);
+        const QByteArray namesake = kind == "namesake" ? theirs() : QByteArray();
+        QVERIFY(shelltest::makeProject(fx().path()));
+        QString target = fx().path();
+        if (kind == "linked") {
+            target = fx().shell().home().path("linked/Plant.tvp");
+            QVERIFY(QFile::link(QFileInfo(fx().path()).absolutePath(),
+                                QFileInfo(target).absolutePath()));
+        } else if (kind == "autosave") {
+            target = fx().path() + ".autosave";
+            QVERIFY(QFile::copy(fx().path(), target));
+        } else if (kind == "copy") {
+            target = fx().shell().home().path("copies/Plant.tvp");
+            QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+            QVERIFY(QFile::copy(fx().path(), target));
+        } else if (kind == "namesake") {
+            target = fx().shell().home().path("other/Plant.tvp");
+            QVERIFY(!namesake.isEmpty());
+        }
+        QVERIFY(fx().reopen(fx().path()));
+        const QByteArray before = bytesOf(target);
+        SecondProgram other(target);
+        TV_TRY_VERIFY2(other.holding() || other.ended(), qPrintable(other.output()));
+        const QString said = other.output();
+        QCOMPARE(said.contains("is open in another Tolvex window"), refused);
+        QCOMPARE(other.holding(), !refused);
+        if (!refused)
+            QVERIFY2(said.contains("\nproject " + target), qPrintable(said));
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        if (!refused) {
+            QCOMPARE(bytesOf(target), before); // the other program's file, untouched
+            other.quit();
+            TV_TRY_VERIFY(other.ended());
+            QVERIFY2(other.output().contains("\nclosed yes"), qPrintable(other.output()));
+        }
+    }
+
     // Another program writes the project file while this window opens it (the stamp is
     // of the bytes the open read) or while it saves it (looked at again right before the
     // replacing): the save does not replace it unseen, and asks before it does.
@@ -436,42 +508,95 @@ private slots:
         QCOMPARE(fx().childTexts({"Program Block"}), QStringList{"MAIN"});
     }
 
-    // A file beside the project with the autosave copy's name that this open project did
-    // not write (the user's own project, perhaps an earlier copy they went on with) is
-    // neither replaced by the autosave nor removed by the save; the copy the autosave
-    // wrote itself goes with the next save.
+    // The autosave copy takes a name no project is saved under: a project of the user's
+    // beside it, named as the copy once was (P_tolvex_temp.tvp, perhaps the copy of an
+    // earlier crash the user went on with), is neither replaced by the autosave nor
+    // removed by the save, and the project gets its copy all the same. The copy the
+    // autosave wrote goes with the next save.
     void autosaveNeverTakesTheUsersFile()
     {
         QVERIFY(shelltest::makeProject(fx().path()));
-        const QString copy = fx().shell().home().path("projects/Plant_tolvex_temp.tvp");
-        QVERIFY(shelltest::makeProject(copy, QString(), "0", {"MAIN", "SUB7"}));
-        const QByteArray users = bytesOf(copy);
+        const QString users = fx().shell().home().path("projects/Plant_tolvex_temp.tvp");
+        QVERIFY(shelltest::makeProject(users, QString(), "0", {"MAIN", "SUB7"}));
+        const QByteArray theirs = bytesOf(users);
+        const QString copy = fx().path() + ".autosave";
         MainWindow::setAutoSaveInterval(150);
         QVERIFY(fx().reopen(fx().path()));
         MainWindow &w = fx().window();
         QSignalSpy fired(w.autoSaveTimer(), &QTimer::timeout);
         w.setProjectModified();
         TV_TRY_COMPARE(fired.count(), 1);
-        QVERIFY2(fx().output().join('\n').contains(
-                     "The project could not be saved automatically: " + copy +
-                     " is not this project's autosave copy; it was left as it is."),
-                 qPrintable(fx().output().join('\n')));
-        QCOMPARE(bytesOf(copy), users);
+        QVERIFY2(QFileInfo(copy).isFile(), qPrintable(fx().output().join('\n')));
+        QCOMPARE(fx().output().filter("could not be saved automatically"), QStringList());
+        QCOMPARE(bytesOf(users), theirs);
         QVERIFY(fx().save());
         QCOMPARE(fx().ui().messageTexts(), QStringList());
-        QCOMPARE(bytesOf(copy), users);
-        QVERIFY(fx().reopen(copy));
-        QCOMPARE(fx().childTexts({"Program Block"}), (QStringList{"MAIN", "SUB7"}));
+        QVERIFY(!QFileInfo::exists(copy));
+        QCOMPARE(bytesOf(users), theirs);
 
-        // Without it, the autosave writes its copy and the save takes it away.
+        // The user's project, opened and saved as a project of its own, and the first one
+        // saved after it: each file stays the one its own project wrote.
+        QVERIFY(fx().reopen(users));
+        QCOMPARE(fx().childTexts({"Program Block"}), (QStringList{"MAIN", "SUB7"}));
+        QVERIFY(fx().save());
+        const QByteArray saved = bytesOf(users);
         QVERIFY(fx().reopen(fx().path()));
-        QVERIFY(QFile::remove(copy));
+        QVERIFY(fx().save());
+        QCOMPARE(bytesOf(users), saved);
+        QVERIFY(fx().reopen(users));
+        QCOMPARE(fx().childTexts({"Program Block"}), (QStringList{"MAIN", "SUB7"}));
+    }
+
+    // An autosave copy left when the program ended without saving: a file this open
+    // project did not write, so the autosave leaves it as it is and the save does not
+    // remove it; opening the project says it is there. File > Open of the copy recovers
+    // the project: it is the project of the original file again, and its save writes
+    // that file and takes the copy away.
+    void autosaveCopyLeftBehindRecoversTheProject()
+    {
+        makeProject();
+        const QString copy = fx().path() + ".autosave";
+        MainWindow::setAutoSaveInterval(150);
+        MainWindow &w = fx().window();
+        fx().importPrograms(keeptest::exchangeFile(
+            "AllProgram", {{"MAIN", kOwnMain}, {"SUB1", kOwnTyped}, {"SUB2", kOwnSub2}}));
+        QSignalSpy fired(w.autoSaveTimer(), &QTimer::timeout);
+        w.setProjectModified();
+        TV_TRY_COMPARE(fired.count(), 1);
+        QVERIFY(QFileInfo(copy).isFile());
+        const QByteArray autosaved = bytesOf(copy);
+        fx().ui().answerButton(QMessageBox::No); // the changes not saved: the copy stays
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(bytesOf(copy), autosaved);
+        const QString left = "An autosave copy of this project, " + copy + ", was left";
+        QVERIFY2(fx().output().join('\n').contains(left), qPrintable(fx().output().join('\n')));
+        QCOMPARE(fx().programBody("SUB1"), kOwnSub1);
+
+        // Not this open project's copy: neither replaced nor removed.
         QSignalSpy again(w.autoSaveTimer(), &QTimer::timeout);
         w.setProjectModified();
         TV_TRY_COMPARE(again.count(), 1);
-        QVERIFY(QFileInfo::exists(copy));
+        QVERIFY2(fx().output().join('\n').contains(copy + " is not this project's autosave copy"),
+                 qPrintable(fx().output().join('\n')));
         QVERIFY(fx().save());
+        QCOMPARE(bytesOf(copy), autosaved);
+        const QByteArray original = bytesOf(fx().path());
+
+        // Recovered from the copy.
+        QVERIFY(fx().reopen(copy));
+        QCOMPARE(project::instance()->path(), fx().path());
+        QVERIFY2(
+            fx().output().join('\n').contains(copy + " is the autosave copy of " + fx().path()),
+            qPrintable(fx().output().join('\n')));
+        QCOMPARE(fx().programBody("SUB1"), kOwnTyped);
+        QCOMPARE(bytesOf(fx().path()), original); // nothing written by opening
+        fx().ui().clear();
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
         QVERIFY(!QFileInfo::exists(copy));
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(fx().programBody("SUB1"), kOwnTyped);
+        QVERIFY(!fx().output().join('\n').contains(left));
     }
 
     // Compile All saves the project as File > Save does: over a file changed on disk only

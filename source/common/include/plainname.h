@@ -11,7 +11,7 @@ namespace tv {
 // Longest name in UTF-8 bytes that a file may have.
 constexpr int kMaxFileNameBytes = 255;
 // Room an element name leaves for what the project adds to it (".pgm",
-// "_tolvex_temp.tvp").
+// ".tvp.autosave").
 constexpr int kElementSuffixRoom = 16;
 
 // Empty when name is one plain relative path component of at most maxBytes bytes in

@@ -115,6 +115,10 @@ public:
     // so. A project file is open in one program at a time: the open holds a lock on it
     // until the project closes.
     static bool isOpenElsewhere(const QString &path, QString *why = nullptr);
+    // The project file whose autosave copy is at path ("P.tvp" for "P.tvp.autosave"),
+    // empty when path names no autosave copy. The copy's name is never one a project
+    // is saved under; opened, it is the project of that file again.
+    static QString autoSaveOriginal(const QString &path);
     // Of the index members a container at path holds (in their order), the one opening
     // reads; empty when there is none.
     static QString chooseIndexMember(const QStringList &indexes, const QString &path);

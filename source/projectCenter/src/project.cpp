@@ -157,6 +157,9 @@ QString lockPathOf(const QString &path)
 
 QString containerOf(const QString &path)
 {
+    const QString original = project::autoSaveOriginal(path);
+    if (!original.isEmpty())
+        return original;
     return path.endsWith(QLatin1String(".tvm")) ? path.chopped(4) + QStringLiteral(".tvp") : path;
 }
 

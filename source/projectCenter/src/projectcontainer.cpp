@@ -32,6 +32,11 @@ namespace {
 qint64 g_etherCatUnpackLimit = qint64(128) << 20;
 // A list of more names than any project holds is no list of the program's.
 const qint64 kMostListBytes = qint64(16) << 20;
+
+QString trProject(const char *text)
+{
+    return QCoreApplication::translate("project", text);
+}
 } // namespace
 
 qint64 project::etherCatUnpackLimit()
@@ -54,9 +59,12 @@ bool project::open(const QString &path)
     m_listedMembers.clear();
     m_heldMembers.clear();
     m_openedStamp = tv::FileStamp();
+    // An autosave copy opens as the project it was made of, whose file is then taken.
+    const QString original = autoSaveOriginal(path);
     // Told before anything is read: the file is another program's until it closes it.
-    if (!holdLock(path.endsWith(QLatin1String(".tvm")) ? path.chopped(4) + QStringLiteral(".tvp")
-                                                       : path))
+    if (!holdLock(!original.isEmpty()                    ? original
+                  : path.endsWith(QLatin1String(".tvm")) ? path.chopped(4) + QStringLiteral(".tvp")
+                                                         : path))
         return false;
     compiled::DataCenterInterface::onDBEvent(compiled::LoadProject, QString());
     const bool container = !path.endsWith(QLatin1String(".tvm"));
@@ -65,17 +73,39 @@ bool project::open(const QString &path)
         releaseLock();
         return false;
     }
+    if (!original.isEmpty()) {
+        // The copy is this open project's own: the next autosave replaces it and the next
+        // save removes it, while it is as it was read. The project file is taken as it is
+        // now, so that a writer from here on is still noticed.
+        m_autoSaveFile = path;
+        m_autoSaveStamp = m_openedStamp;
+        noteDiskState();
+        m_openReports << trProject("%1 is the autosave copy of %2: the project was recovered "
+                                   "from it, and File > Save writes it to %2.")
+                             .arg(QDir::toNativeSeparators(path),
+                                  QDir::toNativeSeparators(original));
+        return true;
+    }
     // The container's stamp is of the bytes read, whatever was written there since.
     noteDiskState(container ? &m_openedStamp : nullptr);
+    const QString left = autoSavePath();
+    if (QFileInfo(left).isFile())
+        m_openReports << trProject("An autosave copy of this project, %1, was left by an earlier "
+                                   "session that ended without saving. Open it with File > Open "
+                                   "to recover what it holds, or delete it.")
+                             .arg(QDir::toNativeSeparators(left));
     return true;
 }
 
-namespace {
-
-QString trProject(const char *text)
+QString project::autoSaveOriginal(const QString &path)
 {
-    return QCoreApplication::translate("project", text);
+    const QLatin1String suffix(".tvp.autosave");
+    return path.endsWith(suffix) && path.section(QLatin1Char('/'), -1).size() > suffix.size()
+               ? path.chopped(9)
+               : QString();
 }
+
+namespace {
 
 QByteArray contentHash(QIODevice &in)
 {
@@ -212,7 +242,10 @@ bool project::openContainer(const QString &path)
         return refuse(error);
     file.close();
     m_heldMembers = taken.keys();
-    const QString index = chooseIndexMember(indexes, path);
+    // An autosave copy is read as the project it was made of: its name, its side files.
+    const QString original = autoSaveOriginal(path);
+    const QString projectPath = original.isEmpty() ? path : original;
+    const QString index = chooseIndexMember(indexes, projectPath);
     if (index.isEmpty())
         return refuse(
             QCoreApplication::translate("project", "The project file %1 holds no project index.")
@@ -226,7 +259,7 @@ bool project::openContainer(const QString &path)
                                    "was not read; it is kept in the project file.")
                              .arg(shown, other);
     }
-    if (!loadIndexFile(path, target + QLatin1Char('/') + index)) {
+    if (!loadIndexFile(projectPath, target + QLatin1Char('/') + index)) {
         // A damaged index refuses the container too: its unpacked members go.
         projectfiles::removeOwnFolder(target);
         m_workDir.clear();
@@ -540,7 +573,8 @@ bool project::saveAs(const QString &newPath)
 
 QString project::autoSavePath() const
 {
-    return projectDir() + QLatin1Char('/') + name() + QStringLiteral("_tolvex_temp.tvp");
+    // Beside the project file under a name no project is saved under: never a user's file.
+    return savedContainerPath() + QStringLiteral(".autosave");
 }
 
 bool project::agreesToWriteWithoutLosses()
@@ -572,7 +606,8 @@ bool project::autoSave()
         return tv::FileStamp::ofPath(path) == own ? QString() : notOurs;
     };
     m_autoSaving = true;
-    const bool saved = saveProject(indexMemberBase(temp), temp, true);
+    // Its members are named as the project's own: opened, the copy is that project.
+    const bool saved = saveProject(indexMemberBase(savedContainerPath()), temp, true);
     m_autoSaving = false;
     m_replaceCheck = nullptr;
     if (saved) {

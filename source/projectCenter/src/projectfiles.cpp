@@ -98,6 +98,13 @@ bool MemberBytes::hashTo(QCryptographicHash &hash)
 
 bool MemberBytes::skipRest()
 {
+    // A file is passed over without reading it: the size was checked against its end.
+    if (m_left > 0 && !m_file.isSequential() && m_file.pos() + m_left <= m_file.size()) {
+        if (!m_file.seek(m_file.pos() + m_left))
+            return false;
+        m_left = 0;
+        return true;
+    }
     while (m_left > 0) {
         const QByteArray piece = m_file.read(qMin(m_left, kPiece));
         if (piece.isEmpty())

@@ -285,10 +285,17 @@ bool project::probe(const QString &path, QString *why)
         index = file.readAll();
     } else {
         // The members as opening would take them, none of them written anywhere: only
-        // the indexes are read, the rest is hashed to find a member met twice.
+        // the indexes are read, the rest is passed over. A member met twice is compared
+        // with its first copy, read again from where it lies, only then.
         QStringList indexNames;
         QHash<QString, QByteArray> indexes;
-        QHash<QString, QByteArray> hashes;
+        struct Seen
+        {
+            qint64 at = 0;
+            qint64 size = 0;
+            QByteArray hash; // made once a second copy needs it
+        };
+        QHash<QString, Seen> seen;
         const QString error = projectfiles::readMembers(
             file, shown, [&](const QString &name, projectfiles::MemberBytes &data) {
                 // The member list is read by the open alone, and never kept twice.
@@ -297,22 +304,37 @@ bool project::probe(const QString &path, QString *why)
                 const QString damaged =
                     QCoreApplication::translate("project", "The project file %1 is damaged.")
                         .arg(shown);
-                QCryptographicHash hash(QCryptographicHash::Sha256);
-                QByteArray bytes;
+                const qint64 at = file.pos();
+                const qint64 size = data.size();
                 const bool isIndex = name.endsWith(QLatin1String("tvm"));
-                if (isIndex ? !data.readAll(bytes) : !data.hashTo(hash))
+                QByteArray bytes;
+                if (isIndex && !data.readAll(bytes))
                     return damaged;
+                const auto first = seen.find(name);
+                if (first == seen.end()) {
+                    seen.insert(name, {at, size, QByteArray()});
+                    if (isIndex) {
+                        indexNames << name;
+                        indexes.insert(name, bytes);
+                    }
+                    return QString();
+                }
+                if (first->size != size)
+                    return twoCopiesRefusal(shown, name);
+                QCryptographicHash hash(QCryptographicHash::Sha256);
                 if (isIndex)
                     hash.addData(bytes);
-                if (hashes.contains(name))
-                    return hashes.value(name) == hash.result() ? QString()
-                                                               : twoCopiesRefusal(shown, name);
-                hashes.insert(name, hash.result());
-                if (isIndex) {
-                    indexNames << name;
-                    indexes.insert(name, bytes);
+                else if (!data.hashTo(hash))
+                    return damaged;
+                if (first->hash.isEmpty()) {
+                    const qint64 back = file.pos();
+                    QCryptographicHash earlier(QCryptographicHash::Sha256);
+                    projectfiles::MemberBytes copy(file, first->size);
+                    if (!file.seek(first->at) || !copy.hashTo(earlier) || !file.seek(back))
+                        return damaged;
+                    first->hash = earlier.result();
                 }
-                return QString();
+                return first->hash == hash.result() ? QString() : twoCopiesRefusal(shown, name);
             });
         if (!error.isEmpty())
             return refuse(error);

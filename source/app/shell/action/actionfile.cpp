@@ -215,8 +215,11 @@ void ActionFile::newActionSlot()
 
 void ActionFile::openActionSlot()
 {
-    const QString path = tv::ui::getOpenFileName(window(), tr("Open Project"), lastProjectFolder(),
-                                                 tr("Tolvex Files (*.tvm; *.tvp)"));
+    // The autosave copies are offered too: opening one recovers its project.
+    const QString path =
+        tv::ui::getOpenFileName(window(), tr("Open Project"), lastProjectFolder(),
+                                tr("Tolvex Files (*.tvm; *.tvp)") + QStringLiteral(";;") +
+                                    tr("Autosave Copies (*.tvp.autosave)"));
     if (path.isEmpty() || !readable(path))
         return;
     if (project::instance() && !closeWithQuestion())
