@@ -813,6 +813,73 @@ private slots:
         QVERIFY(elementOf(w, QStringLiteral("LD X0")));
     }
 
+    // Every key of "ld x0" and the Return queued for the main window at once, before the
+    // first one opens the instruction dialog: the ladder gets the whole instruction.
+    void typedInstructionKeepsEveryQueuedKey()
+    {
+        struct RealDialogs : tv::WidgetInteraction
+        {
+            QStringList messages;
+            int message(QWidget *, MessageKind, const QString &, const QString &text, int,
+                        int) override
+            {
+                messages << text;
+                return Ok;
+            }
+        } real;
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Queued"), QStringLiteral("RZ30")));
+        programTableView *view = mainProgram(w)->getTableView();
+        w.activateWindow();
+        view->setFocus();
+        TV_TRY_VERIFY(QGuiApplication::focusWindow() == w.windowHandle() && view->hasFocus());
+        QWindow *window = w.windowHandle();
+        const auto openDialog = [] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QDialog *>(top))
+                    if (d->isVisible())
+                        return d;
+            return static_cast<QDialog *>(nullptr);
+        };
+        tv::UserInteraction *before = tv::UserInteraction::install(&real);
+        const auto post = [window](Qt::Key key, const QString &text) {
+            for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(window, new QKeyEvent(t, key, Qt::NoModifier, text));
+        };
+        QString typed = QStringLiteral("<no dialog>");
+        bool done = false;
+        post(Qt::Key_L, QStringLiteral("l"));
+        post(Qt::Key_D, QStringLiteral("d"));
+        post(Qt::Key_Space, QStringLiteral(" "));
+        post(Qt::Key_X, QStringLiteral("x"));
+        post(Qt::Key_0, QStringLiteral("0"));
+        // Runs in the queue's order, after the keys: what the dialog's line holds.
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                if (QDialog *d = openDialog())
+                    if (auto *edit = d->findChild<QLineEdit *>())
+                        typed = edit->text();
+            },
+            Qt::QueuedConnection);
+        post(Qt::Key_Return, QStringLiteral("\r"));
+        // Then a dialog still open (the instruction refused) is closed.
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                if (QDialog *d = openDialog())
+                    d->reject();
+                done = true;
+            },
+            Qt::QueuedConnection);
+        TV_TRY_VERIFY(done && !openDialog());
+        tv::UserInteraction::install(before);
+
+        QCOMPARE(typed, QStringLiteral("ld x0"));
+        QCOMPARE(real.messages, QStringList());
+        QVERIFY(elementOf(w, QStringLiteral("LD X0")));
+    }
+
     // The Chinese Quick Button labels break a line only where one line would not fit
     // the button.
     void quickButtonsInChineseKeepTheirLines()
