@@ -66,6 +66,8 @@
 #include <QAction>
 #include <QAbstractButton>
 #include <QTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QApplication>
 #include <QDockWidget>
@@ -1677,10 +1679,25 @@ private slots:
         QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
         ActionDebug *debug = w.actionDebug();
         QVERIFY(debug->simulatingAction->isEnabled());
-        const auto press = [] {
+        const auto press = [](Qt::Key key = Qt::Key_R) {
             QWindow *focus = QGuiApplication::focusWindow();
             QVERIFY(focus);
-            QTest::keyClick(focus, Qt::Key_R, Qt::AltModifier);
+            QTest::keyClick(focus, key, Qt::AltModifier);
+        };
+        // Alt+D opens the Debug menu of the menu bar; Escape closes it again.
+        QMenu *debugMenu = nullptr;
+        for (QAction *top : w.menuBar()->actions())
+            if (top->menu() && top->menu()->title().endsWith(QLatin1String("(&D)")))
+                debugMenu = top->menu();
+        QVERIFY(debugMenu);
+        const auto debugMenuOpens = [&] {
+            press(Qt::Key_D);
+            const bool opened = QTest::qWaitFor([debugMenu] { return debugMenu->isVisible(); },
+                                                tvtest::waitMs());
+            if (opened)
+                QTest::keyClick(debugMenu, Qt::Key_Escape);
+            return opened && QTest::qWaitFor([debugMenu] { return !debugMenu->isVisible(); },
+                                             tvtest::waitMs());
         };
         w.activateWindow();
         TV_TRY_VERIFY(QGuiApplication::focusWindow() == w.windowHandle());
@@ -1692,6 +1709,9 @@ private slots:
         // The user clicks the panel's STOP and RUN, which gives the panel the focus.
         panel->activateWindow();
         TV_TRY_VERIFY(QGuiApplication::focusWindow() == panel->windowHandle());
+        QVERIFY(debugMenuOpens());
+        panel->activateWindow();
+        TV_TRY_VERIFY(QGuiApplication::focusWindow() == panel->windowHandle());
         press();
         TV_TRY_VERIFY(!debug->simulatingAction->isChecked());
         TV_TRY_VERIFY(!panel->isVisible());
@@ -1700,6 +1720,7 @@ private slots:
         TV_TRY_VERIFY(QGuiApplication::focusWindow() == w.windowHandle());
         press();
         TV_TRY_VERIFY(debug->simulatingAction->isChecked());
+        QVERIFY(debugMenuOpens());
         press();
         TV_TRY_VERIFY(!debug->simulatingAction->isChecked());
     }
