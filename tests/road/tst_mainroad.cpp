@@ -676,15 +676,38 @@ private slots:
     // next click on the first contact lands on it.
     void ladderViewKeepsItsSidewaysPositionBesideALongNoteBar_data()
     {
+        QTest::addColumn<QString>("model");
         QTest::addColumn<bool>("monitoring");
-        QTest::newRow("note bar") << false;
-        QTest::newRow("monitoring") << true;
+        // Where the view's right edge falls between the bar's width and its right end,
+        // in hundredths of that span.
+        QTest::addColumn<int>("edge");
+        for (const char *model : {"RZ30", "QV20"})
+            for (const bool monitoring : {false, true})
+                for (const int edge : {5, 50, 95})
+                    QTest::addRow("%s %s, edge at %d%%", model,
+                                  monitoring ? "monitoring" : "note bar", edge)
+                        << QString::fromLatin1(model) << monitoring << edge;
     }
     void ladderViewKeepsItsSidewaysPositionBesideALongNoteBar()
     {
+        QFETCH(QString, model);
         QFETCH(bool, monitoring);
+        QFETCH(int, edge);
         MainWindow &w = m_road->window();
-        QVERIFY(m_road->newProject(QStringLiteral("Wide"), QStringLiteral("RZ30")));
+        if (model == QLatin1String("QV20")) {
+            ControllerConfig cfg;
+            cfg.model = model;
+            cfg.points = 32;
+            m_road->controller().reset(cfg);
+            const QString folder = m_road->shell().home().path("projects");
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(m_road->shell().newThroughFileMenu(folder, QStringLiteral("Wide"),
+                                                       QStringLiteral("QV series"),
+                                                       QStringLiteral("QV20-32")));
+            communication::instance()->setLinkType(4); // Ethernet, as the emulator listens
+        } else {
+            QVERIFY(m_road->newProject(QStringLiteral("Wide"), model));
+        }
         QStringList lines;
         for (int n = 0; n < 4; ++n) {
             lines << QStringLiteral("//note %1").arg(n + 1) << QStringLiteral("LD X%1").arg(n);
@@ -709,7 +732,7 @@ private slots:
         // The window sized so that the bar fits in the view but ends beyond its edge.
         view->horizontalScrollBar()->setValue(0);
         const QRect span = view->visualRect(bar);
-        const int target = (span.width() + span.right()) / 2;
+        const int target = span.width() + (span.right() - span.width()) * edge / 100;
         w.resize(w.width() + target - view->viewport()->width(), w.height());
         TV_TRY_VERIFY(view->viewport()->width() >= span.width() &&
                       view->viewport()->width() <= span.right());
