@@ -22,6 +22,7 @@
 #include "keeppicture.h"
 #include "roadshell.h"
 #include "scriptedinteraction.h"
+#include "buttonstabledock.h"
 #include "commconfigdlg.h"
 #include "communication.h"
 #include "symboltablemodel.h"
@@ -32,6 +33,7 @@
 #include "testtiming.h"
 #include "useraction.h"
 
+#include <functional>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -40,6 +42,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QRegularExpression>
 
@@ -329,7 +332,8 @@ private slots:
     }
 
     // A new project's tree shows Module Config on every model but the RZ10 series and
-    // QV35-16, from the start: no compile or transfer first.
+    // QV35-16, from the start: no compile or transfer first; the Quick Button's Module
+    // Config is offered on the same models, and both open the module dialog.
     void moduleConfigNodeOfANewProject_data()
     {
         QTest::addColumn<QString>("family");
@@ -363,6 +367,32 @@ private slots:
         for (int r = 0; r < root->rowCount(); ++r)
             nodes << root->child(r)->text();
         QCOMPARE(nodes.contains(QStringLiteral("Module Config")), shown);
+
+        QToolButton *button = nullptr;
+        for (QToolButton *b : w.quickButtonDock()->findChildren<QToolButton *>())
+            if (b->text() == QLatin1String("Module\nConfig"))
+                button = b;
+        QVERIFY(button);
+        w.quickButtonDock()->raise();
+        TV_TRY_VERIFY(button->isVisible());
+        QCOMPARE(button->isEnabled(), shown);
+        const auto opened = [](const std::function<void()> &click) {
+            tvtest::ScriptedInteraction ui;
+            QString shownDialog;
+            ui.answerDialog([&shownDialog](QDialog *d) {
+                shownDialog = QString::fromLatin1(d->metaObject()->className());
+                return int(QDialog::Rejected);
+            });
+            click();
+            return shownDialog;
+        };
+        const QString fromButton = opened([button] { QTest::mouseClick(button, Qt::LeftButton); });
+        QCOMPARE(fromButton, shown ? QStringLiteral("moduleConfigDlg") : QString());
+        if (shown) {
+            w.projectTreeDock()->raise();
+            QCOMPARE(opened([&w] { QVERIFY(clickTreeItem(w, QStringLiteral("Module Config"))); }),
+                     QStringLiteral("moduleConfigDlg"));
+        }
     }
 
     // A project file name typed without its suffix gets ".tvp"; the project is named
