@@ -470,6 +470,12 @@ private slots:
         QVERIFY(choose(w.actionFile()->saveAction()));
         QCOMPARE(project::instance()->path(), projects() + QStringLiteral("/upl30.tvp"));
         QCOMPARE(project::instance()->name(), QStringLiteral("upl30"));
+        // Named by the save, the project is called so in the tree and the output.
+        QCOMPARE(w.projectTreeDock()->getTreeView()->getModel()->item(0)->text(),
+                 QStringLiteral("upl30"));
+        QVERIFY(choose(w.actionPlc()->compileAction));
+        QCOMPARE(w.outputDock()->messages().value(0),
+                 QStringLiteral("------------ Tolvex : Project(upl30) Compile message ------------"));
         QVERIFY(QFileInfo::exists(projects() + QStringLiteral("/upl30.tvp")));
         QVERIFY(!QFileInfo::exists(projects() + QStringLiteral("/upl30")));
         ui.answerButton(QMessageBox::No);
