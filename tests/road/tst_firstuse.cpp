@@ -36,7 +36,9 @@
 #include <functional>
 #include <QAction>
 #include <QComboBox>
+#include <QDataStream>
 #include <QDir>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QFileInfo>
@@ -615,6 +617,38 @@ private slots:
         emit tree->customContextMenuRequested(tree->visualRect(items.first()->index()).center());
         TV_TRY_COMPARE(ui.pendingAnswers(), 0);
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{file});
+    }
+
+    // In the Chinese interface File > Open of a project file with a member whose name
+    // would leave its folder says so in Chinese, and opens nothing.
+    void unsafeMemberToldInChinese()
+    {
+        MainWindow &w = window();
+        const QString path = projects() + QStringLiteral("/Unsafe.tvp");
+        QVERIFY(shelltest::makeProject(path));
+        QList<shelltest::Member> all = shelltest::members(path);
+        all << shelltest::Member{QStringLiteral("../escape.txt"), QByteArray("x")};
+        {
+            QFile container(path);
+            QVERIFY(container.open(QIODevice::WriteOnly));
+            QDataStream out(&container);
+            for (const shelltest::Member &m : qAsConst(all))
+                out << m.name << m.data;
+            QCOMPARE(out.status(), QDataStream::Ok);
+        }
+        QVERIFY(m_road->newProject(QStringLiteral("Before"), QStringLiteral("RZ30")));
+        QVERIFY(roadtest::chooseLanguage(w, 1));
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(path);
+        ui.answerButton(QMessageBox::No); // the project before is not saved, if asked
+        QVERIFY(choose(w.actionFile()->openAction()));
+        const QString said = ui.messageTexts().join('\n');
+        QVERIFY(roadtest::chooseLanguage(w, 0));
+        QVERIFY2(said.contains(QString::fromUtf8("工程文件 %1 含有名称不安全的成员“../escape.txt”；"
+                                                 "未打开该工程。")
+                                   .arg(QStringLiteral("Unsafe.tvp"))),
+                 qPrintable(said));
+        QVERIFY(!project::instance() || project::instance()->path() != path);
     }
 
     // A project whose MAIN was saved in the instruction-list view opens and closes
