@@ -253,7 +253,8 @@ private slots:
             exchange("MAIN")->importProgram(0, QString(), {"LD X0", "OUT Y0", "LD X1", "OUT Y1"}),
             QString());
         clickTreeItem(w, QStringLiteral("MAIN"));
-        QVERIFY(compile(w.actionPlc()->compileAction).contains(QStringLiteral("Compile succeed .")));
+        QVERIFY(
+            compile(w.actionPlc()->compileAction).contains(QStringLiteral("Compile succeed .")));
         auto *main = qobject_cast<programWnd *>(area().findWnd(WND_PROGRAM, "MAIN"));
         QVERIFY(main);
         programTableView *t = main->getTableView();
@@ -261,8 +262,8 @@ private slots:
         // The numbers of a place, whatever its words and separators.
         const auto numbers = [](const QString &text) {
             QStringList out;
-            for (const QString &piece : text.split(QRegularExpression(QStringLiteral("\\D+")),
-                                                   Qt::SkipEmptyParts))
+            for (const QString &piece :
+                 text.split(QRegularExpression(QStringLiteral("\\D+")), Qt::SkipEmptyParts))
                 out << piece;
             return out.join(QLatin1Char(','));
         };

@@ -476,8 +476,9 @@ private slots:
         QCOMPARE(w.projectTreeDock()->getTreeView()->getModel()->item(0)->text(),
                  QStringLiteral("upl30"));
         QVERIFY(choose(w.actionPlc()->compileAction));
-        QCOMPARE(w.outputDock()->messages().value(0),
-                 QStringLiteral("------------ Tolvex : Project(upl30) Compile message ------------"));
+        QCOMPARE(
+            w.outputDock()->messages().value(0),
+            QStringLiteral("------------ Tolvex : Project(upl30) Compile message ------------"));
         QVERIFY(QFileInfo::exists(projects() + QStringLiteral("/upl30.tvp")));
         QVERIFY(!QFileInfo::exists(projects() + QStringLiteral("/upl30")));
         ui.answerButton(QMessageBox::No);

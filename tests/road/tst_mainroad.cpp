@@ -1715,8 +1715,8 @@ private slots:
         QVERIFY(debugMenu);
         const auto debugMenuOpens = [&] {
             press(Qt::Key_D);
-            const bool opened = QTest::qWaitFor([debugMenu] { return debugMenu->isVisible(); },
-                                                tvtest::waitMs());
+            const bool opened =
+                QTest::qWaitFor([debugMenu] { return debugMenu->isVisible(); }, tvtest::waitMs());
             if (opened)
                 QTest::keyClick(debugMenu, Qt::Key_Escape);
             return opened && QTest::qWaitFor([debugMenu] { return !debugMenu->isVisible(); },
