@@ -6732,6 +6732,26 @@ Do you want to replace it?</source>
 <context>
     <name>project</name>
     <message>
+        <source>The project file %1 holds a member with the unsafe name &quot;%2&quot;; it was not opened.</source>
+        <translation>工程文件 %1 含有名称不安全的成员“%2”；未打开该工程。</translation>
+    </message>
+    <message>
+        <source>The project index %1 could not be written: %2</source>
+        <translation>无法写入工程索引 %1：%2</translation>
+    </message>
+    <message>
+        <source>The project file %1 cannot be written: %2</source>
+        <translation>无法写入工程文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>The project file %1 could not be written: %2</source>
+        <translation>无法写入工程文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be packed: %2</source>
+        <translation>无法打包文件夹 %1：%2</translation>
+    </message>
+    <message>
         <source>%1 is not a project index file.</source>
         <translation>%1 不是工程索引文件。</translation>
     </message>

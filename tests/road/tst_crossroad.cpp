@@ -21,6 +21,7 @@
 #include "plc.h"
 #include "programtableview.h"
 #include "programwnd.h"
+#include "ladderdata.h"
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
@@ -34,6 +35,8 @@
 #include "useraction.h"
 
 #include <QLineEdit>
+#include <QMap>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -238,6 +241,49 @@ private slots:
         QCOMPARE(table->currentIndex().row(), 1);
         QCOMPARE(w.statusTexts().at(4), count);
         QCOMPARE(w.statusTexts().at(5), QStringLiteral("Row: 2, Column: 3"));
+    }
+
+    // The cross reference's Position of each use names the place the status bar shows
+    // with the ladder's cursor on that element: the same row and column, from the same base.
+    void positionsAgreeWithTheStatusBar()
+    {
+        MainWindow &w = window();
+        QVERIFY(m_road->newProject(QStringLiteral("Placed"), QStringLiteral("RZ30")));
+        QCOMPARE(
+            exchange("MAIN")->importProgram(0, QString(), {"LD X0", "OUT Y0", "LD X1", "OUT Y1"}),
+            QString());
+        clickTreeItem(w, QStringLiteral("MAIN"));
+        QVERIFY(
+            compile(w.actionPlc()->compileAction).contains(QStringLiteral("Compile succeed .")));
+        auto *main = qobject_cast<programWnd *>(area().findWnd(WND_PROGRAM, "MAIN"));
+        QVERIFY(main);
+        programTableView *t = main->getTableView();
+        TV_TRY_VERIFY(t->isVisible());
+        // The numbers of a place, whatever its words and separators.
+        const auto numbers = [](const QString &text) {
+            QStringList out;
+            for (const QString &piece :
+                 text.split(QRegularExpression(QStringLiteral("\\D+")), Qt::SkipEmptyParts))
+                out << piece;
+            return out.join(QLatin1Char(','));
+        };
+        QMap<QString, QString> shown;
+        for (int r = 0; r < t->model()->rowCount(); ++r)
+            for (int c = 1; c < t->model()->columnCount(); ++c)
+                if (const instructionBaseClass *e = t->getNetworkData()->cellAt(r, c)->element()) {
+                    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                                      t->visualRect(t->model()->index(r, c)).center());
+                    shown.insert(e->operands().value(0), numbers(w.statusTexts().at(5)));
+                }
+        QCOMPARE(shown.size(), 4);
+        clickTreeItem(w, QStringLiteral("Cross Reference Table"));
+        QVERIFY(cross() && cross()->view());
+        const QAbstractItemModel *m = cross()->view()->usageTable()->model();
+        TV_TRY_COMPARE(m->rowCount(), 4);
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QString device = m->index(r, 0).data().toString();
+            QCOMPARE(numbers(m->index(r, 3).data().toString()), shown.value(device));
+        }
     }
 
     void rowsFollowThePrograms_data()

@@ -22,6 +22,7 @@
 #include "keeppicture.h"
 #include "roadshell.h"
 #include "scriptedinteraction.h"
+#include "buttonstabledock.h"
 #include "commconfigdlg.h"
 #include "communication.h"
 #include "symboltablemodel.h"
@@ -32,14 +33,18 @@
 #include "testtiming.h"
 #include "useraction.h"
 
+#include <functional>
 #include <QAction>
 #include <QComboBox>
+#include <QDataStream>
 #include <QDir>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QRegularExpression>
 
@@ -329,7 +334,8 @@ private slots:
     }
 
     // A new project's tree shows Module Config on every model but the RZ10 series and
-    // QV35-16, from the start: no compile or transfer first.
+    // QV35-16, from the start: no compile or transfer first; the Quick Button's Module
+    // Config is offered on the same models, and both open the module dialog.
     void moduleConfigNodeOfANewProject_data()
     {
         QTest::addColumn<QString>("family");
@@ -363,6 +369,32 @@ private slots:
         for (int r = 0; r < root->rowCount(); ++r)
             nodes << root->child(r)->text();
         QCOMPARE(nodes.contains(QStringLiteral("Module Config")), shown);
+
+        QToolButton *button = nullptr;
+        for (QToolButton *b : w.quickButtonDock()->findChildren<QToolButton *>())
+            if (b->text() == QLatin1String("Module\nConfig"))
+                button = b;
+        QVERIFY(button);
+        w.quickButtonDock()->raise();
+        TV_TRY_VERIFY(button->isVisible());
+        QCOMPARE(button->isEnabled(), shown);
+        const auto opened = [](const std::function<void()> &click) {
+            tvtest::ScriptedInteraction ui;
+            QString shownDialog;
+            ui.answerDialog([&shownDialog](QDialog *d) {
+                shownDialog = QString::fromLatin1(d->metaObject()->className());
+                return int(QDialog::Rejected);
+            });
+            click();
+            return shownDialog;
+        };
+        const QString fromButton = opened([button] { QTest::mouseClick(button, Qt::LeftButton); });
+        QCOMPARE(fromButton, shown ? QStringLiteral("moduleConfigDlg") : QString());
+        if (shown) {
+            w.projectTreeDock()->raise();
+            QCOMPARE(opened([&w] { QVERIFY(clickTreeItem(w, QStringLiteral("Module Config"))); }),
+                     QStringLiteral("moduleConfigDlg"));
+        }
     }
 
     // A project file name typed without its suffix gets ".tvp"; the project is named
@@ -440,6 +472,13 @@ private slots:
         QVERIFY(choose(w.actionFile()->saveAction()));
         QCOMPARE(project::instance()->path(), projects() + QStringLiteral("/upl30.tvp"));
         QCOMPARE(project::instance()->name(), QStringLiteral("upl30"));
+        // Named by the save, the project is called so in the tree and the output.
+        QCOMPARE(w.projectTreeDock()->getTreeView()->getModel()->item(0)->text(),
+                 QStringLiteral("upl30"));
+        QVERIFY(choose(w.actionPlc()->compileAction));
+        QCOMPARE(
+            w.outputDock()->messages().value(0),
+            QStringLiteral("------------ Tolvex : Project(upl30) Compile message ------------"));
         QVERIFY(QFileInfo::exists(projects() + QStringLiteral("/upl30.tvp")));
         QVERIFY(!QFileInfo::exists(projects() + QStringLiteral("/upl30")));
         ui.answerButton(QMessageBox::No);
@@ -579,6 +618,38 @@ private slots:
         emit tree->customContextMenuRequested(tree->visualRect(items.first()->index()).center());
         TV_TRY_COMPARE(ui.pendingAnswers(), 0);
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{file});
+    }
+
+    // In the Chinese interface File > Open of a project file with a member whose name
+    // would leave its folder says so in Chinese, and opens nothing.
+    void unsafeMemberToldInChinese()
+    {
+        MainWindow &w = window();
+        const QString path = projects() + QStringLiteral("/Unsafe.tvp");
+        QVERIFY(shelltest::makeProject(path));
+        QList<shelltest::Member> all = shelltest::members(path);
+        all << shelltest::Member{QStringLiteral("../escape.txt"), QByteArray("x")};
+        {
+            QFile container(path);
+            QVERIFY(container.open(QIODevice::WriteOnly));
+            QDataStream out(&container);
+            for (const shelltest::Member &m : qAsConst(all))
+                out << m.name << m.data;
+            QCOMPARE(out.status(), QDataStream::Ok);
+        }
+        QVERIFY(m_road->newProject(QStringLiteral("Before"), QStringLiteral("RZ30")));
+        QVERIFY(roadtest::chooseLanguage(w, 1));
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(path);
+        ui.answerButton(QMessageBox::No); // the project before is not saved, if asked
+        QVERIFY(choose(w.actionFile()->openAction()));
+        const QString said = ui.messageTexts().join('\n');
+        QVERIFY(roadtest::chooseLanguage(w, 0));
+        QVERIFY2(said.contains(QString::fromUtf8("工程文件 %1 含有名称不安全的成员“../escape.txt”；"
+                                                 "未打开该工程。")
+                                   .arg(QStringLiteral("Unsafe.tvp"))),
+                 qPrintable(said));
+        QVERIFY(!project::instance() || project::instance()->path() != path);
     }
 
     // A project whose MAIN was saved in the instruction-list view opens and closes

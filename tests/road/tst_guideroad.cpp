@@ -34,6 +34,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -536,6 +537,43 @@ private slots:
             if (s.call == QLatin1String("menu"))
                 shown << s.text;
         QCOMPARE(shown, QStringList{expected.join(QLatin1Char('|'))});
+    }
+
+    // "Program language: Ladder, Instruction List or SFC, on every model. Structured text
+    // is not written in Tolvex's windows": New Project offers those three and no other.
+    void newProjectOffersTheGuidesLanguages_data() { modelsAndLanguages(); }
+    void newProjectOffersTheGuidesLanguages()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, language);
+        const EnglishAgain english{this};
+        QVERIFY(projectInLanguage(model, language));
+        tvtest::ScriptedInteraction ui;
+        QStringList offered;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<newProjectDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            d->show();
+            dlg->selectPlcType(model.startsWith(QLatin1String("QV")) ? QStringLiteral("QV series")
+                                                                     : QStringLiteral("RZ series"),
+                               model == QLatin1String("QV20") ? QStringLiteral("QV20-32") : model);
+            for (int i = 0; i < dlg->languageCombo()->count(); ++i)
+                offered << dlg->languageCombo()->itemText(i);
+            return int(QDialog::Rejected);
+        });
+        ui.answerButton(QMessageBox::No); // the project before is not saved, if asked
+        QString why;
+        QAction *entry = entryOf(window(),
+                                 language ? QString::fromUtf8("文件 > 新建工程")
+                                          : QStringLiteral("File > New Project"),
+                                 &why);
+        QVERIFY2(entry, qPrintable(why));
+        QVERIFY(tvtest::triggerAsUserOrWarn(entry));
+        const QStringList written =
+            language ? QStringList{QString::fromUtf8("梯形图"), QString::fromUtf8("指令表"), "SFC"}
+                     : QStringList{"Ladder", "Instruction List", "SFC"};
+        QCOMPARE(offered, written);
     }
 
     // "Select a cell and start typing an instruction: the instruction dialog opens with

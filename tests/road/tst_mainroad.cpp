@@ -66,6 +66,8 @@
 #include <QAction>
 #include <QAbstractButton>
 #include <QTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QApplication>
 #include <QDockWidget>
@@ -674,15 +676,38 @@ private slots:
     // next click on the first contact lands on it.
     void ladderViewKeepsItsSidewaysPositionBesideALongNoteBar_data()
     {
+        QTest::addColumn<QString>("model");
         QTest::addColumn<bool>("monitoring");
-        QTest::newRow("note bar") << false;
-        QTest::newRow("monitoring") << true;
+        // Where the view's right edge falls between the bar's width and its right end,
+        // in hundredths of that span.
+        QTest::addColumn<int>("edge");
+        for (const char *model : {"RZ30", "QV20"})
+            for (const bool monitoring : {false, true})
+                for (const int edge : {5, 50, 95})
+                    QTest::addRow("%s %s, edge at %d%%", model,
+                                  monitoring ? "monitoring" : "note bar", edge)
+                        << QString::fromLatin1(model) << monitoring << edge;
     }
     void ladderViewKeepsItsSidewaysPositionBesideALongNoteBar()
     {
+        QFETCH(QString, model);
         QFETCH(bool, monitoring);
+        QFETCH(int, edge);
         MainWindow &w = m_road->window();
-        QVERIFY(m_road->newProject(QStringLiteral("Wide"), QStringLiteral("RZ30")));
+        if (model == QLatin1String("QV20")) {
+            ControllerConfig cfg;
+            cfg.model = model;
+            cfg.points = 32;
+            m_road->controller().reset(cfg);
+            const QString folder = m_road->shell().home().path("projects");
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(m_road->shell().newThroughFileMenu(folder, QStringLiteral("Wide"),
+                                                       QStringLiteral("QV series"),
+                                                       QStringLiteral("QV20-32")));
+            communication::instance()->setLinkType(4); // Ethernet, as the emulator listens
+        } else {
+            QVERIFY(m_road->newProject(QStringLiteral("Wide"), model));
+        }
         QStringList lines;
         for (int n = 0; n < 4; ++n) {
             lines << QStringLiteral("//note %1").arg(n + 1) << QStringLiteral("LD X%1").arg(n);
@@ -707,7 +732,7 @@ private slots:
         // The window sized so that the bar fits in the view but ends beyond its edge.
         view->horizontalScrollBar()->setValue(0);
         const QRect span = view->visualRect(bar);
-        const int target = (span.width() + span.right()) / 2;
+        const int target = span.width() + (span.right() - span.width()) * edge / 100;
         w.resize(w.width() + target - view->viewport()->width(), w.height());
         TV_TRY_VERIFY(view->viewport()->width() >= span.width() &&
                       view->viewport()->width() <= span.right());
@@ -808,6 +833,73 @@ private slots:
         tv::UserInteraction::install(before);
 
         QVERIFY(typedBeforeFocus);
+        QCOMPARE(typed, QStringLiteral("ld x0"));
+        QCOMPARE(real.messages, QStringList());
+        QVERIFY(elementOf(w, QStringLiteral("LD X0")));
+    }
+
+    // Every key of "ld x0" and the Return queued for the main window at once, before the
+    // first one opens the instruction dialog: the ladder gets the whole instruction.
+    void typedInstructionKeepsEveryQueuedKey()
+    {
+        struct RealDialogs : tv::WidgetInteraction
+        {
+            QStringList messages;
+            int message(QWidget *, MessageKind, const QString &, const QString &text, int,
+                        int) override
+            {
+                messages << text;
+                return Ok;
+            }
+        } real;
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Queued"), QStringLiteral("RZ30")));
+        programTableView *view = mainProgram(w)->getTableView();
+        w.activateWindow();
+        view->setFocus();
+        TV_TRY_VERIFY(QGuiApplication::focusWindow() == w.windowHandle() && view->hasFocus());
+        QWindow *window = w.windowHandle();
+        const auto openDialog = [] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QDialog *>(top))
+                    if (d->isVisible())
+                        return d;
+            return static_cast<QDialog *>(nullptr);
+        };
+        tv::UserInteraction *before = tv::UserInteraction::install(&real);
+        const auto post = [window](Qt::Key key, const QString &text) {
+            for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(window, new QKeyEvent(t, key, Qt::NoModifier, text));
+        };
+        QString typed = QStringLiteral("<no dialog>");
+        bool done = false;
+        post(Qt::Key_L, QStringLiteral("l"));
+        post(Qt::Key_D, QStringLiteral("d"));
+        post(Qt::Key_Space, QStringLiteral(" "));
+        post(Qt::Key_X, QStringLiteral("x"));
+        post(Qt::Key_0, QStringLiteral("0"));
+        // Runs in the queue's order, after the keys: what the dialog's line holds.
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                if (QDialog *d = openDialog())
+                    if (auto *edit = d->findChild<QLineEdit *>())
+                        typed = edit->text();
+            },
+            Qt::QueuedConnection);
+        post(Qt::Key_Return, QStringLiteral("\r"));
+        // Then a dialog still open (the instruction refused) is closed.
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                if (QDialog *d = openDialog())
+                    d->reject();
+                done = true;
+            },
+            Qt::QueuedConnection);
+        TV_TRY_VERIFY(done && !openDialog());
+        tv::UserInteraction::install(before);
+
         QCOMPARE(typed, QStringLiteral("ld x0"));
         QCOMPARE(real.messages, QStringList());
         QVERIFY(elementOf(w, QStringLiteral("LD X0")));
@@ -1610,10 +1702,25 @@ private slots:
         QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
         ActionDebug *debug = w.actionDebug();
         QVERIFY(debug->simulatingAction->isEnabled());
-        const auto press = [] {
+        const auto press = [](Qt::Key key = Qt::Key_R) {
             QWindow *focus = QGuiApplication::focusWindow();
             QVERIFY(focus);
-            QTest::keyClick(focus, Qt::Key_R, Qt::AltModifier);
+            QTest::keyClick(focus, key, Qt::AltModifier);
+        };
+        // Alt+D opens the Debug menu of the menu bar; Escape closes it again.
+        QMenu *debugMenu = nullptr;
+        for (QAction *top : w.menuBar()->actions())
+            if (top->menu() && top->menu()->title().endsWith(QLatin1String("(&D)")))
+                debugMenu = top->menu();
+        QVERIFY(debugMenu);
+        const auto debugMenuOpens = [&] {
+            press(Qt::Key_D);
+            const bool opened =
+                QTest::qWaitFor([debugMenu] { return debugMenu->isVisible(); }, tvtest::waitMs());
+            if (opened)
+                QTest::keyClick(debugMenu, Qt::Key_Escape);
+            return opened && QTest::qWaitFor([debugMenu] { return !debugMenu->isVisible(); },
+                                             tvtest::waitMs());
         };
         w.activateWindow();
         TV_TRY_VERIFY(QGuiApplication::focusWindow() == w.windowHandle());
@@ -1625,6 +1732,9 @@ private slots:
         // The user clicks the panel's STOP and RUN, which gives the panel the focus.
         panel->activateWindow();
         TV_TRY_VERIFY(QGuiApplication::focusWindow() == panel->windowHandle());
+        QVERIFY(debugMenuOpens());
+        panel->activateWindow();
+        TV_TRY_VERIFY(QGuiApplication::focusWindow() == panel->windowHandle());
         press();
         TV_TRY_VERIFY(!debug->simulatingAction->isChecked());
         TV_TRY_VERIFY(!panel->isVisible());
@@ -1633,6 +1743,7 @@ private slots:
         TV_TRY_VERIFY(QGuiApplication::focusWindow() == w.windowHandle());
         press();
         TV_TRY_VERIFY(debug->simulatingAction->isChecked());
+        QVERIFY(debugMenuOpens());
         press();
         TV_TRY_VERIFY(!debug->simulatingAction->isChecked());
     }

@@ -2,6 +2,7 @@
 
 #include "plc.h"
 #include "project.h"
+#include "projecttreemodel.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -70,7 +71,7 @@ void ButtonsTableDock::buildButtons()
     }
     // Hardware without module slots has nothing to configure; the state table and the
     // PID control have no window yet.
-    m_buttons.at(6)->setEnabled(!isRZ10Series() && !isQV20OrQV35_16());
+    m_buttons.at(6)->setEnabled(ProjectTreeModel::moduleConfigOffered());
     m_buttons.at(7)->setEnabled(false);
     m_buttons.at(9)->setEnabled(false);
     m_filler = new QWidget(m_frame);

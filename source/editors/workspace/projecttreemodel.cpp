@@ -134,6 +134,11 @@ void ProjectTreeModel::initNodeTable()
         m_nodeTable.insert(n.key, NodeInfo{trq(n.title), QString::fromLatin1(n.icon)});
 }
 
+bool ProjectTreeModel::moduleConfigOffered()
+{
+    return !isRZ10Series() && !isQVSeries_35_16();
+}
+
 namespace {
 
 // The module nodes of a QV20 project are switched on from the environment.
@@ -150,7 +155,7 @@ bool nodeAttached(int key)
     switch (key) {
     case 108: return isRZ50OrRZ60();
     case 109: return isRZ50Series();
-    case 110: return !isRZ10Series() && !isQVSeries_35_16();
+    case 110: return ProjectTreeModel::moduleConfigOffered();
     case 111: return isRZ60();
     default: return true;
     }

@@ -446,8 +446,9 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
     if (m_replaceCheck)
         container.setReplaceCheck([&] { return m_replaceCheck(containerPath); });
     if (!container.open())
-        return abandon(QStringLiteral("The project file %1 cannot be written: %2")
-                           .arg(containerPath, container.cause()));
+        return abandon(
+            QCoreApplication::translate("project", "The project file %1 cannot be written: %2")
+                .arg(containerPath, container.cause()));
     // Each member copied a piece at a time: the save never holds a program file whole.
     auto put = [&](const QString &memberName, QIODevice &member) {
         return projectfiles::writeMember(container, memberName, member, member.size()) &&
@@ -460,7 +461,8 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
                            ? QCoreApplication::translate(
                                  "project", "The project file %1 could not be written.")
                                  .arg(containerPath)
-                           : QStringLiteral("The project file %1 could not be written: %2")
+                           : QCoreApplication::translate(
+                                 "project", "The project file %1 could not be written: %2")
                                  .arg(containerPath, cause));
     };
     auto entries = QDir(staging).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
@@ -483,8 +485,9 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
             QString error;
             if (!SevenZip::pack(staging, archive, {fi.fileName()}, &error)) {
                 container.cancel();
-                return abandon(QStringLiteral("The folder %1 could not be packed: %2")
-                                   .arg(fi.fileName(), error));
+                return abandon(
+                    QCoreApplication::translate("project", "The folder %1 could not be packed: %2")
+                        .arg(fi.fileName(), error));
             }
             QFile packed(archive);
             if (!packed.open(QIODevice::ReadOnly)) {

@@ -127,8 +127,9 @@ QString readMembers(QIODevice &file, const QString &shown,
         if (in.status() != QDataStream::Ok)
             return damaged;
         if (!compiled::SevenZip::isPlainFileName(name))
-            return QStringLiteral("The project file %1 holds a member with the unsafe "
-                                  "name \"%2\"; it was not opened.")
+            return QCoreApplication::translate("project",
+                                               "The project file %1 holds a member with the "
+                                               "unsafe name \"%2\"; it was not opened.")
                 .arg(shown, name);
         const qint64 size = length == kNullLength ? 0 : qint64(length);
         if (!file.isSequential() && size > file.size() - file.pos())

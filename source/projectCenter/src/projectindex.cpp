@@ -768,8 +768,9 @@ bool project::writeIndex(const QString &fileName, const QString &folder)
     for (const QString &r : m_reservedStrings)
         out << r;
     if (out.status() != QDataStream::Ok || !file.commit())
-        return fail(QStringLiteral("The project index %1 could not be written: %2")
-                        .arg(fileName, file.cause()));
+        return fail(
+            QCoreApplication::translate("project", "The project index %1 could not be written: %2")
+                .arg(fileName, file.cause()));
     return windowsSaved || fail(m_error);
 }
 

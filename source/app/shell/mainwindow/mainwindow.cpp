@@ -71,6 +71,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -720,6 +721,25 @@ void MainWindow::createSimulatorPanel()
             else if (!a->shortcuts().isEmpty() && a->shortcutContext() == Qt::WindowShortcut)
                 m_simulatorPanel->addAction(a);
         }
+    // The menu bar's own keys (Alt+D for the Debug menu and the others) open its menus
+    // from the panel too; each follows its menu's title through a change of language.
+    for (QAction *top : menuBar()->actions()) {
+        if (!top->menu())
+            continue;
+        auto *opener = new QAction(m_simulatorPanel);
+        const auto follow = [opener, top] {
+            opener->setShortcut(QKeySequence::mnemonic(top->text()));
+        };
+        follow();
+        connect(top, &QAction::changed, opener, follow);
+        connect(opener, &QAction::triggered, this, [this, top] {
+            if (!top->isVisible() || !top->isEnabled())
+                return;
+            activateWindow();
+            menuBar()->setActiveAction(top);
+        });
+        m_simulatorPanel->addAction(opener);
+    }
     connect(m_simulatorPanel.data(), &simulatePLCStateDlg::dlgClose, this, [this] {
         if (m_simulationAction && m_simulationAction->isChecked())
             m_simulationAction->setChecked(false);

@@ -100,6 +100,9 @@ public:
     void removeCamTableItem(const QModelIndex &index);
     void removeAllCamTableItems();
     bool addAxisItem(const QString &name);
+    // The open project's model has modules to configure: the tree's Module Config node and
+    // the Quick Button's Module Config offer the module dialog on the same models.
+    static bool moduleConfigOffered();
     // Axis items: "Node:Axis_<n>(<Local |Remote ><Real|Imaginary> axis)", translated.
     static QString axisName(int number, bool real, const QString &locality = QString());
     // The number between the first "_" and the first "(" (0 when unreadable).
