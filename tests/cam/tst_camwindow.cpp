@@ -710,6 +710,12 @@ private slots:
             << QStringList{"10,90,,,Polynomic3,2", "10,0,,,StraightLine,2", goodNodes.last()}
             << "Key node 2: the master position 10 is not after 10 and before the master "
                "maximum 720 (where the last node is).";
+        QTest::newRow("two close nodes, every digit named")
+            << good
+            << QStringList{"100.0000001,90,,,Polynomic3,2", "100,0,,,StraightLine,2",
+                           goodNodes.last()}
+            << "Key node 2: the master position 100 is not after 100.0000001 and before the "
+               "master maximum 720 (where the last node is).";
         QTest::newRow("node past the master range")
             << good << QStringList{"180,90,,,Polynomic3,2", "900,0,,,StraightLine,2"}
             << "Key node 2: the master position 900 is not after 180 and before the master "
