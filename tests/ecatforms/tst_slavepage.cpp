@@ -214,7 +214,15 @@ private slots:
         auto *custom = child<QLineEdit>(page.get(), "lineEdit_userDefineCycle");
         QVERIFY(custom->isEnabled());
         QVERIFY(!child<QComboBox>(page.get(), "comboBox_syncCycleSelect")->isEnabled());
+        const EsiOpMode &mode = ecatSlaveList.at(0).devices.at(1).opModes.at(1);
+        // A text that is no number is taken as 0, and the field then says so: it never
+        // shows a cycle the configuration does not hold.
         custom->setFocus();
+        custom->selectAll();
+        QTest::keyClicks(custom, QStringLiteral("15OO"));
+        QTest::keyClick(custom, Qt::Key_Return);
+        QCOMPARE(mode.cycleTimeSync0, QStringLiteral("0"));
+        QCOMPARE(custom->text(), QStringLiteral("0"));
         custom->selectAll();
         QTest::keyClicks(custom, QStringLiteral("1500"));
         QTest::keyClick(custom, Qt::Key_Return);
@@ -222,7 +230,7 @@ private slots:
         shift->setFocus();
         QTest::keyClicks(shift, QStringLiteral("abc"));
         QTest::keyClick(shift, Qt::Key_Return);
-        const EsiOpMode &mode = ecatSlaveList.at(0).devices.at(1).opModes.at(1);
+        QCOMPARE(shift->text(), QStringLiteral("0"));
         QCOMPARE(mode.cycleTimeSync0, QStringLiteral("1500"));
         QCOMPARE(mode.shiftTimeSync0, QStringLiteral("0"));
         QCOMPARE(child<QLabel>(page.get(), "label_syncUnitCycle")->text(), QStringLiteral("1500"));

@@ -387,6 +387,8 @@ void slaveparam::on_comboBox_syncCycleSelect_currentIndexChanged(const QString &
 void slaveparam::on_lineEdit_userDefineCycle_editingFinished()
 {
     const QString value = QString::number(ui->lineEdit_userDefineCycle->text().toInt());
+    // The field shows what the configuration now holds: a text that is no number is 0.
+    ui->lineEdit_userDefineCycle->setText(value);
     ui->label_syncUnitCycle->setText(value);
     if (EsiOpMode *mode = unit0OpMode())
         mode->cycleTimeSync0 = value;
@@ -396,8 +398,10 @@ void slaveparam::on_lineEdit_userDefineCycle_editingFinished()
 void slaveparam::on_lineEdit_shiftTime_editingFinished()
 {
     ecatModified = true;
+    const QString value = QString::number(ui->lineEdit_shiftTime->text().toInt());
+    ui->lineEdit_shiftTime->setText(value);
     if (EsiOpMode *mode = unit0OpMode())
-        mode->shiftTimeSync0 = QString::number(ui->lineEdit_shiftTime->text().toInt());
+        mode->shiftTimeSync0 = value;
 }
 
 void slaveparam::on_radioButton_cycleSelect_clicked()
