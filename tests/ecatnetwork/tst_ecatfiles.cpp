@@ -388,8 +388,19 @@ private slots:
             m_ui->clear();
             contextMenu(dlg, master, "Delete selected slave");
             QCOMPARE(nodeTexts(master), after);
-            // The records go and are renumbered with the nodes.
+            // The records go and are renumbered with the nodes; the slaves left take the
+            // process-image addresses and device texts of their new places.
             QCOMPARE(recordTexts(), records);
+            for (int i = 0; i < after.size(); ++i)
+                QCOMPARE(ecatSlaveList.at(i).devices.at(1).type, after.at(i).section('|', 1));
+            if (!after.isEmpty()) {
+                QStringList inputs;
+                for (int e = 1; e < ecatSlaveList.at(0).devices.at(1).txPdos.at(1).entries.size();
+                     ++e)
+                    inputs
+                        << ecatSlaveList.at(0).devices.at(1).txPdos.at(1).entries.at(e).plcAddress;
+                QCOMPARE(inputs.value(0), QStringLiteral("X400"));
+            }
             QCOMPARE(ecatSlaveCount, after.size());
             QCOMPARE(ecatModified, !ticked.isEmpty());
             QCOMPARE(m_ui->messageTexts(), ticked.isEmpty()

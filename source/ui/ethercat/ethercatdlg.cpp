@@ -843,8 +843,13 @@ void EtherCatDlg::delSlavesSlot()
         m_selectAction->setCheckable(false);
         ++i;
     }
-    if (!deleted)
+    if (!deleted) {
         tv::ui::information(this, tr("Warning"), tr("Slaves not selected or deleted."));
+        return;
+    }
+    // The slaves left move up: their process-image addresses and device texts follow, as
+    // after any other removal.
+    assignAddresses();
 }
 
 void EtherCatDlg::removeSlaveOne()
@@ -916,6 +921,8 @@ void EtherCatDlg::copyAddSlaveOne()
     m_slavePage->appendPdoNameSlots(m_slavePage->txPdoNameLists().value(ecatCurrentSlave, none),
                                     m_slavePage->rxPdoNameLists().value(ecatCurrentSlave, none));
     m_slavePage->easyModeChosen = false;
+    // The copy gets process-image addresses of its own, never its original's.
+    assignAddresses();
     ecatSlaveCount = slaveCount();
     ecatModified = true;
 }
