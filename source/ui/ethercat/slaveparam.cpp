@@ -17,6 +17,14 @@ namespace {
 const QString listedRx = ecatrec::customRxName();
 const QString listedTx = ecatrec::customTxName();
 
+// A drive whose lists end in the ready-made pair was put in the easy form by the user.
+bool holdsReadyMadePdos(EtherCATInfo *slave)
+{
+    const EsiDevice *d = ecatrec::device(slave);
+    return d && ((d->rxPdos.size() > 1 && d->rxPdos.last().name == listedRx) ||
+                 (d->txPdos.size() > 1 && d->txPdos.last().name == listedTx));
+}
+
 template <typename Pdo>
 QTreeWidgetItem *pdoItem(QTreeWidget *tree, const Pdo &pdo, int position, bool expert)
 {
@@ -272,7 +280,9 @@ void slaveparam::syncModeButtons()
         ui->radio_torMode->setChecked(true);
     if (slave->expertMode == 1) {
         ui->radioButton_expertMode->setChecked(true);
-    } else if (!easyModeChosen && slave->slaveType == 1) {
+    } else if (!easyModeChosen && slave->slaveType == 1 && !holdsReadyMadePdos(slave)) {
+        // Only a drive never put in the easy form goes to the advanced one: showing a
+        // drive the user set up in the easy form must not take its ready-made PDOs away.
         on_radioButton_expertMode_clicked();
         return;
     } else {
