@@ -9,6 +9,7 @@
 #include "textfit.h"
 #include "translationscope.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -171,6 +172,29 @@ private slots:
         QCOMPARE(opModeDescs(), (QStringList{"DC-Synchron", "DC external"}));
         QCOMPARE(modeSelect.count(), 2);
         QVERIFY(ecatModified);
+    }
+
+    // The op mode written is the one the box shows: whichever item is chosen, also the
+    // one already shown chosen again from the list, or the third of three.
+    void chosenDcModeIsTheOneWritten()
+    {
+        auto page = shownPage({shownDrive()}, 0);
+        auto *combo = child<QComboBox>(page.get(), "comboBox_DcMode");
+        child<QTabWidget>(page.get(), "tabWidget_slaveEdit")->setCurrentIndex(2);
+        QCOMPARE(combo->count(), 3);
+        const QStringList items{combo->itemText(0), combo->itemText(1), combo->itemText(2)};
+        for (int index : {2, 2, 0, 1, 1, 0}) {
+            combo->showPopup();
+            QAbstractItemView *list = combo->view();
+            QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+            const QModelIndex at = list->model()->index(index, 0);
+            list->scrollTo(at);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(at).center());
+            TV_TRY_VERIFY(!list->window()->isVisible());
+            QCOMPARE(combo->currentText(), items.at(index));
+            QCOMPARE(opModeDescs().value(0), items.at(index));
+            QCOMPARE(opModeDescs().size(), 3);
+        }
     }
 
     void syncUnitCycle_data()

@@ -361,10 +361,18 @@ void slaveparam::on_comboBox_DcMode_activated(int index)
     EsiDevice *d = ecatrec::device(ecatrec::currentSlave());
     if (!d)
         return;
-    const int first = index == 0 ? 1 : index;
-    if (first < 1 || first + 1 >= d->opModes.size())
+    // The configuration is written with the op mode in first place: the chosen one goes
+    // there, whatever the list's order after earlier choices, so that choosing the shown
+    // item again, or the third of three, never writes another than the one shown.
+    const QString chosen = ui->comboBox_DcMode->itemText(index);
+    int at = -1;
+    for (int m = 1; m < d->opModes.size() && at < 0; ++m)
+        if (d->opModes.at(m).desc == chosen)
+            at = m;
+    if (at < 1)
         return;
-    d->opModes.swapItemsAt(first, first + 1);
+    if (at != 1)
+        d->opModes.swapItemsAt(1, at);
     ecatModified = true;
     emit slaveModeSelect();
 }
