@@ -135,9 +135,10 @@ private slots:
     {
         QTest::addColumn<QString>("firstDesc");
         QTest::addColumn<int>("current");
+        // The first op mode is the one written, DC or not: the box shows it.
         QTest::newRow("first is DC") << "DC-Synchron" << 0;
-        QTest::newRow("first is not DC") << "Free" << 1;
-        QTest::newRow("case counts") << "dc sync" << 1;
+        QTest::newRow("first is not DC") << "Free" << 0;
+        QTest::newRow("lower case") << "dc sync" << 0;
     }
 
     void dcModeShown()
@@ -151,6 +152,7 @@ private slots:
         auto *combo = child<QComboBox>(page.get(), "comboBox_DcMode");
         QCOMPARE(combo->count(), 3);
         QCOMPARE(combo->currentIndex(), current);
+        QCOMPARE(combo->currentText(), opModeDescs().first());
         QCOMPARE(child<QLineEdit>(page.get(), "lineEdit_SyncCycle")->text(),
                  QStringLiteral("2000"));
         QCOMPARE(child<QLabel>(page.get(), "label_syncUnitCycle")->text(), QStringLiteral("2000"));

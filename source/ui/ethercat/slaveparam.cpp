@@ -155,9 +155,10 @@ void slaveparam::fillDcClock(const QList<EsiOpMode> &modes)
     ui->lineEdit_SyncCycle->setText(cycle);
     ui->label_syncUnitCycle->setText(cycle);
     ui->lineEdit_userDefineCycle->setText(cycle);
-    if (ui->comboBox_DcMode->count() >= 2 &&
-        !ui->comboBox_DcMode->itemText(0).startsWith(QLatin1String("DC")))
-        ui->comboBox_DcMode->setCurrentIndex(1);
+    // The box shows the op mode the configuration is written with: the first one. (Showing
+    // a DC mode further down as chosen let a free-run slave pass for a synchronised one.)
+    if (ui->comboBox_DcMode->count() > 0)
+        ui->comboBox_DcMode->setCurrentIndex(0);
 }
 
 void slaveparam::recordPdoName(bool tx, const QString &name)
