@@ -710,6 +710,12 @@ private slots:
             << QStringList{"10,90,,,Polynomic3,2", "10,0,,,StraightLine,2", goodNodes.last()}
             << "Key node 2: the master position 10 is not after 10 and before the master "
                "maximum 720 (where the last node is).";
+        QTest::newRow("two close nodes, every digit named")
+            << good
+            << QStringList{"100.0000001,90,,,Polynomic3,2", "100,0,,,StraightLine,2",
+                           goodNodes.last()}
+            << "Key node 2: the master position 100 is not after 100.0000001 and before the "
+               "master maximum 720 (where the last node is).";
         QTest::newRow("node past the master range")
             << good << QStringList{"180,90,,,Polynomic3,2", "900,0,,,StraightLine,2"}
             << "Key node 2: the master position 900 is not after 180 and before the master "
@@ -827,6 +833,69 @@ private slots:
         QVERIFY(back);
         QCOMPARE(back->diagram()->model().propertyText(), QStringLiteral("720,0,360,2,0,0,0,1,12"));
         QCOMPARE(nodePositions(back->diagram()), (QList<QPointF>{{0, 0}, {180, 90}, {720, 0}}));
+    }
+
+    // The Speed and Acceleration boxes show what the nodes say after every fill: a node
+    // file that gives no speed where the table had one checked unchecks its box, so the
+    // value the box still showed is not taken back into the node by the next edit.
+    void filledBoxesFollowTheNodes()
+    {
+        camTableWnd *c = newTable();
+        QVERIFY(c);
+        const auto import = [this](const QString &node) {
+            QStringList lines{"CAM Chart",
+                              "MasterMax,720",
+                              "SlaveMin,0",
+                              "MasterMax,360",
+                              "Pitch,2",
+                              "InitialVelocityCondition,0",
+                              "InitialAccelerationCondition,0",
+                              "MasterUnit,Millimeter",
+                              "SlaveUnit,Degree",
+                              "TimeUnit,Second",
+                              "CycleTime,12",
+                              "Segments",
+                              node,
+                              "720,0,,,StraightLine,2"};
+            const QString path = m_shell->home().path("nodes.csv");
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return QStringList{"not written"};
+            f.write(lines.join("\r\n").toUtf8() + "\r\n");
+            f.close();
+            return treeEntry(QStringLiteral("ECAM_1(1)"), QStringLiteral("Import Node"), path);
+        };
+        const CamModel &m = c->diagram()->model();
+        QTableWidget *t = c->tabs()->pointTable()->table();
+        const auto box = [t](int column) {
+            auto *item = qobject_cast<WTableItem *>(t->cellWidget(1, column));
+            return item ? item->checkBox() : nullptr;
+        };
+
+        QCOMPARE(import("180,90,5,7,Polynomic5,2"), QStringList());
+        QVERIFY(m.nodes().at(1).speedGiven && m.nodes().at(1).accelerationGiven);
+        QVERIFY(box(2) && box(2)->isChecked());
+        QVERIFY(box(3) && box(3)->isChecked());
+
+        QCOMPARE(import("180,90,,,Polynomic5,2"), QStringList());
+        QVERIFY(!m.nodes().at(1).speedGiven && !m.nodes().at(1).accelerationGiven);
+        QVERIFY(box(2) && !box(2)->isChecked());
+        QVERIFY(box(3) && !box(3)->isChecked());
+        auto *speed = qobject_cast<WTableItem *>(t->cellWidget(1, 2));
+        QVERIFY(!speed->valueEdit()->isEnabled());
+
+        // The focus passing through the fields gives no speed either.
+        QTest::mouseClick(speed->valueEdit(), Qt::LeftButton);
+        t->setFocus();
+        QVERIFY(!m.nodes().at(1).speedGiven);
+        // A box checked again by the user still gives its value.
+        QTest::mouseClick(box(2), Qt::LeftButton);
+        TV_TRY_VERIFY(speed->valueEdit()->hasFocus());
+        speed->valueEdit()->selectAll();
+        QTest::keyClicks(speed->valueEdit(), QStringLiteral("3.5"));
+        QTest::keyClick(speed->valueEdit(), Qt::Key_Return);
+        QVERIFY(m.nodes().at(1).speedGiven);
+        QCOMPARE(m.nodes().at(1).speed, 3.5);
     }
 
     // Files at the edges Import Node takes: 127 key nodes after the start node (128 with

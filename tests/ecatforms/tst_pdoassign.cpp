@@ -108,6 +108,30 @@ private slots:
         QCOMPARE(topTexts(rxTree), (QStringList{"Outputs 1600", "Outputs 1601"}));
     }
 
+    // A drive the user put in the easy form stays in it when it is shown again after the
+    // dialog cleared its easy-form choice (another slave added, the network reopened):
+    // only a drive never in the easy form moves to the advanced one.
+    void easyFormSurvivesBeingShownAgain()
+    {
+        auto page = shownPage({freshDrive(9)}, 0);
+        QTest::mouseClick(child<QRadioButton>(page.get(), "radioButton_normalMode"),
+                          Qt::LeftButton);
+        QCOMPARE(ecatSlaveList.at(0).expertMode, 0);
+        const QStringList rx = entryNames(device().rxPdos.last());
+        QCOMPARE(rx, easyRx + QStringList{"Target Velocity"});
+        const int pdos = device().rxPdos.size();
+
+        page->easyModeChosen = false; // what adding another slave does
+        ecatModified = false;
+        page->showSlaveNormal();
+        QCOMPARE(ecatSlaveList.at(0).expertMode, 0);
+        QVERIFY(child<QRadioButton>(page.get(), "radioButton_normalMode")->isChecked());
+        QCOMPARE(device().rxPdos.size(), pdos);
+        QCOMPARE(entryNames(device().rxPdos.last()), rx);
+        QCOMPARE(entryNames(device().txPdos.last()), easyTx + QStringList{"Actual Velocity"});
+        QVERIFY(!ecatModified); // showing a slave is no change
+    }
+
     // After easy form with velocity, the advanced form's mode buttons leave the device's
     // own PDOs alone, even where an entry sits at the velocity pair's old position.
     void advancedFormKeepsOwnEntries()

@@ -200,6 +200,23 @@ private slots:
         QTest::mouseClick(editor.findChild<QPushButton *>(QStringLiteral("deleteButton")),
                           Qt::LeftButton);
         QVERIFY(txPdo(2).entries.isEmpty());
+        QVERIFY(!ecatModified); // nothing deleted, nothing to save
+
+        {
+            tvtest::ScriptedInteraction cancelled;
+            cancelled.answerDialog([](QDialog *dialog) {
+                auto *box = dialog->findChild<QGroupBox *>(QStringLiteral("customizeBox"));
+                box->setChecked(true);
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cancelButton")),
+                                  Qt::LeftButton);
+                box->setChecked(false); // the box keeps its state for the next run
+                return dialog->result();
+            });
+            QTest::mouseClick(editor.findChild<QPushButton *>(QStringLiteral("addButton")),
+                              Qt::LeftButton);
+            QVERIFY(txPdo(2).entries.isEmpty());
+            QVERIFY(!ecatModified);
+        }
 
         tvtest::ScriptedInteraction seam;
         seam.answerDialog([](QDialog *dialog) {
@@ -214,6 +231,7 @@ private slots:
         QTest::mouseClick(editor.findChild<QPushButton *>(QStringLiteral("addButton")),
                           Qt::LeftButton);
         QCOMPARE(txPdo(2).entries.size(), 2);
+        QVERIFY(ecatModified); // the added entry is a change the network's close asks about
         const EsiEntry &typed = txPdo(2).entries.at(1);
         QVERIFY(typed.index.isEmpty() && typed.name.isEmpty() && typed.bitLen.isEmpty());
         QCOMPARE(table->rowCount(), 1);
@@ -253,9 +271,11 @@ private slots:
         editor.fillEntryTable();
         auto *table = editor.findChild<QTableWidget *>(QStringLiteral("entryTable"));
         table->selectRow(1);
+        QVERIFY(!ecatModified);
         QTest::mouseClick(editor.findChild<QPushButton *>(QStringLiteral("deleteButton")),
                           Qt::LeftButton);
         QCOMPARE(entryNames(txPdo(1)), QStringList{"Statusword"});
+        QVERIFY(ecatModified); // the deletion is a change the network's close asks about
         QCOMPARE(table->currentRow(), 0);
 
         pdoEditPosition = 9;

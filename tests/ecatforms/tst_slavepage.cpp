@@ -9,6 +9,7 @@
 #include "textfit.h"
 #include "translationscope.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -134,9 +135,10 @@ private slots:
     {
         QTest::addColumn<QString>("firstDesc");
         QTest::addColumn<int>("current");
+        // The first op mode is the one written, DC or not: the box shows it.
         QTest::newRow("first is DC") << "DC-Synchron" << 0;
-        QTest::newRow("first is not DC") << "Free" << 1;
-        QTest::newRow("case counts") << "dc sync" << 1;
+        QTest::newRow("first is not DC") << "Free" << 0;
+        QTest::newRow("lower case") << "dc sync" << 0;
     }
 
     void dcModeShown()
@@ -150,6 +152,7 @@ private slots:
         auto *combo = child<QComboBox>(page.get(), "comboBox_DcMode");
         QCOMPARE(combo->count(), 3);
         QCOMPARE(combo->currentIndex(), current);
+        QCOMPARE(combo->currentText(), opModeDescs().first());
         QCOMPARE(child<QLineEdit>(page.get(), "lineEdit_SyncCycle")->text(),
                  QStringLiteral("2000"));
         QCOMPARE(child<QLabel>(page.get(), "label_syncUnitCycle")->text(), QStringLiteral("2000"));
@@ -171,6 +174,29 @@ private slots:
         QCOMPARE(opModeDescs(), (QStringList{"DC-Synchron", "DC external"}));
         QCOMPARE(modeSelect.count(), 2);
         QVERIFY(ecatModified);
+    }
+
+    // The op mode written is the one the box shows: whichever item is chosen, also the
+    // one already shown chosen again from the list, or the third of three.
+    void chosenDcModeIsTheOneWritten()
+    {
+        auto page = shownPage({shownDrive()}, 0);
+        auto *combo = child<QComboBox>(page.get(), "comboBox_DcMode");
+        child<QTabWidget>(page.get(), "tabWidget_slaveEdit")->setCurrentIndex(2);
+        QCOMPARE(combo->count(), 3);
+        const QStringList items{combo->itemText(0), combo->itemText(1), combo->itemText(2)};
+        for (int index : {2, 2, 0, 1, 1, 0}) {
+            combo->showPopup();
+            QAbstractItemView *list = combo->view();
+            QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+            const QModelIndex at = list->model()->index(index, 0);
+            list->scrollTo(at);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(at).center());
+            TV_TRY_VERIFY(!list->window()->isVisible());
+            QCOMPARE(combo->currentText(), items.at(index));
+            QCOMPARE(opModeDescs().value(0), items.at(index));
+            QCOMPARE(opModeDescs().size(), 3);
+        }
     }
 
     void syncUnitCycle_data()
@@ -214,7 +240,15 @@ private slots:
         auto *custom = child<QLineEdit>(page.get(), "lineEdit_userDefineCycle");
         QVERIFY(custom->isEnabled());
         QVERIFY(!child<QComboBox>(page.get(), "comboBox_syncCycleSelect")->isEnabled());
+        const EsiOpMode &mode = ecatSlaveList.at(0).devices.at(1).opModes.at(1);
+        // A text that is no number is taken as 0, and the field then says so: it never
+        // shows a cycle the configuration does not hold.
         custom->setFocus();
+        custom->selectAll();
+        QTest::keyClicks(custom, QStringLiteral("15OO"));
+        QTest::keyClick(custom, Qt::Key_Return);
+        QCOMPARE(mode.cycleTimeSync0, QStringLiteral("0"));
+        QCOMPARE(custom->text(), QStringLiteral("0"));
         custom->selectAll();
         QTest::keyClicks(custom, QStringLiteral("1500"));
         QTest::keyClick(custom, Qt::Key_Return);
@@ -222,7 +256,7 @@ private slots:
         shift->setFocus();
         QTest::keyClicks(shift, QStringLiteral("abc"));
         QTest::keyClick(shift, Qt::Key_Return);
-        const EsiOpMode &mode = ecatSlaveList.at(0).devices.at(1).opModes.at(1);
+        QCOMPARE(shift->text(), QStringLiteral("0"));
         QCOMPARE(mode.cycleTimeSync0, QStringLiteral("1500"));
         QCOMPARE(mode.shiftTimeSync0, QStringLiteral("0"));
         QCOMPARE(child<QLabel>(page.get(), "label_syncUnitCycle")->text(), QStringLiteral("1500"));

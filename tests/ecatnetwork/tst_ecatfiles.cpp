@@ -16,6 +16,7 @@
 #include "enireader.h"
 #include "esimanager.h"
 #include "ethercatdlg.h"
+#include "ethercatpdolist.h"
 #include "linktest.h"
 #include "mainwindow.h"
 #include "projecttreedock.h"
@@ -387,8 +388,19 @@ private slots:
             m_ui->clear();
             contextMenu(dlg, master, "Delete selected slave");
             QCOMPARE(nodeTexts(master), after);
-            // The records go and are renumbered with the nodes.
+            // The records go and are renumbered with the nodes; the slaves left take the
+            // process-image addresses and device texts of their new places.
             QCOMPARE(recordTexts(), records);
+            for (int i = 0; i < after.size(); ++i)
+                QCOMPARE(ecatSlaveList.at(i).devices.at(1).type, after.at(i).section('|', 1));
+            if (!after.isEmpty()) {
+                QStringList inputs;
+                for (int e = 1; e < ecatSlaveList.at(0).devices.at(1).txPdos.at(1).entries.size();
+                     ++e)
+                    inputs
+                        << ecatSlaveList.at(0).devices.at(1).txPdos.at(1).entries.at(e).plcAddress;
+                QCOMPARE(inputs.value(0), QStringLiteral("X400"));
+            }
             QCOMPARE(ecatSlaveCount, after.size());
             QCOMPARE(ecatModified, !ticked.isEmpty());
             QCOMPARE(m_ui->messageTexts(), ticked.isEmpty()
@@ -841,6 +853,66 @@ private slots:
         }));
         if (!agree)
             QCOMPARE(bytesOf(savedFile()), saved);
+    }
+
+    // The editors' PDO operands follow the saved network only: the copy the monitor
+    // compares with, or a save the disk refuses, leaves them at the network on file, so
+    // a network closed unsaved is not what the program is checked and compiled against.
+    void pdoOperandsFollowTheSavedNetwork_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("monitor compares") << "monitor";
+        QTest::newRow("save on a full disk") << "full disk";
+        QTest::newRow("emptied, closed with Yes") << "emptied";
+    }
+    void pdoOperandsFollowTheSavedNetwork()
+    {
+        QFETCH(QString, way);
+        const auto slaves = [] {
+            QStringList names;
+            EtherCatPdoList().pdoVariableNames(QStringLiteral("SlaveId"), QString(), QString(),
+                                               names, false);
+            return names;
+        };
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            importEsi({"dio_pair.xml"}, dlg);
+            addDevice(dlg, "DIO-8");
+            fileMenu(dlg, "Save Config");
+            QCOMPARE(slaves(), QStringList{"Slave_0"});
+        }));
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            addDevice(dlg, "DIO-8");
+            m_ui->clear();
+            if (way == "monitor") {
+                const QString downloaded = ecatConfigUid;
+                ecatConfigUid = QString(32, 'f');
+                QTest::mouseClick(dlg->monitorButton(), Qt::LeftButton);
+                ecatConfigUid = downloaded;
+                QCOMPARE(m_ui->messageTexts(),
+                         QStringList{"The current configuration has been changed,please "
+                                     "download or restore before monitoring."});
+            } else if (way == "full disk") {
+                tvtest::WriteBudget budget(0);
+                fileMenu(dlg, "Save Config");
+                QCOMPARE(m_ui->messageTexts().size(), 1);
+                QVERIFY(ecatModified);
+            } else {
+                for (int k = 0; k < 2; ++k)
+                    contextMenu(dlg, dlg->masterNode()->child(0), "Remove slave", true);
+                QCOMPARE(dlg->masterNode()->childCount(), 0);
+            }
+            QCOMPARE(slaves(), QStringList{"Slave_0"});
+            m_ui->clear();
+            m_ui->answerButton(way == "emptied" ? QMessageBox::Yes : QMessageBox::No);
+            QVERIFY(dlg->close());
+        }));
+        if (way == "emptied") {
+            QVERIFY(!QFile::exists(savedFile()));
+            QCOMPARE(slaves(), QStringList());
+            return;
+        }
+        QCOMPARE(eniSlaveNames(savedFile()), QStringList{"Slave_0  DIO-8"});
+        QCOMPARE(slaves(), QStringList{"Slave_0"});
     }
 
     // A project shows only the network its own file holds: after a project with a network

@@ -525,6 +525,11 @@ private slots:
             // The analog slave in between takes no bits: the moved digital one follows on.
             if (entry == "Node up")
                 QCOMPARE(entryAddresses(2, true), octal('X', 0440, 8));
+            // A copy takes process-image words of its own, next to its original's.
+            if (entry == "Copy new") {
+                QCOMPARE(entryAddresses(2, true), QStringList({"W0", "W1"}));
+                QCOMPARE(entryAddresses(3, true), QStringList({"W8", "W9"}));
+            }
         }));
     }
 

@@ -84,6 +84,23 @@ private slots:
         QCOMPARE(treeTexts(again.tree()), treeTexts(dlg.tree()));
     }
 
+    // An index that cannot be written is no import: the user is told, the tree and the
+    // device list stay as they were.
+    void unwritableIndexIsNoImport()
+    {
+        QVERIFY(QDir().mkpath(iniPath())); // a folder where the index file would go
+        tvtest::ScriptedInteraction ui;
+        esimanager dlg;
+        QSignalSpy updated(&dlg, &esimanager::updateEsi);
+        connect(&dlg, &esimanager::checkRepeatSig, this, [](bool &, EtherCATInfo) {});
+        const QStringList before = treeTexts(dlg.tree());
+        ui.answerText(fixturePath("dio_pair.xml"));
+        QTest::mouseClick(dlg.findChild<QPushButton *>("esi_push_addfile"), Qt::LeftButton);
+        QCOMPARE(ui.messageTexts(), QStringList{"Failed to import ESI file"});
+        QCOMPARE(updated.count(), 0);
+        QCOMPARE(treeTexts(dlg.tree()), before);
+    }
+
     void refusedImports_data()
     {
         QTest::addColumn<QString>("file");

@@ -582,6 +582,50 @@ private slots:
         QCOMPARE(values.last(), QStringLiteral("K5"));
         QVERIFY(table->grab().save(QCoreApplication::applicationDirPath() + "/motion-symbols.png"));
     }
+
+    // A language switch re-texts the open table and the notes the editors' tooltips take;
+    // the constants and their addresses stay.
+    void motionSymbolsFollowTheLanguage()
+    {
+        const QString path = m_shell->home().path("projects/Axes.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"), {"MAIN"},
+                                       QStringLiteral("RZ50")));
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        QVERIFY(clickTreeEntry(QStringLiteral("MotContSymbol")));
+        auto *w = qobject_cast<symbolWnd *>(
+            window().middleWin()->findWnd(WND_SYMBOL, QStringLiteral("MotContSymbol")));
+        QVERIFY(w);
+        symbolTableEnum *table = w->enumTable();
+        QVERIFY(table);
+        const auto texts = [table] {
+            QStringList all;
+            for (int r = 0; r < table->rowCount(); ++r)
+                for (int c = 0; c < 3; ++c)
+                    all << (table->item(r, c) ? table->item(r, c)->text() : QString());
+            return all;
+        };
+        const auto note = [table] {
+            QString symbol, note;
+            table->enumSymbolAndNote(QStringLiteral("AxisId"), QStringLiteral("K1"), symbol, note);
+            return symbol + '|' + note;
+        };
+        const QStringList english = texts();
+        QCOMPARE(table->item(1, 2)->text(), QStringLiteral("Real axis"));
+        QCOMPARE(note(), QStringLiteral("Axis1|Real axis"));
+
+        window().switchLanguage(1);
+        TV_TRY_COMPARE(table->item(1, 2)->text(), QStringLiteral("实轴"));
+        QCOMPARE(note(), QStringLiteral("Axis1|实轴"));
+        QCOMPARE(table->rowCount(), english.size() / 3);
+        QCOMPARE(table->item(1, 0)->text().trimmed(), QStringLiteral("Axis1"));
+        QCOMPARE(table->item(1, 1)->text(), QStringLiteral("K1"));
+        QCOMPARE(window().middleWin()->symbolToAddress(QStringLiteral("Axis8")),
+                 QStringLiteral("K8"));
+
+        window().switchLanguage(0);
+        TV_TRY_COMPARE(texts(), english);
+        QCOMPARE(note(), QStringLiteral("Axis1|Real axis"));
+    }
 };
 
 bool TestMotionRoad::treeClick(const QString &text, bool twice)

@@ -88,9 +88,10 @@ int tappetActionFromText(const QString &text)
     return 0;
 }
 
+// Every digit the value holds: two close nodes must not read as the same number.
 QString numberText(double v)
 {
-    return QString::number(v, 'g', 6);
+    return tv::exactNumberText(v);
 }
 
 QList<_sMC_CamNode> nodesUnder(QList<_sMC_CamNode> nodes, const ChartSettings &s)

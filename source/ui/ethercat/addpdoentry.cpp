@@ -1,6 +1,7 @@
 #include "addpdoentry.h"
 
 #include "ecatrecordaccess.h"
+#include "ecatstate.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -192,6 +193,7 @@ void addpdoentry::buttonOkClicked()
             if (pdo->entries.isEmpty())
                 pdo->entries.append(EsiEntry());
             pdo->entries.append(entry);
+            ecatModified = true; // the record changed: closing the network asks to save it
         }
     }
     accept();

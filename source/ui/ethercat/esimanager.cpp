@@ -151,13 +151,15 @@ bool esimanager::treeHasText(const QString &text) const
     return false;
 }
 
-void esimanager::writeEsiSetting(const QString &group, const QString &key, const QString &value)
+bool esimanager::writeEsiSetting(const QString &group, const QString &key, const QString &value)
 {
     const QString iniPath = projectEtherCatIniPath();
     if (iniPath.isEmpty())
-        return;
+        return false;
     QSettings index(iniPath, QSettings::IniFormat);
     index.setValue(group + QLatin1Char('/') + key, value);
+    index.sync();
+    return index.status() == QSettings::NoError;
 }
 
 void esimanager::on_esi_push_addfile_clicked()
@@ -224,20 +226,37 @@ void esimanager::on_esi_push_addfile_clicked()
     vendor->setText(0, vendorName);
     auto *file = new QTreeWidgetItem(vendor);
     file->setText(0, fileName);
-    writeEsiSetting(fileName, QStringLiteral("VENDOR_ID"), info.vendorId);
-    writeEsiSetting(fileName, QStringLiteral("VENDOR_NAME"), vendorName);
+    bool indexed = writeEsiSetting(fileName, QStringLiteral("VENDOR_ID"), info.vendorId);
+    indexed = writeEsiSetting(fileName, QStringLiteral("VENDOR_NAME"), vendorName) && indexed;
     for (int d = 1; d < info.devices.size(); ++d) {
         const EsiDevice &device = info.devices.at(d);
         const QString n = QString::number(d);
         auto *node = new QTreeWidgetItem(file);
         node->setText(0, device.type);
         node->setForeground(0, QBrush(DeviceColour));
-        writeEsiSetting(fileName, QStringLiteral("DEVICE_NAME") + n, device.type);
-        writeEsiSetting(fileName, QStringLiteral("PRODUCT_CODE") + n, device.productCode);
-        writeEsiSetting(fileName, QStringLiteral("REVISION_NUMBER") + n, device.revisionNo);
+        indexed =
+            writeEsiSetting(fileName, QStringLiteral("DEVICE_NAME") + n, device.type) && indexed;
+        indexed =
+            writeEsiSetting(fileName, QStringLiteral("PRODUCT_CODE") + n, device.productCode) &&
+            indexed;
+        indexed =
+            writeEsiSetting(fileName, QStringLiteral("REVISION_NUMBER") + n, device.revisionNo) &&
+            indexed;
         const int at = device.name.indexOf(QLatin1Char('@'));
         if (at >= 0)
-            writeEsiSetting(fileName, QStringLiteral("Slot_NUMBER") + n, device.name.mid(at + 1));
+            indexed = writeEsiSetting(fileName, QStringLiteral("Slot_NUMBER") + n,
+                                      device.name.mid(at + 1)) &&
+                      indexed;
+    }
+    // The device list is read from the index: a file the index does not hold whole was
+    // not imported, whatever was copied.
+    if (!indexed) {
+        delete vendor;
+        QSettings index(projectEtherCatIniPath(), QSettings::IniFormat);
+        index.remove(fileName);
+        progress.cancel();
+        tv::ui::critical(this, tr("Error"), tr("Failed to import ESI file"));
+        return;
     }
     emit updateEsi();
     progress.setValue(200000);

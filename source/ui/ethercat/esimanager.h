@@ -24,7 +24,8 @@ public:
     static bool loadEsiFile(const QString &path, EtherCATInfo *info, int mode, esiInfo_s identity);
     static void expandArrayObjects(EtherCATInfo &info);
     static void splitSlots(EtherCATInfo &info);
-    static void writeEsiSetting(const QString &group, const QString &key, const QString &value);
+    // False when the index could not be written.
+    static bool writeEsiSetting(const QString &group, const QString &key, const QString &value);
     // The folder the library's ESI files lie in.
     static QString esiFolder();
     // The ESI file of that name the open project uses: its own copy, which it brought or

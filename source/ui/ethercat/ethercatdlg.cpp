@@ -507,7 +507,15 @@ bool EtherCatDlg::saveConfig(bool temporary)
         if (!temporary)
             reportWriteFailure(path, writer.errorString());
     }
+    // The editors check and compile against the network on file: a comparison copy or a
+    // refused write leaves them at the saved one.
+    if (written && !temporary)
+        publishPdoLists();
+    return written;
+}
 
+void EtherCatDlg::publishPdoLists()
+{
     QList<SlavePdoNames> names;
     QList<SlavePdoNames> addresses;
     for (const EtherCATInfo &slave : qAsConst(ecatSlaveList)) {
@@ -549,7 +557,6 @@ bool EtherCatDlg::saveConfig(bool temporary)
         }
     }
     EtherCatPdoList().setLists(names, addresses);
-    return written;
 }
 
 void EtherCatDlg::reportWriteFailure(const QString &path, const QString &cause)
@@ -717,9 +724,10 @@ bool EtherCatDlg::confirmClose()
             return false;
         if (answer == UI::Yes) {
             // A configuration that could not be saved keeps the dialog open.
-            if (empty)
-                ecatproject::removeNetwork(saved);
-            else if (!saveConfig(false))
+            if (empty) {
+                if (ecatproject::removeNetwork(saved))
+                    publishPdoLists();
+            } else if (!saveConfig(false))
                 return false;
         }
     }
@@ -835,8 +843,13 @@ void EtherCatDlg::delSlavesSlot()
         m_selectAction->setCheckable(false);
         ++i;
     }
-    if (!deleted)
+    if (!deleted) {
         tv::ui::information(this, tr("Warning"), tr("Slaves not selected or deleted."));
+        return;
+    }
+    // The slaves left move up: their process-image addresses and device texts follow, as
+    // after any other removal.
+    assignAddresses();
 }
 
 void EtherCatDlg::removeSlaveOne()
@@ -908,6 +921,8 @@ void EtherCatDlg::copyAddSlaveOne()
     m_slavePage->appendPdoNameSlots(m_slavePage->txPdoNameLists().value(ecatCurrentSlave, none),
                                     m_slavePage->rxPdoNameLists().value(ecatCurrentSlave, none));
     m_slavePage->easyModeChosen = false;
+    // The copy gets process-image addresses of its own, never its original's.
+    assignAddresses();
     ecatSlaveCount = slaveCount();
     ecatModified = true;
 }

@@ -56,6 +56,7 @@ public:
     // False (and, for the saved configuration, the user told why) when the file could
     // not be written; the old file stays.
     bool saveConfig(bool temporary);
+    void publishPdoLists();
     // True when nothing is kept, or the user agreed that the network shown replaces the
     // saved configuration the dialog could not show whole.
     bool replacesKeptConfig();

@@ -2,6 +2,7 @@
 
 #include "addpdoentry.h"
 #include "ecatrecordaccess.h"
+#include "ecatstate.h"
 #include "userinteraction.h"
 
 #include <QFont>
@@ -128,7 +129,9 @@ void pdoeditor::pdoEntryDelete()
     entryTable->selectRow(0);
     entryTable->setFocus();
     if (EsiPdoMembers *pdo = ecatrec::currentPdo(pdoDirection, pdoEditPosition)) {
-        if (row + 1 < pdo->entries.size())
+        if (row + 1 < pdo->entries.size()) {
             pdo->entries.removeAt(row + 1);
+            ecatModified = true; // the record changed: closing the network asks to save it
+        }
     }
 }

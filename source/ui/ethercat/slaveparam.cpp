@@ -17,6 +17,14 @@ namespace {
 const QString listedRx = ecatrec::customRxName();
 const QString listedTx = ecatrec::customTxName();
 
+// A drive whose lists end in the ready-made pair was put in the easy form by the user.
+bool holdsReadyMadePdos(EtherCATInfo *slave)
+{
+    const EsiDevice *d = ecatrec::device(slave);
+    return d && ((d->rxPdos.size() > 1 && d->rxPdos.last().name == listedRx) ||
+                 (d->txPdos.size() > 1 && d->txPdos.last().name == listedTx));
+}
+
 template <typename Pdo>
 QTreeWidgetItem *pdoItem(QTreeWidget *tree, const Pdo &pdo, int position, bool expert)
 {
@@ -147,9 +155,10 @@ void slaveparam::fillDcClock(const QList<EsiOpMode> &modes)
     ui->lineEdit_SyncCycle->setText(cycle);
     ui->label_syncUnitCycle->setText(cycle);
     ui->lineEdit_userDefineCycle->setText(cycle);
-    if (ui->comboBox_DcMode->count() >= 2 &&
-        !ui->comboBox_DcMode->itemText(0).startsWith(QLatin1String("DC")))
-        ui->comboBox_DcMode->setCurrentIndex(1);
+    // The box shows the op mode the configuration is written with: the first one. (Showing
+    // a DC mode further down as chosen let a free-run slave pass for a synchronised one.)
+    if (ui->comboBox_DcMode->count() > 0)
+        ui->comboBox_DcMode->setCurrentIndex(0);
 }
 
 void slaveparam::recordPdoName(bool tx, const QString &name)
@@ -272,7 +281,9 @@ void slaveparam::syncModeButtons()
         ui->radio_torMode->setChecked(true);
     if (slave->expertMode == 1) {
         ui->radioButton_expertMode->setChecked(true);
-    } else if (!easyModeChosen && slave->slaveType == 1) {
+    } else if (!easyModeChosen && slave->slaveType == 1 && !holdsReadyMadePdos(slave)) {
+        // Only a drive never put in the easy form goes to the advanced one: showing a
+        // drive the user set up in the easy form must not take its ready-made PDOs away.
         on_radioButton_expertMode_clicked();
         return;
     } else {
@@ -351,10 +362,18 @@ void slaveparam::on_comboBox_DcMode_activated(int index)
     EsiDevice *d = ecatrec::device(ecatrec::currentSlave());
     if (!d)
         return;
-    const int first = index == 0 ? 1 : index;
-    if (first < 1 || first + 1 >= d->opModes.size())
+    // The configuration is written with the op mode in first place: the chosen one goes
+    // there, whatever the list's order after earlier choices, so that choosing the shown
+    // item again, or the third of three, never writes another than the one shown.
+    const QString chosen = ui->comboBox_DcMode->itemText(index);
+    int at = -1;
+    for (int m = 1; m < d->opModes.size() && at < 0; ++m)
+        if (d->opModes.at(m).desc == chosen)
+            at = m;
+    if (at < 1)
         return;
-    d->opModes.swapItemsAt(first, first + 1);
+    if (at != 1)
+        d->opModes.swapItemsAt(1, at);
     ecatModified = true;
     emit slaveModeSelect();
 }
@@ -387,6 +406,8 @@ void slaveparam::on_comboBox_syncCycleSelect_currentIndexChanged(const QString &
 void slaveparam::on_lineEdit_userDefineCycle_editingFinished()
 {
     const QString value = QString::number(ui->lineEdit_userDefineCycle->text().toInt());
+    // The field shows what the configuration now holds: a text that is no number is 0.
+    ui->lineEdit_userDefineCycle->setText(value);
     ui->label_syncUnitCycle->setText(value);
     if (EsiOpMode *mode = unit0OpMode())
         mode->cycleTimeSync0 = value;
@@ -396,8 +417,10 @@ void slaveparam::on_lineEdit_userDefineCycle_editingFinished()
 void slaveparam::on_lineEdit_shiftTime_editingFinished()
 {
     ecatModified = true;
+    const QString value = QString::number(ui->lineEdit_shiftTime->text().toInt());
+    ui->lineEdit_shiftTime->setText(value);
     if (EsiOpMode *mode = unit0OpMode())
-        mode->shiftTimeSync0 = QString::number(ui->lineEdit_shiftTime->text().toInt());
+        mode->shiftTimeSync0 = value;
 }
 
 void slaveparam::on_radioButton_cycleSelect_clicked()

@@ -4,6 +4,7 @@
 #include "project.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHeaderView>
 
 namespace {
@@ -160,6 +161,13 @@ symbolTableEnum::symbolTableEnum(const QString &title, QWidget *parent)
     : QTableWidget(parent)
 {
     setWindowTitle(title);
+    build();
+}
+
+symbolTableEnum::~symbolTableEnum() = default;
+
+void symbolTableEnum::build()
+{
     const bool rz60 = isRZ60();
     const project *p = project::instance();
     const bool td60 = !rz60 && p && p->pointCount() == QLatin1String("60TD");
@@ -169,7 +177,18 @@ symbolTableEnum::symbolTableEnum(const QString &title, QWidget *parent)
     buildLists(axes, groups, rz60);
 }
 
-symbolTableEnum::~symbolTableEnum() = default;
+void symbolTableEnum::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        clear();
+        clearSpans();
+        for (QList<MotionEnumItem> &list : m_lists)
+            list.clear();
+        m_addressOfSymbol.clear();
+        build();
+    }
+    QTableWidget::changeEvent(event);
+}
 
 void symbolTableEnum::buildTable(int axes, int groups, bool rz60)
 {

@@ -323,7 +323,8 @@ void electronicCamDiagram::moveMarkerSlot(QPoint pos)
     }
     m_cross->setValue(s);
     const QString text =
-        QStringLiteral("%1,%2").arg(cam::numberText(s.x()), cam::numberText(s.y()));
+        // A pointer read-out of a sampled curve: six digits are enough to read.
+        QStringLiteral("%1,%2").arg(QString::number(s.x(), 'g', 6), QString::number(s.y(), 'g', 6));
     m_label->setLabel(QwtText(text));
     const QFontMetrics fm{QFont()};
     const double w = fm.horizontalAdvance(text);

@@ -96,6 +96,17 @@ void WTableItem::setCellEnabled(bool on)
         m_edit->setEnabled(false);
 }
 
+void WTableItem::showGiven(bool given)
+{
+    if (given) {
+        m_check->setChecked(true);
+        return;
+    }
+    const QSignalBlocker block(m_check);
+    m_check->setChecked(false);
+    m_edit->setEnabled(false);
+}
+
 void WTableItem::onChecked(bool state)
 {
     if (state) {
@@ -312,10 +323,8 @@ void PointTable::curvePointsSlot(_sMC_CamProperty &, QList<_sMC_CamNode> &camNod
         s->valueEdit()->setText(f4(n.speed));
         a->valueEdit()->setText(f4(n.acceleration));
         enableFor(r, n.curveType);
-        if (n.speedGiven)
-            s->checkBox()->setChecked(true);
-        if (n.accelerationGiven)
-            a->checkBox()->setChecked(true);
+        s->showGiven(n.speedGiven);
+        a->showGiven(n.accelerationGiven);
         setText(r, 4, curveText(n.curveType), true);
         setText(r, 5, QString::number(n.pitch, 'f', 2), false);
     }

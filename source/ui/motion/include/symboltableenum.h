@@ -36,7 +36,13 @@ public:
 
     static constexpr int kGroups = 14;
 
+protected:
+    // A language switch shows the headings, descriptions and notes in the new language,
+    // and the editors' tooltips take the notes in it too.
+    void changeEvent(QEvent *event) override;
+
 private:
+    void build();
     void buildTable(int axes, int groups, bool rz60);
     void buildLists(int axes, int groups, bool rz60);
     const QList<MotionEnumItem> *groupOf(const QString &parameter) const;

@@ -19,6 +19,9 @@ class WTableItem : public QWidget
 public:
     WTableItem(const QString &text, QWidget *parent);
     void setCellEnabled(bool on);
+    // A fill: the box shows whether the node gives its value. Cleared, it says so without
+    // reporting a change, since the node already holds none.
+    void showGiven(bool given);
     QCheckBox *checkBox() const { return m_check; }
     QLineEdit *valueEdit() const { return m_edit; }
 
