@@ -392,6 +392,97 @@ private slots:
         QCOMPARE(frame().networkCount(), 3);
     }
 
+    // Cells or networks holding a type code this model's catalogue lacks (copied in a
+    // project of another model) are refused whole with a word, in the network list and in
+    // the SFC code area, rather than pasted with empty cells.
+    void pasteOfTypesTheModelLacks_data()
+    {
+        QTest::addColumn<bool>("networks");
+        QTest::newRow("cells") << false;
+        QTest::newRow("networks") << true;
+    }
+    void pasteOfTypesTheModelLacks()
+    {
+        QFETCH(bool, networks);
+        int unknown = 1;
+        while (ins().definitionByType(unknown))
+            ++unknown;
+        const int ld = ins().definitionByName(QStringLiteral("LD"))->typeCode();
+        fbCellSnapshot known = cell(0, 0), lacking = cell(0, 1);
+        known.typeCode = ld;
+        lacking.typeCode = unknown;
+        if (networks) {
+            fbCellSnapshots whole = network(1);
+            whole[0] = known;
+            whole[0].rowCount = 1;
+            whole[1] = lacking;
+            whole[1].rowCount = 1;
+            setClipboard(fbClipboard::encode({whole}, {"n(cutNote)t"}, true, 1));
+        } else {
+            setClipboard(fbClipboard::encode({{known, lacking}}, {}, false, 0));
+        }
+        const QString refusal = codeAreaClipboard::unknownTypeText(unknown);
+        QVERIFY(refusal.contains(QString::number(unknown)));
+        makeFrame();
+        frame().setCurrentFocusPos(3, 0, 0);
+        tvtest::ScriptedInteraction ui;
+        frame().paste();
+        QCOMPARE(ui.messageTexts(), QStringList{refusal});
+        QCOMPARE(frame().undoStack()->count(), 0);
+        QCOMPARE(frame().networkCount(), 3);
+        QCOMPARE(cellText(frame(), 2, 0, 0), QString());
+        if (networks) {
+            frame().pasteNetworks();
+            QCOMPARE(ui.messageTexts(), (QStringList{refusal, refusal}));
+            QCOMPARE(frame().networkCount(), 3);
+            return;
+        }
+        SFCRightTableWidgetRZ50 area;
+        QStringList lines{"LD X7"};
+        area.showCell(1, 0, &lines, true);
+        area.setCurrentCell(2, 0);
+        area.paste();
+        QCOMPARE(ui.messageTexts(), (QStringList{refusal, refusal}));
+        QCOMPARE(area.undoStack()->count(), 0);
+        QVERIFY(!area.cellAt(2, 0) || !area.cellAt(2, 0)->element());
+    }
+
+    // A note or title that holds the network separator's text, with or without the
+    // backslashes that keep it apart, reads back as typed after Copy and Paste.
+    void networkTextsWithTheMarker_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("in the note") << "x(cutNote)y" << "t";
+        QTest::newRow("in the title") << "n" << "(cutNote)z";
+        QTest::newRow("in both") << "a(cutNote)" << "(cutNote)b(cutNote)";
+        QTest::newRow("escaped forms") << "(cutNote\\)" << "(cutNote\\\\)(cutNote";
+        QTest::newRow("plain") << "two\nlines" << "Pump";
+    }
+    void networkTextsWithTheMarker()
+    {
+        QFETCH(QString, note);
+        QFETCH(QString, title);
+        fbbody::Body b = body();
+        b.networks[1]->note = note;
+        b.networks[1]->title = title;
+        m_frame = std::make_unique<fbContentFrame>(0, false, nullptr);
+        m_frame->setBody(std::move(b));
+        m_frame->resize(1000, 700);
+        m_frame->show();
+        tvtest::ScriptedInteraction ui;
+        frame().setSelectedNetworks({1});
+        frame().copyPart();
+        frame().clearPartSelection();
+        frame().setCurrentFocusPos(3, 0, 0);
+        frame().paste();
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(frame().networkCount(), 4);
+        QCOMPARE(frame().item(2)->noteText(), note);
+        QCOMPARE(frame().item(2)->titleText(), title);
+        QCOMPARE(cellText(frame(), 2, 0, 0), QStringLiteral("LD M0"));
+    }
+
     // Cells go from a network to the SFC step code area and back; whole networks do not.
     void codeAreaBothWays()
     {

@@ -640,8 +640,18 @@ void SFCRightTableWidgetRZ50::paste()
 {
     SFCCodeCellSnapshots records;
     readClipboard(records);
-    if (records.isEmpty() ||
-        !codeAreaClipboard::relocate(records, m_model.currentRow(), m_model.currentColumn()))
+    if (records.isEmpty())
+        return;
+    QList<int> codes;
+    for (const SFCCodeCellSnapshot &r : qAsConst(records))
+        if (r.hasElement)
+            codes << r.typeCode;
+    const int unknown = codeAreaClipboard::firstUnknownType(codes);
+    if (unknown >= 0) {
+        tv::ui::information(this, tr("Tip"), codeAreaClipboard::unknownTypeText(unknown));
+        return;
+    }
+    if (!codeAreaClipboard::relocate(records, m_model.currentRow(), m_model.currentColumn()))
         return;
     SFCCodeCellSnapshots grid;
     m_model.snapshotGrid(grid);

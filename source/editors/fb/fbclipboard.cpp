@@ -11,6 +11,7 @@
 #include "globalstate.h"
 #include "userinteraction.h"
 
+#include "codeareaclipboard.h"
 #include "codeareamodel.h"
 
 #include <QApplication>
@@ -22,11 +23,24 @@
 
 namespace {
 
-const QString kCutNote = QStringLiteral("(cutNote)");
-
 void tip(QWidget *over, const QString &text)
 {
     tv::ui::information(over->window(), fbContentFrame::tr("Tip"), text);
+}
+
+// Cells of a type this model lacks would land as empty cells: the paste is refused whole.
+bool refusedUnknownTypes(QWidget *over, const QList<fbCellSnapshots> &groups)
+{
+    QList<int> codes;
+    for (const fbCellSnapshots &records : groups)
+        for (const fbCellSnapshot &r : records)
+            if (r.hasElement)
+                codes << r.typeCode;
+    const int unknown = codeAreaClipboard::firstUnknownType(codes);
+    if (unknown < 0)
+        return false;
+    tip(over, codeAreaClipboard::unknownTypeText(unknown));
+    return true;
 }
 
 } // namespace
@@ -111,7 +125,7 @@ namespace {
 
 QString networkText(const fbbody::Network &n)
 {
-    return n.note + kCutNote + n.title;
+    return fbClipboard::networkText(n.note, n.title);
 }
 
 } // namespace
@@ -195,6 +209,8 @@ void fbContentFrame::paste()
         tip(this, tr("Paste is empty"));
         return;
     }
+    if (refusedUnknownTypes(this, {m_clipCells}))
+        return;
     fbCellSnapshots records = m_clipCells;
     // The block lands with its first cell on the cursor, whole or not at all.
     if (!fbClipboard::relocate(records, m_currentNetwork, std::max(0, m_currentRow),
@@ -222,6 +238,8 @@ bool fbContentFrame::pasteNetworksRead()
         tip(this, tr("Paste is empty"));
         return false;
     }
+    if (refusedUnknownTypes(this, m_clipNetworks))
+        return false;
     const int index = std::clamp(m_currentNetwork, 0, std::max(0, networkCount() - 1));
     m_undoStack->push(new fbPasteUndoAllCommand(this, index, m_clipNetworks, m_clipTexts));
     if (m_monitoring)

@@ -1,5 +1,8 @@
 #include "codeareaclipboard.h"
 
+#include "insmodule.h"
+
+#include <QCoreApplication>
 #include <QDataStream>
 
 bool SFCCodeCellSnapshot::operator==(const SFCCodeCellSnapshot &o) const
@@ -160,6 +163,23 @@ bool relocate(SFCCodeCellSnapshots &records, int row, int column)
         r.column = int(r.column + dc);
     }
     return true;
+}
+
+int firstUnknownType(const QList<int> &typeCodes)
+{
+    insModule *ins = insModule::instance();
+    for (const int code : typeCodes)
+        if (code >= 0 && !(ins && ins->definitionByType(code)))
+            return code;
+    return -1;
+}
+
+QString unknownTypeText(int typeCode)
+{
+    return QCoreApplication::translate("codeAreaClipboard",
+                                       "The controller model has no instruction of type code "
+                                       "%1: nothing was pasted.")
+        .arg(typeCode);
 }
 
 } // namespace codeAreaClipboard

@@ -52,4 +52,10 @@ bool decode(const QByteArray &bytes, SFCCodeCellSnapshots &records);
 // rows beyond the limit: a paste places all of them or none.
 bool relocate(SFCCodeCellSnapshots &records, int row, int column);
 
+// The first of the type codes that the loaded model's catalogue does not hold, or -1.
+// Cells copied in a project of another model are refused whole with this text rather than
+// pasted with holes.
+int firstUnknownType(const QList<int> &typeCodes);
+QString unknownTypeText(int typeCode);
+
 } // namespace codeAreaClipboard
