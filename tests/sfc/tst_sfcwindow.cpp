@@ -1615,6 +1615,44 @@ private slots:
         QVERIFY(!sfc->currentView()->monitorRunning());
     }
 
+    // An operand renamed across the programs (as a symbol renamed in the table does)
+    // reaches the steps of every block, shown or not, and the step ladder shown follows;
+    // the uses asked for are those of every block.
+    void renameReachesEveryBlock()
+    {
+        FileSpec other;
+        other.header = QStringLiteral("Other");
+        other.number = 1;
+        other.cells = {{0, 0, 1, 1, false, QString(), {"LD\tX0", "OUT\tY1"}}};
+        m_path = m_shell->home().path("projects/Rename.tvp");
+        QVERIFY(makeSfcProject(
+            m_path, {{"000:Block", fileBytes(fullChart())}, {"001:Other", fileBytes(other)}}));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
+        SFCLeftTableView *view = sfc->currentView();
+        view->setFocus();
+        clickCell(view, 3, 2);
+        QCOMPARE(*sfc->rightWidget()->shownLines(), QStringList{"OUT\tY1"});
+        window().middleWin()->replaceOperandInAllPrograms(QStringLiteral("Y1"),
+                                                         QStringLiteral("Y5"));
+        QCOMPARE(view->chart().cellAt(3, 2)->lines(), QStringList{"OUT\tY5"});
+        QStringList otherLines;
+        for (SFCLeftTableView *v : sfc->blockViews())
+            if (v->title() == QLatin1String("Other"))
+                otherLines = v->chart().cellAt(0, 0)->lines();
+        QCOMPARE(otherLines, (QStringList{"LD\tX0", "OUT\tY5"}));
+        QVERIFY(!sfc->rightWidget()->isDirty());
+        QStringList shown;
+        sfc->rightWidget()->ladder()->collectInstructionUses(QStringLiteral("Y5"), shown);
+        QCOMPARE(shown, QStringList{"OUT Y5"});
+        QStringList uses;
+        sfc->collectInstructionUses(QStringLiteral("y5"), uses);
+        QCOMPARE(uses, (QStringList{"OUT Y5", "OUT Y5"}));
+    }
+
     // Edit > Copy in one block and Paste in another: the step lands three rows lower with
     // a fresh number and its lines and note; a row offset that changes row kinds pastes
     // nothing; Undo takes the paste back and frees the number; copying an empty cell is

@@ -310,16 +310,30 @@ void SFCRightWidget::gotoPos(int row, int column)
         m_codeArea->gotoCell(row, column);
 }
 
-void SFCRightWidget::replaceOperand(const QString &oldText, const QString &newText)
+void SFCRightWidget::replaceOperand(const QString &oldText, const QString &newText,
+                                    bool linesChanged)
 {
-    if (m_ladder)
-        m_ladder->replaceOperand(oldText, newText);
+    // The window renames the lines of every cell; the editor follows the shown ones:
+    // renamed in place while it holds edits not yet converted, else shown anew.
+    if (isDirty()) {
+        if (m_ladder)
+            m_ladder->replaceOperand(oldText, newText);
+        if (m_codeArea && m_codeArea->model().renameOperand(oldText, newText))
+            m_codeArea->refresh();
+    } else if (linesChanged && m_lines) {
+        showCell(m_kind, m_number, m_lines, false);
+    }
 }
 
 void SFCRightWidget::collectInstructionUses(const QString &text, QStringList &out) const
 {
+    // Only edits not yet converted: the window reads every cell's lines itself.
+    if (!isDirty())
+        return;
     if (m_ladder)
         m_ladder->collectInstructionUses(text, out);
+    if (m_codeArea)
+        m_codeArea->model().collectOperandUses(text, out);
 }
 
 bool SFCRightWidget::pasteInstructionList(const QList<QStringList> &block)
