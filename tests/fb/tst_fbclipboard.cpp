@@ -392,6 +392,27 @@ private slots:
         QCOMPARE(frame().networkCount(), 3);
     }
 
+    // A block whose first row lands on cells just like it (an empty row on an empty
+    // one) still pastes the rows below: the whole network tells whether the paste changes
+    // anything.
+    void blockWithAnUnchangedFirstRowPastes()
+    {
+        makeFrame();
+        selectBlock(3, 3, 4, 4);
+        frame().copyCells();
+        frame().item(0)->codeArea()->clearSelectionCells();
+        frame().setCurrentFocusPos(1, 1, 10);
+        tvtest::ScriptedInteraction ui;
+        frame().paste();
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(frame().undoStack()->count(), 1);
+        QCOMPARE(cellText(frame(), 0, 1, 10), QString());
+        QCOMPARE(cellText(frame(), 0, 2, 10), QStringLiteral("LD X4"));
+        QCOMPARE(cellText(frame(), 0, 2, 11), QStringLiteral("LD X5"));
+        frame().undo();
+        QCOMPARE(cellText(frame(), 0, 2, 10), QString());
+    }
+
     // Cells or networks holding a type code this model's catalogue lacks (copied in a
     // project of another model) are refused whole with a word, in the network list and in
     // the SFC code area, rather than pasted with empty cells.
