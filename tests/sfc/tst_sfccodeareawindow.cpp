@@ -445,6 +445,13 @@ private slots:
         uses.clear();
         sfc->collectInstructionUses(QStringLiteral("X0"), uses);
         QCOMPARE(uses, QStringList());
+        // No undo of the code brings the old name back: Undo, if offered, leaves it.
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 0, 0));
+        QString why;
+        ::tvtest::triggerAsUser(window().actionEdit()->undoAction, &why);
+        QCOMPARE(operandAt(area, 0, 0), QStringLiteral("X7"));
+        if (edited)
+            QCOMPARE(operandAt(area, 1, 0), QStringLiteral("X7"));
     }
 
     // An operand edited in place is an undo step of its own: the Undo of an instruction

@@ -314,14 +314,21 @@ void SFCRightWidget::replaceOperand(const QString &oldText, const QString &newTe
                                     bool linesChanged)
 {
     // The window renames the lines of every cell; the editor follows the shown ones:
-    // renamed in place while it holds edits not yet converted, else shown anew.
+    // renamed in place while it holds edits not yet converted, else shown anew. Its undo
+    // history goes either way, so that no undo brings the old name back into the code.
     if (isDirty()) {
+        QStringList uses;
+        collectInstructionUses(oldText, uses);
+        if (uses.isEmpty())
+            return;
         if (m_ladder)
             m_ladder->replaceOperand(oldText, newText);
         if (m_codeArea && m_codeArea->model().renameOperand(oldText, newText))
             m_codeArea->refresh();
+        clearUndoStack();
     } else if (linesChanged && m_lines) {
         showCell(m_kind, m_number, m_lines, false);
+        clearUndoStack();
     }
 }
 
