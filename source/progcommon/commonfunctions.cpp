@@ -194,7 +194,8 @@ namespace {
 // The name an operand token gives: a symbol's before its address, a quoted text whole.
 QString operandName(const QString &token, QString *address = nullptr)
 {
-    const int colon = token.startsWith(QLatin1Char('"')) ? -1 : int(token.indexOf(QLatin1Char(':')));
+    const int colon =
+        token.startsWith(QLatin1Char('"')) ? -1 : int(token.indexOf(QLatin1Char(':')));
     if (address)
         *address = colon < 0 ? QString() : token.mid(colon + 1);
     return colon < 0 ? token : token.left(colon);

@@ -474,11 +474,16 @@ private slots:
     {
         QTest::addColumn<QString>("note");
         QTest::addColumn<QString>("title");
-        QTest::newRow("in the note") << "x(cutNote)y" << "t";
-        QTest::newRow("in the title") << "n" << "(cutNote)z";
-        QTest::newRow("in both") << "a(cutNote)" << "(cutNote)b(cutNote)";
-        QTest::newRow("escaped forms") << "(cutNote\\)" << "(cutNote\\\\)(cutNote";
-        QTest::newRow("plain") << "two\nlines" << "Pump";
+        QTest::newRow("in the note") << "x(cutNote)y"
+                                     << "t";
+        QTest::newRow("in the title") << "n"
+                                      << "(cutNote)z";
+        QTest::newRow("in both") << "a(cutNote)"
+                                 << "(cutNote)b(cutNote)";
+        QTest::newRow("escaped forms") << "(cutNote\\)"
+                                       << "(cutNote\\\\)(cutNote";
+        QTest::newRow("plain") << "two\nlines"
+                               << "Pump";
     }
     void networkTextsWithTheMarker()
     {

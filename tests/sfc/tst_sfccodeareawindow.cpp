@@ -426,7 +426,7 @@ private slots:
             QVERIFY(area->isDirty());
         }
         window().middleWin()->replaceOperandInAllPrograms(QStringLiteral("x0"),
-                                                         QStringLiteral("X7"));
+                                                          QStringLiteral("X7"));
         QCOMPARE(chart.cellAt(3, 0)->lines(), (QStringList{"LD\tX7", "OUT\tY2"}));
         QCOMPARE(chart.cellAt(1, 0)->lines(), (QStringList{"LD\tX1", "TRAN"}));
         QCOMPARE(operandAt(area, 0, 0), QStringLiteral("X7"));

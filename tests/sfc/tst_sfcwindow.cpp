@@ -1637,7 +1637,7 @@ private slots:
         clickCell(view, 3, 2);
         QCOMPARE(*sfc->rightWidget()->shownLines(), QStringList{"OUT\tY1"});
         window().middleWin()->replaceOperandInAllPrograms(QStringLiteral("Y1"),
-                                                         QStringLiteral("Y5"));
+                                                          QStringLiteral("Y5"));
         QCOMPARE(view->chart().cellAt(3, 2)->lines(), QStringList{"OUT\tY5"});
         QStringList otherLines;
         for (SFCLeftTableView *v : sfc->blockViews())
