@@ -392,6 +392,70 @@ private slots:
         QCOMPARE(frame().networkCount(), 3);
     }
 
+    // An element's note goes with it through Copy and Paste: cells and whole networks of
+    // a function block, and cells to the SFC code area and back.
+    void notesTravelWithTheirElements()
+    {
+        makeFrame();
+        frame().item(0)->codeArea()->cellAt(0, 0)->element()->setComment(QStringLiteral("start"));
+        selectBlock(0, 0, 0, 1);
+        frame().copyCells();
+        frame().item(0)->codeArea()->clearSelectionCells();
+        frame().setCurrentFocusPos(3, 0, 0);
+        tvtest::ScriptedInteraction ui;
+        frame().paste();
+        const codeAreaCell *pasted = frame().item(2)->codeArea()->cellAt(0, 0);
+        QVERIFY(pasted && pasted->element());
+        QCOMPARE(pasted->element()->comment(), QStringLiteral("start"));
+        QCOMPARE(frame().item(2)->codeArea()->cellAt(0, 1)->element()->comment(), QString());
+
+        SFCRightTableWidgetRZ50 area;
+        QStringList lines{"LD X7", "OUT Y7"};
+        area.showCell(1, 0, &lines, true);
+        area.setCurrentCell(3, 0);
+        area.paste();
+        QCOMPARE(area.cellAt(3, 0)->element()->comment(), QStringLiteral("start"));
+        area.cellAt(0, 0)->element()->setComment(QStringLiteral("seven"));
+        area.setCurrentCell(0, 0);
+        area.copy();
+        frame().setCurrentFocusPos(3, 0, 5);
+        frame().paste();
+        pasted = frame().item(2)->codeArea()->cellAt(0, 5);
+        QVERIFY(pasted && pasted->element());
+        QCOMPARE(pasted->element()->comment(), QStringLiteral("seven"));
+
+        frame().setSelectedNetworks({0});
+        frame().copyPart();
+        frame().clearPartSelection();
+        frame().setCurrentFocusPos(2, 0, 0);
+        frame().paste();
+        QCOMPARE(frame().networkCount(), 4);
+        pasted = frame().item(1)->codeArea()->cellAt(0, 0);
+        QVERIFY(pasted && pasted->element());
+        QCOMPARE(pasted->element()->comment(), QStringLiteral("start"));
+        QCOMPARE(ui.messageTexts(), QStringList());
+
+        // Notes that do not match the records are left out; the cells still paste.
+        QStringList notes;
+        const QByteArray two = codeAreaClipboard::encodeNotes({"a", "b"});
+        QVERIFY(codeAreaClipboard::decodeNotes(two, 2, notes));
+        QCOMPARE(notes, (QStringList{"a", "b"}));
+        QVERIFY(!codeAreaClipboard::decodeNotes(two, 3, notes) && notes.isEmpty());
+        QVERIFY(!codeAreaClipboard::decodeNotes(two.left(two.size() - 1), 2, notes));
+        QVERIFY(!codeAreaClipboard::decodeNotes(two + "x", 2, notes));
+        QVERIFY(!codeAreaClipboard::decodeNotes(
+            forged([](QDataStream &o) { o << qint32(0x7fffffff); }), 0x7fffffff, notes));
+        auto *mime = new QMimeData;
+        mime->setData(kMime, fbClipboard::encode({{cell(0, 0)}}, {}, false, 0));
+        mime->setData(codeAreaClipboard::kNotesMimeType, two);
+        QApplication::clipboard()->setMimeData(mime);
+        frame().setCurrentFocusPos(3, 0, 9);
+        frame().paste();
+        pasted = frame().item(2)->codeArea()->cellAt(0, 9);
+        QVERIFY(pasted && pasted->element());
+        QCOMPARE(pasted->element()->comment(), QString());
+    }
+
     // A block whose first row lands on cells just like it (an empty row on an empty
     // one) still pastes the rows below: the whole network tells whether the paste changes
     // anything.

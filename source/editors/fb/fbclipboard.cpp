@@ -51,6 +51,12 @@ void fbContentFrame::writeClipboard(const QList<fbCellSnapshots> &groups, const 
     auto *mime = new QMimeData;
     mime->setData(QString::fromLatin1(fbClipboard::kMimeType),
                   fbClipboard::encode(groups, texts, multiple, kind));
+    QStringList notes;
+    for (const fbCellSnapshots &records : groups)
+        for (const fbCellSnapshot &r : records)
+            notes << (r.hasElement ? r.annotation : QString());
+    mime->setData(QString::fromLatin1(codeAreaClipboard::kNotesMimeType),
+                  codeAreaClipboard::encodeNotes(notes));
     QClipboard *clipboard = QApplication::clipboard();
     clipboard->clear();
     clipboard->setMimeData(mime);
@@ -70,6 +76,26 @@ void fbContentFrame::readClipboard()
         // A damaged stream pastes nothing.
         m_clipKind = fbClipboard::Cells;
         return;
+    }
+    // The elements' notes, when they came along: the cells or the networks, in order.
+    int count = payload.cells.size();
+    for (const fbCellSnapshots &n : qAsConst(payload.networks))
+        count += n.size();
+    QStringList notes;
+    if ((payload.cells.isEmpty() || payload.networks.isEmpty()) &&
+        codeAreaClipboard::decodeNotes(
+            mime->data(QString::fromLatin1(codeAreaClipboard::kNotesMimeType)), count, notes)) {
+        int i = 0;
+        const auto take = [&](fbCellSnapshot &r) {
+            const QString &note = notes.at(i++);
+            if (r.hasElement)
+                r.annotation = note;
+        };
+        for (fbCellSnapshot &r : payload.cells)
+            take(r);
+        for (fbCellSnapshots &n : payload.networks)
+            for (fbCellSnapshot &r : n)
+                take(r);
     }
     m_clipCells = payload.cells;
     m_clipNetworks = payload.networks;

@@ -165,6 +165,40 @@ bool relocate(SFCCodeCellSnapshots &records, int row, int column)
     return true;
 }
 
+QByteArray encodeNotes(const QStringList &notes)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << qint32(notes.size());
+    for (const QString &note : notes)
+        out << note;
+    return bytes;
+}
+
+bool decodeNotes(const QByteArray &bytes, int count, QStringList &notes)
+{
+    notes.clear();
+    QDataStream in(bytes);
+    qint32 n = 0;
+    in >> n;
+    // Every text takes at least its 4-byte length: a forged count reserves nothing.
+    if (in.status() != QDataStream::Ok || n != count || count < 0 ||
+        qint64(count) * 4 > bytes.size())
+        return false;
+    QStringList read;
+    for (int i = 0; i < n; ++i) {
+        QString note;
+        in >> note;
+        if (in.status() != QDataStream::Ok || note.size() > 1 << 16)
+            return false;
+        read << note;
+    }
+    if (!in.atEnd())
+        return false;
+    notes = read;
+    return true;
+}
+
 int firstUnknownType(const QList<int> &typeCodes)
 {
     insModule *ins = insModule::instance();
