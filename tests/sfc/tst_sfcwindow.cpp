@@ -1050,6 +1050,37 @@ private slots:
         QCOMPARE(view->currentIndex(), view->model()->index(5, 0));
     }
 
+    // The program's instruction list, rebuilt into blocks as after an upload, assembles
+    // into the same list again: the RET that ends a run of charts is not carried into
+    // the ladder-only block behind it.
+    void instructionListRebuildsAsAssembled()
+    {
+        FileSpec loop;
+        loop.cells = {{0, 0, 1, 0, false, QString(), {"LD\tM8000", "OUT\tY0"}},
+                      {1, 0, 3, 0, false, {}, {"LD\tX0", "TRAN"}},
+                      {2, 0, 16, -1},
+                      {3, 0, 2, 0}};
+        m_path = m_shell->home().path("projects/Upload.tvp");
+        QVERIFY(makeSfcProject(m_path, {{"000:Block", fileBytes(loop)},
+                                        {"001:Second", ladderOnlyBlock("Second", 1)}}));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(sfc->checkProgram());
+        const QStringList assembled = sfc->programStl();
+        QVERIFY2(assembled.size() > 4 && assembled.first() == QLatin1String("STL S0") &&
+                     assembled.filter(QStringLiteral("RET")).size() == 1,
+                 qPrintable(assembled.join('|')));
+        for (int round = 0; round < 2; ++round) {
+            sfc->removeAllButFirstBlock();
+            QStringList lines = assembled, names;
+            QVERIFY(sfc->loadFromInstructionList(lines, names));
+            QCOMPARE(names.size(), 1);
+            QVERIFY(sfc->checkProgram());
+            QCOMPARE(sfc->programStl(), assembled);
+        }
+    }
+
     // A new chart is complete as made: it compiles at once into the loop of its initial
     // step, and a tool symbol refused at a cell says why.
     void newChartCompilesAsMade()
