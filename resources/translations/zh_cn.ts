@@ -5018,6 +5018,13 @@ If you do not give up the unconverted ladder diagram, please change the ladder d
     </message>
 </context>
 <context>
+    <name>codeAreaClipboard</name>
+    <message>
+        <source>The controller model has no instruction of type code %1: nothing was pasted.</source>
+        <translation>该控制器型号没有类型码为 %1 的指令：未粘贴任何内容。</translation>
+    </message>
+</context>
+<context>
     <name>SFCRightTableWidgetRZ50</name>
     <message>
         <source>Row [%1] column [%2] error: %3 instruction soft element error.</source>

@@ -189,6 +189,60 @@ QString randomString(int count)
     return out;
 }
 
+namespace {
+
+// The name an operand token gives: a symbol's before its address, a quoted text whole.
+QString operandName(const QString &token, QString *address = nullptr)
+{
+    const int colon =
+        token.startsWith(QLatin1Char('"')) ? -1 : int(token.indexOf(QLatin1Char(':')));
+    if (address)
+        *address = colon < 0 ? QString() : token.mid(colon + 1);
+    return colon < 0 ? token : token.left(colon);
+}
+
+bool isCommentLine(const QString &line)
+{
+    return line.trimmed().startsWith(QLatin1String("//"));
+}
+
+} // namespace
+
+bool renameOperandInLine(QString &line, const QString &oldText, const QString &newText)
+{
+    if (oldText.isEmpty() || !line.contains(oldText, Qt::CaseInsensitive) || isCommentLine(line))
+        return false;
+    QStringList tokens;
+    splitInstructionLine(line, tokens);
+    bool hit = false;
+    for (int k = 1; k < tokens.size(); ++k) {
+        QString address;
+        if (operandName(tokens.at(k), &address).compare(oldText, Qt::CaseInsensitive) != 0)
+            continue;
+        tokens[k] = address.isEmpty() || newText.compare(address, Qt::CaseInsensitive) == 0
+                        ? newText
+                        : newText + QLatin1Char(':') + address;
+        hit = true;
+    }
+    if (hit)
+        line = tokens.join(QLatin1Char('\t'));
+    return hit;
+}
+
+QString operandUseInLine(const QString &line, const QString &text)
+{
+    if (text.isEmpty() || !line.contains(text, Qt::CaseInsensitive) || isCommentLine(line))
+        return QString();
+    QStringList tokens;
+    splitInstructionLine(line, tokens);
+    bool used = false;
+    for (int k = 1; k < tokens.size(); ++k) {
+        tokens[k] = operandName(tokens.at(k));
+        used = used || tokens.at(k).compare(text, Qt::CaseInsensitive) == 0;
+    }
+    return used ? tokens.join(QLatin1Char(' ')) : QString();
+}
+
 bool splitInstructionLine(const QString &line, QStringList &tokens)
 {
     const QChar quote(QLatin1Char('"'));

@@ -392,6 +392,187 @@ private slots:
         QCOMPARE(frame().networkCount(), 3);
     }
 
+    // An element's note goes with it through Copy and Paste: cells and whole networks of
+    // a function block, and cells to the SFC code area and back.
+    void notesTravelWithTheirElements()
+    {
+        makeFrame();
+        frame().item(0)->codeArea()->cellAt(0, 0)->element()->setComment(QStringLiteral("start"));
+        selectBlock(0, 0, 0, 1);
+        frame().copyCells();
+        frame().item(0)->codeArea()->clearSelectionCells();
+        frame().setCurrentFocusPos(3, 0, 0);
+        tvtest::ScriptedInteraction ui;
+        frame().paste();
+        const codeAreaCell *pasted = frame().item(2)->codeArea()->cellAt(0, 0);
+        QVERIFY(pasted && pasted->element());
+        QCOMPARE(pasted->element()->comment(), QStringLiteral("start"));
+        QCOMPARE(frame().item(2)->codeArea()->cellAt(0, 1)->element()->comment(), QString());
+
+        SFCRightTableWidgetRZ50 area;
+        QStringList lines{"LD X7", "OUT Y7"};
+        area.showCell(1, 0, &lines, true);
+        area.setCurrentCell(3, 0);
+        area.paste();
+        QCOMPARE(area.cellAt(3, 0)->element()->comment(), QStringLiteral("start"));
+        area.cellAt(0, 0)->element()->setComment(QStringLiteral("seven"));
+        area.setCurrentCell(0, 0);
+        area.copy();
+        frame().setCurrentFocusPos(3, 0, 5);
+        frame().paste();
+        pasted = frame().item(2)->codeArea()->cellAt(0, 5);
+        QVERIFY(pasted && pasted->element());
+        QCOMPARE(pasted->element()->comment(), QStringLiteral("seven"));
+
+        frame().setSelectedNetworks({0});
+        frame().copyPart();
+        frame().clearPartSelection();
+        frame().setCurrentFocusPos(2, 0, 0);
+        frame().paste();
+        QCOMPARE(frame().networkCount(), 4);
+        pasted = frame().item(1)->codeArea()->cellAt(0, 0);
+        QVERIFY(pasted && pasted->element());
+        QCOMPARE(pasted->element()->comment(), QStringLiteral("start"));
+        QCOMPARE(ui.messageTexts(), QStringList());
+
+        // Notes that do not match the records are left out; the cells still paste.
+        QStringList notes;
+        const QByteArray two = codeAreaClipboard::encodeNotes({"a", "b"});
+        QVERIFY(codeAreaClipboard::decodeNotes(two, 2, notes));
+        QCOMPARE(notes, (QStringList{"a", "b"}));
+        QVERIFY(!codeAreaClipboard::decodeNotes(two, 3, notes) && notes.isEmpty());
+        QVERIFY(!codeAreaClipboard::decodeNotes(two.left(two.size() - 1), 2, notes));
+        QVERIFY(!codeAreaClipboard::decodeNotes(two + "x", 2, notes));
+        QVERIFY(!codeAreaClipboard::decodeNotes(
+            forged([](QDataStream &o) { o << qint32(0x7fffffff); }), 0x7fffffff, notes));
+        auto *mime = new QMimeData;
+        mime->setData(kMime, fbClipboard::encode({{cell(0, 0)}}, {}, false, 0));
+        mime->setData(codeAreaClipboard::kNotesMimeType, two);
+        QApplication::clipboard()->setMimeData(mime);
+        frame().setCurrentFocusPos(3, 0, 9);
+        frame().paste();
+        pasted = frame().item(2)->codeArea()->cellAt(0, 9);
+        QVERIFY(pasted && pasted->element());
+        QCOMPARE(pasted->element()->comment(), QString());
+    }
+
+    // A block whose first row lands on cells just like it (an empty row on an empty
+    // one) still pastes the rows below: the whole network tells whether the paste changes
+    // anything.
+    void blockWithAnUnchangedFirstRowPastes()
+    {
+        makeFrame();
+        selectBlock(3, 3, 4, 4);
+        frame().copyCells();
+        frame().item(0)->codeArea()->clearSelectionCells();
+        frame().setCurrentFocusPos(1, 1, 10);
+        tvtest::ScriptedInteraction ui;
+        frame().paste();
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(frame().undoStack()->count(), 1);
+        QCOMPARE(cellText(frame(), 0, 1, 10), QString());
+        QCOMPARE(cellText(frame(), 0, 2, 10), QStringLiteral("LD X4"));
+        QCOMPARE(cellText(frame(), 0, 2, 11), QStringLiteral("LD X5"));
+        frame().undo();
+        QCOMPARE(cellText(frame(), 0, 2, 10), QString());
+    }
+
+    // Cells or networks holding a type code this model's catalogue lacks (copied in a
+    // project of another model) are refused whole with a word, in the network list and in
+    // the SFC code area, rather than pasted with empty cells.
+    void pasteOfTypesTheModelLacks_data()
+    {
+        QTest::addColumn<bool>("networks");
+        QTest::newRow("cells") << false;
+        QTest::newRow("networks") << true;
+    }
+    void pasteOfTypesTheModelLacks()
+    {
+        QFETCH(bool, networks);
+        int unknown = 1;
+        while (ins().definitionByType(unknown))
+            ++unknown;
+        const int ld = ins().definitionByName(QStringLiteral("LD"))->typeCode();
+        fbCellSnapshot known = cell(0, 0), lacking = cell(0, 1);
+        known.typeCode = ld;
+        lacking.typeCode = unknown;
+        if (networks) {
+            fbCellSnapshots whole = network(1);
+            whole[0] = known;
+            whole[0].rowCount = 1;
+            whole[1] = lacking;
+            whole[1].rowCount = 1;
+            setClipboard(fbClipboard::encode({whole}, {"n(cutNote)t"}, true, 1));
+        } else {
+            setClipboard(fbClipboard::encode({{known, lacking}}, {}, false, 0));
+        }
+        const QString refusal = codeAreaClipboard::unknownTypeText(unknown);
+        QVERIFY(refusal.contains(QString::number(unknown)));
+        makeFrame();
+        frame().setCurrentFocusPos(3, 0, 0);
+        tvtest::ScriptedInteraction ui;
+        frame().paste();
+        QCOMPARE(ui.messageTexts(), QStringList{refusal});
+        QCOMPARE(frame().undoStack()->count(), 0);
+        QCOMPARE(frame().networkCount(), 3);
+        QCOMPARE(cellText(frame(), 2, 0, 0), QString());
+        if (networks) {
+            frame().pasteNetworks();
+            QCOMPARE(ui.messageTexts(), (QStringList{refusal, refusal}));
+            QCOMPARE(frame().networkCount(), 3);
+            return;
+        }
+        SFCRightTableWidgetRZ50 area;
+        QStringList lines{"LD X7"};
+        area.showCell(1, 0, &lines, true);
+        area.setCurrentCell(2, 0);
+        area.paste();
+        QCOMPARE(ui.messageTexts(), (QStringList{refusal, refusal}));
+        QCOMPARE(area.undoStack()->count(), 0);
+        QVERIFY(!area.cellAt(2, 0) || !area.cellAt(2, 0)->element());
+    }
+
+    // A note or title that holds the network separator's text, with or without the
+    // backslashes that keep it apart, reads back as typed after Copy and Paste.
+    void networkTextsWithTheMarker_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("in the note") << "x(cutNote)y"
+                                     << "t";
+        QTest::newRow("in the title") << "n"
+                                      << "(cutNote)z";
+        QTest::newRow("in both") << "a(cutNote)"
+                                 << "(cutNote)b(cutNote)";
+        QTest::newRow("escaped forms") << "(cutNote\\)"
+                                       << "(cutNote\\\\)(cutNote";
+        QTest::newRow("plain") << "two\nlines"
+                               << "Pump";
+    }
+    void networkTextsWithTheMarker()
+    {
+        QFETCH(QString, note);
+        QFETCH(QString, title);
+        fbbody::Body b = body();
+        b.networks[1]->note = note;
+        b.networks[1]->title = title;
+        m_frame = std::make_unique<fbContentFrame>(0, false, nullptr);
+        m_frame->setBody(std::move(b));
+        m_frame->resize(1000, 700);
+        m_frame->show();
+        tvtest::ScriptedInteraction ui;
+        frame().setSelectedNetworks({1});
+        frame().copyPart();
+        frame().clearPartSelection();
+        frame().setCurrentFocusPos(3, 0, 0);
+        frame().paste();
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(frame().networkCount(), 4);
+        QCOMPARE(frame().item(2)->noteText(), note);
+        QCOMPARE(frame().item(2)->titleText(), title);
+        QCOMPARE(cellText(frame(), 2, 0, 0), QStringLiteral("LD M0"));
+    }
+
     // Cells go from a network to the SFC step code area and back; whole networks do not.
     void codeAreaBothWays()
     {

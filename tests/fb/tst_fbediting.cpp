@@ -640,6 +640,12 @@ private slots:
             f.setCurrentFocusPos(1, 0, 1);
             f.insertInstructionText(t.tokens);
             QCOMPARE(cellText(f, 0, 0, 1), t.cell);
+            // Typed over an existing element, the operands are fitted the same way.
+            build(f, 1, QStringLiteral("0,1=LD X9"));
+            f.setCurrentFocusPos(1, 0, 1);
+            QCOMPARE(cellText(f, 0, 0, 1), QStringLiteral("LD X9"));
+            f.editInstructionAtCursor(t.tokens);
+            QCOMPARE(cellText(f, 0, 0, 1), t.cell);
         }
         QCOMPARE(ui.messageTexts(), QStringList());
     }

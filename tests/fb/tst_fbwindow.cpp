@@ -14,6 +14,7 @@
 #include "fbcontentframe.h"
 #include "fblistitem.h"
 #include "fbparamatertable.h"
+#include "plc.h"
 #include "fbprogramwnd.h"
 #include "insdialogs.h"
 #include "inputwidgets.h"
@@ -612,6 +613,31 @@ private slots:
         QCOMPARE(uploaded.item(1, 2)->text(), QStringLiteral("WORD"));
         QCOMPARE(fbParamaterTable::localAddressOf(&uploaded, QStringLiteral("SPEED")),
                  QStringLiteral("L0"));
+
+        // A check gives the qualifying rows addresses; a row emptied or turned red since
+        // then loses its address at the next check and is declared no more.
+        QVERIFY(specificPLC::instance() && specificPLC::instance()->constantPool());
+        fbParamaterTable checked;
+        checked.item(0, 0)->setText(QStringLiteral("motor"));
+        checked.item(0, 2)->setText(QStringLiteral("BOOL"));
+        checked.item(1, 0)->setText(QStringLiteral("speed"));
+        checked.item(1, 2)->setText(QStringLiteral("WORD"));
+        checked.item(2, 0)->setText(QStringLiteral("level"));
+        checked.item(2, 2)->setText(QStringLiteral("REAL"));
+        QCOMPARE(checked.assignLocalAddresses(), 4);
+        lines.clear();
+        checked.createVarLines(lines);
+        QCOMPARE(lines.size(), 3);
+        checked.item(0, 0)->setText(QString());
+        checked.item(2, 0)->setText(QStringLiteral("SPEED"));
+        QVERIFY(!checked.isRowValid(2));
+        QCOMPARE(checked.assignLocalAddresses(), 4);
+        lines.clear();
+        checked.createVarLines(lines);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().endsWith(QLatin1String(" 2 0 //speed")), qPrintable(lines.first()));
+        QCOMPARE(fbParamaterTable::localAddressOf(&checked, QStringLiteral("SPEED")),
+                 checked.verticalHeaderItem(1)->text());
 
         // Thirty cells from a body file restore five rows.
         fbParamaterTable restored;

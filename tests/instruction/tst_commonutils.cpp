@@ -59,6 +59,43 @@ private slots:
         QCOMPARE(out, tokens);
     }
 
+    // Renaming an operand in a stored instruction line, and reading the line as a use:
+    // whole operand tokens only, any letter case, a symbol's address kept, quoted texts
+    // and comment lines left alone.
+    void operandInLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("renamed"); // empty: unchanged
+        QTest::addColumn<QString>("use");     // the line as a use of "lamp"
+        QTest::newRow("operand") << "OUT\tlamp"
+                                 << "OUT\tlight"
+                                 << "OUT lamp";
+        QTest::newRow("other case") << "LD LAMP"
+                                    << "LD\tlight"
+                                    << "LD LAMP";
+        QTest::newRow("with its address") << "OUT\tlamp:Y0"
+                                          << "OUT\tlight:Y0"
+                                          << "OUT lamp";
+        QTest::newRow("inside a longer name") << "OUT\tlamps" << QString() << QString();
+        QTest::newRow("the mnemonic") << "lamp\tX0" << QString() << QString();
+        QTest::newRow("comment") << "// lamp on" << QString() << QString();
+        QTest::newRow("quoted text") << "ASC \"lamp\" D0" << QString() << QString();
+        QTest::newRow("two operands") << "MOV lamp lamp"
+                                      << "MOV\tlight\tlight"
+                                      << "MOV lamp lamp";
+    }
+    void operandInLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, renamed);
+        QFETCH(QString, use);
+        QCOMPARE(operandUseInLine(line, QStringLiteral("lamp")), use);
+        QString edited = line;
+        QCOMPARE(renameOperandInLine(edited, QStringLiteral("lamp"), QStringLiteral("light")),
+                 !renamed.isEmpty());
+        QCOMPARE(edited, renamed.isEmpty() ? line : renamed);
+    }
+
     void tabify_data()
     {
         QTest::addColumn<QString>("line");

@@ -396,6 +396,64 @@ private slots:
         QVERIFY(e->editComponentAnnotationAction->isEnabled());
     }
 
+    // An operand renamed across the programs (as a symbol renamed in the table does)
+    // reaches every step and transition of the chart, not only the code shown, and the
+    // shown code follows: shown anew when unedited, renamed in place while it holds edits
+    // not yet converted. The uses the symbol table asks for are the renamed ones.
+    void renameReachesEveryCell_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("shown code unedited") << false;
+        QTest::newRow("shown code edited") << true;
+    }
+    void renameReachesEveryCell()
+    {
+        QFETCH(bool, edited);
+        FileSpec spec = oneRung();
+        spec.cells[2].lines = QStringList{"LD\tX0", "OUT\tY2"};
+        SFCRightTableWidgetRZ50 *area = openStep(spec);
+        QVERIFY(area);
+        SFCWnd *sfc = sfcWindow();
+        const SfcChart &chart = sfc->currentView()->chart();
+        QCOMPARE(operandAt(area, 0, 0), QStringLiteral("X0"));
+        if (edited) {
+            QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 1, 0));
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typeLine("ld x0"));
+            QTest::keyClick(area, Qt::Key_L);
+            QCOMPARE(ui.pendingAnswers(), 0);
+            QCOMPARE(operandAt(area, 1, 0), QStringLiteral("X0"));
+            QVERIFY(area->isDirty());
+        }
+        window().middleWin()->replaceOperandInAllPrograms(QStringLiteral("x0"),
+                                                          QStringLiteral("X7"));
+        QCOMPARE(chart.cellAt(3, 0)->lines(), (QStringList{"LD\tX7", "OUT\tY2"}));
+        QCOMPARE(chart.cellAt(1, 0)->lines(), (QStringList{"LD\tX1", "TRAN"}));
+        QCOMPARE(operandAt(area, 0, 0), QStringLiteral("X7"));
+        QCOMPARE(area->isDirty(), edited);
+        QStringList uses;
+        sfc->collectInstructionUses(QStringLiteral("X7"), uses);
+        uses.sort();
+        QStringList expected{"LD X7", "LD X7"};
+        if (edited) {
+            QCOMPARE(operandAt(area, 1, 0), QStringLiteral("X7"));
+            expected << QStringLiteral("LD X7");
+        } else {
+            QCOMPARE(chart.cellAt(0, 0)->lines(), (QStringList{"LD\tX7", "OUT\tY0"}));
+        }
+        QCOMPARE(uses, expected);
+        uses.clear();
+        sfc->collectInstructionUses(QStringLiteral("X0"), uses);
+        QCOMPARE(uses, QStringList());
+        // No undo of the code brings the old name back: Undo, if offered, leaves it.
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 0, 0));
+        QString why;
+        ::tvtest::triggerAsUser(window().actionEdit()->undoAction, &why);
+        QCOMPARE(operandAt(area, 0, 0), QStringLiteral("X7"));
+        if (edited)
+            QCOMPARE(operandAt(area, 1, 0), QStringLiteral("X7"));
+    }
+
     // An operand edited in place is an undo step of its own: the Undo of an instruction
     // typed before it takes back that instruction alone.
     void inPlaceOperandEditIsAnUndoStep()

@@ -1050,6 +1050,37 @@ private slots:
         QCOMPARE(view->currentIndex(), view->model()->index(5, 0));
     }
 
+    // The program's instruction list, rebuilt into blocks as after an upload, assembles
+    // into the same list again: the RET that ends a run of charts is not carried into
+    // the ladder-only block behind it.
+    void instructionListRebuildsAsAssembled()
+    {
+        FileSpec loop;
+        loop.cells = {{0, 0, 1, 0, false, QString(), {"LD\tM8000", "OUT\tY0"}},
+                      {1, 0, 3, 0, false, {}, {"LD\tX0", "TRAN"}},
+                      {2, 0, 16, -1},
+                      {3, 0, 2, 0}};
+        m_path = m_shell->home().path("projects/Upload.tvp");
+        QVERIFY(makeSfcProject(m_path, {{"000:Block", fileBytes(loop)},
+                                        {"001:Second", ladderOnlyBlock("Second", 1)}}));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(sfc->checkProgram());
+        const QStringList assembled = sfc->programStl();
+        QVERIFY2(assembled.size() > 4 && assembled.first() == QLatin1String("STL S0") &&
+                     assembled.filter(QStringLiteral("RET")).size() == 1,
+                 qPrintable(assembled.join('|')));
+        for (int round = 0; round < 2; ++round) {
+            sfc->removeAllButFirstBlock();
+            QStringList lines = assembled, names;
+            QVERIFY(sfc->loadFromInstructionList(lines, names));
+            QCOMPARE(names.size(), 1);
+            QVERIFY(sfc->checkProgram());
+            QCOMPARE(sfc->programStl(), assembled);
+        }
+    }
+
     // A new chart is complete as made: it compiles at once into the loop of its initial
     // step, and a tool symbol refused at a cell says why.
     void newChartCompilesAsMade()
@@ -1613,6 +1644,44 @@ private slots:
 
         debug->simulatingAction->setChecked(false);
         QVERIFY(!sfc->currentView()->monitorRunning());
+    }
+
+    // An operand renamed across the programs (as a symbol renamed in the table does)
+    // reaches the steps of every block, shown or not, and the step ladder shown follows;
+    // the uses asked for are those of every block.
+    void renameReachesEveryBlock()
+    {
+        FileSpec other;
+        other.header = QStringLiteral("Other");
+        other.number = 1;
+        other.cells = {{0, 0, 1, 1, false, QString(), {"LD\tX0", "OUT\tY1"}}};
+        m_path = m_shell->home().path("projects/Rename.tvp");
+        QVERIFY(makeSfcProject(
+            m_path, {{"000:Block", fileBytes(fullChart())}, {"001:Other", fileBytes(other)}}));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
+        SFCLeftTableView *view = sfc->currentView();
+        view->setFocus();
+        clickCell(view, 3, 2);
+        QCOMPARE(*sfc->rightWidget()->shownLines(), QStringList{"OUT\tY1"});
+        window().middleWin()->replaceOperandInAllPrograms(QStringLiteral("Y1"),
+                                                          QStringLiteral("Y5"));
+        QCOMPARE(view->chart().cellAt(3, 2)->lines(), QStringList{"OUT\tY5"});
+        QStringList otherLines;
+        for (SFCLeftTableView *v : sfc->blockViews())
+            if (v->title() == QLatin1String("Other"))
+                otherLines = v->chart().cellAt(0, 0)->lines();
+        QCOMPARE(otherLines, (QStringList{"LD\tX0", "OUT\tY5"}));
+        QVERIFY(!sfc->rightWidget()->isDirty());
+        QStringList shown;
+        sfc->rightWidget()->ladder()->collectInstructionUses(QStringLiteral("Y5"), shown);
+        QCOMPARE(shown, QStringList{"OUT Y5"});
+        QStringList uses;
+        sfc->collectInstructionUses(QStringLiteral("y5"), uses);
+        QCOMPARE(uses, (QStringList{"OUT Y5", "OUT Y5"}));
     }
 
     // Edit > Copy in one block and Paste in another: the step lands three rows lower with

@@ -745,7 +745,18 @@ bool SFCWnd::loadFromInstructionList(QStringList &lines, QStringList &blockNames
 
 void SFCWnd::replaceOperand(const QString &oldText, const QString &newText)
 {
-    m_rightWidget->replaceOperand(oldText, newText);
+    // Every block's steps, transitions and ladder code, not only the code shown.
+    if (oldText.isEmpty() || newText.isEmpty() || oldText == newText)
+        return;
+    if (!m_splitter)
+        initWnd();
+    bool changed = false;
+    for (SFCLeftTableView *view : qAsConst(m_blockViews))
+        changed = view->chart().renameOperand(oldText, newText) || changed;
+    const bool edited = m_rightWidget->isDirty();
+    m_rightWidget->replaceOperand(oldText, newText, changed);
+    if (changed || edited)
+        setProjectModified();
 }
 
 void SFCWnd::writeRegister()
@@ -936,6 +947,12 @@ bool SFCWnd::pasteInstructionList(QList<QStringList> block)
 
 void SFCWnd::collectInstructionUses(const QString &text, QStringList &out) const
 {
+    // The shown cell's code while edited and not yet converted, else its lines.
+    if (!m_rightWidget)
+        return;
+    const QStringList *edited = m_rightWidget->isDirty() ? m_rightWidget->shownLines() : nullptr;
+    for (const SFCLeftTableView *view : m_blockViews)
+        view->chart().collectOperandUses(text, out, edited);
     m_rightWidget->collectInstructionUses(text, out);
 }
 

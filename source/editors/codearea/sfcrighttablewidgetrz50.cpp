@@ -594,6 +594,11 @@ void SFCRightTableWidgetRZ50::copySelection(const SFCCodeCellSnapshots &records)
     auto *mime = new QMimeData;
     mime->setData(QString::fromLatin1(codeAreaClipboard::kMimeType),
                   codeAreaClipboard::encode(records));
+    QStringList notes;
+    for (const SFCCodeCellSnapshot &r : records)
+        notes << (r.hasElement ? r.note : QString());
+    mime->setData(QString::fromLatin1(codeAreaClipboard::kNotesMimeType),
+                  codeAreaClipboard::encodeNotes(notes));
     QClipboard *clipboard = QApplication::clipboard();
     clipboard->clear();
     clipboard->setMimeData(mime);
@@ -632,16 +637,33 @@ void SFCRightTableWidgetRZ50::readClipboard(SFCCodeCellSnapshots &records) const
     if (!mime || !mime->hasFormat(format))
         return;
     SFCCodeCellSnapshots read;
-    if (codeAreaClipboard::decode(mime->data(format), read))
-        records << read;
+    if (!codeAreaClipboard::decode(mime->data(format), read))
+        return;
+    QStringList notes;
+    if (codeAreaClipboard::decodeNotes(
+            mime->data(QString::fromLatin1(codeAreaClipboard::kNotesMimeType)), read.size(), notes))
+        for (int i = 0; i < read.size(); ++i)
+            if (read.at(i).hasElement)
+                read[i].note = notes.at(i);
+    records << read;
 }
 
 void SFCRightTableWidgetRZ50::paste()
 {
     SFCCodeCellSnapshots records;
     readClipboard(records);
-    if (records.isEmpty() ||
-        !codeAreaClipboard::relocate(records, m_model.currentRow(), m_model.currentColumn()))
+    if (records.isEmpty())
+        return;
+    QList<int> codes;
+    for (const SFCCodeCellSnapshot &r : qAsConst(records))
+        if (r.hasElement)
+            codes << r.typeCode;
+    const int unknown = codeAreaClipboard::firstUnknownType(codes);
+    if (unknown >= 0) {
+        tv::ui::information(this, tr("Tip"), codeAreaClipboard::unknownTypeText(unknown));
+        return;
+    }
+    if (!codeAreaClipboard::relocate(records, m_model.currentRow(), m_model.currentColumn()))
         return;
     SFCCodeCellSnapshots grid;
     m_model.snapshotGrid(grid);

@@ -11,6 +11,7 @@
 #include "globalstate.h"
 #include "userinteraction.h"
 
+#include "codeareaclipboard.h"
 #include "codeareamodel.h"
 
 #include <QApplication>
@@ -22,11 +23,24 @@
 
 namespace {
 
-const QString kCutNote = QStringLiteral("(cutNote)");
-
 void tip(QWidget *over, const QString &text)
 {
     tv::ui::information(over->window(), fbContentFrame::tr("Tip"), text);
+}
+
+// Cells of a type this model lacks would land as empty cells: the paste is refused whole.
+bool refusedUnknownTypes(QWidget *over, const QList<fbCellSnapshots> &groups)
+{
+    QList<int> codes;
+    for (const fbCellSnapshots &records : groups)
+        for (const fbCellSnapshot &r : records)
+            if (r.hasElement)
+                codes << r.typeCode;
+    const int unknown = codeAreaClipboard::firstUnknownType(codes);
+    if (unknown < 0)
+        return false;
+    tip(over, codeAreaClipboard::unknownTypeText(unknown));
+    return true;
 }
 
 } // namespace
@@ -37,6 +51,12 @@ void fbContentFrame::writeClipboard(const QList<fbCellSnapshots> &groups, const 
     auto *mime = new QMimeData;
     mime->setData(QString::fromLatin1(fbClipboard::kMimeType),
                   fbClipboard::encode(groups, texts, multiple, kind));
+    QStringList notes;
+    for (const fbCellSnapshots &records : groups)
+        for (const fbCellSnapshot &r : records)
+            notes << (r.hasElement ? r.annotation : QString());
+    mime->setData(QString::fromLatin1(codeAreaClipboard::kNotesMimeType),
+                  codeAreaClipboard::encodeNotes(notes));
     QClipboard *clipboard = QApplication::clipboard();
     clipboard->clear();
     clipboard->setMimeData(mime);
@@ -56,6 +76,26 @@ void fbContentFrame::readClipboard()
         // A damaged stream pastes nothing.
         m_clipKind = fbClipboard::Cells;
         return;
+    }
+    // The elements' notes, when they came along: the cells or the networks, in order.
+    int count = payload.cells.size();
+    for (const fbCellSnapshots &n : qAsConst(payload.networks))
+        count += n.size();
+    QStringList notes;
+    if ((payload.cells.isEmpty() || payload.networks.isEmpty()) &&
+        codeAreaClipboard::decodeNotes(
+            mime->data(QString::fromLatin1(codeAreaClipboard::kNotesMimeType)), count, notes)) {
+        int i = 0;
+        const auto take = [&](fbCellSnapshot &r) {
+            const QString &note = notes.at(i++);
+            if (r.hasElement)
+                r.annotation = note;
+        };
+        for (fbCellSnapshot &r : payload.cells)
+            take(r);
+        for (fbCellSnapshots &n : payload.networks)
+            for (fbCellSnapshot &r : n)
+                take(r);
     }
     m_clipCells = payload.cells;
     m_clipNetworks = payload.networks;
@@ -111,7 +151,7 @@ namespace {
 
 QString networkText(const fbbody::Network &n)
 {
-    return n.note + kCutNote + n.title;
+    return fbClipboard::networkText(n.note, n.title);
 }
 
 } // namespace
@@ -195,6 +235,8 @@ void fbContentFrame::paste()
         tip(this, tr("Paste is empty"));
         return;
     }
+    if (refusedUnknownTypes(this, {m_clipCells}))
+        return;
     fbCellSnapshots records = m_clipCells;
     // The block lands with its first cell on the cursor, whole or not at all.
     if (!fbClipboard::relocate(records, m_currentNetwork, std::max(0, m_currentRow),
@@ -222,6 +264,8 @@ bool fbContentFrame::pasteNetworksRead()
         tip(this, tr("Paste is empty"));
         return false;
     }
+    if (refusedUnknownTypes(this, m_clipNetworks))
+        return false;
     const int index = std::clamp(m_currentNetwork, 0, std::max(0, networkCount() - 1));
     m_undoStack->push(new fbPasteUndoAllCommand(this, index, m_clipNetworks, m_clipTexts));
     if (m_monitoring)

@@ -1,6 +1,7 @@
 #include "fbclipboardcodec.h"
 
 #include <QDataStream>
+#include <QRegularExpression>
 
 namespace fbClipboard {
 
@@ -182,6 +183,36 @@ bool relocate(fbCellSnapshots &records, int network, int row, int column)
         r.column = int(r.column + dc);
     }
     return true;
+}
+
+namespace {
+
+const QString kCutNote = QStringLiteral("(cutNote)");
+
+QString escapedMarkers(QString text)
+{
+    static const QRegularExpression marker(QStringLiteral("\\(cutNote(\\\\*)\\)"));
+    return text.replace(marker, QStringLiteral("(cutNote\\\\1)"));
+}
+
+QString unescapedMarkers(QString text)
+{
+    static const QRegularExpression marker(QStringLiteral("\\(cutNote\\\\(\\\\*)\\)"));
+    return text.replace(marker, QStringLiteral("(cutNote\\1)"));
+}
+
+} // namespace
+
+QString networkText(const QString &note, const QString &title)
+{
+    return escapedMarkers(note) + kCutNote + escapedMarkers(title);
+}
+
+void splitNetworkText(const QString &text, QString &note, QString &title)
+{
+    const int at = text.indexOf(kCutNote);
+    note = at < 0 ? QString() : unescapedMarkers(text.left(at));
+    title = at < 0 ? QString() : unescapedMarkers(text.mid(at + kCutNote.size()));
 }
 
 } // namespace fbClipboard

@@ -2,6 +2,7 @@
 
 #include "codearea.h"
 #include "codeareamodel.h"
+#include "fbclipboardcodec.h"
 #include "fbcodearea.h"
 #include "fbcontentframe.h"
 #include "fblistitem.h"
@@ -715,17 +716,14 @@ fbPasteUndoAllCommand::fbPasteUndoAllCommand(fbContentFrame *frame, int index,
 void fbPasteUndoAllCommand::redo()
 {
     LayoutDeferred deferred(m_frame);
-    static const QString marker = QStringLiteral("(cutNote)");
     for (int k = 0; k < m_networks.size(); ++k) {
         const int i = m_index + k;
         m_frame->insertNetworkItem(i);
         fbCellSnapshots cells = m_networks.at(k);
         for (fbCellSnapshot &r : cells)
             r.network = i;
-        const QString text = m_texts.value(k);
-        const int at = text.indexOf(marker);
-        const QString note = at < 0 ? QString() : text.left(at);
-        const QString title = at < 0 ? QString() : text.mid(at + marker.size());
+        QString note, title;
+        fbClipboard::splitNetworkText(m_texts.value(k), note, title);
         setTexts(m_frame, i, title, note);
         restoreNetworkSnapshot(m_frame, cells);
         if (m_frame->currentCodeMode() != 0) {

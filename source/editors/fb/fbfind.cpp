@@ -546,19 +546,9 @@ void fbContentFrame::collectInstructionUses(const QString &text, QStringList &ou
     for (const auto &network : m_body.networks) {
         if (m_body.codeMode != 0) {
             for (const QString &line : network->text.split(QLatin1Char('\n'))) {
-                if (!line.contains(text, Qt::CaseInsensitive) ||
-                    line.trimmed().startsWith(QLatin1String("//")))
-                    continue;
-                QStringList tokens;
-                splitInstructionLine(line, tokens);
-                bool used = false;
-                for (int k = 1; k < tokens.size(); ++k) {
-                    if (!tokens.at(k).startsWith(QLatin1Char('"')))
-                        tokens[k] = tokens.at(k).section(QLatin1Char(':'), 0, 0);
-                    used = used || tokens.at(k).compare(text, Qt::CaseInsensitive) == 0;
-                }
-                if (used)
-                    out << tokens.join(QLatin1Char(' '));
+                const QString use = operandUseInLine(line, text);
+                if (!use.isEmpty())
+                    out << use;
             }
             continue;
         }
@@ -590,35 +580,12 @@ bool fbContentFrame::renameOperand(const QString &oldText, const QString &newTex
             QTextCursor c(area->document());
             c.beginEditBlock();
             for (QTextBlock b = area->document()->begin(); b.isValid(); b = b.next()) {
-                const QString line = b.text();
-                if (!line.contains(oldText, Qt::CaseInsensitive) ||
-                    line.trimmed().startsWith(QLatin1String("//")))
-                    continue;
-                QStringList tokens;
-                splitInstructionLine(line, tokens);
-                bool hit = false;
-                for (int k = 1; k < tokens.size(); ++k) {
-                    // A symbol is written with its address, "lamp:Y0"; without a symbol
-                    // the address stands alone.
-                    const QString &token = tokens.at(k);
-                    const int colon = token.startsWith(QLatin1Char('"'))
-                                          ? -1
-                                          : int(token.indexOf(QLatin1Char(':')));
-                    const QString name = colon < 0 ? token : token.left(colon);
-                    if (name.compare(oldText, Qt::CaseInsensitive) != 0)
-                        continue;
-                    const QString address = colon < 0 ? QString() : token.mid(colon + 1);
-                    tokens[k] =
-                        address.isEmpty() || newText.compare(address, Qt::CaseInsensitive) == 0
-                            ? newText
-                            : newText + QLatin1Char(':') + address;
-                    hit = true;
-                }
-                if (!hit)
+                QString line = b.text();
+                if (!renameOperandInLine(line, oldText, newText))
                     continue;
                 c.setPosition(b.position());
                 c.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
-                c.insertText(tokens.join(QLatin1Char('\t')));
+                c.insertText(line);
                 changed = true;
             }
             c.endEditBlock();

@@ -110,6 +110,8 @@ void fbContentFrame::editInstructionAtCursor(QStringList tokens)
     tokens.removeFirst();
     if (!canPlaceAt(m_currentNetwork, m_currentRow, m_currentColumn, d))
         return;
+    // As typed at an empty cell: the count the instruction takes, never more or fewer.
+    CodeAreaModel::fitOperands(d, tokens);
     m_undoStack->push(new fbReplaceCommand(this, m_currentNetwork, m_currentRow, m_currentColumn,
                                            d->typeCode(), tokens));
 }

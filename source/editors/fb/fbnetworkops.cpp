@@ -127,10 +127,12 @@ bool fbContentFrame::trialPush(QUndoCommand *command, int network, int row)
         m_undoStack->push(command);
         return true;
     }
+    // The whole network is compared: a block pasted whose first row changes nothing may
+    // still change the rows below it.
     fbCellSnapshots before, after;
-    rowSnapshot(network, row, before);
+    networkSnapshot(network, before);
     command->redo();
-    rowSnapshot(network, row, after);
+    networkSnapshot(network, after);
     command->undo();
     if (before == after) {
         delete command;

@@ -362,8 +362,12 @@ int fbParamaterTable::assignLocalAddresses()
     ConstantPool *pool = plc ? plc->constantPool() : nullptr;
     for (int r = 0; r < rowCount(); ++r) {
         const QString type = text(r, TypeColumn);
-        if (!isRowValid(r) || type.isEmpty())
+        if (!isRowValid(r) || type.isEmpty()) {
+            // A row emptied or turned red since the last check is declared no more.
+            if (QTableWidgetItem *h = verticalHeaderItem(r))
+                h->setText(QString());
             continue;
+        }
         if (!pool)
             return -1;
         qint32 offset;

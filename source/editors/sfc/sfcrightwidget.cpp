@@ -310,16 +310,37 @@ void SFCRightWidget::gotoPos(int row, int column)
         m_codeArea->gotoCell(row, column);
 }
 
-void SFCRightWidget::replaceOperand(const QString &oldText, const QString &newText)
+void SFCRightWidget::replaceOperand(const QString &oldText, const QString &newText,
+                                    bool linesChanged)
 {
-    if (m_ladder)
-        m_ladder->replaceOperand(oldText, newText);
+    // The window renames the lines of every cell; the editor follows the shown ones:
+    // renamed in place while it holds edits not yet converted, else shown anew. Its undo
+    // history goes either way, so that no undo brings the old name back into the code.
+    if (isDirty()) {
+        QStringList uses;
+        collectInstructionUses(oldText, uses);
+        if (uses.isEmpty())
+            return;
+        if (m_ladder)
+            m_ladder->replaceOperand(oldText, newText);
+        if (m_codeArea && m_codeArea->model().renameOperand(oldText, newText))
+            m_codeArea->refresh();
+        clearUndoStack();
+    } else if (linesChanged && m_lines) {
+        showCell(m_kind, m_number, m_lines, false);
+        clearUndoStack();
+    }
 }
 
 void SFCRightWidget::collectInstructionUses(const QString &text, QStringList &out) const
 {
+    // Only edits not yet converted: the window reads every cell's lines itself.
+    if (!isDirty())
+        return;
     if (m_ladder)
         m_ladder->collectInstructionUses(text, out);
+    if (m_codeArea)
+        m_codeArea->model().collectOperandUses(text, out);
 }
 
 bool SFCRightWidget::pasteInstructionList(const QList<QStringList> &block)

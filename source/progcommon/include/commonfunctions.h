@@ -41,6 +41,14 @@ QString randomString(int count);
 // stays one token with its inner spacing. False on an unpaired quote or a closing
 // quote followed by anything but a blank; tokens then hold the state reached.
 bool splitInstructionLine(const QString &line, QStringList &tokens);
+// Renaming an operand in an instruction line: every operand token naming oldText (any
+// letter case; a symbol written with its address, "lamp:Y0", by its name) becomes
+// newText, the tokens then joined by tabs. Comment lines are free text and stay. False,
+// with the line unchanged, when no operand names oldText.
+bool renameOperandInLine(QString &line, const QString &oldText, const QString &newText);
+// The line as a use of operand text (tokens one blank apart, symbols without their
+// address), or empty when no operand of the line names it.
+QString operandUseInLine(const QString &line, const QString &text);
 // Searching an instruction line in its normalized form (tokens one blank apart). With
 // wholeTokens a hit begins and ends at a token's edge (a blank, or the colon between a
 // symbol and its address), so that device X1 is not found inside X10 nor MOV inside

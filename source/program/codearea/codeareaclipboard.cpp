@@ -1,5 +1,8 @@
 #include "codeareaclipboard.h"
 
+#include "insmodule.h"
+
+#include <QCoreApplication>
 #include <QDataStream>
 
 bool SFCCodeCellSnapshot::operator==(const SFCCodeCellSnapshot &o) const
@@ -160,6 +163,57 @@ bool relocate(SFCCodeCellSnapshots &records, int row, int column)
         r.column = int(r.column + dc);
     }
     return true;
+}
+
+QByteArray encodeNotes(const QStringList &notes)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << qint32(notes.size());
+    for (const QString &note : notes)
+        out << note;
+    return bytes;
+}
+
+bool decodeNotes(const QByteArray &bytes, int count, QStringList &notes)
+{
+    notes.clear();
+    QDataStream in(bytes);
+    qint32 n = 0;
+    in >> n;
+    // Every text takes at least its 4-byte length: a forged count reserves nothing.
+    if (in.status() != QDataStream::Ok || n != count || count < 0 ||
+        qint64(count) * 4 > bytes.size())
+        return false;
+    QStringList read;
+    for (int i = 0; i < n; ++i) {
+        QString note;
+        in >> note;
+        if (in.status() != QDataStream::Ok || note.size() > 1 << 16)
+            return false;
+        read << note;
+    }
+    if (!in.atEnd())
+        return false;
+    notes = read;
+    return true;
+}
+
+int firstUnknownType(const QList<int> &typeCodes)
+{
+    insModule *ins = insModule::instance();
+    for (const int code : typeCodes)
+        if (code >= 0 && !(ins && ins->definitionByType(code)))
+            return code;
+    return -1;
+}
+
+QString unknownTypeText(int typeCode)
+{
+    return QCoreApplication::translate("codeAreaClipboard",
+                                       "The controller model has no instruction of type code "
+                                       "%1: nothing was pasted.")
+        .arg(typeCode);
 }
 
 } // namespace codeAreaClipboard

@@ -384,6 +384,45 @@ void CodeAreaModel::restoreCells(const SFCCodeCellSnapshots &cells)
     m_unconverted = true;
 }
 
+bool CodeAreaModel::renameOperand(const QString &oldText, const QString &newText)
+{
+    bool changed = false;
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            codeAreaCell *cell = cellAt(r, c);
+            instructionBaseClass *e = cell ? cell->element() : nullptr;
+            if (!e || !e->definition())
+                continue;
+            QStringList ops = e->operands();
+            bool hit = false;
+            for (QString &op : ops)
+                if (op.compare(oldText, Qt::CaseInsensitive) == 0) {
+                    op = newText;
+                    hit = true;
+                }
+            if (!hit)
+                continue;
+            e->setOperands(ops);
+            e->revalidateOperands();
+            changed = true;
+        }
+    if (changed)
+        m_unconverted = true;
+    return changed;
+}
+
+void CodeAreaModel::collectOperandUses(const QString &text, QStringList &out) const
+{
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            const codeAreaCell *cell = cellAt(r, c);
+            const instructionBaseClass *e = cell ? cell->element() : nullptr;
+            if (e && e->definition() && e->operands().contains(text, Qt::CaseInsensitive))
+                out << (QStringList{e->definition()->mnemonic()} + e->operands())
+                           .join(QLatin1Char(' '));
+        }
+}
+
 void CodeAreaModel::pasteRecord(const SFCCodeCellSnapshot &t)
 {
     insModule *ins = insModule::instance();

@@ -1,5 +1,7 @@
 #include "sfcchart.h"
 
+#include "commonfunctions.h"
+
 namespace {
 // The rows of column 0 a new chart fills: step, transition, line and jump.
 constexpr int kNewBlockRows = 4;
@@ -81,6 +83,38 @@ void SfcChart::setBlockMode(int mode)
     m_blockMode = mode;
     if (mode == 2)
         makeLadderBlockCells();
+}
+
+bool SfcChart::renameOperand(const QString &oldText, const QString &newText)
+{
+    bool changed = false;
+    const auto rename = [&](QStringList &lines) {
+        for (QString &line : lines)
+            changed = renameOperandInLine(line, oldText, newText) || changed;
+    };
+    for (SFCChartRow &row : m_rows)
+        for (int c = 0; c < sfc::kColumns; ++c)
+            rename(row.cellAt(c)->lines());
+    rename(m_stlLines);
+    return changed;
+}
+
+void SfcChart::collectOperandUses(const QString &text, QStringList &out,
+                                  const QStringList *skip) const
+{
+    const auto collect = [&](const QStringList &lines) {
+        if (&lines == skip)
+            return;
+        for (const QString &line : lines) {
+            const QString use = operandUseInLine(line, text);
+            if (!use.isEmpty())
+                out << use;
+        }
+    };
+    for (const SFCChartRow &row : m_rows)
+        for (int c = 0; c < sfc::kColumns; ++c)
+            collect(row.cellAt(c)->lines());
+    collect(m_stlLines);
 }
 
 void SfcChart::clearAll()

@@ -42,6 +42,12 @@ QByteArray encode(const QList<fbCellSnapshots> &groups, const QStringList &texts
 // False, with the payload left empty, unless the whole stream is well formed and within
 // the limits: a whole network holds 32 records a row, in row order.
 bool decode(const QByteArray &bytes, Payload &payload);
+// The text a whole network travels with: note, "(cutNote)", title. A marker typed in the
+// note or title is written with one more backslash before its closing bracket,
+// so the first exact marker is always the separator and both texts read back as typed.
+QString networkText(const QString &note, const QString &title);
+void splitNetworkText(const QString &text, QString &note, QString &title);
+
 // Moves cell records so that the first lands on (row, column) of network, keeping their
 // layout. False, with the records unchanged, when any would leave the grid's columns,
 // go above its first row or beyond the row limit: a paste places all of them or none.

@@ -62,7 +62,10 @@ public:
     void gotoPos(int row, int column);
     void clearUndoStack();
     void clearLadder();
-    void replaceOperand(const QString &oldText, const QString &newText);
+    // After the window renamed an operand in the chart's lines (linesChanged when any
+    // line did): the edited or shown code follows.
+    void replaceOperand(const QString &oldText, const QString &newText, bool linesChanged);
+    // The uses in edits not yet converted into the shown lines.
     void collectInstructionUses(const QString &text, QStringList &out) const;
     void editElementNote();
     bool pasteInstructionList(const QList<QStringList> &block);

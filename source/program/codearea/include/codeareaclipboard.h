@@ -52,4 +52,17 @@ bool decode(const QByteArray &bytes, SFCCodeCellSnapshots &records);
 // rows beyond the limit: a paste places all of them or none.
 bool relocate(SFCCodeCellSnapshots &records, int row, int column);
 
+// The notes of the records, one text per record in stream order, travel beside the
+// stream in a format of their own, so that a reader of the stream alone is unchanged.
+const char *const kNotesMimeType = "application/tolvex_ld_rz50_notes";
+QByteArray encodeNotes(const QStringList &notes);
+// False, with the list left empty, unless the bytes hold exactly count texts.
+bool decodeNotes(const QByteArray &bytes, int count, QStringList &notes);
+
+// The first of the type codes that the loaded model's catalogue does not hold, or -1.
+// Cells copied in a project of another model are refused whole with this text rather than
+// pasted with holes.
+int firstUnknownType(const QList<int> &typeCodes);
+QString unknownTypeText(int typeCode);
+
 } // namespace codeAreaClipboard

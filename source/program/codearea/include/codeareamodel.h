@@ -50,6 +50,10 @@ public:
     // The grid was edited and not converted back to lines.
     bool isUnconverted() const { return m_unconverted; }
     void setUnconverted(bool on) { m_unconverted = on; }
+    // Renames an operand in every element (any letter case); true when any changed.
+    bool renameOperand(const QString &oldText, const QString &newText);
+    // The elements that use an operand, as "mnemonic operands" one blank apart.
+    void collectOperandUses(const QString &text, QStringList &out) const;
     // The shown lines could not be laid out: the grid does not hold them.
     bool loadFailed() const { return m_loadFailed; }
 

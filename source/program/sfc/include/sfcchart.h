@@ -205,6 +205,14 @@ public:
     QByteArray keptFile() const { return m_keptFile; }
     void setKeptFile(const QByteArray &bytes) { m_keptFile = bytes; }
 
+    // Renames an operand in the lines of every cell and of a ladder-only block; true when
+    // any line changed.
+    bool renameOperand(const QString &oldText, const QString &newText);
+    // The lines that use an operand, cells row by row, then the ladder-only block's;
+    // skip (if not null) is a list left out, that of a cell whose code is being edited.
+    void collectOperandUses(const QString &text, QStringList &out,
+                            const QStringList *skip = nullptr) const;
+
     // Must be called after cells were changed directly through cellAt.
     void cellsChanged() { m_stepCacheValid = false; }
 
