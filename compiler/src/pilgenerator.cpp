@@ -70,6 +70,7 @@ bool PilGenerator::compilePou(PouInfo* p, const std::string& projectPath)
         PilParser::ProgramContext* tree = parsed.parse(&PilParser::program);
         if (tree)
             visit(tree);
+        parsed.reportRepairIfAlone(before);
     } catch (ErrorDesc& e) {
         e.file = pou->name;
         e.report();
@@ -95,6 +96,7 @@ bool PilGenerator::analyzeLine(PouInfo* p, const std::string& projectPath, const
         PilParser::InstructContext* tree = parsed.parse(&PilParser::instruct);
         if (tree)
             visit(tree);
+        parsed.reportRepairIfAlone(before);
     } catch (ErrorDesc& e) {
         e.file = pou->name;
         e.report();

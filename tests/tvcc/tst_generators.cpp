@@ -158,6 +158,17 @@ private slots:
         row("PIL FUN_CALL without RESULT", "P", "FUN_CALL Put(D0,D1)\r\n", {"20104 1:16 parameter num error"});
         row("PIL inputs left unset", "P", "FUN_CALL Add3()\r\n", {"20104 1:14 parameter num error"});
         row("PIL argument type", "P", "FUN_CALL Add3(D0,M0)\r\n", {"20000 1:17 type error"});
+        // A source the recovery had to repair (a token dropped or assumed) is not what was
+        // written: it does not compile, also where nothing else objects.
+        row("PIL missing )", "P", "FUN_CALL Add3(D0,D1\r\nLD X0\r\n",
+            {"21100 1:19 missing ')' at '\\r\\n'"});
+        row("PIL extra )", "P", "FUN_CALL Add3(D0,D1,D2))\r\n",
+            {"21100 1:23 extraneous input ')' expecting {'\t', ' ', '\n', '\r\n'}"});
+        row("PIL extra , in arguments", "P", "FUN_CALL Add3(D0,,D1,D2)\r\n",
+            {"21100 1:17 extraneous input ',' expecting {'\t', ' ', 'K', 'k', 'E', 'e', TRUE, FALSE, IDENT, "
+             "STRING_LITERAL}"});
+        row("PIL extra token after operand", "P", "LD X0\r\nOUT Y0 )\r\n",
+            {"21100 2:7 extraneous input ')' expecting {'\n', '\r\n'}"});
         row("PIL undeclared", "P", "LD nosuch\r\n", {"21204 1:3 symobl 'NOSUCH' not found"});
     }
 
