@@ -450,7 +450,14 @@ antlrcpp::Any PilGenerator::visitAssignmentParameter(PilParser::AssignmentParame
     CallFrame* f = calls->top();
     if (!f || !ctx->identifier())
         return antlrcpp::Any();
-    f->renames[textOf(ctx->identifier())] = textOf(ctx->para());
+    const std::string name = textOf(ctx->identifier());
+    // A name the block does not declare would bind nothing, and the argument would be lost.
+    if (f->callee && !hasLabelNamed(*f->callee, name)) {
+        const std::string owner = f->instanceName.empty() ? f->callee->name : f->instanceName;
+        report(CodeSymbolNotFound, "symobl '" + owner + "." + name + "' not found", ctx->identifier()->getStart());
+        return antlrcpp::Any();
+    }
+    f->renames[name] = textOf(ctx->para());
     return antlrcpp::Any();
 }
 

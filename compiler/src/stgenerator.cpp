@@ -921,9 +921,15 @@ antlrcpp::Any StGenerator::visitFbInvocation(StParser::FbInvocationContext* ctx)
     const bool block = f->callee && f->callee->kind == PouKind::FB;
     if (ctx->parameterList())
         visit(ctx->parameterList());
-    else if (ctx->assignmentParameterList())
+    else if (ctx->assignmentParameterList()) {
+        // Only a block's expansion reads arguments by name: any other call would be dropped.
+        if (!block) {
+            antlr4::Token* at = ctx->assignmentParameterList()->getStart();
+            throw ErrorDesc(CodeNamedArguments, lineOf(at), columnOf(at),
+                            "function '" + name + "' takes its arguments in order, not by name", std::string());
+        }
         visit(ctx->assignmentParameterList());
-    else if (!block)
+    } else if (!block)
         emitCallWithoutArguments(*f, ctx->RPAREN() ? ctx->RPAREN()->getSymbol() : ctx->getStop());
     if (block)
         expandFbCall();
@@ -1038,6 +1044,13 @@ antlrcpp::Any StGenerator::visitAssignmentParameter(StParser::AssignmentParamete
     if (!f)
         return antlrcpp::Any();
     const std::string name = ctx->identifier() ? textOf(visit(ctx->identifier())) : noneOperand;
+    // A name the callee does not declare would bind nothing, and the argument would be lost.
+    if (ctx->identifier() && f->callee && !hasLabelNamed(*f->callee, name)) {
+        antlr4::Token* at = ctx->identifier()->getStart();
+        const std::string owner = f->instanceName.empty() ? f->callee->name : f->instanceName;
+        throw ErrorDesc(CodeSymbolNotFound, lineOf(at), columnOf(at), "symobl '" + owner + "." + name + "' not found",
+                        std::string());
+    }
     const std::string a = operandOf(ctx->expression());
     const TypeDesc type = context->typeOf(a);
     if (type.flags & FlagConst)

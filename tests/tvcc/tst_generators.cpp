@@ -46,7 +46,9 @@ const char* const kDiagnosticsProject = R"(<StructProject>
       <Label Name="r1" Class="VAR" Type="Rec" TypeClass="F" Addr="M200,D200"/>
     </LabelList></Program>
     <Program Name="Ghost"/>
-    <Program Name="P" Lang="PIL"/>
+    <Program Name="P" Lang="PIL"><LabelList>
+      <Label Name="t2" Class="VAR" Type="Blk" TypeClass="F" Addr="M120,D120"/>
+    </LabelList></Program>
   </ProgramList>
   <FunctionList><Function Name="Add3"><LabelList>
     <Label Name="a" Class="VAR_INPUT" Type="WORD" Addr="D400"/>
@@ -169,6 +171,18 @@ private slots:
              "STRING_LITERAL}"});
         row("PIL extra token after operand", "P", "LD X0\r\nOUT Y0 )\r\n",
             {"21100 2:7 extraneous input ')' expecting {'\n', '\r\n'}"});
+        // A named argument the block does not declare would be dropped without a word.
+        row("21204 named argument the block lacks", "Main", "t1(xx := flag);",
+            {"21204 1:3 symobl 'T1.XX' not found"});
+        row("21204 named constant the block lacks", "Main", "t1(x := TRUE, xx := TRUE);",
+            {"21204 1:14 symobl 'T1.XX' not found"});
+        // Only a function block takes arguments by name; a function called so was dropped.
+        row("21211 function called by name", "Main", "count := 1;\n  Add3(a := count, b := count);",
+            {"21211 2:7 function 'ADD3' takes its arguments in order, not by name"});
+        row("21211 constant by name", "Main", "Put(v := 3);",
+            {"21211 1:4 function 'PUT' takes its arguments in order, not by name"});
+        row("PIL named argument the block lacks", "P", "FB_CALL t2(x:=M0,xx:=M1)\r\n",
+            {"21204 1:17 symobl 'T2.XX' not found"});
         row("PIL undeclared", "P", "LD nosuch\r\n", {"21204 1:3 symobl 'NOSUCH' not found"});
     }
 
