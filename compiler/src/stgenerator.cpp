@@ -557,11 +557,13 @@ antlrcpp::Any StGenerator::visitRepeatStatement(StParser::RepeatStatementContext
     return antlrcpp::Any();
 }
 
-antlrcpp::Any StGenerator::visitExitStatement(StParser::ExitStatementContext*)
+antlrcpp::Any StGenerator::visitExitStatement(StParser::ExitStatementContext* ctx)
 {
     if (exitJumpLists.empty()) {
         code->appendLine("// INVALID EXIT");
-        return antlrcpp::Any();
+        // Compiled as nothing, it would let the statements after it run.
+        throw ErrorDesc(CodeExitOutsideLoop, lineOf(ctx->getStart()), columnOf(ctx->getStart()),
+                        "EXIT outside a loop", std::string());
     }
     code->appendLine("// EXIT");
     exitJumpLists.top().push_back(appendJump());

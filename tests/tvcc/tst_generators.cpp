@@ -181,6 +181,9 @@ private slots:
             {"21211 2:7 function 'ADD3' takes its arguments in order, not by name"});
         row("21211 constant by name", "Main", "Put(v := 3);",
             {"21211 1:4 function 'PUT' takes its arguments in order, not by name"});
+        // EXIT ends a loop; with none around it the statements after it would still run.
+        row("21212 EXIT outside a loop", "Main", "IF flag THEN\n  EXIT;\nEND_IF;\ncount := 1;",
+            {"21212 2:2 EXIT outside a loop"});
         row("PIL named argument the block lacks", "P", "FB_CALL t2(x:=M0,xx:=M1)\r\n",
             {"21204 1:17 symobl 'T2.XX' not found"});
         row("PIL undeclared", "P", "LD nosuch\r\n", {"21204 1:3 symobl 'NOSUCH' not found"});
