@@ -42,6 +42,7 @@ const char* const kDiagnosticsProject = R"(<StructProject>
       <Label Name="flag" Class="VAR" Type="BOOL" Addr="M0"/>
       <Label Name="flag2" Class="VAR" Type="BOOL" Addr="M1"/>
       <Label Name="ok" Class="VAR" Type="BOOL" Addr="M2"/>
+      <Label Name="noaddr" Class="VAR" Type="WORD"/>
       <Label Name="t1" Class="VAR" Type="Blk" TypeClass="F" Addr="M100,D100"/>
       <Label Name="r1" Class="VAR" Type="Rec" TypeClass="F" Addr="M200,D200"/>
     </LabelList></Program>
@@ -186,6 +187,10 @@ private slots:
             {"21212 2:2 EXIT outside a loop"});
         row("PIL named argument the block lacks", "P", "FB_CALL t2(x:=M0,xx:=M1)\r\n",
             {"21204 1:17 symobl 'T2.XX' not found"});
+        // A label the description gives no address would reach the listing as its name.
+        row("21911 label without address written", "Main", "noaddr := 1;", {"21911 0:0 'NOADDR' has no address"});
+        row("21911 label without address read", "Main", "count := noaddr + 1;",
+            {"21911 0:0 'NOADDR' has no address"});
         row("PIL undeclared", "P", "LD nosuch\r\n", {"21204 1:3 symobl 'NOSUCH' not found"});
     }
 
