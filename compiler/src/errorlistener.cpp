@@ -15,7 +15,11 @@ void ErrorListener::syntaxError(antlr4::Recognizer*, antlr4::Token* offendingSym
     // assumed) come without an exception. They are kept, not reported at once: the
     // generators give most of them a message of their own (a missing ';').
     if (!e) {
-        if (!repaired_) {
+        // A blank or tab dropped or assumed changes nothing: instruction lines may be indented.
+        const std::string dropped = offendingSymbol ? offendingSymbol->getText() : std::string();
+        const bool blank = (msg.rfind("extraneous input", 0) == 0 && (dropped == " " || dropped == "\t")) ||
+                           msg.rfind("missing ' '", 0) == 0 || msg.rfind("missing '\\t'", 0) == 0;
+        if (!repaired_ && !blank) {
             repaired_ = true;
             repairLine_ = static_cast<int>(line);
             repairColumn_ = static_cast<int>(charPositionInLine);

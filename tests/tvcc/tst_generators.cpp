@@ -238,6 +238,25 @@ private slots:
                  QByteArray("LDI\tM0\r\nOR\tM1\r\nOUT\tM2\r\nLD\tM0\r\nORI\tM1\r\nOUT\tM2\r\nFEND\r\n"));
     }
 
+    // Lines after the first may be indented: the blanks the recovery drops are no error.
+    void pilIndentedLinesCompile()
+    {
+        const QString project = dir_.filePath("indent");
+        QDir().mkpath(project);
+        QFile xml(project + "/StructProject.xml");
+        QVERIFY(xml.open(QIODevice::WriteOnly));
+        xml.write(kDiagnosticsProject);
+        xml.close();
+        QFile pil(project + "/P.pil");
+        QVERIFY(pil.open(QIODevice::WriteOnly));
+        pil.write("LD X0\r\n  OUT Y0\r\n\tOUT Y1\r\n");
+        pil.close();
+        CoutCapture log;
+        QCOMPARE(tvccCompile(qPrintable(project), "P"), 0);
+        QCOMPARE(tvcctest::drainText(), QStringList());
+        QCOMPARE(readFile(project + "/out/P.til"), QByteArray("LD\tX0\r\nOUT\tY0\r\nOUT\tY1\r\nFEND\r\n"));
+    }
+
     void lineAnalysisWritesTemporaryDump()
     {
         const QString project = dir_.filePath("analysis");
