@@ -562,8 +562,8 @@ antlrcpp::Any StGenerator::visitExitStatement(StParser::ExitStatementContext* ct
     if (exitJumpLists.empty()) {
         code->appendLine("// INVALID EXIT");
         // Compiled as nothing, it would let the statements after it run.
-        throw ErrorDesc(CodeExitOutsideLoop, lineOf(ctx->getStart()), columnOf(ctx->getStart()),
-                        "EXIT outside a loop", std::string());
+        throw ErrorDesc(CodeExitOutsideLoop, lineOf(ctx->getStart()), columnOf(ctx->getStart()), "EXIT outside a loop",
+                        std::string());
     }
     code->appendLine("// EXIT");
     exitJumpLists.top().push_back(appendJump());

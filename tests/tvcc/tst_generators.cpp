@@ -163,8 +163,7 @@ private slots:
         row("PIL argument type", "P", "FUN_CALL Add3(D0,M0)\r\n", {"20000 1:17 type error"});
         // A source the recovery had to repair (a token dropped or assumed) is not what was
         // written: it does not compile, also where nothing else objects.
-        row("PIL missing )", "P", "FUN_CALL Add3(D0,D1\r\nLD X0\r\n",
-            {"21100 1:19 missing ')' at '\\r\\n'"});
+        row("PIL missing )", "P", "FUN_CALL Add3(D0,D1\r\nLD X0\r\n", {"21100 1:19 missing ')' at '\\r\\n'"});
         row("PIL extra )", "P", "FUN_CALL Add3(D0,D1,D2))\r\n",
             {"21100 1:23 extraneous input ')' expecting {'\t', ' ', '\n', '\r\n'}"});
         row("PIL extra , in arguments", "P", "FUN_CALL Add3(D0,,D1,D2)\r\n",
@@ -173,8 +172,7 @@ private slots:
         row("PIL extra token after operand", "P", "LD X0\r\nOUT Y0 )\r\n",
             {"21100 2:7 extraneous input ')' expecting {'\n', '\r\n'}"});
         // A named argument the block does not declare would be dropped without a word.
-        row("21204 named argument the block lacks", "Main", "t1(xx := flag);",
-            {"21204 1:3 symobl 'T1.XX' not found"});
+        row("21204 named argument the block lacks", "Main", "t1(xx := flag);", {"21204 1:3 symobl 'T1.XX' not found"});
         row("21204 named constant the block lacks", "Main", "t1(x := TRUE, xx := TRUE);",
             {"21204 1:14 symobl 'T1.XX' not found"});
         // Only a function block takes arguments by name; a function called so was dropped.
@@ -189,8 +187,7 @@ private slots:
             {"21204 1:17 symobl 'T2.XX' not found"});
         // A label the description gives no address would reach the listing as its name.
         row("21911 label without address written", "Main", "noaddr := 1;", {"21911 0:0 'NOADDR' has no address"});
-        row("21911 label without address read", "Main", "count := noaddr + 1;",
-            {"21911 0:0 'NOADDR' has no address"});
+        row("21911 label without address read", "Main", "count := noaddr + 1;", {"21911 0:0 'NOADDR' has no address"});
         row("PIL undeclared", "P", "LD nosuch\r\n", {"21204 1:3 symobl 'NOSUCH' not found"});
     }
 
