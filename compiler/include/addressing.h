@@ -15,6 +15,7 @@ struct TypeDesc;
 enum AddressingCode : int {
     CodeNotBuiltIn = 21300,
     CodeTemporaryOutOfRange = 21910,  // a temporary's address leaves the B or W area
+    CodeNoAddress = 21911,            // a label or member with no address to write
 };
 
 std::string addToAddress(int offset, const std::string& address);

@@ -169,6 +169,9 @@ public:
         return (parser_.*rule)();
     }
 
+    // See ErrorListener::reportRepairIfAlone.
+    void reportRepairIfAlone(int errorsBefore) const { listener_.reportRepairIfAlone(errorsBefore); }
+
     Lexer& lexer() { return lexer_; }
     Parser& parser() { return parser_; }
     antlr4::CommonTokenStream& tokens() { return tokens_; }

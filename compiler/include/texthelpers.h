@@ -36,7 +36,8 @@ inline bool isHexText(const std::string& text)
 {
     return isHexDigits(text);
 }
-// Like isRealLiteral, but a negative whole number (the mantissa of E-5) counts as real too.
+// Like isRealLiteral, but a negative whole number (the mantissa of E-5) and a real with an
+// exponent (1.5e-3, 2e3) count as real too.
 bool isRealText(const std::string& text);
 
 std::string toBaseDigits(int value, int base);

@@ -246,6 +246,12 @@ LabelAddress labelAddress(CompileContext& context, Label& label, const std::vect
     return out;
 }
 
+// The name would reach the controller's listing as it stands: the compile must fail.
+void reportNoAddress(const std::string& operand)
+{
+    ErrorDesc(CodeNoAddress, "'" + operand + "' has no address").report();
+}
+
 }  // namespace
 
 bool resolveVariable(CompileContext& context, const std::string& operand, std::string& address)
@@ -270,6 +276,7 @@ bool resolveVariable(CompileContext& context, const std::string& operand, std::s
         if (consumed + 1 >= parts.size()) {
             logStream() << "ERROR: STRUCT '" << label->type.typeName << "(" << operand << ")' can't assign addr'."
                         << std::endl;
+            reportNoAddress(operand);
             address = operand;
             return true;
         }
@@ -279,6 +286,7 @@ bool resolveVariable(CompileContext& context, const std::string& operand, std::s
         if (!member.found) {
             logStream() << "ERROR: STRUCT '" << label->type.typeName << "(" << operand << ")' not exist member '"
                         << memberName << "'." << std::endl;
+            reportNoAddress(operand);
             address = operand;
             return true;
         }
@@ -294,6 +302,7 @@ bool resolveVariable(CompileContext& context, const std::string& operand, std::s
     LabelAddress own = labelAddress(context, *root, parts, 0);
     if (!own.found) {
         logStream() << "ERROR: VAR '" << operand << "' not assign addr'." << std::endl;
+        reportNoAddress(operand);
         address = operand;
         return true;
     }

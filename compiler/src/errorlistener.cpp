@@ -12,9 +12,21 @@ void ErrorListener::syntaxError(antlr4::Recognizer*, antlr4::Token* offendingSym
                                 size_t charPositionInLine, const std::string& msg, std::exception_ptr e)
 {
     // Reports that the recovery repaired by itself (one token dropped or
-    // assumed) come without an exception and are not diagnostics.
-    if (!e)
+    // assumed) come without an exception. They are kept, not reported at once: the
+    // generators give most of them a message of their own (a missing ';').
+    if (!e) {
+        // A blank or tab dropped or assumed changes nothing: instruction lines may be indented.
+        const std::string dropped = offendingSymbol ? offendingSymbol->getText() : std::string();
+        const bool blank = (msg.rfind("extraneous input", 0) == 0 && (dropped == " " || dropped == "\t")) ||
+                           msg.rfind("missing ' '", 0) == 0 || msg.rfind("missing '\\t'", 0) == 0;
+        if (!repaired_ && !blank) {
+            repaired_ = true;
+            repairLine_ = static_cast<int>(line);
+            repairColumn_ = static_cast<int>(charPositionInLine);
+            repairMessage_ = msg;
+        }
         return;
+    }
     int code = CodeSyntaxError;
     std::string message = msg;
     std::string description;
@@ -29,6 +41,12 @@ void ErrorListener::syntaxError(antlr4::Recognizer*, antlr4::Token* offendingSym
         message = "no viable alternative at '" + (offendingSymbol ? offendingSymbol->getText() : std::string()) + "'";
     }
     ErrorDesc(code, static_cast<int>(line), static_cast<int>(charPositionInLine), message, file).report();
+}
+
+void ErrorListener::reportRepairIfAlone(int errorsBefore) const
+{
+    if (repaired_ && errorCount() == errorsBefore)
+        ErrorDesc(CodeSyntaxError, repairLine_, repairColumn_, repairMessage_, file).report();
 }
 
 }  // namespace tvcc

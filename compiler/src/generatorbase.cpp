@@ -29,6 +29,14 @@ bool hasResultLabel(const PouInfo& pou)
     return false;
 }
 
+bool hasLabelNamed(const PouInfo& pou, const std::string& upperName)
+{
+    for (const Label& l : pou.labels)
+        if (l.name == upperName)
+            return true;
+    return false;
+}
+
 GeneratorBase::GeneratorBase(CompileContext* context_, CallStack* calls_, CodeBuffer* code_)
     : code(code_)
     , context(context_)

@@ -27,6 +27,8 @@ enum GeneratorCode : int {
     CodeNoReturnValue = 21208,
     CodeSelfExpansion = 21209,     // a function block whose body calls itself
     CodeConstantRange = 21210,     // an integer literal beyond the width it is used at
+    CodeNamedArguments = 21211,    // arguments by name to a callee that is not a function block
+    CodeExitOutsideLoop = 21212,   // EXIT with no FOR, WHILE or REPEAT around it
     CodeSourceUnreadable = 21110,  // a POU whose source file cannot be read
     CodeNoTranslator = 21111,      // a POU kind its language has no translation for
     CodeOutputUnwritable = 21112,  // a listing of a compiled POU that could not be written
@@ -97,6 +99,8 @@ inline bool isRegisterName(const std::string& t)
 }
 
 bool hasResultLabel(const PouInfo& pou);
+// Label names are kept upper-cased.
+bool hasLabelNamed(const PouInfo& pou, const std::string& upperName);
 
 // Line and column of a recognizer token; 0 and 0 for a token recovery left out.
 template <class Token>

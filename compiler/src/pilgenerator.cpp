@@ -70,6 +70,7 @@ bool PilGenerator::compilePou(PouInfo* p, const std::string& projectPath)
         PilParser::ProgramContext* tree = parsed.parse(&PilParser::program);
         if (tree)
             visit(tree);
+        parsed.reportRepairIfAlone(before);
     } catch (ErrorDesc& e) {
         e.file = pou->name;
         e.report();
@@ -95,6 +96,7 @@ bool PilGenerator::analyzeLine(PouInfo* p, const std::string& projectPath, const
         PilParser::InstructContext* tree = parsed.parse(&PilParser::instruct);
         if (tree)
             visit(tree);
+        parsed.reportRepairIfAlone(before);
     } catch (ErrorDesc& e) {
         e.file = pou->name;
         e.report();
@@ -448,7 +450,14 @@ antlrcpp::Any PilGenerator::visitAssignmentParameter(PilParser::AssignmentParame
     CallFrame* f = calls->top();
     if (!f || !ctx->identifier())
         return antlrcpp::Any();
-    f->renames[textOf(ctx->identifier())] = textOf(ctx->para());
+    const std::string name = textOf(ctx->identifier());
+    // A name the block does not declare would bind nothing, and the argument would be lost.
+    if (f->callee && !hasLabelNamed(*f->callee, name)) {
+        const std::string owner = f->instanceName.empty() ? f->callee->name : f->instanceName;
+        report(CodeSymbolNotFound, "symobl '" + owner + "." + name + "' not found", ctx->identifier()->getStart());
+        return antlrcpp::Any();
+    }
+    f->renames[name] = textOf(ctx->para());
     return antlrcpp::Any();
 }
 

@@ -146,7 +146,8 @@ void readInitialValue(const ptree& element, Label& label)
         text = attr(element, "Addr");
     if (label.type.flags & FlagConst) {
         switch (label.type.type) {
-        case ValueBool: text = (text == "TRUE" || text == "1") ? "SM8000" : "SM8001"; break;
+        // TRUE in any case, as the language writes it: a constant declared true must not be off.
+        case ValueBool: text = (toUpperCopy(text) == "TRUE" || text == "1") ? "SM8000" : "SM8001"; break;
         case ValueWord:
         case ValueDWord: text = "K" + text; break;
         case ValueReal: text = "E" + text; break;

@@ -174,6 +174,7 @@ bool StGenerator::compileSource(PouInfo* p, const std::string& dir)
         StParser::ProgramContext* tree = parsed.parse(&StParser::program);
         if (tree)
             visit(tree);
+        parsed.reportRepairIfAlone(before);
     } catch (ErrorDesc& e) {
         e.file = pou->name;
         e.report();
@@ -556,11 +557,13 @@ antlrcpp::Any StGenerator::visitRepeatStatement(StParser::RepeatStatementContext
     return antlrcpp::Any();
 }
 
-antlrcpp::Any StGenerator::visitExitStatement(StParser::ExitStatementContext*)
+antlrcpp::Any StGenerator::visitExitStatement(StParser::ExitStatementContext* ctx)
 {
     if (exitJumpLists.empty()) {
         code->appendLine("// INVALID EXIT");
-        return antlrcpp::Any();
+        // Compiled as nothing, it would let the statements after it run.
+        throw ErrorDesc(CodeExitOutsideLoop, lineOf(ctx->getStart()), columnOf(ctx->getStart()), "EXIT outside a loop",
+                        std::string());
     }
     code->appendLine("// EXIT");
     exitJumpLists.top().push_back(appendJump());
@@ -920,9 +923,15 @@ antlrcpp::Any StGenerator::visitFbInvocation(StParser::FbInvocationContext* ctx)
     const bool block = f->callee && f->callee->kind == PouKind::FB;
     if (ctx->parameterList())
         visit(ctx->parameterList());
-    else if (ctx->assignmentParameterList())
+    else if (ctx->assignmentParameterList()) {
+        // Only a block's expansion reads arguments by name: any other call would be dropped.
+        if (!block) {
+            antlr4::Token* at = ctx->assignmentParameterList()->getStart();
+            throw ErrorDesc(CodeNamedArguments, lineOf(at), columnOf(at),
+                            "function '" + name + "' takes its arguments in order, not by name", std::string());
+        }
         visit(ctx->assignmentParameterList());
-    else if (!block)
+    } else if (!block)
         emitCallWithoutArguments(*f, ctx->RPAREN() ? ctx->RPAREN()->getSymbol() : ctx->getStop());
     if (block)
         expandFbCall();
@@ -1037,6 +1046,13 @@ antlrcpp::Any StGenerator::visitAssignmentParameter(StParser::AssignmentParamete
     if (!f)
         return antlrcpp::Any();
     const std::string name = ctx->identifier() ? textOf(visit(ctx->identifier())) : noneOperand;
+    // A name the callee does not declare would bind nothing, and the argument would be lost.
+    if (ctx->identifier() && f->callee && !hasLabelNamed(*f->callee, name)) {
+        antlr4::Token* at = ctx->identifier()->getStart();
+        const std::string owner = f->instanceName.empty() ? f->callee->name : f->instanceName;
+        throw ErrorDesc(CodeSymbolNotFound, lineOf(at), columnOf(at), "symobl '" + owner + "." + name + "' not found",
+                        std::string());
+    }
     const std::string a = operandOf(ctx->expression());
     const TypeDesc type = context->typeOf(a);
     if (type.flags & FlagConst)

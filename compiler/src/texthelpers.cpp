@@ -101,9 +101,39 @@ bool isRealLiteral(const std::string& text)
     return point != start && point != text.size() - 1;
 }
 
+namespace {
+
+// Digits, an optional fraction, then "e" or "E", an optional sign and digits: the real
+// literals of structured text with an exponent (1.5e-3, 2e3), also after a "-".
+bool isExponentReal(const std::string& text)
+{
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    auto digits = [&text, &i]() {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i > from;
+    };
+    if (!digits())
+        return false;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    if (i >= text.size() || (text[i] != 'e' && text[i] != 'E'))
+        return false;
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    return digits() && i == text.size();
+}
+
+}  // namespace
+
 bool isRealText(const std::string& text)
 {
-    if (isRealLiteral(text))
+    if (isRealLiteral(text) || isExponentReal(text))
         return true;
     return text.size() > 1 && text[0] == '-' && isDecimalDigits(text.substr(1));
 }

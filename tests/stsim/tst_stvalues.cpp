@@ -134,6 +134,11 @@ private slots:
 
         // REAL.
         row("real-const", "r := 3;", "", "D20:r=3");
+        // Every real the grammar reads, the exponent with its sign and without a fraction too.
+        row("real-exponent", "r := 1.5e-3; m := 1.0e+2; n := 2e3;", "",
+            "D20:r=0.0015 D22:r=100 D24:r=2000");
+        row("real-exponent-negative", "r := -2.5e-1; m := n * 1e-2;", "D24:r=300",
+            "D20:r=-0.25 D22:r=3");
         row("real-negative-const", "r := -2;", "", "D20:r=-2");
         row("real-add", "r := m + n;", "D22:r=1.5 D24:r=2.25", "D20:r=3.75");
         row("real-sub-int-const", "r := m - 10;", "D22:r=1.5", "D20:r=-8.5");

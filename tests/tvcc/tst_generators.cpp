@@ -42,11 +42,14 @@ const char* const kDiagnosticsProject = R"(<StructProject>
       <Label Name="flag" Class="VAR" Type="BOOL" Addr="M0"/>
       <Label Name="flag2" Class="VAR" Type="BOOL" Addr="M1"/>
       <Label Name="ok" Class="VAR" Type="BOOL" Addr="M2"/>
+      <Label Name="noaddr" Class="VAR" Type="WORD"/>
       <Label Name="t1" Class="VAR" Type="Blk" TypeClass="F" Addr="M100,D100"/>
       <Label Name="r1" Class="VAR" Type="Rec" TypeClass="F" Addr="M200,D200"/>
     </LabelList></Program>
     <Program Name="Ghost"/>
-    <Program Name="P" Lang="PIL"/>
+    <Program Name="P" Lang="PIL"><LabelList>
+      <Label Name="t2" Class="VAR" Type="Blk" TypeClass="F" Addr="M120,D120"/>
+    </LabelList></Program>
   </ProgramList>
   <FunctionList><Function Name="Add3"><LabelList>
     <Label Name="a" Class="VAR_INPUT" Type="WORD" Addr="D400"/>
@@ -158,6 +161,33 @@ private slots:
         row("PIL FUN_CALL without RESULT", "P", "FUN_CALL Put(D0,D1)\r\n", {"20104 1:16 parameter num error"});
         row("PIL inputs left unset", "P", "FUN_CALL Add3()\r\n", {"20104 1:14 parameter num error"});
         row("PIL argument type", "P", "FUN_CALL Add3(D0,M0)\r\n", {"20000 1:17 type error"});
+        // A source the recovery had to repair (a token dropped or assumed) is not what was
+        // written: it does not compile, also where nothing else objects.
+        row("PIL missing )", "P", "FUN_CALL Add3(D0,D1\r\nLD X0\r\n", {"21100 1:19 missing ')' at '\\r\\n'"});
+        row("PIL extra )", "P", "FUN_CALL Add3(D0,D1,D2))\r\n",
+            {"21100 1:23 extraneous input ')' expecting {'\t', ' ', '\n', '\r\n'}"});
+        row("PIL extra , in arguments", "P", "FUN_CALL Add3(D0,,D1,D2)\r\n",
+            {"21100 1:17 extraneous input ',' expecting {'\t', ' ', 'K', 'k', 'E', 'e', TRUE, FALSE, IDENT, "
+             "STRING_LITERAL}"});
+        row("PIL extra token after operand", "P", "LD X0\r\nOUT Y0 )\r\n",
+            {"21100 2:7 extraneous input ')' expecting {'\n', '\r\n'}"});
+        // A named argument the block does not declare would be dropped without a word.
+        row("21204 named argument the block lacks", "Main", "t1(xx := flag);", {"21204 1:3 symobl 'T1.XX' not found"});
+        row("21204 named constant the block lacks", "Main", "t1(x := TRUE, xx := TRUE);",
+            {"21204 1:14 symobl 'T1.XX' not found"});
+        // Only a function block takes arguments by name; a function called so was dropped.
+        row("21211 function called by name", "Main", "count := 1;\n  Add3(a := count, b := count);",
+            {"21211 2:7 function 'ADD3' takes its arguments in order, not by name"});
+        row("21211 constant by name", "Main", "Put(v := 3);",
+            {"21211 1:4 function 'PUT' takes its arguments in order, not by name"});
+        // EXIT ends a loop; with none around it the statements after it would still run.
+        row("21212 EXIT outside a loop", "Main", "IF flag THEN\n  EXIT;\nEND_IF;\ncount := 1;",
+            {"21212 2:2 EXIT outside a loop"});
+        row("PIL named argument the block lacks", "P", "FB_CALL t2(x:=M0,xx:=M1)\r\n",
+            {"21204 1:17 symobl 'T2.XX' not found"});
+        // A label the description gives no address would reach the listing as its name.
+        row("21911 label without address written", "Main", "noaddr := 1;", {"21911 0:0 'NOADDR' has no address"});
+        row("21911 label without address read", "Main", "count := noaddr + 1;", {"21911 0:0 'NOADDR' has no address"});
         row("PIL undeclared", "P", "LD nosuch\r\n", {"21204 1:3 symobl 'NOSUCH' not found"});
     }
 
@@ -203,6 +233,25 @@ private slots:
         // Both hold when both operands are off: not a or b, a or not b.
         QCOMPARE(readFile(project + "/out/Main.til"),
                  QByteArray("LDI\tM0\r\nOR\tM1\r\nOUT\tM2\r\nLD\tM0\r\nORI\tM1\r\nOUT\tM2\r\nFEND\r\n"));
+    }
+
+    // Lines after the first may be indented: the blanks the recovery drops are no error.
+    void pilIndentedLinesCompile()
+    {
+        const QString project = dir_.filePath("indent");
+        QDir().mkpath(project);
+        QFile xml(project + "/StructProject.xml");
+        QVERIFY(xml.open(QIODevice::WriteOnly));
+        xml.write(kDiagnosticsProject);
+        xml.close();
+        QFile pil(project + "/P.pil");
+        QVERIFY(pil.open(QIODevice::WriteOnly));
+        pil.write("LD X0\r\n  OUT Y0\r\n\tOUT Y1\r\n");
+        pil.close();
+        CoutCapture log;
+        QCOMPARE(tvccCompile(qPrintable(project), "P"), 0);
+        QCOMPARE(tvcctest::drainText(), QStringList());
+        QCOMPARE(readFile(project + "/out/P.til"), QByteArray("LD\tX0\r\nOUT\tY0\r\nOUT\tY1\r\nFEND\r\n"));
     }
 
     void lineAnalysisWritesTemporaryDump()

@@ -29,7 +29,7 @@ const char* const kModelProject = R"(<?xml version="1.0"?>
       <LabelList>
         <Label Name="a" Class="VAR" Type="WORD" ArraySize="10" Off="17" UserAddr="D100" Addr="D7"/>
         <Label Name="flag" Class="VAR_CONSTANT" Type="BOOL" Addr="TRUE"/>
-        <Label Name="off" Class="VAR_CONSTANT" Type="BOOL" Addr="true"/>
+        <Label Name="on" Class="VAR_CONSTANT" Type="BOOL" Addr="true"/>
         <Label Name="n" Class="VAR_GLOBAL_CONSTANT" Type="WORD" UserAddr="12" Addr="34"/>
         <Label Name="r" Class="VAR_CONSTANT" Type="REAL" Addr="1.5"/>
         <Label Name="x" Class="VAR" Type="REAL" UserAddr="D200"/>
@@ -146,7 +146,7 @@ private slots:
         QTest::addColumn<QString>("initial");
         QTest::newRow("word array") << 0 << "WORD[0..9]" << 3 << 0 << 17 << "D100";
         QTest::newRow("TRUE constant") << 1 << "BOOL" << 4 << 0 << 0 << "SM8000";
-        QTest::newRow("lower true") << 2 << "BOOL" << 4 << 0 << 0 << "SM8001";
+        QTest::newRow("lower true") << 2 << "BOOL" << 4 << 0 << 0 << "SM8000";
         QTest::newRow("word constant") << 3 << "WORD" << 2 << 0 << 0 << "K12";
         QTest::newRow("real constant") << 4 << "REAL" << 4 << 0 << 0 << "E1.5";
         QTest::newRow("real variable") << 5 << "REAL" << 3 << 0 << 0 << "D200";

@@ -299,6 +299,14 @@ private slots:
         QTest::newRow("A.B") << "A.B" << false << false << false << true << true;
         QTest::newRow("0FfA") << "0FfA" << false << false << true << false << false;
         QTest::newRow("G1") << "G1" << false << false << false << false << false;
+        // The exponent forms of structured-text reals are real texts, not real literals.
+        QTest::newRow("1.5e-3") << "1.5e-3" << false << false << false << false << true;
+        QTest::newRow("-2e+3") << "-2e+3" << false << false << false << false << true;
+        QTest::newRow("2e3") << "2e3" << false << false << true << false << true;
+        QTest::newRow("1.5e") << "1.5e" << false << false << false << true << true;
+        QTest::newRow("2e") << "2e" << false << false << true << false << false;
+        QTest::newRow("e3") << "e3" << false << false << true << false << false;
+        QTest::newRow("1.5e-") << "1.5e-" << false << false << false << false << false;
     }
     void literals()
     {
