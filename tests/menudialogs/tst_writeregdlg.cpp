@@ -405,8 +405,10 @@ private slots:
         QTest::addColumn<bool>("hex");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("bytes");
-        QTest::newRow("written in HEX, DEC now") << true << "10" << "10 00 00 00";
-        QTest::newRow("written in DEC, HEX now") << false << "10" << "0A 00 00 00";
+        QTest::newRow("written in HEX, DEC now") << true << "10"
+                                                 << "10 00 00 00";
+        QTest::newRow("written in DEC, HEX now") << false << "10"
+                                                 << "0A 00 00 00";
     }
     void historyRowKeepsItsRadix()
     {

@@ -15,6 +15,7 @@
 #include "verifyresultdlg.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
@@ -27,7 +28,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QCloseEvent>
 #include <QTextEdit>
 #include <QTreeWidget>
 
