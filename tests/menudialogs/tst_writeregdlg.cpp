@@ -398,6 +398,20 @@ private slots:
         QVERIFY(seam.messageTexts().isEmpty());
     }
 
+    // A name keeps the type it was last written with, also when it was already the most
+    // recent name: picked from the list again, it brings that type back.
+    void nameKeepsTheTypeLastWritten()
+    {
+        tvtest::ScriptedInteraction seam;
+        enter("D5", "WORD", false, "7", "set");
+        enter("D5", "DWORD", false, "70000", "set");
+        enter("D6", "WORD", false, "1", "set");
+        QCOMPARE(names()->itemText(1), QString("D5"));
+        names()->setCurrentIndex(1);
+        QCOMPARE(types()->currentText(), QString("DWORD"));
+        QVERIFY(seam.messageTexts().isEmpty());
+    }
+
     // A history row clicked comes back in the radix it was written in: Set then writes
     // the value of that row again, not its digits read in another radix.
     void historyRowKeepsItsRadix_data()
