@@ -10245,6 +10245,10 @@ Config</source>
 <context>
     <name>downEtherCatConfigDlg</name>
     <message>
+        <source>The configuration was downloaded without %1 module(s): they do not fit in their slave&apos;s records on the controller.</source>
+        <translation>配置已下载，但缺少 %1 个模块：它们超出了控制器上该从站的记录容量。</translation>
+    </message>
+    <message>
         <source>EtherCat Config DownLoad</source>
         <translation>EtherCat配置下载</translation>
     </message>

@@ -495,6 +495,45 @@ private slots:
         }
     }
 
+    // A transfer the link gives up on mid-way (the controller's replies turn to garbage)
+    // is said to have failed in the dialog's log, as a refused one is, once only.
+    void firmwareTransferCutOff()
+    {
+        QVERIFY(openModel("RZ30"));
+        const QByteArray image = romImage(2135, 1500);
+        const QString path = m_shell->shell().home().path("firmware.rzimg");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(image);
+        }
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(path);
+        QStringList log;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<updateRomDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->show();
+            controller().addFault(Fault(Fault::Garbage, "!02", -1, 2));
+            QTest::mouseClick(dlg->downloadButton(), Qt::LeftButton);
+            QTest::qWaitFor(
+                [dlg] { return dlg->log()->toPlainText().contains("Download rom failed !"); },
+                tvtest::waitMs());
+            QTest::qWaitFor([] { return !communication::instance()->isRunning(); },
+                            tvtest::waitMs());
+            QCoreApplication::processEvents();
+            log = dlg->log()->toPlainText().split('\n');
+            QTest::mouseClick(button(dlg, "Cancel"), Qt::LeftButton);
+            return dlg->result();
+        });
+        TV_TRIGGER(plc()->updateRomAction);
+        controller().clearFaults();
+        QCOMPARE(log.count("Download rom failed !"), 1);
+        QCOMPARE(log.last(), QString("Download rom failed !"));
+        QCOMPARE(controller().firmwareInstalls(), 0);
+    }
+
     // The model and version questions: a type the controller is not, or an older version,
     // is downloaded only on Yes.
     void firmwareQuestions_data()

@@ -398,6 +398,56 @@ private slots:
         QVERIFY(seam.messageTexts().isEmpty());
     }
 
+    // A name keeps the type it was last written with, also when it was already the most
+    // recent name: picked from the list again, it brings that type back.
+    void nameKeepsTheTypeLastWritten()
+    {
+        tvtest::ScriptedInteraction seam;
+        enter("D5", "WORD", false, "7", "set");
+        enter("D5", "DWORD", false, "70000", "set");
+        enter("D6", "WORD", false, "1", "set");
+        QCOMPARE(names()->itemText(1), QString("D5"));
+        names()->setCurrentIndex(1);
+        QCOMPARE(types()->currentText(), QString("DWORD"));
+        QVERIFY(seam.messageTexts().isEmpty());
+    }
+
+    // A history row clicked comes back in the radix it was written in: Set then writes
+    // the value of that row again, not its digits read in another radix.
+    void historyRowKeepsItsRadix_data()
+    {
+        QTest::addColumn<bool>("hex");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("bytes");
+        QTest::newRow("written in HEX, DEC now") << true << "10"
+                                                 << "10 00 00 00";
+        QTest::newRow("written in DEC, HEX now") << false << "10"
+                                                 << "0A 00 00 00";
+    }
+    void historyRowKeepsItsRadix()
+    {
+        QFETCH(bool, hex);
+        QFETCH(QString, text);
+        QFETCH(QString, bytes);
+        tvtest::ScriptedInteraction seam;
+        m_dlg->show();
+        enter("D5", "WORD", hex, text, "set");
+        enter("D6", "WORD", !hex, "3", "set");
+        QCOMPARE(m_dlg->writes.size(), 2);
+        QTableWidgetItem *row = history()->item(1, 2);
+        QVERIFY(row);
+        QTest::mouseClick(history()->viewport(), Qt::LeftButton, {},
+                          history()->visualItemRect(row).center());
+        QCOMPARE(names()->currentText(), QString("D5"));
+        QCOMPARE(value()->text(), text);
+        QCOMPARE(w<QRadioButton>("hex")->isChecked(), hex);
+        QTest::mouseClick(w<QPushButton>("set"), Qt::LeftButton);
+        QCOMPARE(m_dlg->writes.size(), 3);
+        QCOMPARE(bytesOf(m_dlg->writes.at(0)), bytes);
+        QCOMPARE(bytesOf(m_dlg->writes.at(2)), bytes);
+        QVERIFY(seam.messageTexts().isEmpty());
+    }
+
     void operandsFillTheNameList()
     {
         operandDevice d10{"D", 10, 2, 0};

@@ -188,6 +188,34 @@ private slots:
         QCOMPARE(lines.size(), 13);
     }
 
+    // A request the controller refused registered nothing: it goes again before the
+    // result area is read, or the diagnosis would report whatever an earlier read left
+    // registered there.
+    void refusedRequestIsSentAgain()
+    {
+        Controller c(running("RZ30"));
+        for (int n = 0; n < 10; ++n)
+            c.setDevice("SD", 8060 + n, 11 + n);
+        c.setDevice("SM", 8060, 1);
+        c.setDevice("D", 0, 4321);
+        QList<QByteArray> sent;
+        QStringList lines;
+        signalReadWrite earlier;
+        earlier.initSignalRead({operand("D0")});
+        QCOMPARE(steps(c, earlier, 1, sent, lines), QList<int>({READ_OK}));
+
+        plcDiagnosis d;
+        d.setPlcType("RZ30");
+        d.addrMerge();
+        c.addFault(Fault(Fault::Nak, "E101400", 1));
+        sent.clear();
+        lines.clear();
+        QCOMPARE(steps(c, d, 3, sent, lines), QList<int>({READ_OK, READ_OK, READ_OK}));
+        QCOMPARE(sent.at(1), sent.at(0));
+        QCOMPARE(body(sent.at(2)), QByteArray("E00179036"));
+        QCOMPARE(lines.mid(0, 2), QStringList({"Fault Diagnosis", "11"}));
+    }
+
     void lowerCaseDigits()
     {
         plcDiagnosis d;

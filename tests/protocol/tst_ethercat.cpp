@@ -204,6 +204,20 @@ private slots:
         w.etherCatConfigData("DownLoad", r);
         QCOMPARE(w.droppedModules(), 2);
         QVERIFY(w.refusal().isEmpty());
+
+        // The end of that download tells the program how many modules stayed behind, so
+        // that it does not call the download complete without a word.
+        Controller c;
+        const Exchange ex = transfer(c, w);
+        QCOMPARE(ex.result, int(COMM_OK));
+        QCOMPARE(ex.lines.mid(ex.lines.size() - 2), QStringList({"MODULES_NOT_SENT 2", "OVER"}));
+        // A download that sends every module says nothing of the kind.
+        w.etherCatConfigData("DownLoad", twoSlaves());
+        Controller c2;
+        const Exchange whole = transfer(c2, w);
+        QCOMPARE(whole.result, int(COMM_OK));
+        for (const QString &line : whole.lines)
+            QVERIFY(!line.startsWith(QLatin1String("MODULES_NOT_SENT")));
     }
 
     void refusedConfigurations_data()

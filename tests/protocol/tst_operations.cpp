@@ -152,6 +152,30 @@ private slots:
         QCOMPARE(t.generation(), QString("3U"));
     }
 
+    // The library keeps one test object for the session: a controller that reports no
+    // known type is not taken for the one tested before it. An old RZ30 (identity 0)
+    // after a QV35 on the same link is an old RZ30, not a QV35.
+    void unknownTypeForgetsTheControllerBefore()
+    {
+        commtest t;
+        Controller qv(controllerOf("QV35", "v1.35", 16));
+        t.setPlcType("RZ30", {});
+        const Exchange first = runTest(t, qv);
+        QCOMPARE(first.result, int(COMM_OK));
+        QCOMPARE(programCommunication::m_oriplcInfo, QString("QV35-16"));
+        QVERIFY(!t.isOldPlc());
+
+        ControllerConfig cfg = controllerOf("RZ30", "v1.00", 32);
+        cfg.identityWord = 0;
+        Controller old(cfg);
+        t.setPlcType("RZ30", {});
+        const Exchange ex = runTest(t, old);
+        QCOMPARE(ex.result, int(COMM_OK));
+        QCOMPARE(ex.lines, QStringList({"PLC Version", "RZ30", "v0.00", "", "32"}));
+        QCOMPARE(programCommunication::m_oriplcInfo, QString("-32"));
+        QVERIFY(t.isOldPlc());
+    }
+
     void unknownIndexMatchesNothing()
     {
         ControllerConfig cfg = controllerOf("RZ30", "v1.00", 32);

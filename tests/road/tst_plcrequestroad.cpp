@@ -18,6 +18,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QTableWidget>
 #include <QDateEdit>
 #include <QTimeEdit>
 #include <QTest>
@@ -150,6 +151,62 @@ private slots:
         for (const tvtest::ScriptedInteraction::Shown &s : ui.shown())
             shown << s.call + ':' + s.title + ':' + s.text;
         QTEST(shown, "shown");
+    }
+
+    // Debug > PLC Diagnosis keeps its window for later openings: its error registers are
+    // those of the project open now, not of the one open at the first opening. An RZ50
+    // project after an RZ30 one lists the controller's module bus error; after a switch to
+    // Chinese the window speaks Chinese.
+    void diagnosisFollowsTheProjectAndLanguage()
+    {
+        startController(QStringLiteral("RZ30"));
+        QVERIFY(m_road->newProject(QStringLiteral("First"), QStringLiteral("RZ30")));
+        const auto openDiagnosis = [this](const QString &awaited) {
+            tvtest::ScriptedInteraction ui;
+            QStringList texts;
+            QString title;
+            int registers = -1;
+            ui.answerDialog([&](QDialog *d) {
+                auto *dlg = qobject_cast<faultDiagnosisDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                d->show();
+                QTableWidget *table = dlg->errorTable();
+                const auto rowTexts = [table] {
+                    QStringList out;
+                    for (int r = 0; r < table->rowCount(); ++r)
+                        if (QTableWidgetItem *item = table->item(r, 3))
+                            out << item->text();
+                    return out;
+                };
+                (void)QTest::qWaitFor([&] { return rowTexts().contains(awaited); },
+                                      tvtest::waitMs());
+                texts = rowTexts();
+                registers = dlg->errorRegisters().size();
+                title = dlg->windowTitle();
+                d->close();
+                return int(QDialog::Rejected);
+            });
+            if (!tvtest::triggerAsUserOrWarn(window().actionDebug()->faultDiagnosisAction))
+                return QStringList{QStringLiteral("unreachable")};
+            return QStringList{title, QString::number(registers)} + texts;
+        };
+        m_road->controller().setDevice(QStringLiteral("SD"), 8061, 6101);
+        m_road->controller().setDevice(QStringLiteral("SM"), 8061, 1);
+        QCOMPARE(openDiagnosis(QStringLiteral("PLC hardware error")),
+                 QStringList({"PLC Diagnosis", "10", "PLC hardware error"}));
+
+        startController(QStringLiteral("RZ50"));
+        m_road->controller().setDevice(QStringLiteral("SD"), 8420, 3002);
+        QVERIFY(m_road->newProject(QStringLiteral("Second"), QStringLiteral("RZ50")));
+        QCOMPARE(openDiagnosis(QStringLiteral("Module bus error")),
+                 QStringList({"PLC Diagnosis", "16", "Module bus error"}));
+
+        QVERIFY(roadtest::chooseLanguage(window(), 1));
+        const QString chinese = QStringLiteral("模块总线错误");
+        const QStringList inChinese = openDiagnosis(chinese);
+        window().switchLanguage(0);
+        QCOMPARE(inChinese, QStringList({QStringLiteral("PLC诊断"), "16", chinese}));
     }
 
     // PLC > Set Time shows the controller's clock; a reply that holds no possible date

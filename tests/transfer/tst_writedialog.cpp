@@ -15,6 +15,7 @@
 #include "verifyresultdlg.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
@@ -514,6 +515,50 @@ private slots:
         w.closeChildSlot();
         QVERIFY(!w.isVisible());
         QCOMPARE(ui.messageTexts().size(), 1);
+    }
+
+    // Escape and the title bar's close button end a download as the Close button does:
+    // in the middle they ask first, and No keeps the window and the download. A close by
+    // the program (the run's end) asks nothing.
+    void progressWindowClosedOtherwiseAsks_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("title bar") << false;
+    }
+    void progressWindowClosedOtherwiseAsks()
+    {
+        QFETCH(bool, escape);
+        tvtest::ScriptedInteraction ui;
+        WriteProjectChildDlg w(QStringLiteral("PLC Write"), nullptr);
+        w.setTotalSteps(2);
+        w.clearProgress();
+        w.setRemainingSteps(1);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto closeAsUser = [&w, escape] {
+            if (escape) {
+                QTest::keyClick(&w, Qt::Key_Escape);
+                return;
+            }
+            // What the title bar's button does: a close event to the window.
+            QCloseEvent close;
+            QCoreApplication::sendEvent(w.windowHandle(), &close);
+        };
+        ui.answerButton(QMessageBox::No);
+        closeAsUser();
+        QVERIFY(w.isVisible());
+        QCOMPARE(ui.messageTexts(),
+                 QStringList{"The write process is not completed yet. Does it close the write "
+                             "process?"});
+        ui.answerButton(QMessageBox::Yes);
+        closeAsUser();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(ui.messageTexts().size(), 2);
+        w.show();
+        w.close();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(ui.messageTexts().size(), 2);
     }
 };
 

@@ -118,6 +118,12 @@ public:
 signals:
     // The status of each reply: a percentage, or one of the link's status texts.
     void status(const QString &text);
+
+private:
+    void stopWatchingTransfer();
+
+    // A transfer the link gives up on ends failed, as one the controller refused.
+    QMetaObject::Connection m_transferFailure;
 };
 
 // Forced clearance: listens for the controller's clearance announcement and answers it.

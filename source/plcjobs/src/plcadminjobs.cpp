@@ -188,8 +188,11 @@ PlcFirmwareJob::PlcFirmwareJob(QObject *parent)
     if (specificPLC *plc = specificPLC::instance())
         connect(plc, &PLC::updateRom, this, [this](const QStringList &list) {
             // Lists without a status are no step of the transfer.
-            if (list.size() >= 2)
-                emit status(list.at(1));
+            if (list.size() < 2)
+                return;
+            if (list.at(1) == QLatin1String("Download rom failed !"))
+                stopWatchingTransfer(); // said once
+            emit status(list.at(1));
         });
 }
 
@@ -271,11 +274,23 @@ void PlcFirmwareJob::start(const QByteArray &header, const QString &body)
     // One character per byte, zero bytes included.
     plc->setUpdateRomDataNew(QString::fromLatin1(header.constData(), qMin(64, header.size())) +
                              body);
+    stopWatchingTransfer();
+    m_transferFailure = connect(link, &communication::exchangeFailed, this, [this] {
+        stopWatchingTransfer();
+        emit status(QStringLiteral("Download rom failed !"));
+    });
     link->updateRomNew();
+}
+
+void PlcFirmwareJob::stopWatchingTransfer()
+{
+    QObject::disconnect(m_transferFailure);
 }
 
 void PlcFirmwareJob::hold()
 {
+    // The image is through; what follows is the restart question's.
+    stopWatchingTransfer();
     if (communication *link = communication::instance())
         link->lockThread();
 }

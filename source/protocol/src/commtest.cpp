@@ -160,8 +160,9 @@ bool commtest::check_VERSION(const char *reply, int length, QStringList *lines)
     m_plcVersion = m_version;
 
     SPDLOG_INFO("PLC_TYPE index: {0} ", index);
-    if (index >= 1 && index <= 9)
-        m_oriPlcType = typeOfIndex(index);
+    // A controller of no known type is not the one tested before it: the QV rules, the
+    // password protocol and the program would go by that other controller.
+    m_oriPlcType = index >= 1 && index <= 9 ? typeOfIndex(index) : QString();
     SPDLOG_INFO("ori_plcType: {0} ", m_oriPlcType.toStdString());
 
     const QByteArray redirect = qgetenv(

@@ -421,6 +421,10 @@ bool etherCatConfigWrite::decodeMayRetry()
 
 int etherCatConfigWrite::finish(QStringList &lines)
 {
+    // Modules that did not fit their slave's image were not sent: the program must not
+    // call such a download complete without a word.
+    if (m_mode == QLatin1String("DownLoad") && m_droppedModules > 0)
+        lines << QStringLiteral("MODULES_NOT_SENT %1").arg(m_droppedModules);
     m_resultText = QStringLiteral("OVER");
     m_stage = 0;
     m_subStage = 0;

@@ -78,6 +78,7 @@ int plcDiagnosis::addrMerge()
     m_result = plcdiagnosis::resultFrame(rz50);
     m_resultReply = plcdiagnosis::resultReplyLength(rz50);
     m_requestSent = false;
+    m_requestAwaited = false;
     m_retries = 0;
     return 1;
 }
@@ -91,6 +92,7 @@ int plcDiagnosis::getSendFrame(char *buffer, int &length)
     }
     std::memcpy(buffer, frame.constData(), size_t(frame.size()));
     length = frame.size();
+    m_requestAwaited = !m_requestSent;
     if (!m_requestSent) {
         m_requestSent = true;
         return 1;
@@ -104,8 +106,12 @@ int plcDiagnosis::dealRcvFrame(const char *reply, int length, QStringList *messa
         m_retries = 0;
         return READ_OK;
     }
+    // A request that was not taken registered nothing: it goes again, or the result area
+    // would be read with whatever an earlier read registered.
+    if (m_requestAwaited)
+        m_requestSent = false;
     QStringList values;
-    if (reply && length > 5 && vl408text::isDataFrame(reply, length) &&
+    if (!m_requestAwaited && reply && length > 5 && vl408text::isDataFrame(reply, length) &&
         plcdiagnosis::report(plcdiagnosis::isRZ50Model(m_model), reply, length, values)) {
         m_retries = 0;
         if (messages) {

@@ -37,6 +37,7 @@ private:
     QByteArray m_result;
     int m_resultReply = 0;
     bool m_requestSent = false;
+    bool m_requestAwaited = false; // the last frame sent was the request
 };
 
 void plcDiagnosis_setPlcType(const QString &model);

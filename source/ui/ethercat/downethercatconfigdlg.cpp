@@ -165,9 +165,23 @@ void downEtherCatConfigDlg::currentStatusSlot(QStringList lines)
     if (lines.contains(QStringLiteral("OVER"))) {
         m_finished = true;
         m_childDlg->progressBar()->setValue(100);
-        m_statusText += QLatin1Char('\n') + tr("Download complete .");
+        // Modules the library could not fit were not sent; the rest, and the network's
+        // identity, were.
+        int notSent = 0;
+        for (const QString &line : qAsConst(lines))
+            if (line.startsWith(QLatin1String("MODULES_NOT_SENT ")))
+                notSent = line.mid(17).toInt();
+        const QString outcome =
+            notSent > 0 ? tr("The configuration was downloaded without %1 module(s): they do not "
+                             "fit in their slave's records on the controller.")
+                              .arg(notSent)
+                        : tr("Download complete .");
+        m_statusText += QLatin1Char('\n') + outcome;
         showStatus();
-        tv::ui::information(this, tr("Tip"), tr("Download complete ."), UI::Ok);
+        if (notSent > 0)
+            tv::ui::warning(this, tr("Warning"), outcome, UI::Ok);
+        else
+            tv::ui::information(this, tr("Tip"), outcome, UI::Ok);
         emit sigDownStatus(true);
         m_childDlg->close();
         close();

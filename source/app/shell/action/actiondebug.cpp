@@ -445,6 +445,10 @@ bool ActionDebug::readLibStlList(QString ins, QStringList &list)
 // in a modal run.
 void ActionDebug::faultDiagnosisActionSlot()
 {
+    // A window not in sight is built anew: its error registers, texts and buttons are
+    // those of the project, language and simulation of this opening.
+    if (m_faultDiagnosis && !m_faultDiagnosis->isVisible())
+        delete m_faultDiagnosis.data();
     if (!m_faultDiagnosis) {
         m_faultDiagnosis = new faultDiagnosisDlg(theApp::mainWindow());
         connect(m_faultDiagnosis.data(), &faultDiagnosisDlg::jumpToFault, this,

@@ -2,7 +2,9 @@
 
 #include "userinteraction.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -105,15 +107,39 @@ WriteProjectChildDlg::WriteProjectChildDlg(const QString &title, QWidget *parent
     connect(closeButton(), &QPushButton::clicked, this, &WriteProjectChildDlg::closeChildSlot);
 }
 
+bool WriteProjectChildDlg::mayClose()
+{
+    return stepBar()->value() == stepBar()->maximum() ||
+           tv::ui::question(this, tr("Tip"),
+                            tr("The write process is not completed yet. Does it close the write "
+                               "process?"),
+                            QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::Yes) == QMessageBox::Yes;
+}
+
 void WriteProjectChildDlg::closeChildSlot()
 {
-    if (stepBar()->value() != stepBar()->maximum() &&
-        tv::ui::question(this, tr("Tip"),
-                         tr("The write process is not completed yet. Does it close the write "
-                            "process?"),
-                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+    if (mayClose())
+        close();
+}
+
+void WriteProjectChildDlg::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !mayClose()) {
+        event->accept();
         return;
-    close();
+    }
+    TransferProgressDlg::keyPressEvent(event);
+}
+
+void WriteProjectChildDlg::closeEvent(QCloseEvent *event)
+{
+    // A close by the program ends a run that is over; only the user's close asks.
+    if (event->spontaneous() && !mayClose()) {
+        event->ignore();
+        return;
+    }
+    TransferProgressDlg::closeEvent(event);
 }
 
 readProjectChildDlg::readProjectChildDlg(const QString &title, QWidget *parent)

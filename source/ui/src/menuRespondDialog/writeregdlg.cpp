@@ -499,7 +499,10 @@ void writeRegDlg::addHistoryRow(const QString &value)
     m_history->insertRow(0);
     m_history->setItem(0, 0, new QTableWidgetItem(m_nameList->currentText().toUpper()));
     m_history->setItem(0, 1, new QTableWidgetItem(m_typeList->currentText()));
-    m_history->setItem(0, 2, new QTableWidgetItem(value));
+    // The digits mean nothing without their radix: a row written in HEX comes back in HEX.
+    auto *valueItem = new QTableWidgetItem(value);
+    valueItem->setData(Qt::UserRole, m_hexButton->isChecked() ? 16 : 10);
+    m_history->setItem(0, 2, valueItem);
 }
 
 void writeRegDlg::clearButtonClicked()
@@ -679,8 +682,16 @@ void writeRegDlg::onTableCurrentChange(int row, int column)
     const QString value = cell(2);
     selectHistoryName(name, m_typeList->findText(type));
     selectDataType(type);
-    if (type != QLatin1String("BIT"))
-        m_valueEdit->setText(value);
+    if (type == QLatin1String("BIT"))
+        return;
+    // The radix first: switching it converts the text the field holds.
+    const QTableWidgetItem *valueItem = m_history->item(row, 2);
+    const int radix = valueItem ? valueItem->data(Qt::UserRole).toInt() : 0;
+    if (radix == 16 && m_hexButton->isEnabled())
+        m_hexButton->setChecked(true);
+    else if (radix == 10)
+        m_decButton->setChecked(true);
+    m_valueEdit->setText(value);
 }
 
 // ---- type, radix and entry

@@ -55,6 +55,15 @@ public:
 
 public slots:
     void closeChildSlot();
+
+protected:
+    // Escape and the title bar's close button ask as the Close button does.
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // True when every part is done or the user agrees to end the download.
+    bool mayClose();
 };
 
 // The upload and verify progress window; its Close button closes it at once.
