@@ -7654,6 +7654,10 @@ Do you want to replace it?</source>
         <translation>其中没有任何模块槽位的行。</translation>
     </message>
     <message>
+        <source>The file is larger than %1 KB.</source>
+        <translation>文件大于 %1 KB。</translation>
+    </message>
+    <message>
         <source>Line %1: the settings word &quot;%2&quot; is no hexadecimal number.</source>
         <translation>第%1行：设置字“%2”不是十六进制数。</translation>
     </message>
