@@ -7243,6 +7243,10 @@ Do you want to replace it?</source>
 <context>
     <name>symbolTableView</name>
     <message>
+        <source>&quot;%1&quot; cannot be a symbol name: another row holds it.</source>
+        <translation>“%1”不能作为符号名：另一行已使用该名称。</translation>
+    </message>
+    <message>
         <source>Error</source>
         <translation>错误</translation>
     </message>

@@ -1074,6 +1074,103 @@ private slots:
         QCOMPARE(u.firstLine(), QStringLiteral("LD GO"));
     }
 
+    // A symbol renamed to a name another row holds would merge the two symbols' uses in
+    // the programs, and undo would rename them all back: every path refuses it (in any
+    // letter case), the user is told, and nothing changes. Names trading places in one
+    // paste pass, and undo gives each use its own name back.
+    void nameHeldByAnotherRowRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        for (const char *path : {"type", "paste", "replace", "replaceAll", "replaceString"})
+            QTest::newRow(path) << path << "STOP";
+        QTest::newRow("type, other case") << "type"
+                                          << "stop";
+        QTest::newRow("paste two rows of one name") << "pasteTwice"
+                                                    << "GO";
+        QTest::newRow("paste swapping the names") << "swap"
+                                                  << "STOP";
+    }
+    void nameHeldByAnotherRowRefused()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        UsedSymbol u;
+        openWithUsedSymbol(QStringLiteral("START"), QStringLiteral("X0"), {"LD START", "OUT Y0"},
+                           u);
+        if (QTest::currentTestFailed())
+            return;
+        MainWindow &w = m_shell->window();
+        ActionEdit *e = w.actionEdit();
+        symbolTableViewModel *m = u.view->tableModel();
+        // A second used symbol in the row below.
+        QTest::keyClick(u.view, Qt::Key_Down);
+        QCOMPARE(m->rowCount(), u.row + 2);
+        u.view->editContent(u.row + 1, 0, QStringLiteral("STOP"));
+        u.view->editContent(u.row + 1, 1, QStringLiteral("X1"));
+        QCOMPARE(u.program->importProgram(0, QString(), {"LD START", "ANI STOP", "OUT Y0"}),
+                 QString());
+        const auto programText = [&u] {
+            QStringList lines;
+            u.program->exportProgram(lines);
+            return lines.join(QLatin1Char('\n')).simplified();
+        };
+        const QString program = programText();
+        QVERIFY2(program.contains("LD START") && program.contains("ANI STOP"), qPrintable(program));
+        clickTreeItem(w, u.table);
+        QApplication::setActiveWindow(&w);
+        u.view->setFocus();
+        const QList<QStringList> before = tableTexts(m);
+        const int steps = u.view->undoStack()->count();
+        tvtest::ScriptedInteraction ui;
+        if (path == QLatin1String("type")) {
+            u.view->setCurrentIndex(m->index(u.row, 0));
+            QTest::keyClick(u.view, Qt::Key_Return);
+            WLineEdit *editor = u.view->delegate()->editorOf(0);
+            QVERIFY(editor->isVisible());
+            editor->selectAll();
+            QTest::keyClicks(editor, name);
+            QTest::keyClick(editor, Qt::Key_Return);
+        } else if (path.startsWith(QLatin1String("paste")) || path == QLatin1String("swap")) {
+            QApplication::clipboard()->setText(path == QLatin1String("paste") ? name
+                                               : path == QLatin1String("swap")
+                                                   ? QStringLiteral("STOP\nSTART")
+                                                   : QStringLiteral("GO\nGO"));
+            u.view->setCurrentIndex(m->index(u.row, 0));
+            QVERIFY(e->pasteAction->isEnabled());
+            TV_TRIGGER(e->pasteAction);
+        } else {
+            u.view->setCurrentIndex(m->index(u.row, 0));
+            replaceThroughDialog(w, path == QLatin1String("replaceString") ? 3 : 1,
+                                 QStringLiteral("START"), name, path != QLatin1String("replace"));
+        }
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList messages = ui.messageTexts();
+        if (path == QLatin1String("swap")) {
+            QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+            QCOMPARE(m->cellText(u.row, 0), QStringLiteral("STOP"));
+            QCOMPARE(m->cellText(u.row + 1, 0), QStringLiteral("START"));
+            QVERIFY2(programText().contains("LD STOP") && programText().contains("ANI START"),
+                     qPrintable(programText()));
+            QCOMPARE(u.view->undoStack()->count(), steps + 1);
+            TV_TRIGGER(e->undoAction);
+            QCOMPARE(tableTexts(m), before);
+            QCOMPARE(programText(), program);
+            return;
+        }
+        const QString held = path == QLatin1String("pasteTwice") ? QStringLiteral("GO") : name;
+        QVERIFY2(!messages
+                      .filter(QStringLiteral("\"%1\" cannot be a symbol name: another row "
+                                             "holds it.")
+                                  .arg(held))
+                      .isEmpty(),
+                 qPrintable(messages.join('\n')));
+        QCOMPARE(tableTexts(m), before);
+        QCOMPARE(programText(), program);
+        QCOMPARE(u.view->undoStack()->count(), steps);
+    }
+
     // Replace and Replace All in the address column pass the typed cell's address check: a
     // symbol used by OUT cannot move to a counter or a timer, whichever path moves it; an
     // address its uses take moves as one undo step and leaves the program's uses alone.
