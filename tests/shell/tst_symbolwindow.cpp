@@ -1171,6 +1171,43 @@ private slots:
         QCOMPARE(u.view->undoStack()->count(), steps);
     }
 
+    // An imported file that gives two used symbols one name (by their addresses) cannot
+    // merge their uses: each use keeps its own device, by the plain address.
+    void importedNameOfTwoRowsKeepsEachDevice()
+    {
+        UsedSymbol u;
+        openWithUsedSymbol(QStringLiteral("START"), QStringLiteral("X0"), {"LD START", "OUT Y0"},
+                           u);
+        if (QTest::currentTestFailed())
+            return;
+        MainWindow &w = m_shell->window();
+        symbolTableViewModel *m = u.view->tableModel();
+        QTest::keyClick(u.view, Qt::Key_Down);
+        QCOMPARE(m->rowCount(), u.row + 2);
+        u.view->editContent(u.row + 1, 0, QStringLiteral("STOP"));
+        u.view->editContent(u.row + 1, 1, QStringLiteral("X1"));
+        QCOMPARE(u.program->importProgram(0, QString(), {"LD START", "ANI STOP", "OUT Y0"}),
+                 QString());
+        const auto programText = [&u] {
+            QStringList lines;
+            u.program->exportProgram(lines);
+            return lines.join(QLatin1Char('\n')).simplified();
+        };
+        const QString file = m_shell->home().path("OneName.csv");
+        QString error;
+        QVERIFY2(writeCsvTable(tablecsv::kSymbolType, file,
+                               {tablecsv::symbolColumns(), {"GO", "X0", ""}, {"GO", "X1", ""}},
+                               &error),
+                 qPrintable(error));
+        tvtest::ScriptedInteraction ui;
+        chooseTreeEntry(w, ui, u.table, QStringLiteral("Import"), file);
+        TV_TRY_COMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(m->cellText(0, 0), QStringLiteral("GO"));
+        QCOMPARE(m->cellText(1, 0), QStringLiteral("GO"));
+        QVERIFY2(programText().contains("LD X0") && programText().contains("ANI X1"),
+                 qPrintable(programText()));
+    }
+
     // Replace and Replace All in the address column pass the typed cell's address check: a
     // symbol used by OUT cannot move to a counter or a timer, whichever path moves it; an
     // address its uses take moves as one undo step and leaves the program's uses alone.
