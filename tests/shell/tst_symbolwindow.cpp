@@ -413,10 +413,11 @@ private slots:
                  qPrintable(ui.messageTexts().last()));
         QCOMPARE(m->cellText(3, 0), QString());
         QVERIFY(!view->undoStack()->canUndo());
-        // Pasted at (3, 0): two fields into row 3, the third cell into row 4.
-        QApplication::clipboard()->setText(QStringLiteral("A1\tfirst\nLamp"));
+        // Pasted at (3, 0): two fields into row 3, the third cell into row 4 (a name row 0
+        // does not hold already).
+        QApplication::clipboard()->setText(QStringLiteral("A2\tfirst\nLamp"));
         TV_TRIGGER(w.actionEdit()->pasteAction);
-        QCOMPARE(m->cellText(3, 0), QStringLiteral("A1"));
+        QCOMPARE(m->cellText(3, 0), QStringLiteral("A2"));
         QCOMPARE(m->cellText(3, 1), QStringLiteral("FIRST"));
         QCOMPARE(m->cellText(4, 0), QStringLiteral("Lamp"));
         TV_TRIGGER(w.actionEdit()->undoAction);
@@ -1400,6 +1401,21 @@ private slots:
                 QItemSelection(m->index(top, left), m->index(bottom, right)),
                 QItemSelectionModel::ClearAndSelect);
         };
+        // A symbol name the step writes into the rows given that another row holds once
+        // the step is done (letter case ignored): the step is refused.
+        const auto heldTwice = [](const Rows &after, const QList<int> &written) {
+            for (int r : written) {
+                const QString name = after.value(r).value(0);
+                if (name.isEmpty())
+                    continue;
+                int holders = 0;
+                for (const QStringList &other : after)
+                    holders += QString::compare(other.at(0), name, Qt::CaseInsensitive) == 0;
+                if (holders > 1)
+                    return true;
+            }
+            return false;
+        };
         QStringList done;
         for (int step = 0; step < 50; ++step) {
             QApplication::setActiveWindow(&w);
@@ -1428,7 +1444,9 @@ private slots:
                 QTest::keyClicks(editor, text);
                 QTest::keyClick(editor, Qt::Key_Return);
                 refused = column == 0 && deviceNames.contains(text);
+                const bool changed = model[row][column] != text;
                 model[row][column] = text;
+                refused = refused || (column == 0 && changed && heldTwice(model, {row}));
             } else if (kind == 3) {
                 what = QStringLiteral("Down on the last row");
                 view->setCurrentIndex(m->index(n - 1, pick(3)));
@@ -1482,12 +1500,15 @@ private slots:
                 TV_TRIGGER(edit->pasteAction);
                 for (int i = 0; i < lines; ++i)
                     refused = refused || (column == 0 && deviceNames.contains(pasted.at(i).at(0)));
+                QList<int> written;
                 for (int i = 0; i < lines; ++i) {
                     if (row + i >= model.size())
                         model.append(empty);
                     for (int c = column; c < 3; ++c)
                         model[row + i][c] = pasted.at(i).at(c - column);
+                    written << row + i;
                 }
+                refused = refused || (column == 0 && heldTwice(model, written));
             } else if (kind == 10) {
                 what = QStringLiteral("Import");
                 Rows imported;
@@ -1529,9 +1550,13 @@ private slots:
                 what = QStringLiteral("Replace All symbol %1 by %2").arg(from, to);
                 replaceThroughDialog(w, 1, from, to, true);
                 refused = deviceNames.contains(to);
-                for (QStringList &r : model)
-                    if (QString::compare(r.at(0), from, Qt::CaseInsensitive) == 0)
-                        r[0] = to;
+                QList<int> written;
+                for (int r = 0; r < model.size(); ++r)
+                    if (QString::compare(model.at(r).at(0), from, Qt::CaseInsensitive) == 0) {
+                        model[r][0] = to;
+                        written << r;
+                    }
+                refused = refused || heldTwice(model, written);
             } else if (kind == 11) {
                 // Edit > Replace All, or Find and Replace at the one note that holds the text.
                 QMap<QString, int> notes;
