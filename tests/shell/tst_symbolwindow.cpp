@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QDir>
 #include <QFile>
 #include <QStandardItemModel>
@@ -268,6 +269,56 @@ class TestSymbolWindow : public SymbolWindowCase
     Q_OBJECT
 
 private slots:
+    // A click on a column title while a cell is being typed into sorts the table with the
+    // typed text in it: the text is committed first, as a click elsewhere commits it.
+    void typedTextKeptThroughASortClick_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("symbol") << 0 << "lamp_1"
+                                << "lamp_1";
+        QTest::newRow("address") << 1 << "m100"
+                                 << "M100";
+        QTest::newRow("note") << 2 << "start button"
+                              << "start button";
+    }
+    void typedTextKeptThroughASortClick()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        const QString table = QStringLiteral("GlobalSymbol");
+        clickTreeItem(w, table);
+        symbolWnd *s = symbols(w, table);
+        QVERIFY(s && s->tableView());
+        symbolTableView *view = s->tableView();
+        symbolTableViewModel *m = view->tableModel();
+        const int r = m->rowCount();
+        view->setFocus();
+        s->toEndPosAll();
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(m->rowCount(), r + 1);
+        view->setCurrentIndex(m->index(r, column));
+        QTest::keyClick(view, Qt::Key_Return);
+        WLineEdit *editor = view->delegate()->editorOf(column);
+        QVERIFY(editor->isVisible());
+        QTest::keyClicks(editor, typed);
+        QHeaderView *header = view->horizontalHeader();
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
+        QVERIFY(!editor->isVisible());
+        int found = 0;
+        for (int row = 0; row < m->rowCount(); ++row)
+            found += m->cellText(row, column) == kept;
+        QCOMPARE(found, 1);
+        QVERIFY(view->undoStack()->canUndo());
+    }
+
     // m, 1, 0, 0, Return in an address cell commits M100 and moves to the note; the
     // note and a symbol typed the same way survive File > Save and reopening.
     void typedCellsSavedAndReopened()
