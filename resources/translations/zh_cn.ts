@@ -7282,6 +7282,10 @@ Do you want to replace it?</source>
 <context>
     <name>symbolTableView</name>
     <message>
+        <source>&quot;%1&quot; cannot be a symbol name: another row holds it.</source>
+        <translation>“%1”不能作为符号名：另一行已使用该名称。</translation>
+    </message>
+    <message>
         <source>Error</source>
         <translation>错误</translation>
     </message>
@@ -7691,6 +7695,10 @@ Do you want to replace it?</source>
     <message>
         <source>It holds no line of a module slot.</source>
         <translation>其中没有任何模块槽位的行。</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 KB.</source>
+        <translation>文件大于 %1 KB。</translation>
     </message>
     <message>
         <source>Line %1: the settings word &quot;%2&quot; is no hexadecimal number.</source>

@@ -2,6 +2,8 @@
 
 #include "moduletablerules.h"
 
+#include "csvreader.h"
+
 #include <QCoreApplication>
 #include <QTextCodec>
 
@@ -157,20 +159,32 @@ QList<int> importCsv(const QByteArray &data, ModuleTable &table, QString *error)
             *error = why;
         return QList<int>();
     };
-    // Header texts in another encoding are passed over; a zero byte is no text.
-    if (data.contains('\0'))
-        return refuse(QCoreApplication::translate("moduleConfigDlg", "It is not a text file."));
-    const QStringList lines = gb2312()->toUnicode(data).split(QLatin1Char('\n'));
+    if (data.size() > kMaxCsvBytes)
+        return refuse(
+            QCoreApplication::translate("moduleConfigDlg", "The file is larger than %1 KB.")
+                .arg(kMaxCsvBytes / 1024));
+    // The one reader of table files: the encoding by its mark, else UTF-8, else GB2312;
+    // any line end; quoted cells.
+    const tv::csv::ReadResult read =
+        tv::csv::parseBytes(data, tv::csv::eightBitCodec(), QLatin1Char(','), kMaxCsvLines);
+    if (!read.ok()) {
+        // A zero character in the text: the bytes of another kind of file.
+        if (tv::csv::decodeBytes(data, tv::csv::eightBitCodec()).contains(QChar()))
+            return refuse(QCoreApplication::translate("moduleConfigDlg", "It is not a text file."));
+        return refuse(read.error);
+    }
+    const QList<QStringList> &lines = read.records;
 
     // Read into a copy: a damaged file leaves the table as it was.
-    ModuleTable read = table;
+    ModuleTable result = table;
     QList<int> filled;
     // The rows of the first line indexes are emptied before any line fills one, so that
     // a file whose lines are out of slot order loses none of them.
     for (int i = 0; i < lines.size() && i < paramsections::kModuleSlots; ++i)
-        read[size_t(i)] = ModuleRow();
+        result[size_t(i)] = ModuleRow();
     for (int i = 0; i < lines.size(); ++i) {
-        const QStringList fields = lines.at(i).trimmed().split(QLatin1Char(','));
+        const QStringList &fields = lines.at(i);
+        const int line = read.lines.value(i, i + 1);
         // A slot with a type and no words has two fields; header lines have no slot.
         if (fields.size() < 2)
             continue;
@@ -178,14 +192,15 @@ QList<int> importCsv(const QByteArray &data, ModuleTable &table, QString *error)
         const int n = fields.at(0).trimmed().toInt(&ok);
         if (!ok || n < 1 || n > paramsections::kModuleSlots)
             continue;
-        ModuleRow &row = read[size_t(n - 1)];
+        ModuleRow &row = result[size_t(n - 1)];
         row = ModuleRow();
         row.type = fields.at(1).trimmed();
-        // A type the catalogue lacks would be dropped at the next confirm.
+        // A type the catalogue lacks would be dropped at the next confirm (a line break
+        // inside a quoted cell makes no name of it).
         if (!moduletable::typeNamed(row.type))
             return refuse(QCoreApplication::translate(
                               "moduleConfigDlg", "Line %1: the module type \"%2\" is not known.")
-                              .arg(i + 1)
+                              .arg(line)
                               .arg(row.type));
         // A spreadsheet pads its lines with empty fields.
         int end = fields.size();
@@ -199,7 +214,7 @@ QList<int> importCsv(const QByteArray &data, ModuleTable &table, QString *error)
                 return refuse(QCoreApplication::translate(
                                   "moduleConfigDlg",
                                   "Line %1: the settings word \"%2\" is no hexadecimal number.")
-                                  .arg(i + 1)
+                                  .arg(line)
                                   .arg(field));
             if (row.words.size() < paramsections::kModuleWords)
                 row.words << qint32(word);
@@ -210,7 +225,7 @@ QList<int> importCsv(const QByteArray &data, ModuleTable &table, QString *error)
     if (filled.isEmpty())
         return refuse(
             QCoreApplication::translate("moduleConfigDlg", "It holds no line of a module slot."));
-    table = read;
+    table = result;
     if (error)
         error->clear();
     return filled;

@@ -665,6 +665,93 @@ private slots:
         QCOMPARE(tableState(d), before);
     }
 
+    // Soft Component Input writes rows whose value the table's own Value check takes and
+    // the download sends as typed: a negative double word turned to hexadecimal keeps its
+    // sign, and a value the table would refuse typed is refused in the dialog.
+    void softComponentValueAsTheTableTakesIt_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("toHex");
+        QTest::addColumn<QString>("written"); // empty: refused, no row written
+        QTest::addColumn<QList<int>>("words");
+        QTest::newRow("DWORD -1 in hexadecimal") << "DWORD"
+                                                 << "-1" << true << "-1" << QList<int>{-1, -1};
+        QTest::newRow("DWORD ffffffff typed") << "DWORD"
+                                              << "ffffffff" << false << "" << QList<int>{};
+        QTest::newRow("WORD -1 in hexadecimal") << "WORD"
+                                                << "-1" << true << "ffff" << QList<int>{-1};
+        QTest::newRow("WORD -1 in decimal") << "WORD"
+                                            << "-1" << false << "" << QList<int>{};
+        QTest::newRow("WORD 65535") << "WORD"
+                                    << "65535" << false << "65535" << QList<int>{-1};
+    }
+    void softComponentValueAsTheTableTakesIt()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, typed);
+        QFETCH(bool, toHex);
+        QFETCH(QString, written);
+        QFETCH(QList<int>, words);
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        d->table()->setCurrentCell(0, 0);
+        const Rows before = content(d);
+        tvtest::ScriptedInteraction ui;
+        ui.answerMenu(QStringLiteral("Soft Component Input"));
+        QStringList told;
+        ui.answerDialog([&](QDialog *dlg) {
+            auto *in = qobject_cast<dataBlockEditDlg *>(dlg);
+            if (!in)
+                return int(QDialog::Rejected);
+            in->show();
+            auto *kind = in->findChild<QComboBox *>();
+            kind->setCurrentIndex(kind->findText(QStringLiteral("D")));
+            const QList<QRadioButton *> buttons = in->findChildren<QRadioButton *>();
+            const auto click = [&buttons](const QString &text) {
+                for (QRadioButton *b : buttons)
+                    if (b->text() == text)
+                        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+            };
+            click(QStringLiteral("Address"));
+            click(type);
+            const QList<QLineEdit *> edits = in->findChildren<QLineEdit *>();
+            QTest::keyClicks(edits.at(0), QStringLiteral("100"));
+            QTest::keyClicks(edits.at(1), type == QLatin1String("DWORD") ? "101" : "100");
+            if (typed == QLatin1String("ffffffff"))
+                click(QStringLiteral("Hexadecimal"));
+            QTest::keyClicks(edits.at(2), typed);
+            if (toHex)
+                click(QStringLiteral("Hexadecimal"));
+            shelltest::buttonOf(in, QStringLiteral("Confirm"))->click();
+            if (in->result() != QDialog::Accepted)
+                in->reject();
+            return in->result();
+        });
+        rightClick(d);
+        QCOMPARE(ui.pendingAnswers(), 0);
+        if (written.isEmpty()) {
+            QCOMPARE(ui.messageTexts(), QStringList{"Invalid soft components value !"});
+            QCOMPARE(content(d), before);
+            return;
+        }
+        QVERIFY2(ui.messageTexts().isEmpty(), qPrintable(ui.messageTexts().join('\n')));
+        const QString scale = toHex ? QStringLiteral("Hexadecimal") : QStringLiteral("Decimal");
+        QCOMPARE(rowText(d, 0), QStringLiteral("D100|%1|%2|%3|").arg(type, scale, written));
+        QCOMPARE(d->table()->item(0, 3)->background().color(), QColor(Qt::white));
+        QList<DataBlockRecord> runs;
+        bool guarded = false;
+        d->buildDownloadData(runs, guarded);
+        QCOMPARE(runs.size(), 1);
+        QList<int> sent;
+        for (qint16 v : runs.first().values)
+            sent << v;
+        QCOMPARE(sent, words);
+    }
+
     // Soft Component Input from the context menu fills rows; Batch settings value sets a
     // series over selected Value cells.
     void softComponentInputAndBatch()
@@ -1455,11 +1542,24 @@ private slots:
                                    << "BIT"
                                    << "1"
                                    << "";
+        // The Value cell's own rule: a word of 0 to 65535, as a typed cell takes it.
         QTest::newRow("WORD 40000") << "D"
                                     << "ALL"
                                     << ""
                                     << "WORD"
                                     << "40000"
+                                    << "";
+        QTest::newRow("WORD -1") << "D"
+                                 << "ALL"
+                                 << ""
+                                 << "WORD"
+                                 << "-1"
+                                 << "Invalid soft components value !";
+        QTest::newRow("WORD 65536") << "D"
+                                    << "ALL"
+                                    << ""
+                                    << "WORD"
+                                    << "65536"
                                     << "Invalid soft components value !";
         QTest::newRow("DWORD 40000") << "D"
                                      << "ALL"
@@ -1528,20 +1628,28 @@ private slots:
         QVERIFY(!radio(&d, "BIT")->isEnabled());
         QLineEdit *value = d.findChildren<QLineEdit *>().at(2);
         QTest::keyClicks(value, QStringLiteral("-1"));
-        radio(&d, "Hexadecimal")->click();
-        QCOMPARE(value->text(), QStringLiteral("ffff"));
+        // A negative word is no Value a typed cell takes; its pattern in hexadecimal is.
         d.onConfirm();
         QCOMPARE(ui.shown().size(), 1);
+        radio(&d, "Hexadecimal")->click();
+        QCOMPARE(value->text(), QStringLiteral("ffff"));
         radio(&d, "Decimal")->click();
         QCOMPARE(value->text(), QStringLiteral("65535"));
+        // A negative double word keeps its sign in hexadecimal, the form the table reads
+        // and the download writes: ffffffff lies beyond the signed range.
         radio(&d, "DWORD")->click();
         value->setText(QStringLiteral("-1"));
         radio(&d, "Hexadecimal")->click();
-        QCOMPARE(value->text(), QStringLiteral("ffffffff"));
+        QCOMPARE(value->text(), QStringLiteral("-1"));
+        value->setText(QStringLiteral("ffffffff"));
+        d.onConfirm();
+        QCOMPARE(ui.shown().size(), 2);
         radio(&d, "Decimal")->click();
         QCOMPARE(value->text(), QStringLiteral("-1"));
         combo->setCurrentIndex(combo->findText(QStringLiteral("D")));
+        value->setText(QStringLiteral("65535"));
         d.onConfirm();
+        QCOMPARE(ui.shown().size(), 2);
         QString kind, type, scale, text;
         int first = -1, last = -1;
         d.getInputData(kind, type, scale, first, last, text);

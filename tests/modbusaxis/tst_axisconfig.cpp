@@ -394,6 +394,39 @@ private slots:
         QVERIFY(dlg.axes().at(3) == axes.at(3));
     }
 
+    // Confirm stores the distance the cell shows: a distance of more than three decimals
+    // (typed before, or uploaded) shows in full, so that opening the axis and confirming
+    // keeps it as it was.
+    void distanceKeptThroughShowAndConfirm_data()
+    {
+        QTest::addColumn<float>("distance");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("three decimals") << 12.25f << "12.25";
+        QTest::newRow("whole") << 360.0f << "360";
+        QTest::newRow("four decimals") << 12.3456f << "12.3456";
+        QTest::newRow("a ten-thousandth above ten") << 10.0005f << "10.0005";
+    }
+    void distanceKeptThroughShowAndConfirm()
+    {
+        QFETCH(float, distance);
+        QFETCH(QString, shown);
+        axisConfigDlg dlg(QString(), nullptr);
+        QList<AxisRecord> axes = dlg.axes();
+        axes[0].distancePerRevolution = distance;
+        dlg.setAxisRecords(axes);
+        tvtest::ScriptedInteraction ui;
+        QString text;
+        ui.answerDialog([&](QDialog *) {
+            text = dlg.paramTable()->item(3, 1)->text();
+            QTest::mouseClick(dlg.confirmButton(), Qt::LeftButton);
+            return dlg.result();
+        });
+        dlg.showAxis(QStringLiteral("Node:Axis_1(Real axis)"), 0);
+        QCOMPARE(text, shown);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.axes().first().distancePerRevolution, distance);
+    }
+
     // A damaged section file gives the default axes and stays as it was at the next
     // save, until the user changes the axes.
     void refusedFileIsKeptUntilChanged()

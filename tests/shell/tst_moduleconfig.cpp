@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextCodec>
 #include <QVector>
 
 #include <functional>
@@ -388,6 +389,108 @@ private slots:
         QFile f(good);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().contains("\r\n1,16DI\r\n2,8TC,3210,654\r\n3,\r\n"));
+    }
+
+    // Import reads a module file as every table import does: any encoding its mark
+    // names, UTF-8, GB2312; any line end; quoted cells. What it cannot read faithfully
+    // is refused with the line, the table as it was.
+    void csvImportEncodingsAndLineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("refusal");
+        const QString text = QString::fromUtf8("PLCType:,RZ30\r\nprojectName:,装配线\r\n"
+                                               "writeTime:,2026-03-04 05:06:07 Wed\r\n"
+                                               "Module Config:\r\n1,16DI\r\n2,8TC,3210,654\r\n"
+                                               "3,\r\n");
+        const auto utf16 = [&text](QSysInfo::Endian order) {
+            QByteArray out =
+                order == QSysInfo::LittleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+            for (QChar c : text) {
+                const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+                out.append(order == QSysInfo::LittleEndian ? low : high);
+                out.append(order == QSysInfo::LittleEndian ? high : low);
+            }
+            return out;
+        };
+        QByteArray gb = QTextCodec::codecForName("GB2312")->fromUnicode(text);
+        QTest::newRow("GB2312, CR LF") << gb << QString();
+        QTest::newRow("UTF-8 without mark") << text.toUtf8() << QString();
+        QTest::newRow("UTF-8 with mark, data lines only")
+            << QByteArray("\xEF\xBB\xBF"
+                          "1,16DI\r\n2,8TC,3210,654\r\n")
+            << QString();
+        QTest::newRow("UTF-16 LE") << utf16(QSysInfo::LittleEndian) << QString();
+        QTest::newRow("UTF-16 BE") << utf16(QSysInfo::BigEndian) << QString();
+        QTest::newRow("LF only") << QByteArray(gb).replace("\r\n", "\n") << QString();
+        QTest::newRow("CR only") << QByteArray(gb).replace("\r\n", "\r") << QString();
+        QTest::newRow("no line end at the end")
+            << QByteArray("Module Config:\r\n1,16DI\r\n2,8TC,3210,654") << QString();
+        QTest::newRow("quoted cells")
+            << QByteArray("\"projectName:\",\"Hall 2, line \"\"A\"\"\"\r\n\"1\",\"16DI\"\r\n"
+                          "\"2\",\"8TC\",\"3210\",\"654\"\r\n")
+            << QString();
+        // Refused: the line numbers count every kind of line end.
+        QTest::newRow("CR only, a damaged word")
+            << QByteArray("PLCType:,RZ30\rModule Config:\r1,16DI\r2,8TC,3210,65x4\r")
+            << "The file %1 was not imported. Line 4: the settings word \"65x4\" is no "
+               "hexadecimal number.";
+        QTest::newRow("quote never closed")
+            << QByteArray("Module Config:\n1,16DI\n2,\"8TC,3210\n")
+            << "The file %1 was not imported. Line 3 opens a quoted cell that is never closed.";
+        QTest::newRow("a type cell holding a line break")
+            << QByteArray("1,16DI\r\n2,\"8T\r\nC\",3210\r\n")
+            << "The file %1 was not imported. Line 2: the module type \"8T\r\nC\" is not known.";
+        QTest::newRow("bytes that are no text")
+            << QByteArray("Module Config:\r\n1,16DI\r\n2,8TC,\xFF\xFE\xFF\r\n")
+            << "The file %1 was not imported. Line 3 holds bytes that are not text.";
+        QTest::newRow("a zero byte") << QByteArray("1,16DI\r\n2,8TC\0\r\n", 17)
+                                     << "The file %1 was not imported. It is not a text file.";
+        QTest::newRow("too many lines")
+            << QByteArray("1,16DI\r\n") + QByteArray(20000, '\n')
+            << "The file %1 was not imported. The text holds more than 10000 lines.";
+        QTest::newRow("too large") << QByteArray("1,16DI\r\n") + QByteArray(1024 * 1024, ' ')
+                                   << "The file %1 was not imported. The file is larger than 1024 "
+                                      "KB.";
+    }
+    void csvImportEncodingsAndLineEnds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, refusal);
+        const QString path = m_shell->home().path("modules.csv");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(bytes), qint64(bytes.size()));
+        }
+        openFixture();
+        clickModuleConfig([&](moduleConfigDlg &dlg) {
+            QTableWidget *t = dlg.table();
+            pick(dlg, 0, "4AI");
+            pick(dlg, 2, "16DO");
+            m_ui->answerText(path);
+            clickButton(dlg, "Import");
+            QCOMPARE(m_ui->pendingAnswers(), 0);
+            if (!refusal.isEmpty()) {
+                QCOMPARE(m_ui->messageTexts(), QStringList{refusal.arg(path)});
+                QCOMPARE(rowTexts(t, 0), QStringList({"4AI", "4", "D7501", "", ""}));
+                QCOMPARE(rowTexts(t, 1).first(), QString());
+                QCOMPARE(rowTexts(t, 2).first(), QString("16DO"));
+            } else {
+                QCOMPARE(m_ui->messageTexts(), QStringList());
+                QCOMPARE(rowTexts(t, 0), QStringList({"16DI", "16", "D7501", "", ""}));
+                QCOMPARE(rowTexts(t, 1), QStringList({"8TC", "8", "D7551", "", ""}));
+            }
+            clickButton(dlg, "OK");
+        });
+        if (!refusal.isEmpty())
+            return;
+        const paramsections::ModuleRecords records = specificPLC::instance()->moduleRecords();
+        QCOMPARE(records[0].type, 0x0130);
+        QCOMPARE(records[0].count, 0);
+        QCOMPARE(records[1].type, 0x2240);
+        QCOMPARE(records[1].count, 2);
+        QCOMPARE(records[1].words[0], 0x3210);
+        QCOMPARE(records[1].words[1], 0x0654);
     }
 };
 TV_TEST_CLASS(TestModuleConfigDialog)

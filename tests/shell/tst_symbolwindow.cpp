@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QDir>
 #include <QFile>
 #include <QStandardItemModel>
@@ -268,6 +269,56 @@ class TestSymbolWindow : public SymbolWindowCase
     Q_OBJECT
 
 private slots:
+    // A click on a column title while a cell is being typed into sorts the table with the
+    // typed text in it: the text is committed first, as a click elsewhere commits it.
+    void typedTextKeptThroughASortClick_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("symbol") << 0 << "lamp_1"
+                                << "lamp_1";
+        QTest::newRow("address") << 1 << "m100"
+                                 << "M100";
+        QTest::newRow("note") << 2 << "start button"
+                              << "start button";
+    }
+    void typedTextKeptThroughASortClick()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        const QString table = QStringLiteral("GlobalSymbol");
+        clickTreeItem(w, table);
+        symbolWnd *s = symbols(w, table);
+        QVERIFY(s && s->tableView());
+        symbolTableView *view = s->tableView();
+        symbolTableViewModel *m = view->tableModel();
+        const int r = m->rowCount();
+        view->setFocus();
+        s->toEndPosAll();
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(m->rowCount(), r + 1);
+        view->setCurrentIndex(m->index(r, column));
+        QTest::keyClick(view, Qt::Key_Return);
+        WLineEdit *editor = view->delegate()->editorOf(column);
+        QVERIFY(editor->isVisible());
+        QTest::keyClicks(editor, typed);
+        QHeaderView *header = view->horizontalHeader();
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
+        QVERIFY(!editor->isVisible());
+        int found = 0;
+        for (int row = 0; row < m->rowCount(); ++row)
+            found += m->cellText(row, column) == kept;
+        QCOMPARE(found, 1);
+        QVERIFY(view->undoStack()->canUndo());
+    }
+
     // m, 1, 0, 0, Return in an address cell commits M100 and moves to the note; the
     // note and a symbol typed the same way survive File > Save and reopening.
     void typedCellsSavedAndReopened()
@@ -413,10 +464,11 @@ private slots:
                  qPrintable(ui.messageTexts().last()));
         QCOMPARE(m->cellText(3, 0), QString());
         QVERIFY(!view->undoStack()->canUndo());
-        // Pasted at (3, 0): two fields into row 3, the third cell into row 4.
-        QApplication::clipboard()->setText(QStringLiteral("A1\tfirst\nLamp"));
+        // Pasted at (3, 0): two fields into row 3, the third cell into row 4 (a name row 0
+        // does not hold already).
+        QApplication::clipboard()->setText(QStringLiteral("A2\tfirst\nLamp"));
         TV_TRIGGER(w.actionEdit()->pasteAction);
-        QCOMPARE(m->cellText(3, 0), QStringLiteral("A1"));
+        QCOMPARE(m->cellText(3, 0), QStringLiteral("A2"));
         QCOMPARE(m->cellText(3, 1), QStringLiteral("FIRST"));
         QCOMPARE(m->cellText(4, 0), QStringLiteral("Lamp"));
         TV_TRIGGER(w.actionEdit()->undoAction);
@@ -1074,6 +1126,140 @@ private slots:
         QCOMPARE(u.firstLine(), QStringLiteral("LD GO"));
     }
 
+    // A symbol renamed to a name another row holds would merge the two symbols' uses in
+    // the programs, and undo would rename them all back: every path refuses it (in any
+    // letter case), the user is told, and nothing changes. Names trading places in one
+    // paste pass, and undo gives each use its own name back.
+    void nameHeldByAnotherRowRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        for (const char *path : {"type", "paste", "replace", "replaceAll", "replaceString"})
+            QTest::newRow(path) << path << "STOP";
+        QTest::newRow("type, other case") << "type"
+                                          << "stop";
+        QTest::newRow("paste two rows of one name") << "pasteTwice"
+                                                    << "GO";
+        QTest::newRow("paste swapping the names") << "swap"
+                                                  << "STOP";
+    }
+    void nameHeldByAnotherRowRefused()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        UsedSymbol u;
+        openWithUsedSymbol(QStringLiteral("START"), QStringLiteral("X0"), {"LD START", "OUT Y0"},
+                           u);
+        if (QTest::currentTestFailed())
+            return;
+        MainWindow &w = m_shell->window();
+        ActionEdit *e = w.actionEdit();
+        symbolTableViewModel *m = u.view->tableModel();
+        // A second used symbol in the row below.
+        QTest::keyClick(u.view, Qt::Key_Down);
+        QCOMPARE(m->rowCount(), u.row + 2);
+        u.view->editContent(u.row + 1, 0, QStringLiteral("STOP"));
+        u.view->editContent(u.row + 1, 1, QStringLiteral("X1"));
+        QCOMPARE(u.program->importProgram(0, QString(), {"LD START", "ANI STOP", "OUT Y0"}),
+                 QString());
+        const auto programText = [&u] {
+            QStringList lines;
+            u.program->exportProgram(lines);
+            return lines.join(QLatin1Char('\n')).simplified();
+        };
+        const QString program = programText();
+        QVERIFY2(program.contains("LD START") && program.contains("ANI STOP"), qPrintable(program));
+        clickTreeItem(w, u.table);
+        QApplication::setActiveWindow(&w);
+        u.view->setFocus();
+        const QList<QStringList> before = tableTexts(m);
+        const int steps = u.view->undoStack()->count();
+        tvtest::ScriptedInteraction ui;
+        if (path == QLatin1String("type")) {
+            u.view->setCurrentIndex(m->index(u.row, 0));
+            QTest::keyClick(u.view, Qt::Key_Return);
+            WLineEdit *editor = u.view->delegate()->editorOf(0);
+            QVERIFY(editor->isVisible());
+            editor->selectAll();
+            QTest::keyClicks(editor, name);
+            QTest::keyClick(editor, Qt::Key_Return);
+        } else if (path.startsWith(QLatin1String("paste")) || path == QLatin1String("swap")) {
+            QApplication::clipboard()->setText(path == QLatin1String("paste") ? name
+                                               : path == QLatin1String("swap")
+                                                   ? QStringLiteral("STOP\nSTART")
+                                                   : QStringLiteral("GO\nGO"));
+            u.view->setCurrentIndex(m->index(u.row, 0));
+            QVERIFY(e->pasteAction->isEnabled());
+            TV_TRIGGER(e->pasteAction);
+        } else {
+            u.view->setCurrentIndex(m->index(u.row, 0));
+            replaceThroughDialog(w, path == QLatin1String("replaceString") ? 3 : 1,
+                                 QStringLiteral("START"), name, path != QLatin1String("replace"));
+        }
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList messages = ui.messageTexts();
+        if (path == QLatin1String("swap")) {
+            QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+            QCOMPARE(m->cellText(u.row, 0), QStringLiteral("STOP"));
+            QCOMPARE(m->cellText(u.row + 1, 0), QStringLiteral("START"));
+            QVERIFY2(programText().contains("LD STOP") && programText().contains("ANI START"),
+                     qPrintable(programText()));
+            QCOMPARE(u.view->undoStack()->count(), steps + 1);
+            TV_TRIGGER(e->undoAction);
+            QCOMPARE(tableTexts(m), before);
+            QCOMPARE(programText(), program);
+            return;
+        }
+        const QString held = path == QLatin1String("pasteTwice") ? QStringLiteral("GO") : name;
+        QVERIFY2(!messages
+                      .filter(QStringLiteral("\"%1\" cannot be a symbol name: another row "
+                                             "holds it.")
+                                  .arg(held))
+                      .isEmpty(),
+                 qPrintable(messages.join('\n')));
+        QCOMPARE(tableTexts(m), before);
+        QCOMPARE(programText(), program);
+        QCOMPARE(u.view->undoStack()->count(), steps);
+    }
+
+    // An imported file that gives two used symbols one name (by their addresses) cannot
+    // merge their uses: each use keeps its own device, by the plain address.
+    void importedNameOfTwoRowsKeepsEachDevice()
+    {
+        UsedSymbol u;
+        openWithUsedSymbol(QStringLiteral("START"), QStringLiteral("X0"), {"LD START", "OUT Y0"},
+                           u);
+        if (QTest::currentTestFailed())
+            return;
+        MainWindow &w = m_shell->window();
+        symbolTableViewModel *m = u.view->tableModel();
+        QTest::keyClick(u.view, Qt::Key_Down);
+        QCOMPARE(m->rowCount(), u.row + 2);
+        u.view->editContent(u.row + 1, 0, QStringLiteral("STOP"));
+        u.view->editContent(u.row + 1, 1, QStringLiteral("X1"));
+        QCOMPARE(u.program->importProgram(0, QString(), {"LD START", "ANI STOP", "OUT Y0"}),
+                 QString());
+        const auto programText = [&u] {
+            QStringList lines;
+            u.program->exportProgram(lines);
+            return lines.join(QLatin1Char('\n')).simplified();
+        };
+        const QString file = m_shell->home().path("OneName.csv");
+        QString error;
+        QVERIFY2(writeCsvTable(tablecsv::kSymbolType, file,
+                               {tablecsv::symbolColumns(), {"GO", "X0", ""}, {"GO", "X1", ""}},
+                               &error),
+                 qPrintable(error));
+        tvtest::ScriptedInteraction ui;
+        chooseTreeEntry(w, ui, u.table, QStringLiteral("Import"), file);
+        TV_TRY_COMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(m->cellText(0, 0), QStringLiteral("GO"));
+        QCOMPARE(m->cellText(1, 0), QStringLiteral("GO"));
+        QVERIFY2(programText().contains("LD X0") && programText().contains("ANI X1"),
+                 qPrintable(programText()));
+    }
+
     // Replace and Replace All in the address column pass the typed cell's address check: a
     // symbol used by OUT cannot move to a counter or a timer, whichever path moves it; an
     // address its uses take moves as one undo step and leaves the program's uses alone.
@@ -1266,6 +1452,21 @@ private slots:
                 QItemSelection(m->index(top, left), m->index(bottom, right)),
                 QItemSelectionModel::ClearAndSelect);
         };
+        // A symbol name the step writes into the rows given that another row holds once
+        // the step is done (letter case ignored): the step is refused.
+        const auto heldTwice = [](const Rows &after, const QList<int> &written) {
+            for (int r : written) {
+                const QString name = after.value(r).value(0);
+                if (name.isEmpty())
+                    continue;
+                int holders = 0;
+                for (const QStringList &other : after)
+                    holders += QString::compare(other.at(0), name, Qt::CaseInsensitive) == 0;
+                if (holders > 1)
+                    return true;
+            }
+            return false;
+        };
         QStringList done;
         for (int step = 0; step < 50; ++step) {
             QApplication::setActiveWindow(&w);
@@ -1294,7 +1495,9 @@ private slots:
                 QTest::keyClicks(editor, text);
                 QTest::keyClick(editor, Qt::Key_Return);
                 refused = column == 0 && deviceNames.contains(text);
+                const bool changed = model[row][column] != text;
                 model[row][column] = text;
+                refused = refused || (column == 0 && changed && heldTwice(model, {row}));
             } else if (kind == 3) {
                 what = QStringLiteral("Down on the last row");
                 view->setCurrentIndex(m->index(n - 1, pick(3)));
@@ -1348,12 +1551,15 @@ private slots:
                 TV_TRIGGER(edit->pasteAction);
                 for (int i = 0; i < lines; ++i)
                     refused = refused || (column == 0 && deviceNames.contains(pasted.at(i).at(0)));
+                QList<int> written;
                 for (int i = 0; i < lines; ++i) {
                     if (row + i >= model.size())
                         model.append(empty);
                     for (int c = column; c < 3; ++c)
                         model[row + i][c] = pasted.at(i).at(c - column);
+                    written << row + i;
                 }
+                refused = refused || (column == 0 && heldTwice(model, written));
             } else if (kind == 10) {
                 what = QStringLiteral("Import");
                 Rows imported;
@@ -1395,9 +1601,13 @@ private slots:
                 what = QStringLiteral("Replace All symbol %1 by %2").arg(from, to);
                 replaceThroughDialog(w, 1, from, to, true);
                 refused = deviceNames.contains(to);
-                for (QStringList &r : model)
-                    if (QString::compare(r.at(0), from, Qt::CaseInsensitive) == 0)
-                        r[0] = to;
+                QList<int> written;
+                for (int r = 0; r < model.size(); ++r)
+                    if (QString::compare(model.at(r).at(0), from, Qt::CaseInsensitive) == 0) {
+                        model[r][0] = to;
+                        written << r;
+                    }
+                refused = refused || heldTwice(model, written);
             } else if (kind == 11) {
                 // Edit > Replace All, or Find and Replace at the one note that holds the text.
                 QMap<QString, int> notes;

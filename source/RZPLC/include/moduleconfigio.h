@@ -62,12 +62,18 @@ void applyOfflineRecords(const QList<paramsections::ModuleRecord> &records,
 // lower-case hex), CR LF line ends, GB2312 text.
 QByteArray exportCsv(const ModuleTable &table, const QString &plcType, const QString &projectName,
                      const QDateTime &written);
-// Reads an exported file (or one of the same shape) into the table: the rows of the
-// first line indexes (seven at most) are emptied first, each line "slot,type[,words...]" with a
-// slot of 1 to 7 fills its row; at most eight words are kept per row. Returns the slots
-// filled. A damaged file (not GB2312 text, no slot line at all, a type the module
-// catalogue lacks, or a settings word that is no hexadecimal number of at most eight
-// digits) leaves the table untouched, returns nothing and says why in error.
+// The largest module file read, and the most lines it may hold: far more than an
+// exported file's eleven, for a file a spreadsheet padded.
+constexpr int kMaxCsvBytes = 1024 * 1024;
+constexpr int kMaxCsvLines = 10000;
+// Reads an exported file (or one of the same shape, in any encoding and with any line
+// ends the table files' reader takes) into the table: the rows of the first line indexes
+// (seven at most) are emptied first, each line "slot,type[,words...]" with a slot of 1 to
+// 7 fills its row; at most eight words are kept per row. Returns the slots filled. A
+// damaged file (larger than kMaxCsvBytes, not text, more than kMaxCsvLines lines, a quote
+// never closed, no slot line at all, a type the module catalogue lacks, or a settings word
+// that is no hexadecimal number of at most eight digits) leaves the table untouched,
+// returns nothing and says why in error.
 QList<int> importCsv(const QByteArray &data, ModuleTable &table, QString *error = nullptr);
 
 } // namespace moduleio

@@ -4,6 +4,7 @@
 
 #include "globalstate.h"
 #include "symboltablemodel.h"
+#include "symboltablerow.h"
 #include "userinteraction.h"
 
 #include <QApplication>
@@ -138,6 +139,43 @@ bool symbolTableView::namesPass(const QStringList &symbols)
     return true;
 }
 
+bool symbolTableView::namesFree(const QList<SymbolCellItem> &cells)
+{
+    // A name another row keeps would merge the two symbols' uses in the programs, and an
+    // undo could not tell them apart again. Names are judged as they stand after the
+    // change, so that names trading places between rows pass.
+    symbolTableViewModel *m = tableModel();
+    const QList<SymbolTableRow *> *rows = m->rowList();
+    QHash<const SymbolTableRow *, QString> renamed;
+    QList<QString> added; // names of cells in rows the list does not hold yet
+    for (const SymbolCellItem &c : cells) {
+        if (c.column != 0)
+            continue;
+        if (rows && c.row >= 0 && c.row < rows->size())
+            renamed.insert(rows->at(c.row), c.text);
+        else
+            added.append(c.text);
+    }
+    QHash<QString, int> holders;
+    const auto hold = [&holders](const QString &name) {
+        if (!name.isEmpty())
+            ++holders[name.toCaseFolded()];
+    };
+    for (const SymbolTableRow *row : globalSymbolList().rows())
+        hold(renamed.value(row, row->symbol()));
+    for (const QString &name : qAsConst(added))
+        hold(name);
+    for (const SymbolCellItem &c : cells) {
+        if (c.column != 0 || c.text.isEmpty() || holders.value(c.text.toCaseFolded()) < 2)
+            continue;
+        tv::ui::warning(this, tr("Error"),
+                        tr("\"%1\" cannot be a symbol name: another row holds it.").arg(c.text),
+                        QMessageBox::Yes);
+        return false;
+    }
+    return true;
+}
+
 bool symbolTableView::passesChecks(const QList<SymbolCellItem> &cells)
 {
     symbolTableViewModel *m = tableModel();
@@ -146,6 +184,8 @@ bool symbolTableView::passesChecks(const QList<SymbolCellItem> &cells)
         if (c.column == 0)
             symbols << c.text;
     if (!namesPass(symbols))
+        return false;
+    if (!namesFree(cells))
         return false;
     QSet<int> symbolCleared;
     for (const SymbolCellItem &c : cells)

@@ -209,9 +209,12 @@ symbolImportCommand::symbolImportCommand(const QList<QStringList> &lines, symbol
     symbolTableViewModel *m = view->tableModel();
     QHash<QString, QString> newSymbolOfAddress;
     QSet<QString> newSymbols;
+    QHash<QString, int> holders; // rows of the file per name, letter case ignored
     for (const QStringList &r : qAsConst(m_after)) {
         if (!r.at(0).isEmpty())
             newSymbols.insert(r.at(0));
+        if (!r.at(0).isEmpty())
+            ++holders[r.at(0).toCaseFolded()];
         if (!r.at(0).isEmpty() && !r.at(1).isEmpty() && !newSymbolOfAddress.contains(r.at(1)))
             newSymbolOfAddress.insert(r.at(1), r.at(0));
     }
@@ -222,7 +225,11 @@ symbolImportCommand::symbolImportCommand(const QList<QStringList> &lines, symbol
         // same address) takes it, one it drops gives way to the address.
         if (r.at(0).isEmpty() || r.at(1).isEmpty() || newSymbols.contains(r.at(0)))
             continue;
-        const QString to = newSymbolOfAddress.value(r.at(1));
+        QString to = newSymbolOfAddress.value(r.at(1));
+        // A name the file gives more rows names no one device: the uses keep theirs by
+        // the plain address rather than merge with another symbol's.
+        if (holders.value(to.toCaseFolded()) > 1)
+            to.clear();
         m_renames.append({r.at(0), to.isEmpty() ? r.at(1) : to, to.isEmpty()});
     }
 }

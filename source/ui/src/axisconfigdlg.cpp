@@ -318,6 +318,26 @@ void axisConfigDlg::showAxis(const QString &title, int index)
     tv::ui::execDialog(this);
 }
 
+namespace {
+
+// The distance as the table shows it: three decimals without trailing zeros (10, 2.5), or
+// as many more as it takes to read back as the same number, since Confirm stores what the
+// cell shows.
+QString distanceText(float distance)
+{
+    QString text;
+    for (int decimals = 3; decimals <= 50; ++decimals) {
+        text = QString::number(double(distance), 'f', decimals);
+        if (text.toFloat() == distance)
+            break;
+    }
+    if (text.contains(QLatin1Char('.')))
+        text.remove(QRegExp(QStringLiteral("(\\.){0,1}0+$")));
+    return text;
+}
+
+} // namespace
+
 void axisConfigDlg::fillTable()
 {
     if (m_shownIndex < 0 || m_shownIndex >= m_axes.size())
@@ -364,8 +384,7 @@ void axisConfigDlg::showRecord(const AxisRecord &r, bool isReal)
     // Before the numbers: the style combo's slot rewrites rows 3 and 4.
     comboAt(1)->setCurrentIndex(r.isRotationAxis ? 1 : 0);
     t->item(2, 1)->setText(QString::number(r.pulsesPerRevolution));
-    t->item(3, 1)->setText(QString::number(double(r.distancePerRevolution), 'f', 3)
-                               .remove(QRegExp(QStringLiteral("(\\.){0,1}0+$"))));
+    t->item(3, 1)->setText(distanceText(r.distancePerRevolution));
     t->item(4, 1)->setText(QString::number(r.maxSpeed));
     t->item(5, 1)->setText(QString::number(r.maxAcceleration));
     t->item(6, 1)->setText(QString::number(r.maxDeceleration));

@@ -1,5 +1,7 @@
 #include "datablockeditdlg.h"
 
+#include "datablockrules.h"
+
 #include "userinteraction.h"
 
 #include <QButtonGroup>
@@ -231,9 +233,12 @@ void dataBlockEditDlg::on10ButtonToggled(bool checked)
         if (ok)
             m_value->setText(QString::number(u));
     } else {
-        const uint u = text.toUInt(&ok, 16);
+        // The table's form of a negative double word ("-1"), or its bit pattern typed.
+        qint32 v = text.toInt(&ok, 16);
+        if (!ok)
+            v = qint32(text.toUInt(&ok, 16));
         if (ok)
-            m_value->setText(QString::number(qint32(u)));
+            m_value->setText(QString::number(v));
     }
 }
 
@@ -246,9 +251,12 @@ void dataBlockEditDlg::on16ButtonToggled(bool checked)
     const int v = m_value->text().toInt(&ok, 10);
     if (!ok)
         return;
+    // A negative word becomes its pattern (the table takes 0 to ffff); a negative double
+    // word keeps its sign, as the table reads and shows it: its pattern lies beyond the
+    // signed range the table and the download take.
     if (v < 0)
         m_value->setText(m_word->isChecked() ? QString::number(quint16(v), 16)
-                                             : QString::number(quint32(v), 16));
+                                             : QLatin1Char('-') + QString::number(-qint64(v), 16));
     else
         m_value->setText(QString::number(v, 16));
 }
@@ -289,23 +297,14 @@ void dataBlockEditDlg::onConfirm()
             return;
         }
     }
-    const QString text = m_value->text();
-    const bool hex = m_hexadecimal->isChecked();
-    bool ok = false;
-    if (m_float->isChecked()) {
-        text.toFloat(&ok);
-    } else if (m_word->isChecked()) {
-        text.toShort(&ok, hex ? 16 : 10);
-    } else {
-        quint32 number = 0;
-        if (hex)
-            number = text.startsWith(QLatin1Char('-')) ? 0 : text.toUInt(&ok, 16);
-        else
-            number = quint32(text.toInt(&ok, 10));
-        if (ok && m_bit->isChecked() && number > 1)
-            ok = false;
-    }
-    if (!ok) {
+    // The value goes into every row as typed there: the table's own check of a Value
+    // cell judges it, so no row is written that the table (and the download) would not take.
+    const QString type = m_bit->isChecked()     ? QStringLiteral("BIT")
+                         : m_dword->isChecked() ? QStringLiteral("DWORD")
+                         : m_float->isChecked() ? QStringLiteral("FLOAT")
+                                                : QStringLiteral("WORD");
+    const bool hex = m_hexadecimal->isChecked() && (m_word->isChecked() || m_dword->isChecked());
+    if (!tv::datablock::checkValue(m_value->text(), type, hex ? 16 : 10)) {
         refuse(QObject::tr("Invalid soft components value !"));
         return;
     }

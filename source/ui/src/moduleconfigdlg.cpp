@@ -303,7 +303,8 @@ void moduleConfigDlg::importSlot()
         tv::ui::warning(this, tr("Warning"), tr("The file %1 could not be read.").arg(path));
         return;
     }
-    const QByteArray data = file.readAll();
+    // One byte past the limit tells a file too large from one at it.
+    const QByteArray data = file.read(moduleio::kMaxCsvBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         tv::ui::warning(this, tr("Warning"), tr("The file %1 could not be read.").arg(path));
         return;

@@ -80,6 +80,8 @@ private:
     // be one, an address moved under a used symbol must suit its uses); the user is told
     // what is refused.
     bool passesChecks(const QList<SymbolCellItem> &cells);
+    // No symbol name the cells give is held by another row once they are written.
+    bool namesFree(const QList<SymbolCellItem> &cells);
     // Every text may name a symbol; the first that may not is told to the user.
     bool namesPass(const QStringList &symbols);
 
