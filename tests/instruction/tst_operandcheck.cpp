@@ -250,8 +250,7 @@ private slots:
                       const QString &n) { QTest::newRow(name) << m << ops << i << v << n; };
         row("float keeps its single-precision digits", "DEMOV", {"E1.2345678", "D0"}, 0, true,
             "E1.2345678");
-        row("float past single precision", "DEMOV", {"E1.23456789", "D0"}, 0, true,
-            "E1.2345679");
+        row("float past single precision", "DEMOV", {"E1.23456789", "D0"}, 0, true, "E1.2345679");
         row("float limit", "DEMOV", {"E3.4028235e38", "D0"}, 0, false, "");
         row("placeholder", "MOV", {"????", "D0"}, 0, false, "");
         row("quoted placeholder", "$MOV", {"\"a?c\"", "D0"}, 0, true, "\"a?c\"");
