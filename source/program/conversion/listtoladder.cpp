@@ -217,8 +217,12 @@ bool listConverter<Grid>::convertInstruction(const QString &m, const QString &o)
     const QString last = m_lastInstruction;
     if (last == QLatin1String("MPS") || last == QLatin1String("MRD") ||
         last == QLatin1String("MPP")) {
-        if (m == QLatin1String("END"))
+        // A stack instruction with nothing after it leaves its branch open: the ladder
+        // would lose the branch's place in the rung.
+        if (m == QLatin1String("END")) {
+            m_errors << QObject::tr("The ins MPP/MPS is mismatching");
             return false;
+        }
         if (m.startsWith(QLatin1String("LD")))
             m_ldAfterStack = true;
         m_blocks.push_back(newBlock(m, o));
