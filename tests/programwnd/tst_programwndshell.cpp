@@ -160,6 +160,39 @@ private slots:
         TV_TRIGGER(w.actionFile()->closeAction());
     }
 
+    // View > Ladder on a list whose network ends on a stack instruction keeps the list
+    // and says why, rather than drawing a rung that has lost the open branch.
+    void listEndingOnAStackInstructionStaysAList()
+    {
+        MainWindow &w = m_shell->window();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        w.middleWin()->showWindow(WND_PROGRAM, QStringLiteral("MAIN"), 0);
+        QVERIFY(tvtest::triggerAsUser(w.actionView()->instructionListAction()));
+        TV_TRY_COMPARE(p->getCodeMode(), 1);
+        programTextEdit *e = p->getTextEdit();
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        for (const QString &line : {"LD X0", "MPS", "AND M1", "OUT Y0", "MPP"}) {
+            QTest::keyClicks(e, line);
+            QTest::keyClick(e, Qt::Key_Return);
+        }
+        const QStringList typed = e->documentLines();
+        tvtest::ScriptedInteraction ui;
+        tvtest::triggerAsUser(w.actionView()->ladderAction());
+        QCOMPARE(p->getCodeMode(), 1);
+        QCOMPARE(e->documentLines(), typed);
+        QVERIFY2(
+            w.outputDock()->messages().contains(QStringLiteral("The ins MPP/MPS is mismatching")),
+            qPrintable(w.outputDock()->messages().join('\n')));
+        ui.answerButton(QMessageBox::No);
+        TV_TRIGGER(w.actionFile()->closeAction());
+    }
+
     // A project opens a window for each program: the windows nobody showed hold no
     // title-bar menu (nor copies of its icons); one opened has its tab menu, and Ctrl+F4
     // closes it as the title-bar menu's Close did.
