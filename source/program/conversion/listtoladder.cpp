@@ -406,7 +406,17 @@ int listConverter<Grid>::createInstruction(Row *row, int c, const QString &m, co
     QString operandText = o;
     QString comment;
     if (Grid::codeArea) {
-        const int slashes = operandText.indexOf(QLatin1String("//"));
+        // The comment starts at the first two slashes outside a quoted text: a string
+        // operand may hold them.
+        int slashes = -1;
+        bool quoted = false;
+        for (int i = 0; i + 1 < operandText.size() && slashes < 0; ++i) {
+            if (operandText.at(i) == QLatin1Char('"'))
+                quoted = !quoted;
+            else if (!quoted && operandText.at(i) == QLatin1Char('/') &&
+                     operandText.at(i + 1) == QLatin1Char('/'))
+                slashes = i;
+        }
         if (slashes >= 0) {
             comment = operandText.mid(slashes + 2);
             operandText = operandText.left(slashes).trimmed();
