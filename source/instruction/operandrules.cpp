@@ -1,6 +1,7 @@
 #include "operandrules.h"
 
 #include "instructiondefinition.h"
+#include "numbertext.h"
 #include "operandtext.h"
 #include "plc.h"
 #include "registerofplc.h"
@@ -187,11 +188,13 @@ bool floatPart(Context &c, const QString &number, QString &normal)
     const double v = number.toDouble(&ok);
     if (!ok || qIsNaN(v))
         return c.fail(10);
-    // Seven digits in both checks: the ladder, the list and the controller's read-back
-    // keep one value.
-    normal = QLatin1Char('E') + QString::number(v, 'g', 7);
-    if (!floatInRange(v))
+    if (!floatInRange(v)) {
+        normal = QLatin1Char('E') + tv::exactNumberText(v);
         return c.fail(11);
+    }
+    // The controller holds the constant in single precision: the normal form is the
+    // shortest text of that very value, the same in both checks and in the read-back.
+    normal = QLatin1Char('E') + tv::exactNumberText(float(v));
     return true;
 }
 

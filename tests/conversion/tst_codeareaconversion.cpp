@@ -196,6 +196,11 @@ private slots:
             << QStringList{"LD M1", "OUT Y0", "AND X2", "MPS", "AND X4",  "MPS", "OUT M7",
                            "MPP",   "LD M11", "OR M4",  "ANB", "OUT M13", "MPP", "OUT Y1"}
             << inner;
+        // Two slashes inside a quoted text are part of the text, not a comment.
+        const QStringList quoted = {"LD M0", "$MOV \"a//b\" D0"};
+        QTest::newRow("slashes in a quoted text") << quoted << quoted;
+        const QStringList noted = {"LD M0", "$MOV \"a//b\" D0 //copy"};
+        QTest::newRow("slashes in a quoted text and a comment") << noted << noted;
         QTest::newRow("block after a coil inside a read branch")
             << QStringList{"LD X0",  "OUT Y0", "AND X1", "MPS",    "AND X2",
                            "OUT Y1", "MRD",    "OUT Y2", "LD M2",  "OR M3",

@@ -223,28 +223,45 @@ private slots:
         g.line();
         g.put(1, 1, "LD X1");
         g.put(1, 2, "OUT Y1");
+        g.header("lines deleted"); // a network whose lines were all deleted
         g.header("only empty lines");
         g.line();
-        g.header("end"); // a header at the very end: no line
+        g.header("end"); // a network without lines at the very end
         QStringList out;
         QVERIFY(toList(g.rows, out));
+        // Every network keeps its note line, with or without lines.
         QCOMPARE(untabbed(out), (QStringList{"//Network Note", "LD X0", "OUT Y0", "LD X1", "OUT Y1",
-                                             "//only empty lines"}));
+                                             "//lines deleted", "//only empty lines", "//end"}));
         // back: the note "Network Note" becomes an empty note again
         QList<ladderBlock *> blocks;
         ladderNetwork back(&blocks);
         QStringList errors;
         QVERIFY(back.listToNetworks(out, errors));
-        QCOMPARE(blocks.size(), 4);
+        QCOMPARE(blocks.size(), 6);
         QCOMPARE(blocks.at(0)->networkNumber, 0); // the text begins with a note line
         QCOMPARE(blocks.at(1)->note, QString());
         QCOMPARE(blocks.at(1)->networkNumber, 1);
         QCOMPARE(blocks.at(2)->networkNumber, 1);
-        QCOMPARE(blocks.at(3)->networkNumber, 2);
-        QCOMPARE(blocks.at(3)->note, QStringLiteral("only empty lines"));
-        QCOMPARE(blocks.at(3)->rowCount, 0);
+        const QStringList notes{"lines deleted", "only empty lines", "end"};
+        for (int k = 0; k < notes.size(); ++k) {
+            QCOMPARE(blocks.at(3 + k)->networkNumber, 2 + k);
+            QCOMPARE(blocks.at(3 + k)->note, notes.at(k));
+            QCOMPARE(blocks.at(3 + k)->rowCount, 0);
+        }
         back.clearNetworks();
         QVERIFY(blocks.isEmpty());
+    }
+
+    // A last line linked down to no line is converted, not left out of the list with
+    // its network.
+    void lastLineLinkedDownIsConverted()
+    {
+        Grid g;
+        build(g, "0,1,LD M0;0,2,OUT Y0");
+        g.top(0)->cellAt(2)->addLinks(ladderCell::LinkDown);
+        QStringList out;
+        QVERIFY(toList(g.rows, out));
+        QCOMPARE(untabbed(out), (QStringList{"//N", "LD M0", "OUT Y0"}));
     }
 
     void keepSpacingFollowsMode()

@@ -75,8 +75,6 @@ private slots:
         QTest::newRow("two rungs")
             << QStringList{"LD X0", "OUT Y0", "LD M1", "OUT Y1"}
             << QList<QStringList>{{"1:LD X0 | 2:OUT Y0"}, {"1:LD M1 | 2:OUT Y1"}};
-        QTest::newRow("stack then END")
-            << QStringList{"LD X0", "MPS", "END"} << QList<QStringList>{{"1:LD X0"}};
         QTest::newRow("lower-case output is a box")
             << QStringList{"LD X0", "out Y0"} << QList<QStringList>{{"1:LD X0 | 2:OUT Y0"}};
         QTest::newRow("operands to upper case")
@@ -176,6 +174,14 @@ private slots:
             << QStringList{"convert Error, The ins MRD is mismatching"};
         QTest::newRow("MPS without MPP") << QStringList{"LD X0", "MPS", "AND M1", "OUT Y1"}
                                          << QStringList{"The ins MPP/MPS is mismatching"};
+        // A stack instruction that ends the network leaves its branch open.
+        QTest::newRow("stack then END")
+            << QStringList{"LD X0", "MPS", "END"} << QStringList{"The ins MPP/MPS is mismatching"};
+        QTest::newRow("MPP last") << QStringList{"LD X0", "MPS", "AND M1", "OUT Y0", "MPP"}
+                                  << QStringList{"The ins MPP/MPS is mismatching"};
+        QTest::newRow("MRD then END")
+            << QStringList{"LD X0", "MPS", "AND M1", "OUT Y0", "MRD", "END"}
+            << QStringList{"The ins MPP/MPS is mismatching"};
         QTest::newRow("no catalogue entry")
             << QStringList{"LDX X0"} << QStringList{"convert Error, createInstruction ins failed"};
         QTest::newRow("too many series contacts")

@@ -130,6 +130,24 @@ private slots:
                                << "E"
                                << "1.5"
                                << "" << 0 << "E1.5";
+        // A float constant keeps every digit typed, up to the nine a single-precision
+        // value needs to come back the same.
+        QTest::newRow("float 7 digits") << ""
+                                        << "E"
+                                        << "1.234567"
+                                        << "" << 0 << "E1.234567";
+        QTest::newRow("float 8 digits") << ""
+                                        << "E"
+                                        << "12.345678"
+                                        << "" << 0 << "E12.345678";
+        QTest::newRow("float 9 digits") << ""
+                                        << "E"
+                                        << "0.123456791"
+                                        << "" << 0 << "E0.123456791";
+        QTest::newRow("float small") << ""
+                                     << "E"
+                                     << "0.0001234567"
+                                     << "" << 0 << "E0.0001234567";
     }
     void operandTexts()
     {

@@ -155,7 +155,12 @@ private slots:
         bad("RZ50", "DEMOV E3.5e38 D0", 11, 0);
         bad("RZ50", "DEMOV E3.4028235e38 D0", 11, 0);
         ok("RZ50", "DEMOV E3.402823e38 D0", "DEMOV E3.402823e+38 D0");
-        ok("RZ50", "DEMOV E1.23456789 D0", "DEMOV E1.234568 D0");
+        // A float keeps the digits its single-precision value needs: up to nine.
+        ok("RZ50", "DEMOV E1.23456789 D0", "DEMOV E1.2345679 D0");
+        ok("RZ50", "DEMOV E1.2345678 D0", "DEMOV E1.2345678 D0");
+        ok("RZ50", "DEMOV E0.123456791 D0", "DEMOV E0.12345679 D0");
+        ok("RZ50", "DEMOV E10.0737705 D0", "DEMOV E10.0737705 D0");
+        ok("RZ50", "DEMOV E16777217 D0", "DEMOV E16777216 D0");
         bad("RZ50", "DEMOV Eabc D0", 10, 0);
         bad("RZ50", "DEMOV Enan D0", 10, 0);
         // Strings keep what was typed, cut to 32 characters of content.
@@ -243,7 +248,9 @@ private slots:
         QTest::addColumn<QString>("normal");
         auto row = [](const char *name, const char *m, QStringList ops, int i, bool v,
                       const QString &n) { QTest::newRow(name) << m << ops << i << v << n; };
-        row("float keeps 7 digits", "DEMOV", {"E1.23456789", "D0"}, 0, true, "E1.234568");
+        row("float keeps its single-precision digits", "DEMOV", {"E1.2345678", "D0"}, 0, true,
+            "E1.2345678");
+        row("float past single precision", "DEMOV", {"E1.23456789", "D0"}, 0, true, "E1.2345679");
         row("float limit", "DEMOV", {"E3.4028235e38", "D0"}, 0, false, "");
         row("placeholder", "MOV", {"????", "D0"}, 0, false, "");
         row("quoted placeholder", "$MOV", {"\"a?c\"", "D0"}, 0, true, "\"a?c\"");

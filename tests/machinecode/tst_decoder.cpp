@@ -143,6 +143,10 @@ private slots:
             << "DMOV" << 0 << false << poolWith(quint32(-100000)) << "K-100000";
         QTest::newRow("double word hexadecimal")
             << "DMOV" << 0 << true << poolWith(0xABCDEF01) << "HABCDEF01";
+        // Every digit the single-precision value needs, so the line compiles to the same bits.
+        QTest::newRow("float") << "DEMOV" << 0 << false << poolWith(0x3F9E0651) << "E1.2345678";
+        QTest::newRow("float of nine digits")
+            << "DEMOV" << 0 << false << poolWith(0x41212E2A) << "E10.0737705";
         QTest::newRow("string") << "$MOV" << 0 << false << QStringLiteral("0800000041420000")
                                 << "\"AB\"";
         QTest::newRow("offset beyond the pool")

@@ -312,6 +312,9 @@ private slots:
             row("MOV T5 C20", Applied16, "MOV", 2);
             row("DMOV K100000 D10", Applied32, "DMOV", 2);
             row("DMOV K-1 D200", Applied32, "DMOV", 2);
+            // Float constants take up to nine digits to come back as the bits written.
+            row("DEMOV E1.2345678 D10", Applied32, "DEMOV", 2);
+            row("DEMOV E-10.0737705 D10", Applied32, "DEMOV", 2);
         }
         // The first and last element of every block of the contact devices, whichever
         // word form the encoder takes for it.

@@ -10,6 +10,7 @@
 #include "findresultdlg.h"
 #include "gotodlg.h"
 #include "insdialogs.h"
+#include "ladderdata.h"
 #include "mainwindow.h"
 #include "outputdock.h"
 #include "middlewin.h"
@@ -107,6 +108,88 @@ private slots:
         QVERIFY(go && go->isVisible());
         QVERIFY(!go->isNetworkMode());
         go->hide();
+        TV_TRIGGER(w.actionFile()->closeAction());
+    }
+
+    // View > Ladder and back to View > Instruction List keeps the note line of every
+    // network, also of one whose lines were all deleted in the ladder, in the middle and
+    // at the end.
+    void notesOfEmptyNetworksSurviveTheLadder()
+    {
+        MainWindow &w = m_shell->window();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        w.middleWin()->showWindow(WND_PROGRAM, QStringLiteral("MAIN"), 0);
+        QVERIFY(tvtest::triggerAsUser(w.actionView()->instructionListAction()));
+        TV_TRY_COMPARE(p->getCodeMode(), 1);
+        programTextEdit *e = p->getTextEdit();
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        const QStringList typed{"//Pump",  "LD X0", "OUT Y0", "//Spare",
+                                "//Later", "LD X1", "OUT Y1", "//Reserve"};
+        for (const QString &line : typed) {
+            QTest::keyClicks(e, line);
+            QTest::keyClick(e, Qt::Key_Return);
+        }
+        QVERIFY(tvtest::triggerAsUser(w.actionView()->ladderAction()));
+        TV_TRY_COMPARE(p->getCodeMode(), 0);
+        // Edit > Delete Row on the only line of "Spare" and of "Reserve".
+        programTableView *view = p->getTableView();
+        ladderData *grid = view->getNetworkData();
+        for (int network : {2, 4}) {
+            QCOMPARE(grid->networkRowCount(network), 3);
+            view->setCurrentCell(grid->headerRowOf(network) + 1, 1);
+            QVERIFY(tvtest::triggerAsUser(w.actionEdit()->delRowAction));
+            QCOMPARE(grid->networkRowCount(network), 1);
+        }
+        QVERIFY(tvtest::triggerAsUser(w.actionView()->instructionListAction()));
+        TV_TRY_COMPARE(p->getCodeMode(), 1);
+        QStringList shown = p->getTextEdit()->documentLines();
+        shown.replaceInStrings(QStringLiteral("\t"), QStringLiteral(" "));
+        // The empty networks the ladder keeps for typing follow with the empty note.
+        while (!shown.isEmpty() &&
+               (shown.last().isEmpty() || shown.last() == QLatin1String("//Network Note")))
+            shown.removeLast();
+        QCOMPARE(shown, typed);
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::No);
+        TV_TRIGGER(w.actionFile()->closeAction());
+    }
+
+    // View > Ladder on a list whose network ends on a stack instruction keeps the list
+    // and says why, rather than drawing a rung that has lost the open branch.
+    void listEndingOnAStackInstructionStaysAList()
+    {
+        MainWindow &w = m_shell->window();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        w.middleWin()->showWindow(WND_PROGRAM, QStringLiteral("MAIN"), 0);
+        QVERIFY(tvtest::triggerAsUser(w.actionView()->instructionListAction()));
+        TV_TRY_COMPARE(p->getCodeMode(), 1);
+        programTextEdit *e = p->getTextEdit();
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        for (const QString &line : {"LD X0", "MPS", "AND M1", "OUT Y0", "MPP"}) {
+            QTest::keyClicks(e, line);
+            QTest::keyClick(e, Qt::Key_Return);
+        }
+        const QStringList typed = e->documentLines();
+        tvtest::ScriptedInteraction ui;
+        tvtest::triggerAsUser(w.actionView()->ladderAction());
+        QCOMPARE(p->getCodeMode(), 1);
+        QCOMPARE(e->documentLines(), typed);
+        QVERIFY2(
+            w.outputDock()->messages().contains(QStringLiteral("The ins MPP/MPS is mismatching")),
+            qPrintable(w.outputDock()->messages().join('\n')));
+        ui.answerButton(QMessageBox::No);
         TV_TRIGGER(w.actionFile()->closeAction());
     }
 

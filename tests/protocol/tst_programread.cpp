@@ -87,7 +87,10 @@ private slots:
         QTest::newRow("H1f") << 0x8280 << qint64(0x1F) << true << "H1f";
         QTest::newRow("E-100") << 0x8090 << qint64(0xC2C80000) << false << "E-100";
         QTest::newRow("E1") << 0x8090 << qint64(0x3F800000) << false << "E1";
-        QTest::newRow("E3.141593") << 0x8290 << qint64(0x40490FDB) << false << "E3.141593";
+        // Every digit of the single-precision value, so that the uploaded text compiles
+        // to the bits downloaded.
+        QTest::newRow("E3.1415927") << 0x8290 << qint64(0x40490FDB) << false << "E3.1415927";
+        QTest::newRow("E1.2345678") << 0x8290 << qint64(0x3F9E0651) << false << "E1.2345678";
         QTest::newRow("X7") << 0x8480 << qint64(0x0407) << true << "X7";
         QTest::newRow("SM8020") << 0x8480 << qint64(0x0F14) << true << "SM8020";
         QTest::newRow("K4X0") << 0x8488 << qint64(0x0400) << true << "K4X0";

@@ -116,6 +116,10 @@ private slots:
         QTest::newRow("8 in base 8") << 8 << false << 8.0 << "10";
         QTest::newRow("8 in base 10") << 10 << false << 8.0 << "8";
         QTest::newRow("8 in float mode") << 10 << true << 8.0 << "8";
+        // A value set in float mode keeps every digit: no rounding to a few decimals.
+        QTest::newRow("7 digits in float mode") << 10 << true << 1.234567 << "1.234567";
+        QTest::newRow("9 digits in float mode") << 10 << true << 0.123456791 << "0.123456791";
+        QTest::newRow("small in float mode") << 10 << true << 1.25e-7 << "1.25E-07";
         QTest::newRow("255 in base 16") << 16 << false << 255.0 << "FF";
         QTest::newRow("15 in base 8") << 8 << false << 15.0 << "17";
         QTest::newRow("12 in base 12") << 12 << false << 23.0 << "1B";

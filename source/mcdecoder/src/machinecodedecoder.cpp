@@ -2,6 +2,7 @@
 
 #include "insmodule.h"
 #include "instructiondefinition.h"
+#include "numbertext.h"
 
 #include <QTextCodec>
 #include <cstring>
@@ -29,7 +30,7 @@ QString floatText(quint32 bits)
 {
     float f = 0;
     std::memcpy(&f, &bits, 4);
-    return QString::number(double(f), 'g', 7);
+    return tv::exactNumberText(f);
 }
 
 // One range of operand addresses: the device letters, the first address of the range,

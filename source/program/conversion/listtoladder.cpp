@@ -217,8 +217,12 @@ bool listConverter<Grid>::convertInstruction(const QString &m, const QString &o)
     const QString last = m_lastInstruction;
     if (last == QLatin1String("MPS") || last == QLatin1String("MRD") ||
         last == QLatin1String("MPP")) {
-        if (m == QLatin1String("END"))
+        // A stack instruction with nothing after it leaves its branch open: the ladder
+        // would lose the branch's place in the rung.
+        if (m == QLatin1String("END")) {
+            m_errors << QObject::tr("The ins MPP/MPS is mismatching");
             return false;
+        }
         if (m.startsWith(QLatin1String("LD")))
             m_ldAfterStack = true;
         m_blocks.push_back(newBlock(m, o));
@@ -402,7 +406,17 @@ int listConverter<Grid>::createInstruction(Row *row, int c, const QString &m, co
     QString operandText = o;
     QString comment;
     if (Grid::codeArea) {
-        const int slashes = operandText.indexOf(QLatin1String("//"));
+        // The comment starts at the first two slashes outside a quoted text: a string
+        // operand may hold them.
+        int slashes = -1;
+        bool quoted = false;
+        for (int i = 0; i + 1 < operandText.size() && slashes < 0; ++i) {
+            if (operandText.at(i) == QLatin1Char('"'))
+                quoted = !quoted;
+            else if (!quoted && operandText.at(i) == QLatin1Char('/') &&
+                     operandText.at(i + 1) == QLatin1Char('/'))
+                slashes = i;
+        }
         if (slashes >= 0) {
             comment = operandText.mid(slashes + 2);
             operandText = operandText.left(slashes).trimmed();

@@ -124,6 +124,19 @@ void ladderNetwork::initLists()
     m_cellUses.clear();
 }
 
+namespace {
+
+// A block of header rows only: a network without lines.
+bool headersOnly(const QList<ladderRow *> &block)
+{
+    for (const ladderRow *row : block)
+        if (row->kind() != ladderRow::Header)
+            return false;
+    return !block.isEmpty();
+}
+
+} // namespace
+
 bool ladderNetwork::networksToList(const QList<ladderRow *> &rows, bool mode)
 {
     m_mode = mode;
@@ -136,6 +149,16 @@ bool ladderNetwork::networksToList(const QList<ladderRow *> &rows, bool mode)
             first = i;
         ladderRow *row = rows.at(i);
         if (row->kind() == ladderRow::Header) {
+            // A network without lines keeps its note line: it is not merged into the
+            // next network, whose note would replace it. One without a note (the empty
+            // networks the view keeps for typing) carries nothing.
+            if (headersOnly(block)) {
+                const bool ok = block.last()->note().isEmpty() || convertBlock(first, block);
+                block.clear();
+                if (!ok)
+                    return false;
+                first = i;
+            }
             block << row;
             ++i;
             continue;
@@ -160,7 +183,11 @@ bool ladderNetwork::networksToList(const QList<ladderRow *> &rows, bool mode)
         if (!ok)
             return false;
     }
-    return true;
+    // What is left (a network without lines at the end, or a last line linked down) is
+    // converted too rather than dropped without a word.
+    if (block.isEmpty() || (headersOnly(block) && block.last()->note().isEmpty()))
+        return true;
+    return convertBlock(first, block);
 }
 
 bool ladderNetwork::convertBlock(int first, const QList<ladderRow *> &block)

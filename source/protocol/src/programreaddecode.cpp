@@ -25,7 +25,14 @@ QString floatText(quint32 pattern)
 {
     float f;
     std::memcpy(&f, &pattern, sizeof f);
-    return QString::asprintf("%.7g", double(f));
+    // Seven digits where they hold the value, up to the nine a single-precision value
+    // may need, so that the text compiles back to the bits read.
+    for (int digits = 7; digits < 9; ++digits) {
+        const QString text = QString::asprintf("%.*g", digits, double(f));
+        if (text.toFloat() == f)
+            return text;
+    }
+    return QString::asprintf("%.9g", double(f));
 }
 
 // Devices of the one-word instructions and of the double-word contact table.

@@ -1,10 +1,13 @@
 #include "inputwidgets.h"
 
+#include "numbertext.h"
+
 #include <QKeyEvent>
 #include <QTextCodec>
 #include <QtGlobal>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -72,7 +75,7 @@ public:
     QString write(double value) const
     {
         if (floatMode)
-            return QString::number(value, 'g', 6);
+            return tv::exactNumberText(value);
         return QString::number(wholeBound(value), base);
     }
 
@@ -105,6 +108,11 @@ int WSpinBox::displayIntegerBase() const
 void WSpinBox::setFloatMode(bool on)
 {
     m_interpreter->floatMode = on;
+    // The spin box rounds every value set to its decimals: in float mode as many as a
+    // double holds, so that a value set is the value typed.
+    setDecimals(on ? std::numeric_limits<double>::max_exponent10 +
+                         std::numeric_limits<double>::digits10
+                   : 2);
 }
 
 QValidator::State WSpinBox::validate(QString &text, int &pos) const

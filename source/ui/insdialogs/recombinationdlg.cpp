@@ -470,7 +470,7 @@ QStringList addRecombinationInsDlg::operands() const
             if (!reg && d->operandKind(r) == 64) {
                 out << row.text->text().toUpper();
             } else if (type == QLatin1String("E")) {
-                out << (type + QString::number(row.number->value(), 'g', 6)).toUpper();
+                out << (type + row.number->textFromValue(row.number->value())).toUpper();
             } else if (type == kStr) {
                 QString s = row.text->text();
                 if (!s.startsWith(QLatin1Char('"')))
