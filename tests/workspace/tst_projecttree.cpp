@@ -298,6 +298,15 @@ private slots:
         rz30.addProgramItem(ProjectTreeModel::ExtensionKind, QStringLiteral("Extension_2"));
         rz30.addProgramItem(ProjectTreeModel::ExtensionKind, QStringLiteral("Extension_1"));
         QCOMPARE(rz30.nextExtensionName(), QStringLiteral("Extension_3"));
+        // A subroutine may not take an extension program's name, in any case, nor may an
+        // extension be renamed to another's.
+        for (const char *taken : {"Extension_1", "EXTENSION_2"}) {
+            repeat = false;
+            rz30.checkRepeatName(1, QString::fromLatin1(taken), &repeat);
+            QVERIFY2(repeat, taken);
+        }
+        rz30.checkRepeatName(1, QStringLiteral("Extension_3"), &repeat);
+        QVERIFY(!repeat);
         QCOMPARE(childTexts(rz30.programBlockNode()).mid(0, 4),
                  QStringList({"MAIN", "Extension_1", "Extension_2", "SBR_0"}));
         QVERIFY(!rz30.isMainLastProgram());

@@ -961,8 +961,9 @@ void ProjectTreeModel::checkRepeatName(int type, QString name, bool *repeat)
     switch (type) {
     case 1:
     case 9:
+        // Extension programs are programs too: one name would give two programs one file.
         hit = same(name, QStringLiteral("MAIN")) || anySame(m_subroutineItems) ||
-              anySame(m_functionBlockItems);
+              anySame(m_functionBlockItems) || anySame(m_extensionItems);
         break;
     case 2: {
         const QString normal =
