@@ -6471,6 +6471,10 @@ Do you want to replace it?</source>
         <translation>%1 没有指令 %2：网络未粘贴。</translation>
     </message>
     <message>
+        <source>The clipboard holds no ladder content: nothing was pasted.</source>
+        <translation>剪贴板中没有梯形图内容：未粘贴任何内容。</translation>
+    </message>
+    <message>
         <source>Row [%1] column [%2] error:</source>
         <translation>第[%1]行第[%2]列错误：</translation>
     </message>

@@ -141,8 +141,16 @@ private slots:
         QCOMPARE(b.grid().rowAt(b.grid().headerRowOf(5))->note(), QStringLiteral("old two"));
         QCOMPARE(b.grid().cellAt(b.grid().headerRowOf(3) + 1, 1)->element()->operands(),
                  QStringList{"M4"});
-        // Plain text elsewhere: the view repeats its last ladder content.
+        // Plain text copied elsewhere since: the old networks are not pasted in its place,
+        // and the user is told.
         QApplication::clipboard()->setText(QStringLiteral("plain"));
+        const QStringList before = b.dump();
+        b.view->paste();
+        QCOMPARE(m_ui->messageTexts(),
+                 QStringList{"The clipboard holds no ladder content: nothing was pasted."});
+        QCOMPARE(b.dump(), before);
+        // An empty clipboard (its owner gone) still repeats the view's last content.
+        QApplication::clipboard()->clear();
         b.view->paste();
         QCOMPARE(b.grid().networkCount(), 21);
     }

@@ -465,6 +465,32 @@ private slots:
         QCOMPARE(e.grid().cellAt(1, 1)->element()->operands(), QStringList{"X0"});
     }
 
+    // A generated block (the PID wizard's) placed on the last line of a network grows the
+    // network line by line and leaves the next network alone; undo takes back exactly that.
+    void generatedBlockOnTheLastLine()
+    {
+        Editor e;
+        ladderData &g = e.grid();
+        const int h2 = g.headerRowOf(2);
+        g.cellAt(h2 + 1, 2)->setElement(laddertest::make(typeOf("LD"), {"X9"}));
+        e.view->refreshRows();
+        const QStringList before = e.dump();
+        QList<QStringList> items;
+        for (int i = 0; i < 10; ++i)
+            items << QStringList{QString::number(typeOf("LD")), QStringLiteral("M%1").arg(i)};
+        e.view->setCurrentCell(1, 1);
+        QVERIFY(e.view->pasteInstructionList(items));
+        const QStringList after = e.dump();
+        QCOMPARE(g.networkRowCount(1), 19); // eight lines and the empty one below
+        QCOMPARE(g.cellAt(g.headerRowOf(2) + 1, 2)->element()->operands(), QStringList{"X9"});
+        e.view->undo();
+        QCOMPARE(e.dump(), before);
+        e.view->redo();
+        QCOMPARE(e.dump(), after);
+        e.view->undo();
+        QCOMPARE(e.dump(), before);
+    }
+
 private:
     std::unique_ptr<tvtest::ScriptedInteraction> m_ui;
 };

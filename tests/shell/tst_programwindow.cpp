@@ -487,6 +487,9 @@ private slots:
                 if (undo ? at == 0 : at + 1 == states.size())
                     continue;
                 done << (undo ? QStringLiteral("undo") : QStringLiteral("redo"));
+                // A user moves about between the steps: Undo and Redo act where the edit
+                // was made, not at the current cell.
+                view->setCurrentCell(pick(qMin(grid.rowCount(), 16)), 1 + pick(9));
                 TV_TRIGGER(undo ? edit->undoAction : edit->redoAction);
                 at = undo ? at - 1 : at + 1;
                 QVERIFY2(ladderState(grid) == states[at],

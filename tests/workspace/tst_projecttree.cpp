@@ -298,6 +298,15 @@ private slots:
         rz30.addProgramItem(ProjectTreeModel::ExtensionKind, QStringLiteral("Extension_2"));
         rz30.addProgramItem(ProjectTreeModel::ExtensionKind, QStringLiteral("Extension_1"));
         QCOMPARE(rz30.nextExtensionName(), QStringLiteral("Extension_3"));
+        // A subroutine may not take an extension program's name, in any case, nor may an
+        // extension be renamed to another's.
+        for (const char *taken : {"Extension_1", "EXTENSION_2"}) {
+            repeat = false;
+            rz30.checkRepeatName(1, QString::fromLatin1(taken), &repeat);
+            QVERIFY2(repeat, taken);
+        }
+        rz30.checkRepeatName(1, QStringLiteral("Extension_3"), &repeat);
+        QVERIFY(!repeat);
         QCOMPARE(childTexts(rz30.programBlockNode()).mid(0, 4),
                  QStringList({"MAIN", "Extension_1", "Extension_2", "SBR_0"}));
         QVERIFY(!rz30.isMainLastProgram());
@@ -372,11 +381,17 @@ private slots:
         QVERIFY(open(programs("RZ50", {"MAIN", "Extension_1", "SBR_0", "SBR_1", "SBR_2", "INT_0",
                                        "FB_0####FunctionBlock###"})));
         ProjectTreeModel tree(QStringLiteral("Tree"));
-        tree.syncProgramItems(QStringList{"MAIN", "SBR_A", "INT_4", "INT_5"});
+        // The programs of an imported file: its extension program is no subroutine, and
+        // the extension program it lacks (its window is gone) leaves the tree too.
+        tree.syncProgramItems(QStringList{"MAIN", "Extension_2", "SBR_A", "INT_4", "INT_5"});
         QCOMPARE(textsOf(tree.subroutineItems()), QStringList({"SBR_A"}));
         QCOMPARE(textsOf(tree.interruptItems()), QStringList({"INT_4", "INT_5"}));
+        QCOMPARE(textsOf(tree.extensionItems()), QStringList({"Extension_2"}));
         QCOMPARE(childTexts(tree.programBlockNode()),
-                 QStringList({"MAIN", "Extension_1", "SBR_A", "INT_4", "INT_5", "Function Block"}));
+                 QStringList({"MAIN", "Extension_2", "SBR_A", "INT_4", "INT_5", "Function Block"}));
+        tree.syncProgramItems(QStringList{"MAIN", "Extension_1", "Extension_2", "SBR_A"});
+        QCOMPARE(childTexts(tree.programBlockNode()),
+                 QStringList({"MAIN", "Extension_1", "Extension_2", "SBR_A", "Function Block"}));
         // A reset forgets the folder and the extension programs it removes.
         tree.resetProgramItems(QStringList());
         QCOMPARE(childTexts(tree.programBlockNode()), QStringList({"MAIN"}));

@@ -32,11 +32,11 @@ void programTableView::writeClipboard()
     QApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
 }
 
-void programTableView::readClipboard()
+bool programTableView::readClipboard()
 {
     const QMimeData *mime = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!mime)
-        return;
+        return true;
     for (const QString &format : mime->formats()) {
         if (format != m_mimeType)
             continue;
@@ -60,8 +60,10 @@ void programTableView::readClipboard()
             m_copiedNetworks.clear();
             break;
         }
-        return;
+        return true;
     }
+    // Something else was copied since: the user meant that, not this view's old cells.
+    return mime->formats().isEmpty();
 }
 
 void programTableView::copy()
@@ -132,7 +134,11 @@ void programTableView::paste()
 {
     if (m_data->rowCount() == 0)
         return;
-    readClipboard();
+    if (!readClipboard()) {
+        tv::ui::information(this, QObject::tr("Tip"),
+                            tr("The clipboard holds no ladder content: nothing was pasted."));
+        return;
+    }
     if (m_networkClipboard)
         pasteNetworks();
     else

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
 const QString kProgramIcon = QStringLiteral(":/images/tree_icon_program.png");
@@ -691,14 +693,28 @@ bool ProjectTreeModel::addProgramItem(int type, const QString &name)
 
 void ProjectTreeModel::syncProgramItems(const QStringList &names)
 {
-    QStringList subroutines, interrupts;
+    // Extension programs are told apart as the loader does: they are no subroutines.
+    QStringList subroutines, interrupts, extensions;
     for (const QString &name : names) {
-        if (name.startsWith(QLatin1String("INT_")))
+        if (name.startsWith(QLatin1String("Extension_")) || hasExtensionMarker(name))
+            extensions << name;
+        else if (name.startsWith(QLatin1String("INT_")))
             interrupts << name;
         else if (name != QLatin1String("MAIN"))
             subroutines << name;
     }
     QStandardItem *node = programBlockNode();
+    for (QStandardItem *ext : QList<QStandardItem *>(m_extensionItems))
+        if (!extensions.contains(ext->text())) {
+            m_extensionItems.removeOne(ext);
+            removeItemRow(ext);
+        }
+    for (const QString &name : qAsConst(extensions)) {
+        const bool shown = std::any_of(m_extensionItems.cbegin(), m_extensionItems.cend(),
+                                       [&](const QStandardItem *i) { return i->text() == name; });
+        if (!shown)
+            addProgramItem(ExtensionKind, name);
+    }
     while (m_subroutineItems.size() < subroutines.size()) {
         auto *item = makeItem(QString(), kSubroutineIcon);
         item->setData(SubroutineKind, ItemTypeRole);
@@ -961,8 +977,9 @@ void ProjectTreeModel::checkRepeatName(int type, QString name, bool *repeat)
     switch (type) {
     case 1:
     case 9:
+        // Extension programs are programs too: one name would give two programs one file.
         hit = same(name, QStringLiteral("MAIN")) || anySame(m_subroutineItems) ||
-              anySame(m_functionBlockItems);
+              anySame(m_functionBlockItems) || anySame(m_extensionItems);
         break;
     case 2: {
         const QString normal =

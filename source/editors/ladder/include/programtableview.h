@@ -230,7 +230,8 @@ public:
     void cut();
     void paste();
     void writeClipboard();
-    void readClipboard();
+    // False when the clipboard holds content of another kind.
+    bool readClipboard();
     bool hasNetworkClipboard() const { return m_networkClipboard; }
     const QList<ladderCellRecord> &copiedCells() const { return m_copiedCells; }
     const QList<ladderNetworkRecord> &copiedNetworks() const { return m_copiedNetworks; }
