@@ -413,6 +413,26 @@ private slots:
         QVERIFY(result.first().contains(QLatin1String("Row [2]")));
     }
 
+    // The grid's last row linked down into no row: its network is converted with the
+    // others, not left out of the cell's lines.
+    void lastRowLinkedDownIsConverted()
+    {
+        SFCRightTableView v;
+        QStringList cell;
+        v.showCell(17, 0, &cell, false);
+        const int last = v.rows().size() - 1;
+        build(v, {"0,1:LD X0", "0,2:OUT Y0", QStringLiteral("%1,1:LD X1").arg(last),
+                  QStringLiteral("%1,2:OUT Y1").arg(last)});
+        v.gridModel()->cellAt(last, 2)->addLinks(SFCRightCell::LinkDown);
+        QStringList messages;
+        v.setOutputSink([&](const QStringList &l, bool e) {
+            if (e)
+                messages << l;
+        });
+        QVERIFY2(v.convertToCell(), qPrintable(messages.join('\n')));
+        QCOMPARE(normalised(cell), (QStringList{"LD X0", "OUT Y0", "LD X1", "OUT Y1"}));
+    }
+
     // Lines that do not lay out leave the grid empty and their errors reported.
     void unconvertibleLinesEmptyTheGrid()
     {

@@ -1347,6 +1347,43 @@ private slots:
         QVERIFY(!sfc->rightWidget()->isDirty());
     }
 
+    // A rung on the step ladder's last row whose line leads down into no row is compiled
+    // into the step's lines with the rung above, not dropped from them.
+    void stepLadderLastRowLinkedDownIsCompiled()
+    {
+        MainWindow &w = window();
+        QVERIFY(newSfcProject(QStringLiteral("LastRow")));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        SFCLeftTableView *view = sfc->currentView();
+        view->setFocus();
+        clickCell(view, 0, 0);
+        SFCRightWidget *right = sfc->rightWidget();
+        QCOMPARE(right->shownKind(), int(Step));
+        SFCRightTableView *ladder = right->ladder();
+        QVERIFY(ladder && ladder->isVisible());
+        QVERIFY(typeRung(ladder));
+        const int last = ladder->rows().size() - 1;
+        ladder->setCurrentCell(last, 1);
+        for (const auto &key : {qMakePair(Qt::Key_L, QStringLiteral("d X1")),
+                                qMakePair(Qt::Key_O, QStringLiteral("ut Y2"))}) {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typed(key.second));
+            QTest::keyClick(ladder, key.first);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QVERIFY(ladder->gridModel()->cellAt(last, 1)->hasElement());
+        ladder->gridModel()->cellAt(last, 1)->addLinks(SFCRightCell::LinkDown);
+        QVERIFY(right->isDirty());
+
+        TV_TRIGGER(w.actionPlc()->compileAction);
+        QVERIFY(!right->isDirty());
+        QCOMPARE(view->chart().cellAt(0, 0)->lines().join('|').replace('\t', ' ').simplified(),
+                 QStringLiteral("LD X3|OUT Y1|LD X1|OUT Y2"));
+    }
+
     // A step whose lines do not lay out as a ladder shows an empty grid (not the previous
     // cell's ladder) and keeps its lines through Compile, Save and reopening.
     void stepLadderKeepsUnconvertibleLines()

@@ -36,7 +36,9 @@ void SFCRightListBuilder::networksToList(const QList<SFCRightRow *> &rows, int k
         if (!ok)
             return;
     }
-    // A network whose last row still leads down is left unconverted.
+    // A network whose last row still leads down (into no row) is converted too, as the
+    // main ladder does, rather than dropped from the cell's lines without a word.
+    networkToList(start, network);
 }
 
 bool SFCRightListBuilder::networkToList(int startRow, const QList<SFCRightRow *> &network)
