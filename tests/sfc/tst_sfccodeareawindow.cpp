@@ -10,6 +10,7 @@
 #include "actionladdertool.h"
 #include "crossrefview.h"
 #include "crosswnd.h"
+#include "findinsdlg.h"
 #include "mainwindow.h"
 #include "menuedit.h"
 #include "menuladder.h"
@@ -43,6 +44,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QMenu>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -452,6 +455,37 @@ private slots:
         QCOMPARE(operandAt(area, 0, 0), QStringLiteral("X7"));
         if (edited)
             QCOMPARE(operandAt(area, 1, 0), QStringLiteral("X7"));
+    }
+
+    // Edit > Replace All of a component over all programs reaches the code of every step
+    // and transition, not only that of the step shown, and says nothing of a failure.
+    void replaceAllReachesEveryStep()
+    {
+        FileSpec spec = oneRung();
+        spec.cells[2].lines = QStringList{"LD\tX0", "OUT\tY2"};
+        SFCRightTableWidgetRZ50 *area = openStep(spec);
+        QVERIFY(area);
+        const SfcChart &chart = sfcWindow()->currentView()->chart();
+        QCOMPARE(chart.cellAt(0, 0)->lines(), (QStringList{"LD\tX0", "OUT\tY0"}));
+        TV_TRIGGER(window().actionEdit()->replaceAction);
+        auto *find = qobject_cast<findInsDlg *>(window().middleWin()->findDialog());
+        QVERIFY(find && find->isVisible());
+        QTest::mouseClick(find->typeButton(1), Qt::LeftButton);
+        find->placeBox()->setCurrentIndex(1);
+        find->findField()->clear();
+        QTest::keyClicks(find->findField(), QStringLiteral("X0"));
+        find->replaceField()->clear();
+        QTest::keyClicks(find->replaceField(), QStringLiteral("X7"));
+        tvtest::ScriptedInteraction ui;
+        QTest::mouseClick(find->replaceAllButton(), Qt::LeftButton);
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(chart.cellAt(0, 0)->lines(), (QStringList{"LD\tX7", "OUT\tY0"}));
+        QCOMPARE(chart.cellAt(3, 0)->lines(), (QStringList{"LD\tX7", "OUT\tY2"}));
+        QCOMPARE(operandAt(area, 0, 0), QStringLiteral("X7"));
+        // Nothing left to replace: the failure is told.
+        QTest::mouseClick(find->replaceAllButton(), Qt::LeftButton);
+        QCOMPARE(ui.messageTexts(), QStringList{"Replace Failed !"});
+        find->hide();
     }
 
     // An operand edited in place is an undo step of its own: the Undo of an instruction

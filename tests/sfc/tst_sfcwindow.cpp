@@ -8,6 +8,7 @@
 
 #include "actiondebug.h"
 #include "actionedit.h"
+#include "findinsdlg.h"
 #include "actionfile.h"
 #include "actiongroups.h"
 #include "actionladdertool.h"
@@ -1719,6 +1720,52 @@ private slots:
         QStringList uses;
         sfc->collectInstructionUses(QStringLiteral("y5"), uses);
         QCOMPARE(uses, (QStringList{"OUT Y5", "OUT Y5"}));
+    }
+
+    // Edit > Replace All of a component over all programs reaches the steps of every
+    // block, not only the code shown; with nothing left the failure is told.
+    void replaceAllReachesEveryBlock()
+    {
+        FileSpec other;
+        other.header = QStringLiteral("Other");
+        other.number = 1;
+        other.cells = {{0, 0, 1, 1, false, QString(), {"LD\tX0", "OUT\tY1"}}};
+        m_path = m_shell->home().path("projects/ReplaceAll.tvp");
+        QVERIFY(makeSfcProject(
+            m_path, {{"000:Block", fileBytes(fullChart())}, {"001:Other", fileBytes(other)}}));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
+        SFCLeftTableView *view = sfc->currentView();
+        view->setFocus();
+        clickCell(view, 3, 2);
+        QCOMPARE(*sfc->rightWidget()->shownLines(), QStringList{"OUT\tY1"});
+        TV_TRIGGER(window().actionEdit()->replaceAction);
+        auto *find = qobject_cast<findInsDlg *>(window().middleWin()->findDialog());
+        QVERIFY(find && find->isVisible());
+        QTest::mouseClick(find->typeButton(1), Qt::LeftButton);
+        find->placeBox()->setCurrentIndex(1);
+        find->findField()->clear();
+        QTest::keyClicks(find->findField(), QStringLiteral("Y1"));
+        find->replaceField()->clear();
+        QTest::keyClicks(find->replaceField(), QStringLiteral("Y5"));
+        tvtest::ScriptedInteraction ui;
+        QTest::mouseClick(find->replaceAllButton(), Qt::LeftButton);
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(view->chart().cellAt(3, 2)->lines(), QStringList{"OUT\tY5"});
+        QStringList otherLines;
+        for (SFCLeftTableView *v : sfc->blockViews())
+            if (v->title() == QLatin1String("Other"))
+                otherLines = v->chart().cellAt(0, 0)->lines();
+        QCOMPARE(otherLines, (QStringList{"LD\tX0", "OUT\tY5"}));
+        QStringList shown;
+        sfc->rightWidget()->ladder()->collectInstructionUses(QStringLiteral("Y5"), shown);
+        QCOMPARE(shown, QStringList{"OUT Y5"});
+        QTest::mouseClick(find->replaceAllButton(), Qt::LeftButton);
+        QCOMPARE(ui.messageTexts(), QStringList{"Replace Failed !"});
+        find->hide();
     }
 
     // Edit > Copy in one block and Paste in another: the step lands three rows lower with

@@ -13,6 +13,7 @@
 #include "sfcrightwidget.h"
 
 #include "editmenuhooks.h"
+#include "findoptions.h"
 
 #include "globalstate.h"
 #include "insmodule.h"
@@ -839,6 +840,19 @@ void SFCWnd::replace(const QString &findText, const QString &replaceText, bool &
 
 void SFCWnd::replaceAll(const QString &findText, const QString &replaceText, bool &done)
 {
+    // A component is replaced in every block's steps and transitions, as a rename is,
+    // not only in the code shown (which the RZ50 code area does not search at all).
+    if (tv::currentFindOptions().findType == 1) {
+        if (!m_splitter)
+            initWnd();
+        QStringList uses;
+        collectInstructionUses(findText, uses);
+        if (uses.isEmpty())
+            return;
+        replaceOperand(findText, replaceText);
+        done = true;
+        return;
+    }
     m_rightWidget->replaceAll(findText, replaceText, done);
 }
 
