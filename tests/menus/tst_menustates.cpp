@@ -129,7 +129,6 @@ private slots:
         tvtest::ScriptedInteraction ui;
         MainWindow &w = s.window();
         QVERIFY2(s.enter(online), qPrintable(w.outputDock()->messages().join('|')));
-        const bool editShownBefore = w.menuEdit()->menu()->menuAction()->isVisible();
         s.activate(WND_TYPE(kind), value);
 
         const bool mon = online == Online::Monitoring;
@@ -163,10 +162,10 @@ private slots:
         QCOMPARE(!w.sfcToolBar()->isHidden(), kind == 6);
         QCOMPARE(anyEnabled(w.actionSfc()->actions()), kind == 6 && !closed);
 
-        // Edit menu: shown for programs, blocks and SFC; kinds 1-5 leave it as it was,
-        // other kinds hide it.
+        // Edit menu: shown for every kind with edit commands (programs, blocks, SFC and the
+        // tables 1-5), hidden for the others.
         ActionEdit *edit = w.actionEdit();
-        const bool editShown = program || kind == 6 || (kind >= 1 && kind <= 5 && editShownBefore);
+        const bool editShown = program || (kind >= 1 && kind <= 6);
         QCOMPARE(w.menuEdit()->menu()->menuAction()->isVisible(), editShown);
         const QMap<int, bool> rowsOffline{{0, value == 0}, {8, true},  {1, true}, {2, true},
                                           {4, false},      {6, false}, {7, true}};
@@ -213,6 +212,32 @@ private slots:
 
         // Tool: Communication Config closed while online
         QCOMPARE(w.actionTool()->commConfig()->isEnabled(), offline);
+    }
+
+    // A table reached from a window without Edit commands (a CAM table, or no window
+    // at all) still has its Edit commands in the menu bar.
+    void tableAfterWindowWithoutEdit_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("kind");
+        for (int before : {int(WND_CAM), int(WND_NONE)})
+            for (int kind : {1, 2, 3, 4, 5})
+                QTest::addRow("kind %d after %d", kind, before) << before << kind;
+    }
+    void tableAfterWindowWithoutEdit()
+    {
+        QFETCH(int, before);
+        QFETCH(int, kind);
+        menustest::OnlineShell s;
+        QVERIFY(s.openProject());
+        MainWindow &w = s.window();
+        s.activate(WND_TYPE(before), 0);
+        QVERIFY(!menustest::visibleMenus(w).contains("Edit(&E)"));
+        s.activate(WND_TYPE(kind), 0);
+        QVERIFY(menustest::visibleMenus(w).contains("Edit(&E)"));
+        ActionEdit *edit = w.actionEdit();
+        for (QAction *a : {edit->findAction, edit->replaceAction, edit->gotoAction})
+            QCOMPARE(tvtest::unreachableReason(a), QString());
     }
 
     // With monitoring write on, an activation keeps Write Program but not Read.

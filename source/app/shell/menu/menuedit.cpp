@@ -249,9 +249,9 @@ void MenuEdit::setAllEnabledFor(int kind, bool enabled)
 
 void MenuEdit::refreshShow(WND_TYPE type, int value, QString)
 {
-    switch (tv::wndkinds::editProfile(type)) {
+    const WndEditProfile profile = tv::wndkinds::editProfile(type);
+    switch (profile) {
     case WndEditProfile::Program:
-        setMenuVisible(true);
         if (value == CODE_LD)
             m_mode = 1;
         else if (value == CODE_IL)
@@ -261,12 +261,12 @@ void MenuEdit::refreshShow(WND_TYPE type, int value, QString)
     case WndEditProfile::RegisterTable: m_mode = 6; break;
     case WndEditProfile::BatchMonitor: m_mode = 7; break;
     case WndEditProfile::CrossReference: m_mode = 5; break;
-    case WndEditProfile::Chart:
-        setMenuVisible(true);
-        m_mode = 8;
-        break;
-    default: setMenuVisible(false); break;
+    case WndEditProfile::Chart: m_mode = 8; break;
+    default: break;
     }
+    // Every kind with a mode has Edit commands (a table's Undo, Redo and Replace among
+    // them) that the menu bar must lead to, also when the window before had none.
+    setMenuVisible(profile != WndEditProfile::None);
     // The window just reported is the MDI area's current one.
     setAllEnabledFor(type, !isMonitoringOrSimulating());
     // No window at all.
