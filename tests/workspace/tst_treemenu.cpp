@@ -1036,7 +1036,8 @@ private slots:
                 QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell.center());
                 QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, cell.center());
                 QTest::qWaitFor(
-                    [] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()); });
+                    [] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()); },
+                    tvtest::scaledMs(5000));
                 auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
                 if (!editor)
                     return int(QDialog::Rejected);
@@ -1081,6 +1082,37 @@ private slots:
         QCOMPARE(axisTexts(), expected);
         QVERIFY(window().axisConfigDialog());
         QCOMPARE(records(window().axisConfigDialog()), held);
+    }
+
+    // On a 60-point RZ50 the six real axes stay: no "Remove" on them, so the tree and
+    // the axis window keep the same axes; an imaginary axis goes from both.
+    void sixRealAxesStayOnRZ50With60Points()
+    {
+        ProjectSpec spec;
+        spec.model = "RZ50";
+        spec.pointCount = "60TD";
+        QVERIFY(open(spec));
+        choose({"Axis config"}, "Add Axis");
+        choose({"Axis config"}, "Add Axis");
+        QCOMPARE(axisTexts().size(), 8);
+        QCOMPARE(axisTexts().at(4), QString("Node:Axis_5(Real axis)"));
+        axisConfigDlg *axes = window().axisConfigDialog();
+        QVERIFY(axes);
+        QCOMPARE(axes->axes().size(), 8);
+        QSignalSpy removed(tree().rightMenu(), &rightButtonMenu::sigRemoveAxis);
+        for (const char *real : {"Node:Axis_5(Real axis)", "Node:Axis_6(Real axis)"}) {
+            choose({"Axis config", real}, "Remove");
+            QCOMPARE(m_ui->shown().last().text, QString("Copy|Paste"));
+        }
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(axisTexts().size(), 8);
+        QCOMPARE(axes->axes().size(), 8);
+        choose({"Axis config", "Node:Axis_7(Imaginary axis)"}, "Remove");
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(axisTexts().size(), 7);
+        QCOMPARE(axes->axes().size(), 7);
+        QCOMPARE(axes->axes().at(5).axisNumber, 6);
+        QCOMPARE(axes->axes().at(6).axisNumber, 7);
     }
 
     void axesOnRZ60()
