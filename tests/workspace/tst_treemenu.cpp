@@ -9,6 +9,7 @@
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
+#include "axisconfigdlg.h"
 #include "interruptpropertydlg.h"
 #include "newblockdlg.h"
 #include "newfilenamedlg.h"
@@ -1003,6 +1004,115 @@ private slots:
         choose({"Axis config"}, "Restore Defaults");
         QCOMPARE(restored.count(), 1);
         QCOMPARE(axisTexts().size(), 4);
+    }
+
+    // "Remove" on a middle imaginary axis takes that axis out of the tree and of the
+    // axis window alike: its settings go, the axes behind it close up with theirs, and
+    // the saved project reopens the same way.
+    void removeMiddleAxisOnRZ50()
+    {
+        ProjectSpec spec;
+        spec.model = "RZ50";
+        QVERIFY(open(spec));
+        for (int i = 0; i < 3; ++i)
+            choose({"Axis config"}, "Add Axis");
+        QCOMPARE(axisTexts().size(), 7);
+        axisConfigDlg *axes = window().axisConfigDialog();
+        QVERIFY(axes);
+        QCOMPARE(axes->axes().size(), 7);
+
+        // Axis 6 gets a max speed of 321 through its window, axis 7 one of 456.
+        const auto setSpeed = [this](const QString &item, const QString &speed) {
+            m_ui->answerDialog([speed](QDialog *d) {
+                auto *dlg = qobject_cast<axisConfigDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                dlg->show();
+                QApplication::setActiveWindow(dlg);
+                if (!QTest::qWaitForWindowActive(dlg))
+                    return int(QDialog::Rejected);
+                QTableWidget *t = dlg->paramTable();
+                const QRect cell = t->visualRect(t->model()->index(4, 1));
+                QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell.center());
+                QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, cell.center());
+                QTest::qWaitFor(
+                    [] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()); },
+                    tvtest::scaledMs(5000));
+                auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                if (!editor)
+                    return int(QDialog::Rejected);
+                editor->selectAll();
+                QTest::keyClicks(editor, speed);
+                QTest::keyClick(editor, Qt::Key_Return);
+                QTest::mouseClick(dlg->confirmButton(), Qt::LeftButton);
+                return dlg->result();
+            });
+            const QModelIndex index = indexAt({"Axis config", item});
+            QVERIFY(index.isValid());
+            tree().scrollTo(index);
+            const QPoint pos = tree().visualRect(index).center();
+            QTest::mouseClick(tree().viewport(), Qt::LeftButton, {}, pos);
+            QTest::mouseDClick(tree().viewport(), Qt::LeftButton, {}, pos);
+            QCOMPARE(m_ui->pendingAnswers(), 0);
+        };
+        setSpeed("Node:Axis_6(Imaginary axis)", "321");
+        setSpeed("Node:Axis_7(Imaginary axis)", "456");
+        QCOMPARE(axes->axes().at(5).maxSpeed, 321);
+        QCOMPARE(axes->axes().at(6).maxSpeed, 456);
+
+        choose({"Axis config", "Node:Axis_5(Imaginary axis)"}, "Remove");
+        const QStringList expected{"Node:Axis_1(Real axis)",      "Node:Axis_2(Real axis)",
+                                   "Node:Axis_3(Real axis)",      "Node:Axis_4(Real axis)",
+                                   "Node:Axis_5(Imaginary axis)", "Node:Axis_6(Imaginary axis)"};
+        // Number and speed of each axis the window holds, in tree order.
+        const auto records = [](const axisConfigDlg *dlg) {
+            QStringList out;
+            for (const AxisRecord &r : dlg->axes())
+                out << QStringLiteral("%1:%2").arg(r.axisNumber).arg(r.maxSpeed);
+            return out;
+        };
+        const QStringList held{"1:200", "2:200", "3:200", "4:200", "5:321", "6:456"};
+        QCOMPARE(axisTexts(), expected);
+        QCOMPARE(records(axes), held);
+
+        QVERIFY(project::instance()->save());
+        const QString path = m_shell->home().path("projects/Cell.tvp");
+        wstest::closeProject(window());
+        QVERIFY(wstest::openProject(window(), path));
+        QCOMPARE(axisTexts(), expected);
+        QVERIFY(window().axisConfigDialog());
+        QCOMPARE(records(window().axisConfigDialog()), held);
+    }
+
+    // On a 60-point RZ50 the six real axes stay: no "Remove" on them, so the tree and
+    // the axis window keep the same axes; an imaginary axis goes from both.
+    void sixRealAxesStayOnRZ50With60Points()
+    {
+        ProjectSpec spec;
+        spec.model = "RZ50";
+        spec.pointCount = "60TD";
+        QVERIFY(open(spec));
+        choose({"Axis config"}, "Add Axis");
+        choose({"Axis config"}, "Add Axis");
+        QCOMPARE(axisTexts().size(), 8);
+        QCOMPARE(axisTexts().at(4), QString("Node:Axis_5(Real axis)"));
+        axisConfigDlg *axes = window().axisConfigDialog();
+        QVERIFY(axes);
+        QCOMPARE(axes->axes().size(), 8);
+        QSignalSpy removed(tree().rightMenu(), &rightButtonMenu::sigRemoveAxis);
+        for (const char *real : {"Node:Axis_5(Real axis)", "Node:Axis_6(Real axis)"}) {
+            choose({"Axis config", real}, "Remove");
+            QCOMPARE(m_ui->shown().last().text, QString("Copy|Paste"));
+        }
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(axisTexts().size(), 8);
+        QCOMPARE(axes->axes().size(), 8);
+        choose({"Axis config", "Node:Axis_7(Imaginary axis)"}, "Remove");
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(axisTexts().size(), 7);
+        QCOMPARE(axes->axes().size(), 7);
+        QCOMPARE(axes->axes().at(5).axisNumber, 6);
+        QCOMPARE(axes->axes().at(6).axisNumber, 7);
     }
 
     void axesOnRZ60()

@@ -381,7 +381,7 @@ bool writeProject(const QString &path, const ProjectSpec &spec)
     compiled::DataCenterInterface::onDBEvent(compiled::NewProject, QString());
     project::createInstance();
     project *p = project::instance();
-    p->initProject(path, spec.model, spec.codeMode, QString(),
+    p->initProject(path, spec.model, spec.codeMode, spec.pointCount,
                    QStringLiteral("RZ series/") + spec.model);
     if (!spec.password.isEmpty())
         p->setPassword(scramblePassword(spec.password));

@@ -240,6 +240,7 @@ struct ProjectSpec
 {
     QString model = QStringLiteral("RZ30");
     int codeMode = 0;
+    QString pointCount;
     QStringList programs{QStringLiteral("MAIN")};
     QStringList lockStates;
     QStringList sfcBlocks;

@@ -366,19 +366,24 @@ bool ProjectTreeModel::insertAxisItem(int row, const QString &name)
     return true;
 }
 
-void ProjectTreeModel::removeAxisItem(int index)
+bool ProjectTreeModel::isRemovableAxis(int index) const
 {
     if (index < 0 || index >= m_axisItems.size())
-        return;
+        return false;
     const project *p = project::instance();
+    const bool td60 = !isRZ60() && p && p->pointCount() == QLatin1String("60TD");
+    return index > (td60 ? 5 : 3);
+}
+
+void ProjectTreeModel::removeAxisItem(int index)
+{
+    if (!isRemovableAxis(index))
+        return;
     if (!isRZ60()) {
-        const bool td60 = p && p->pointCount() == QLatin1String("60TD");
-        if (index > (td60 ? 5 : 3))
-            removeItemRow(m_axisItems.takeLast());
+        // The names count from 1 in list order, so the last name is the one to drop.
+        removeItemRow(m_axisItems.takeLast());
         return;
     }
-    if (index <= 3)
-        return;
     removeItemRow(m_axisItems.takeAt(index));
     if (m_axisItems.size() <= 4)
         return;

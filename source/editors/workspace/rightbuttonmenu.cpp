@@ -178,7 +178,7 @@ QMenu *rightButtonMenu::buildMenu(const QModelIndex &index, QWidget *parent)
         } else if (parentKind == ProjectTreeModel::AxisConfigNode) {
             entries = {{QT_TRANSLATE_NOOP("QObject", "Copy"), &rightButtonMenu::copyAxis},
                        {QT_TRANSLATE_NOOP("QObject", "Paste"), &rightButtonMenu::pasteAxis}};
-            if (index.row() >= 4)
+            if (m_model && m_model->isRemovableAxis(index.row()))
                 entries << MenuEntry{QT_TRANSLATE_NOOP("QObject", "Remove"),
                                      &rightButtonMenu::removeAxis};
         } else if (parentKind == ProjectTreeModel::ProgramBlockNode) {
@@ -841,6 +841,9 @@ void rightButtonMenu::removeAxis()
     if (!m_model || !m_index.isValid())
         return;
     const int row = m_index.row();
+    // The axis dialog removes what it is told; a kept axis must stay in both.
+    if (!m_model->isRemovableAxis(row))
+        return;
     emit sigRemoveAxis(row);
     m_model->removeAxisItem(row);
     setProjectModified();

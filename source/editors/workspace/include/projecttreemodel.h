@@ -109,6 +109,9 @@ public:
     static int axisNumber(const QString &name);
     bool appendAxisItem(const QString &name) { return addAxisItem(name); }
     bool insertAxisItem(int row, const QString &name);
+    // Whether the context menu may remove the axis at the index: the four real axes (six
+    // on a 60-point RZ50) stay. The menu and the axis dialog follow this one rule.
+    bool isRemovableAxis(int index) const;
     // The context menu's removal: the real axes stay; on RZ60 the numbers behind the
     // removed axis close up.
     void removeAxisItem(int index);
