@@ -4,6 +4,7 @@
 #include "../shell/shellfixture.h"
 #include "rz50sfcproject.h"
 #include "sfcfixtures.h"
+#include "sfcwindowsteps.h"
 
 #include "actionedit.h"
 #include "actionfile.h"
@@ -245,20 +246,6 @@ QString operandAt(const SFCRightTableWidgetRZ50 *area, int row, int column)
     return cell && cell->element() ? cell->element()->operands().value(0) : QString();
 }
 
-QModelIndex findItem(const QAbstractItemModel *m, const QString &text,
-                     const QModelIndex &parent = QModelIndex())
-{
-    for (int r = 0; r < m->rowCount(parent); ++r) {
-        const QModelIndex i = m->index(r, 0, parent);
-        if (i.data().toString() == text)
-            return i;
-        const QModelIndex inner = findItem(m, text, i);
-        if (inner.isValid())
-            return inner;
-    }
-    return {};
-}
-
 } // namespace
 
 class TestSfcCodeAreaWindow : public QObject
@@ -267,29 +254,11 @@ class TestSfcCodeAreaWindow : public QObject
     std::unique_ptr<shelltest::Shell> m_shell;
 
     MainWindow &window() { return m_shell->window(); }
-    SFCWnd *sfcWindow()
-    {
-        return qobject_cast<SFCWnd *>(
-            window().middleWin()->findWnd(WND_SFC, QStringLiteral("MAIN")));
-    }
-    bool clickTreeEntry(const QString &text)
-    {
-        ProjectTreeView &t = *window().projectTreeDock()->getTreeView();
-        const QModelIndex at = findItem(t.model(), text);
-        if (!at.isValid())
-            return false;
-        t.expandAll();
-        t.scrollTo(at);
-        const QRect r = t.visualRect(at);
-        if (!r.isValid())
-            return false;
-        QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, r.center());
-        return true;
-    }
+    SFCWnd *sfcWindow() { return mainSfcWindow(window()); }
+    bool clickTreeEntry(const QString &text) { return clickTreeItem(window(), text); }
     void clickChart(SFCLeftTableView *view, int row, int column)
     {
-        const QRect r = view->visualRect(view->model()->index(row, column));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        clickChartCell(view, row, column);
     }
     crossWnd *cross() { return qobject_cast<crossWnd *>(window().middleWin()->getCrossWnd()); }
     // The uses the cross-reference window lists, as "operand block instruction".

@@ -5,6 +5,7 @@
 #include "../shell/shellfixture.h"
 #include "sfcfixtures.h"
 #include "sfcproject.h"
+#include "sfcwindowsteps.h"
 
 #include "actiondebug.h"
 #include "actionedit.h"
@@ -98,20 +99,6 @@ QByteArray brokenBlock()
     return fileBytes(s);
 }
 
-QModelIndex findItem(const QAbstractItemModel *m, const QString &text,
-                     const QModelIndex &parent = QModelIndex())
-{
-    for (int r = 0; r < m->rowCount(parent); ++r) {
-        const QModelIndex i = m->index(r, 0, parent);
-        if (i.data().toString() == text)
-            return i;
-        const QModelIndex inner = findItem(m, text, i);
-        if (inner.isValid())
-            return inner;
-    }
-    return {};
-}
-
 QStringList titles(const SFCWnd *w)
 {
     QStringList out;
@@ -132,6 +119,16 @@ void setStep(int number, int value)
 {
     const unsigned char b[4] = {static_cast<unsigned char>(value), 0, 0, 0};
     simulaterThread::instance()->writeDevice(QStringLiteral("S"), number, 1, b);
+}
+
+// A second block whose initial step drives Y1, as the first block's step does.
+FileSpec otherBlock()
+{
+    FileSpec other;
+    other.header = QStringLiteral("Other");
+    other.number = 1;
+    other.cells = {{0, 0, 1, 1, false, QString(), {"LD\tX0", "OUT\tY1"}}};
+    return other;
 }
 
 // A chart without code in its initial step, for a second block of the same program.
@@ -345,34 +342,17 @@ class TestSfcWindow : public QObject
 
     MainWindow &window() { return m_shell->window(); }
     ProjectTreeView &tree() { return *window().projectTreeDock()->getTreeView(); }
-    SFCWnd *sfcWindow()
-    {
-        return qobject_cast<SFCWnd *>(
-            window().middleWin()->findWnd(WND_SFC, QStringLiteral("MAIN")));
-    }
+    SFCWnd *sfcWindow() { return mainSfcWindow(window()); }
 
     // A click on the tree's entry, as the user opens a block.
-    bool clickTreeEntry(const QString &text)
-    {
-        ProjectTreeView &t = tree();
-        const QModelIndex at = findItem(t.model(), text);
-        if (!at.isValid())
-            return false;
-        t.expandAll();
-        t.scrollTo(at);
-        const QRect r = t.visualRect(at);
-        if (!r.isValid())
-            return false;
-        QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, r.center());
-        return true;
-    }
+    bool clickTreeEntry(const QString &text) { return clickTreeItem(window(), text); }
 
     // The tree's context menu on the entry, as a right click opens it; the entry chosen
     // is the one the scripted interaction answers.
     bool openTreeMenu(const QString &item)
     {
         ProjectTreeView &t = tree();
-        const QModelIndex at = findItem(t.model(), item);
+        const QModelIndex at = findTreeItem(t.model(), item);
         if (!at.isValid())
             return false;
         t.expandAll();
@@ -424,10 +404,42 @@ class TestSfcWindow : public QObject
         return filled && project::instance() && project::instance()->codeMode() == 2;
     }
 
+    // The project of these blocks made and opened through File > Open; its SFC window.
+    SFCWnd *openSfcProject(const QString &file, const QList<Block> &blocks)
+    {
+        m_path = m_shell->home().path(QStringLiteral("projects/") + file);
+        if (!makeSfcProject(m_path, blocks)) {
+            qWarning("the project %s was not made", qPrintable(m_path));
+            return nullptr;
+        }
+        if (!m_shell->openThroughFileMenu(m_path)) {
+            qWarning("the project %s did not open", qPrintable(m_path));
+            return nullptr;
+        }
+        return sfcWindow();
+    }
+
+    // The block opened with a click on its tree entry, once its chart is shown.
+    SFCLeftTableView *openBlock(SFCWnd *sfc, const QString &entry, const QString &title)
+    {
+        if (!clickTreeEntry(entry)) {
+            qWarning("no tree entry %s", qPrintable(entry));
+            return nullptr;
+        }
+        const auto shown = [&] {
+            const SFCLeftTableView *v = sfc->currentView();
+            return v && v->title() == title && v->isVisible();
+        };
+        if (!QTest::qWaitFor(shown, tvtest::waitMs())) {
+            qWarning("the chart of %s is not shown", qPrintable(title));
+            return nullptr;
+        }
+        return sfc->currentView();
+    }
+
     static void clickCell(SFCLeftTableView *view, int row, int column)
     {
-        const QRect r = view->visualRect(view->model()->index(row, column));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        clickChartCell(view, row, column);
     }
 
     // The symbol dialog as the user fills it: the number typed, OK clicked.
@@ -469,20 +481,55 @@ class TestSfcWindow : public QObject
         };
     }
 
-    // "LD X3" and "OUT Y1" typed into the step ladder of the shown cell.
-    static bool typeRung(SFCRightTableView *ladder)
+    // Keys pressed in the step ladder, each opening the instruction dialog that takes the
+    // rest of its line as typed.
+    static bool typeKeys(SFCRightTableView *ladder,
+                         std::initializer_list<QPair<Qt::Key, QString>> keys)
     {
-        ladder->setFocus();
-        ladder->setCurrentCell(0, 1);
-        for (const auto &key : {qMakePair(Qt::Key_L, QStringLiteral("d X3")),
-                                qMakePair(Qt::Key_O, QStringLiteral("ut Y1"))}) {
+        for (const auto &key : keys) {
             tvtest::ScriptedInteraction ui;
             ui.answerDialog(typed(key.second));
             QTest::keyClick(ladder, key.first);
-            if (ui.pendingAnswers() != 0)
+            if (ui.pendingAnswers() != 0) {
+                qWarning("no instruction dialog for %s", qPrintable(key.second));
                 return false;
+            }
         }
         return true;
+    }
+
+    // Lines typed into the step ladder of the shown cell from its first row.
+    static bool typeLines(SFCRightTableView *ladder,
+                          std::initializer_list<QPair<Qt::Key, QString>> keys)
+    {
+        ladder->setFocus();
+        ladder->setCurrentCell(0, 1);
+        return typeKeys(ladder, keys);
+    }
+
+    // "LD X3" and "OUT Y1" typed into the step ladder of the shown cell.
+    static bool typeRung(SFCRightTableView *ladder)
+    {
+        return typeLines(ladder, {qMakePair(Qt::Key_L, QStringLiteral("d X3")),
+                                  qMakePair(Qt::Key_O, QStringLiteral("ut Y1"))});
+    }
+
+    // A new SFC project made through File > New, its chart shown in the active main window.
+    SFCWnd *newSfcChart(const QString &name)
+    {
+        if (!newSfcProject(name)) {
+            qWarning("no SFC project %s", qPrintable(name));
+            return nullptr;
+        }
+        SFCWnd *sfc = sfcWindow();
+        if (!sfc)
+            return nullptr;
+        const auto shown = [sfc] { return sfc->currentView() && sfc->currentView()->isVisible(); };
+        if (!QTest::qWaitFor(shown, tvtest::waitMs()) || !QTest::qWaitForWindowActive(&window())) {
+            qWarning("the chart of %s is not shown", qPrintable(name));
+            return nullptr;
+        }
+        return sfc;
     }
 
     // The main window active again after a dialog, as the window system leaves it.
@@ -541,17 +588,13 @@ private slots:
     {
         QFETCH(QString, edit);
         QFETCH(bool, replace);
-        m_path = m_shell->home().path("projects/Line.tvp");
-        QVERIFY(makeSfcProject(m_path, {{"000:Block", fileBytes(fullChart())},
-                                        {"001:Second", ladderOnlyBlock("Second", 1)},
-                                        {"002:Broken", brokenBlock()}}));
         MainWindow &w = window();
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = openSfcProject("Line.tvp", {{"000:Block", fileBytes(fullChart())},
+                                                  {"001:Second", ladderOnlyBlock("Second", 1)},
+                                                  {"002:Broken", brokenBlock()}});
         QVERIFY(sfc);
-        QVERIFY(clickTreeEntry("002:Broken"));
-        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Broken"));
-        SFCLeftTableView *view = sfc->currentView();
+        SFCLeftTableView *view = openBlock(sfc, "002:Broken", "Broken");
+        QVERIFY(view);
         if (edit == QLatin1String("step, transition and code")) {
             view->setFocus();
             clickCell(view, 0, 0);
@@ -608,13 +651,10 @@ private slots:
     void blocksOpenFromTheTreeAndSurviveSaveAndReopen()
     {
         const QByteArray chartBytes = fileBytes(fullChart());
-        m_path = m_shell->home().path("projects/Line.tvp");
-        QVERIFY(makeSfcProject(m_path, {{"000:Block", chartBytes},
-                                        {"001:Second", ladderOnlyBlock("Second", 1)},
-                                        {"002:Broken", brokenBlock()}}));
         MainWindow &w = window();
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = openSfcProject("Line.tvp", {{"000:Block", chartBytes},
+                                                  {"001:Second", ladderOnlyBlock("Second", 1)},
+                                                  {"002:Broken", brokenBlock()}});
         QVERIFY(sfc);
         QCOMPARE(titles(sfc), (QStringList{"Block", "Second", "Broken"}));
         // The refused block is named in the output dock, with its reason.
@@ -622,15 +662,13 @@ private slots:
         QVERIFY2(out.filter("Broken").size() == 1 && out.filter("301 rows").size() == 1,
                  qPrintable(out.join('\n')));
 
-        QVERIFY(clickTreeEntry("001:Second"));
-        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Second"));
+        QVERIFY(openBlock(sfc, "001:Second", "Second"));
         QVERIFY(sfc->windowTitle().startsWith("MAIN Second"));
         QCOMPARE(sfc->chartMode(), 2);
         QCOMPARE(sfc->currentView()->chart().kindAt(0, 0), int(LadderBlockMark));
         QVERIFY(sfc->currentView()->isVisible());
 
-        QVERIFY(clickTreeEntry("000:Block"));
-        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
+        QVERIFY(openBlock(sfc, "000:Block", "Block"));
         QVERIFY(!sfc->blockViews().at(1)->isVisible());
         QCOMPARE(sfc->windowTitle(), QStringLiteral("MAIN Block(Step: 0)"));
         QCOMPARE(sfc->currentView()->chart().cellAt(0, 0)->note(), QStringLiteral("start"));
@@ -725,13 +763,9 @@ private slots:
     // the mark when a step goes off.
     void activeStepsFromTheSimulator()
     {
-        m_path = m_shell->home().path("projects/Sim.tvp");
-        QVERIFY(makeSfcProject(m_path, {{"000:Block", fileBytes(fullChart())}}));
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = openSfcProject("Sim.tvp", {{"000:Block", fileBytes(fullChart())}});
         QVERIFY(sfc);
-        QVERIFY(clickTreeEntry("000:Block"));
-        TV_TRY_VERIFY(sfc->currentView()->isVisible());
+        QVERIFY(openBlock(sfc, "000:Block", "Block"));
         const bool ownSimulator = !simulaterThread::instance();
         if (ownSimulator)
             simulaterThread::createInstance();
@@ -773,13 +807,9 @@ private slots:
     // program: the fixture block (its initial step a jump target) and a new block.
     void screenshotOfEveryImage()
     {
-        m_path = m_shell->home().path("projects/Shot.tvp");
-        QVERIFY(makeSfcProject(m_path, {{"000:Block", fileBytes(fullChart())}}));
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = openSfcProject("Shot.tvp", {{"000:Block", fileBytes(fullChart())}});
         QVERIFY(sfc);
-        QVERIFY(clickTreeEntry("000:Block"));
-        TV_TRY_VERIFY(sfc->currentView()->isVisible());
+        QVERIFY(openBlock(sfc, "000:Block", "Block"));
         SfcChart &first = sfc->currentView()->chart();
         // The cases the fixture leaves out: branch middles with a line below, merge
         // middles with a symbol above, a ladder block mark.
@@ -837,16 +867,12 @@ private slots:
     // cell and pops the Edit menu up; Edit > Goto moves the chart's cell.
     void chartDrivesTheMenusAndGoTo()
     {
-        m_path = m_shell->home().path("projects/Menus.tvp");
-        QVERIFY(makeSfcProject(m_path, {{"000:Block", fileBytes(fullChart())},
-                                        {"001:Second", ladderOnlyBlock("Second", 1)}}));
         MainWindow &w = window();
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = openSfcProject("Menus.tvp", {{"000:Block", fileBytes(fullChart())},
+                                                   {"001:Second", ladderOnlyBlock("Second", 1)}});
         QVERIFY(sfc);
-        QVERIFY(clickTreeEntry("000:Block"));
-        TV_TRY_VERIFY(sfc->currentView()->isVisible());
-        SFCLeftTableView *view = sfc->currentView();
+        SFCLeftTableView *view = openBlock(sfc, "000:Block", "Block");
+        QVERIFY(view);
         QAction *sfcMenu = w.menuSfc()->menu()->menuAction();
         QAction *ladderMenu = w.menuLadder()->menu()->menuAction();
         QAction *stepAction = w.actionSfc()->action(actionSFCTool::Step);
@@ -903,8 +929,7 @@ private slots:
         go->hide();
 
         // A ladder-only block: the SFC menu stays on show, but it and the toolbar close.
-        QVERIFY(clickTreeEntry("001:Second"));
-        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Second"));
+        QVERIFY(openBlock(sfc, "001:Second", "Second"));
         SFCLeftTableView *ladder = sfc->currentView();
         const QRect first = ladder->visualRect(ladder->model()->index(0, 0));
         {
@@ -931,11 +956,8 @@ private slots:
     void drawCheckAndCompile()
     {
         MainWindow &w = window();
-        QVERIFY(newSfcProject(QStringLiteral("Drawn")));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = newSfcChart(QStringLiteral("Drawn"));
         QVERIFY(sfc);
-        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(&w));
         SFCLeftTableView *view = sfc->currentView();
         const SfcChart &chart = view->chart();
         QCOMPARE(chart.kindAt(0, 0), int(Step));
@@ -1061,11 +1083,8 @@ private slots:
                       {1, 0, 3, 0, false, {}, {"LD\tX0", "TRAN"}},
                       {2, 0, 16, -1},
                       {3, 0, 2, 0}};
-        m_path = m_shell->home().path("projects/Upload.tvp");
-        QVERIFY(makeSfcProject(m_path, {{"000:Block", fileBytes(loop)},
-                                        {"001:Second", ladderOnlyBlock("Second", 1)}}));
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = openSfcProject("Upload.tvp", {{"000:Block", fileBytes(loop)},
+                                                    {"001:Second", ladderOnlyBlock("Second", 1)}});
         QVERIFY(sfc);
         QVERIFY(sfc->checkProgram());
         const QStringList assembled = sfc->programStl();
@@ -1087,10 +1106,8 @@ private slots:
     void newChartCompilesAsMade()
     {
         MainWindow &w = window();
-        QVERIFY(newSfcProject(QStringLiteral("Fresh")));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = newSfcChart(QStringLiteral("Fresh"));
         QVERIFY(sfc);
-        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
         OutputDock *out = w.outputDock();
         sfc->currentView()->setFocus();
         TV_TRIGGER(w.actionPlc()->compileAllAction);
@@ -1105,11 +1122,8 @@ private slots:
     void statusBarShowsTheCompiledSteps()
     {
         MainWindow &w = window();
-        QVERIFY(newSfcProject(QStringLiteral("Counted")));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = newSfcChart(QStringLiteral("Counted"));
         QVERIFY(sfc);
-        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(&w));
         SFCLeftTableView *view = sfc->currentView();
         view->setFocus();
         clickCell(view, 0, 0);
@@ -1169,10 +1183,8 @@ private slots:
         QFETCH(int, column);
         QFETCH(int, key);
         QFETCH(QString, why);
-        QVERIFY(newSfcProject(QStringLiteral("Refused")));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = newSfcChart(QStringLiteral("Refused"));
         QVERIFY(sfc);
-        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
         SFCLeftTableView *view = sfc->currentView();
         const SfcChart &chart = view->chart();
         const int kind = chart.kindAt(row, column);
@@ -1189,21 +1201,16 @@ private slots:
     // not by the step shown before, and a double click on its error leads into its code.
     void ladderOnlyBlockMessagesNameTheirBlock()
     {
-        m_path = m_shell->home().path("projects/Named.tvp");
-        QVERIFY(makeSfcProject(m_path, {{"000:Block", fileBytes(fullChart())},
-                                        {"001:Second", ladderOnlyBlock("Second", 1)}}));
         MainWindow &w = window();
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = openSfcProject("Named.tvp", {{"000:Block", fileBytes(fullChart())},
+                                                   {"001:Second", ladderOnlyBlock("Second", 1)}});
         QVERIFY(sfc);
-        QVERIFY(clickTreeEntry("000:Block"));
-        TV_TRY_VERIFY(sfc->currentView()->isVisible());
+        QVERIFY(openBlock(sfc, "000:Block", "Block"));
         sfc->currentView()->setFocus();
         clickCell(sfc->currentView(), 0, 0);
         QCOMPARE(sfc->rightWidget()->shownKind(), int(Step));
 
-        QVERIFY(clickTreeEntry("001:Second"));
-        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Second"));
+        QVERIFY(openBlock(sfc, "001:Second", "Second"));
         SFCRightTableView *ladder = sfc->rightWidget()->ladder();
         QVERIFY(ladder && ladder->isVisible());
         ladder->setFocus();
@@ -1265,11 +1272,8 @@ private slots:
     void stepLadderEditedConvertedAndSaved()
     {
         MainWindow &w = window();
-        QVERIFY(newSfcProject(QStringLiteral("Steps")));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = newSfcChart(QStringLiteral("Steps"));
         QVERIFY(sfc);
-        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(&w));
         SFCRightWidget *right = sfc->rightWidget();
         QVERIFY(!right->codeArea());
         SFCRightTableView *ladder = right->ladder();
@@ -1353,11 +1357,8 @@ private slots:
     void stepLadderLastRowLinkedDownIsCompiled()
     {
         MainWindow &w = window();
-        QVERIFY(newSfcProject(QStringLiteral("LastRow")));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = newSfcChart(QStringLiteral("LastRow"));
         QVERIFY(sfc);
-        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(&w));
         SFCLeftTableView *view = sfc->currentView();
         view->setFocus();
         clickCell(view, 0, 0);
@@ -1368,13 +1369,8 @@ private slots:
         QVERIFY(typeRung(ladder));
         const int last = ladder->rows().size() - 1;
         ladder->setCurrentCell(last, 1);
-        for (const auto &key : {qMakePair(Qt::Key_L, QStringLiteral("d X1")),
-                                qMakePair(Qt::Key_O, QStringLiteral("ut Y2"))}) {
-            tvtest::ScriptedInteraction ui;
-            ui.answerDialog(typed(key.second));
-            QTest::keyClick(ladder, key.first);
-            QCOMPARE(ui.pendingAnswers(), 0);
-        }
+        QVERIFY(typeKeys(ladder, {qMakePair(Qt::Key_L, QStringLiteral("d X1")),
+                                  qMakePair(Qt::Key_O, QStringLiteral("ut Y2"))}));
         QVERIFY(ladder->gridModel()->cellAt(last, 1)->hasElement());
         ladder->gridModel()->cellAt(last, 1)->addLinks(SFCRightCell::LinkDown);
         QVERIFY(right->isDirty());
@@ -1401,14 +1397,10 @@ private slots:
                        {4, 0, 3, 1, false, {}, {"LD X2", "TRAN"}},
                        {5, 0, 16, 1},
                        {6, 0, 2, 0}};
-        m_path = m_shell->home().path("projects/Odd.tvp");
-        QVERIFY(makeSfcProject(m_path, {{"000:Block", fileBytes(chart)}}));
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = openSfcProject("Odd.tvp", {{"000:Block", fileBytes(chart)}});
         QVERIFY(sfc);
-        QVERIFY(clickTreeEntry("000:Block"));
-        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
-        SFCLeftTableView *view = sfc->currentView();
+        SFCLeftTableView *view = openBlock(sfc, "000:Block", "Block");
+        QVERIFY(view);
         SFCRightTableView *ladder = sfc->rightWidget()->ladder();
         QVERIFY(ladder);
         view->setFocus();
@@ -1433,8 +1425,7 @@ private slots:
         QVERIFY(m_shell->openThroughFileMenu(m_path));
         sfc = sfcWindow();
         QVERIFY(sfc);
-        QVERIFY(clickTreeEntry("000:Block"));
-        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        QVERIFY(openBlock(sfc, "000:Block", "Block"));
         QCOMPARE(sfc->currentView()->chart().cellAt(0, 0)->lines(), odd);
     }
 
@@ -1488,11 +1479,8 @@ private slots:
         start.number = 0;
         start.mode = 2;
         start.lines = ladderOnly.isEmpty() ? QStringList{"LD\tX0", "OUT\tY0"} : ladderOnly;
-        m_path = m_shell->home().path("projects/Unknown.tvp");
-        QVERIFY(makeSfcProject(m_path,
-                               {{"000:Start", fileBytes(start)}, {"001:Block", fileBytes(chart)}}));
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = openSfcProject(
+            "Unknown.tvp", {{"000:Start", fileBytes(start)}, {"001:Block", fileBytes(chart)}});
         QVERIFY(sfc);
         QCOMPARE(sfc->blockViews().size(), 2);
         auto *symbols = dynamic_cast<SymbolWndOps *>(w.middleWin()->getFirstSymbolWnd());
@@ -1563,7 +1551,7 @@ private slots:
         QCOMPARE(chart.kindAt(3, 0), int(Step));
         QCOMPARE(chart.cellAt(3, 0)->number(), 20);
         QCOMPARE(chart.kindAt(6, 0), int(Jump));
-        QVERIFY(findItem(tree().model(), "001:Block1").isValid());
+        QVERIFY(findTreeItem(tree().model(), "001:Block1").isValid());
         QVERIFY(w.actionFile()->saveAction()->isEnabled());
         // The same list compiles from the SFC project.
         TV_TRIGGER(w.actionPlc()->compileAllAction);
@@ -1623,14 +1611,10 @@ private slots:
                        {4, 0, 3, 1, false, {}, {"LD X2", "TRAN"}},
                        {5, 0, 16, 1},
                        {6, 0, 2, 0}};
-        m_path = m_shell->home().path("projects/Run.tvp");
-        QVERIFY(makeSfcProject(m_path,
-                               {{"000:Start", fileBytes(start)}, {"001:Block", fileBytes(chart)}}));
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = openSfcProject(
+            "Run.tvp", {{"000:Start", fileBytes(start)}, {"001:Block", fileBytes(chart)}});
         QVERIFY(sfc);
-        QVERIFY(clickTreeEntry("001:Block"));
-        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
+        QVERIFY(openBlock(sfc, "001:Block", "Block"));
         const SfcChart &cells = sfc->currentView()->chart();
 
         ActionDebug *debug = w.actionDebug();
@@ -1689,19 +1673,11 @@ private slots:
     // the uses asked for are those of every block.
     void renameReachesEveryBlock()
     {
-        FileSpec other;
-        other.header = QStringLiteral("Other");
-        other.number = 1;
-        other.cells = {{0, 0, 1, 1, false, QString(), {"LD\tX0", "OUT\tY1"}}};
-        m_path = m_shell->home().path("projects/Rename.tvp");
-        QVERIFY(makeSfcProject(
-            m_path, {{"000:Block", fileBytes(fullChart())}, {"001:Other", fileBytes(other)}}));
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = openSfcProject("Rename.tvp", {{"000:Block", fileBytes(fullChart())},
+                                                    {"001:Other", fileBytes(otherBlock())}});
         QVERIFY(sfc);
-        QVERIFY(clickTreeEntry("000:Block"));
-        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
-        SFCLeftTableView *view = sfc->currentView();
+        SFCLeftTableView *view = openBlock(sfc, "000:Block", "Block");
+        QVERIFY(view);
         view->setFocus();
         clickCell(view, 3, 2);
         QCOMPARE(*sfc->rightWidget()->shownLines(), QStringList{"OUT\tY1"});
@@ -1726,19 +1702,11 @@ private slots:
     // block, not only the code shown; with nothing left the failure is told.
     void replaceAllReachesEveryBlock()
     {
-        FileSpec other;
-        other.header = QStringLiteral("Other");
-        other.number = 1;
-        other.cells = {{0, 0, 1, 1, false, QString(), {"LD\tX0", "OUT\tY1"}}};
-        m_path = m_shell->home().path("projects/ReplaceAll.tvp");
-        QVERIFY(makeSfcProject(
-            m_path, {{"000:Block", fileBytes(fullChart())}, {"001:Other", fileBytes(other)}}));
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = openSfcProject("ReplaceAll.tvp", {{"000:Block", fileBytes(fullChart())},
+                                                        {"001:Other", fileBytes(otherBlock())}});
         QVERIFY(sfc);
-        QVERIFY(clickTreeEntry("000:Block"));
-        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
-        SFCLeftTableView *view = sfc->currentView();
+        SFCLeftTableView *view = openBlock(sfc, "000:Block", "Block");
+        QVERIFY(view);
         view->setFocus();
         clickCell(view, 3, 2);
         QCOMPARE(*sfc->rightWidget()->shownLines(), QStringList{"OUT\tY1"});
@@ -1779,22 +1747,17 @@ private slots:
         other.header = QStringLiteral("Other");
         other.number = 1;
         other.cells = {{0, 0, 1, 1}};
-        m_path = m_shell->home().path("projects/Clip.tvp");
-        QVERIFY(makeSfcProject(
-            m_path, {{"000:Block", fileBytes(fullChart())}, {"001:Other", fileBytes(other)}}));
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = openSfcProject(
+            "Clip.tvp", {{"000:Block", fileBytes(fullChart())}, {"001:Other", fileBytes(other)}});
         QVERIFY(sfc);
-        QVERIFY(clickTreeEntry("000:Block"));
-        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
-        SFCLeftTableView *view = sfc->currentView();
+        SFCLeftTableView *view = openBlock(sfc, "000:Block", "Block");
+        QVERIFY(view);
         view->setFocus();
         clickCell(view, 3, 2);
         TV_TRIGGER(w.actionEdit()->copyAction);
         QCOMPARE(view->clipboard().size(), 1);
 
-        QVERIFY(clickTreeEntry("001:Other"));
-        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Other"));
+        QVERIFY(openBlock(sfc, "001:Other", "Other"));
         SFCLeftTableView *target = sfc->currentView();
         const SfcChart &chart = target->chart();
         target->setFocus();
@@ -1888,10 +1851,7 @@ private slots:
 
     void eleventhChartBlockBecomesLadderOnly()
     {
-        m_path = m_shell->home().path("projects/Many.tvp");
-        QVERIFY(makeSfcProject(m_path, {{"000:Block", fileBytes(fullChart())}}));
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = openSfcProject("Many.tvp", {{"000:Block", fileBytes(fullChart())}});
         QVERIFY(sfc);
         for (int i = 1; i < 10; ++i) {
             tvtest::ScriptedInteraction ui;
@@ -1919,13 +1879,10 @@ private slots:
     void renumberedTransitionKeepsItsCode()
     {
         MainWindow &w = window();
-        m_path = m_shell->home().path("projects/Renumber.tvp");
-        QVERIFY(makeSfcProject(m_path, {{"000:Block", fileBytes(smallChart("Block", 0, 0, {}))}}));
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = openSfcProject("Renumber.tvp",
+                                     {{"000:Block", fileBytes(smallChart("Block", 0, 0, {}))}});
         QVERIFY(sfc);
-        QVERIFY(clickTreeEntry("000:Block"));
-        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
+        QVERIFY(openBlock(sfc, "000:Block", "Block"));
         QVERIFY(QTest::qWaitForWindowActive(&w));
         SFCLeftTableView *view = sfc->currentView();
         const SfcChart &chart = view->chart();
@@ -1959,11 +1916,8 @@ private slots:
     void undoOfALineKeepsTheCodeOfTheTransitionItMoved()
     {
         MainWindow &w = window();
-        QVERIFY(newSfcProject(QStringLiteral("Moved")));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = newSfcChart(QStringLiteral("Moved"));
         QVERIFY(sfc);
-        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(&w));
         SFCLeftTableView *view = sfc->currentView();
         const SfcChart &chart = view->chart();
         view->setFocus();
@@ -1975,15 +1929,8 @@ private slots:
 
         clickCell(view, 2, 0);
         SFCRightTableView *ladder = sfc->rightWidget()->ladder();
-        ladder->setFocus();
-        ladder->setCurrentCell(0, 1);
-        for (const auto &key : {qMakePair(Qt::Key_L, QStringLiteral("d X3")),
-                                qMakePair(Qt::Key_T, QStringLiteral("ran"))}) {
-            tvtest::ScriptedInteraction ui;
-            ui.answerDialog(typed(key.second));
-            QTest::keyClick(ladder, key.first);
-            QCOMPARE(ui.pendingAnswers(), 0);
-        }
+        QVERIFY(typeLines(ladder, {qMakePair(Qt::Key_L, QStringLiteral("d X3")),
+                                   qMakePair(Qt::Key_T, QStringLiteral("ran"))}));
         {
             tvtest::ScriptedInteraction ui;
             TV_TRIGGER(w.actionPlc()->compileAction);
@@ -2011,11 +1958,8 @@ private slots:
     void undoOfAPlacementKeepsConvertedCode()
     {
         MainWindow &w = window();
-        QVERIFY(newSfcProject(QStringLiteral("Kept")));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = newSfcChart(QStringLiteral("Kept"));
         QVERIFY(sfc);
-        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(&w));
         SFCLeftTableView *view = sfc->currentView();
         const SfcChart &chart = view->chart();
         // A transition beside the first one, on the row below the initial step.
@@ -2059,11 +2003,8 @@ private slots:
     {
         QFETCH(quint32, seed);
         MainWindow &w = window();
-        QVERIFY(newSfcProject(QStringLiteral("Model")));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = newSfcChart(QStringLiteral("Model"));
         QVERIFY(sfc);
-        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(&w));
         SFCLeftTableView *view = sfc->currentView();
         SfcChart &chart = view->chart();
         ActionEdit *edit = w.actionEdit();
@@ -2209,11 +2150,8 @@ private slots:
     {
         QFETCH(quint32, seed);
         MainWindow &w = window();
-        QVERIFY(newSfcProject(QStringLiteral("Plain")));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = newSfcChart(QStringLiteral("Plain"));
         QVERIFY(sfc);
-        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(&w));
         SFCLeftTableView *view = sfc->currentView();
         const SfcChart &chart = view->chart();
         ActionEdit *edit = w.actionEdit();
@@ -2620,16 +2558,13 @@ private slots:
     void renamingAndRemovingKeepTheShownBlock()
     {
         MainWindow &w = window();
-        m_path = m_shell->home().path("projects/Names.tvp");
-        QVERIFY(makeSfcProject(
-            m_path, {{"000:Block", fileBytes(smallChart("Block", 0, 0, {}))},
-                     {"001:Second", fileBytes(smallChart("Second", 1, 1, {"LD X9", "OUT Y9"}))},
-                     {"002:Third", ladderOnlyBlock("Third", 2)}}));
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = openSfcProject(
+            "Names.tvp",
+            {{"000:Block", fileBytes(smallChart("Block", 0, 0, {}))},
+             {"001:Second", fileBytes(smallChart("Second", 1, 1, {"LD X9", "OUT Y9"}))},
+             {"002:Third", ladderOnlyBlock("Third", 2)}});
         QVERIFY(sfc);
-        QVERIFY(clickTreeEntry("000:Block"));
-        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
+        QVERIFY(openBlock(sfc, "000:Block", "Block"));
         QVERIFY(QTest::qWaitForWindowActive(&w));
         SFCLeftTableView *view = sfc->currentView();
         view->setFocus();
@@ -2649,7 +2584,7 @@ private slots:
         QCOMPARE(sfc->currentView(), view);
         QVERIFY(sfc->windowTitle().startsWith("MAIN Block"));
         QVERIFY(sfc->rightWidget()->isDirty());
-        QVERIFY(findItem(tree().model(), "001:Renamed").isValid());
+        QVERIFY(findTreeItem(tree().model(), "001:Renamed").isValid());
 
         {
             tvtest::ScriptedInteraction ui;
@@ -2699,14 +2634,10 @@ private slots:
 
     void removingBlocks()
     {
-        m_path = m_shell->home().path("projects/Remove.tvp");
-        QVERIFY(makeSfcProject(m_path, {{"000:Block", fileBytes(fullChart())},
-                                        {"001:Second", ladderOnlyBlock("Second", 1)}}));
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        SFCWnd *sfc = sfcWindow();
+        SFCWnd *sfc = openSfcProject("Remove.tvp", {{"000:Block", fileBytes(fullChart())},
+                                                    {"001:Second", ladderOnlyBlock("Second", 1)}});
         QVERIFY(sfc);
-        QVERIFY(clickTreeEntry("001:Second"));
-        TV_TRY_COMPARE(sfc->currentView()->title(), QStringLiteral("Second"));
+        QVERIFY(openBlock(sfc, "001:Second", "Second"));
         {
             tvtest::ScriptedInteraction ui;
             ui.answerMenu("Remove");
@@ -2716,7 +2647,7 @@ private slots:
         }
         QCOMPARE(titles(sfc), QStringList{"Block"});
         QCOMPARE(sfc->currentView()->title(), QStringLiteral("Block"));
-        QVERIFY(!findItem(tree().model(), "001:Second").isValid());
+        QVERIFY(!findTreeItem(tree().model(), "001:Second").isValid());
 
         // The only block stays, as a fresh chart with the same title.
         {
