@@ -262,6 +262,13 @@ protected:
         QApplication::setActiveWindow(&w);
         u.view->setFocus();
     }
+    // START = X0, used by MAIN's LD START and OUT Y0; false when a step failed.
+    bool openWithStartUsed(UsedSymbol &u)
+    {
+        openWithUsedSymbol(QStringLiteral("START"), QStringLiteral("X0"), {"LD START", "OUT Y0"},
+                           u);
+        return !QTest::currentTestFailed();
+    }
     // STOP = X1 in the row below the used symbol, used by MAIN beside it.
     void addSecondUsedSymbol(UsedSymbol &u)
     {
@@ -868,9 +875,7 @@ private slots:
     void renamedSymbolReturnsInTheProgram()
     {
         UsedSymbol u;
-        openWithUsedSymbol(QStringLiteral("START"), QStringLiteral("X0"), {"LD START", "OUT Y0"},
-                           u);
-        if (QTest::currentTestFailed())
+        if (!openWithStartUsed(u))
             return;
         MainWindow &w = m_shell->window();
         symbolTableView *view = u.view;
@@ -921,9 +926,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, after);
         UsedSymbol u;
-        openWithUsedSymbol(QStringLiteral("START"), QStringLiteral("X0"), {"LD START", "OUT Y0"},
-                           u);
-        if (QTest::currentTestFailed())
+        if (!openWithStartUsed(u))
             return;
         MainWindow &w = m_shell->window();
         symbolTableView *view = u.view;
@@ -1024,9 +1027,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, accepted);
         UsedSymbol u;
-        openWithUsedSymbol(QStringLiteral("START"), QStringLiteral("X0"), {"LD START", "OUT Y0"},
-                           u);
-        if (QTest::currentTestFailed())
+        if (!openWithStartUsed(u))
             return;
         MainWindow &w = m_shell->window();
         ActionEdit *e = w.actionEdit();
@@ -1110,9 +1111,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, name);
         UsedSymbol u;
-        openWithUsedSymbol(QStringLiteral("START"), QStringLiteral("X0"), {"LD START", "OUT Y0"},
-                           u);
-        if (QTest::currentTestFailed())
+        if (!openWithStartUsed(u))
             return;
         MainWindow &w = m_shell->window();
         ActionEdit *e = w.actionEdit();
@@ -1177,9 +1176,7 @@ private slots:
     void importedNameOfTwoRowsKeepsEachDevice()
     {
         UsedSymbol u;
-        openWithUsedSymbol(QStringLiteral("START"), QStringLiteral("X0"), {"LD START", "OUT Y0"},
-                           u);
-        if (QTest::currentTestFailed())
+        if (!openWithStartUsed(u))
             return;
         MainWindow &w = m_shell->window();
         symbolTableViewModel *m = u.view->tableModel();
