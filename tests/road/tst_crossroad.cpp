@@ -170,6 +170,64 @@ class TestCrossRoad : public QObject
         return window().outputDock()->messages().join(QLatin1Char('\n'));
     }
 
+    // symbol = address in a new row of the global table, opened from the tree.
+    symbolTableView *addGlobalSymbol(const QString &symbol, const QString &address, int &row)
+    {
+        clickTreeItem(window(), QStringLiteral("GlobalSymbol"));
+        auto *symbols =
+            qobject_cast<symbolWnd *>(area().findWnd(WND_SYMBOL, QStringLiteral("GlobalSymbol")));
+        if (!QTest::qVerify(symbols && symbols->tableView(), "symbols && symbols->tableView()", "",
+                            __FILE__, __LINE__))
+            return nullptr;
+        symbolTableView *table = symbols->tableView();
+        row = table->tableModel()->rowCount();
+        table->tableModel()->insertEmptyRow(row);
+        table->editContent(row, 0, symbol);
+        table->editContent(row, 1, address);
+        return table;
+    }
+
+    // The tree item renamed through its Rename entry and the name dialog.
+    void renameFromTree(const QString &item, const QString &renamed)
+    {
+        tvtest::ScriptedInteraction ui;
+        chooseTreeEntry(window(), ui, item, QStringLiteral("Rename"), [&] {
+            ui.answerDialog([&](QDialog *d) {
+                auto *dlg = qobject_cast<newFileNameDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                dlg->nameEdit()->setText(renamed);
+                dlg->accept();
+                return dlg->result();
+            });
+        });
+        TV_TRY_COMPARE(ui.pendingAnswers(), 0);
+    }
+
+    // The tree item removed through its Remove entry, the question answered Yes.
+    void removeFromTree(const QString &item, WND_TYPE kind)
+    {
+        tvtest::ScriptedInteraction ui;
+        chooseTreeEntry(window(), ui, item, QStringLiteral("Remove"),
+                        [&] { ui.answerButton(QMessageBox::Yes); });
+        TV_TRY_VERIFY(!area().findWnd(kind, item));
+    }
+
+    // The cross reference brought up from the tree and its first row of the block
+    // double clicked.
+    void doubleClickRowOf(CrossRefView *view, const QString &block)
+    {
+        clickTreeItem(window(), QStringLiteral("Cross Reference Table"));
+        TV_TRY_COMPARE(area().currentSubWindow(), static_cast<QMdiSubWindow *>(cross()));
+        const QAbstractItemModel *m = view->usageTable()->model();
+        int at = -1;
+        for (int r = 0; r < m->rowCount() && at < 0; ++r)
+            if (cell(m, r, 1) == block)
+                at = r;
+        QVERIFY(at >= 0);
+        view->tableDoubleClick(at, 0);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -298,15 +356,9 @@ private slots:
         MainWindow &w = window();
         QVERIFY(m_road->newProject(QStringLiteral("Uses"), model));
         // lamp = Y6 in the global table.
-        clickTreeItem(w, QStringLiteral("GlobalSymbol"));
-        auto *symbols =
-            qobject_cast<symbolWnd *>(area().findWnd(WND_SYMBOL, QStringLiteral("GlobalSymbol")));
-        QVERIFY(symbols && symbols->tableView());
-        symbolTableView *table = symbols->tableView();
-        const int row = table->tableModel()->rowCount();
-        table->tableModel()->insertEmptyRow(row);
-        table->editContent(row, 0, QStringLiteral("lamp"));
-        table->editContent(row, 1, QStringLiteral("Y6"));
+        int row = -1;
+        symbolTableView *table = addGlobalSymbol(QStringLiteral("lamp"), QStringLiteral("Y6"), row);
+        QVERIFY(table);
 
         // A subroutine beside MAIN, from the tree.
         {
@@ -361,44 +413,24 @@ private slots:
         // The subroutine renamed from the tree: its rows take the new name, before and
         // after Compile All, and a double click on one opens it.
         const QString renamed = QStringLiteral("SBR_7");
-        {
-            tvtest::ScriptedInteraction ui;
-            chooseTreeEntry(w, ui, sub, QStringLiteral("Rename"), [&] {
-                ui.answerDialog([&](QDialog *d) {
-                    auto *dlg = qobject_cast<newFileNameDlg *>(d);
-                    if (!dlg)
-                        return int(QDialog::Rejected);
-                    dlg->nameEdit()->setText(renamed);
-                    dlg->accept();
-                    return dlg->result();
-                });
-            });
-            TV_TRY_COMPARE(ui.pendingAnswers(), 0);
-        }
+        renameFromTree(sub, renamed);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(area().findWnd(programKind(), renamed));
         programs[1] = renamed;
         QCOMPARE(rowsOf(view), heldUses(w, programs));
         const QString again = compile(w.actionPlc()->compileAllAction);
         QVERIFY2(again.contains(QStringLiteral("Compile succeed .")), qPrintable(again));
         QCOMPARE(rowsOf(view), heldUses(w, programs));
-        clickTreeItem(w, QStringLiteral("Cross Reference Table"));
-        TV_TRY_COMPARE(area().currentSubWindow(), static_cast<QMdiSubWindow *>(cross()));
-        const QAbstractItemModel *m = view->usageTable()->model();
-        int at = -1;
-        for (int r = 0; r < m->rowCount() && at < 0; ++r)
-            if (cell(m, r, 1) == renamed)
-                at = r;
-        QVERIFY(at >= 0);
-        view->tableDoubleClick(at, 0);
+        doubleClickRowOf(view, renamed);
+        if (QTest::currentTestFailed())
+            return;
         TV_TRY_COMPARE(area().currentSubWindow()->windowTitle(), renamed);
 
         // The subroutine removed: none of its rows or marks stay.
-        {
-            tvtest::ScriptedInteraction ui;
-            chooseTreeEntry(w, ui, renamed, QStringLiteral("Remove"),
-                            [&] { ui.answerButton(QMessageBox::Yes); });
-            TV_TRY_VERIFY(!area().findWnd(programKind(), renamed));
-        }
+        removeFromTree(renamed, programKind());
+        if (QTest::currentTestFailed())
+            return;
         programs.removeLast();
         QCOMPARE(rowsOf(view), heldUses(w, programs));
         QCOMPARE(bitMark(view, QStringLiteral("X0"), 0), QString());
@@ -419,15 +451,9 @@ private slots:
         QFETCH(QString, model);
         MainWindow &w = window();
         QVERIFY(m_road->newProject(QStringLiteral("Named"), model));
-        clickTreeItem(w, QStringLiteral("GlobalSymbol"));
-        auto *symbols =
-            qobject_cast<symbolWnd *>(area().findWnd(WND_SYMBOL, QStringLiteral("GlobalSymbol")));
-        QVERIFY(symbols && symbols->tableView());
-        symbolTableView *table = symbols->tableView();
-        const int row = table->tableModel()->rowCount();
-        table->tableModel()->insertEmptyRow(row);
-        table->editContent(row, 0, QStringLiteral("lamp"));
-        table->editContent(row, 1, QStringLiteral("Y6"));
+        int row = -1;
+        symbolTableView *table = addGlobalSymbol(QStringLiteral("lamp"), QStringLiteral("Y6"), row);
+        QVERIFY(table);
         const QStringList programs{QStringLiteral("MAIN")};
         clickTreeItem(w, QStringLiteral("Cross Reference Table"));
         QVERIFY(cross() && cross()->view());
@@ -480,12 +506,9 @@ private slots:
         QVERIFY2(pumped.contains(QStringLiteral("Compile succeed .")), qPrintable(pumped));
         QVERIFY(rowsOf(view).contains(QStringLiteral("Y5 (pump)@MAIN")));
         QCOMPARE(bitMark(view, QStringLiteral("Y0"), 5), QStringLiteral("b"));
-        {
-            tvtest::ScriptedInteraction ui;
-            chooseTreeEntry(w, ui, localName, QStringLiteral("Remove"),
-                            [&] { ui.answerButton(QMessageBox::Yes); });
-            TV_TRY_VERIFY(!area().findWnd(WND_SYMBOL, localName));
-        }
+        removeFromTree(localName, WND_SYMBOL);
+        if (QTest::currentTestFailed())
+            return;
         TV_TRY_COMPARE(rowsOf(view), heldUses(w, programs));
         QVERIFY(rowsOf(view).contains(QStringLiteral("pump@MAIN")));
         QCOMPARE(bitMark(view, QStringLiteral("Y0"), 5), QString());
@@ -537,20 +560,9 @@ private slots:
         QVERIFY(rowsOf(view).contains(QStringLiteral("Y2@") + block));
 
         const QString renamed = QStringLiteral("Valve");
-        {
-            tvtest::ScriptedInteraction ui;
-            chooseTreeEntry(w, ui, block, QStringLiteral("Rename"), [&] {
-                ui.answerDialog([&](QDialog *d) {
-                    auto *dlg = qobject_cast<newFileNameDlg *>(d);
-                    if (!dlg)
-                        return int(QDialog::Rejected);
-                    dlg->nameEdit()->setText(renamed);
-                    dlg->accept();
-                    return dlg->result();
-                });
-            });
-            TV_TRY_COMPARE(ui.pendingAnswers(), 0);
-        }
+        renameFromTree(block, renamed);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(
             w.projectTreeDock()->getTreeView()->getModel()->functionBlockItems().first()->text(),
             renamed);
@@ -562,23 +574,14 @@ private slots:
         QVERIFY2(again.contains(QStringLiteral("Compile succeed .")), qPrintable(again));
         QCOMPARE(rowsOf(view), heldUses(w, programs));
         QVERIFY(!rowsOf(view).contains(QStringLiteral("Y2@") + block));
-        clickTreeItem(w, QStringLiteral("Cross Reference Table"));
-        TV_TRY_COMPARE(area().currentSubWindow(), static_cast<QMdiSubWindow *>(cross()));
-        const QAbstractItemModel *m = view->usageTable()->model();
-        int at = -1;
-        for (int r = 0; r < m->rowCount() && at < 0; ++r)
-            if (cell(m, r, 1) == renamed)
-                at = r;
-        QVERIFY(at >= 0);
-        view->tableDoubleClick(at, 0);
+        doubleClickRowOf(view, renamed);
+        if (QTest::currentTestFailed())
+            return;
         TV_TRY_COMPARE(area().currentSubWindow(), static_cast<QMdiSubWindow *>(fb));
 
-        {
-            tvtest::ScriptedInteraction ui;
-            chooseTreeEntry(w, ui, renamed, QStringLiteral("Remove"),
-                            [&] { ui.answerButton(QMessageBox::Yes); });
-            TV_TRY_VERIFY(!area().findWnd(WND_FUNCTION_BLOCK, renamed));
-        }
+        removeFromTree(renamed, WND_FUNCTION_BLOCK);
+        if (QTest::currentTestFailed())
+            return;
         programs.removeLast();
         QCOMPARE(rowsOf(view), heldUses(w, programs));
         QCOMPARE(bitMark(view, QStringLiteral("Y0"), 2), QString());

@@ -194,23 +194,65 @@ protected:
                     return line.simplified();
             return QString();
         }
+        // The program's lines, blanks simplified.
+        QString programText() const
+        {
+            QStringList lines;
+            program->exportProgram(lines);
+            return lines.join(QLatin1Char('\n')).simplified();
+        }
     };
+    // The main window shown, the project opened through the File menu and the global
+    // table opened by a click on its tree item.
+    symbolWnd *openGlobalTable()
+    {
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        if (QTest::currentTestFailed() ||
+            !QTest::qVerify(m_shell->openThroughFileMenu(m_path),
+                            "m_shell->openThroughFileMenu(m_path)", "", __FILE__, __LINE__))
+            return nullptr;
+        const QString table = QStringLiteral("GlobalSymbol");
+        clickTreeItem(w, table);
+        symbolWnd *s = symbols(w, table);
+        if (!QTest::qVerify(s && s->tableView(), "s && s->tableView()", "", __FILE__, __LINE__))
+            return nullptr;
+        return s;
+    }
+    // Down on the table's last row appends an empty row; its index, or -1.
+    static int appendRowByDown(symbolWnd *s)
+    {
+        symbolTableView *view = s->tableView();
+        const int r = view->tableModel()->rowCount();
+        view->setFocus();
+        s->toEndPosAll();
+        QTest::keyClick(view, Qt::Key_Down);
+        if (!QTest::qCompare(view->tableModel()->rowCount(), r + 1,
+                             "view->tableModel()->rowCount()", "r + 1", __FILE__, __LINE__))
+            return -1;
+        return r;
+    }
+    // Return opens the cell's editor, the text replaces what it holds, Return commits it.
+    static void typeIntoCell(symbolTableView *view, int row, int column, const QString &text,
+                             const QString &what = QString())
+    {
+        view->setCurrentIndex(view->tableModel()->index(row, column));
+        QTest::keyClick(view, Qt::Key_Return);
+        WLineEdit *editor = view->delegate()->editorOf(column);
+        QVERIFY2(editor->isVisible(), qPrintable(what));
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
     void openWithUsedSymbol(const QString &symbol, const QString &address,
                             const QStringList &program, UsedSymbol &u)
     {
         MainWindow &w = m_shell->window();
-        symwin::showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        clickTreeItem(w, u.table);
-        u.window = symbols(w, u.table);
-        QVERIFY(u.window && u.window->tableView());
+        u.window = openGlobalTable();
+        QVERIFY(u.window);
         u.view = u.window->tableView();
-        symbolTableViewModel *m = u.view->tableModel();
-        u.row = m->rowCount();
-        u.view->setFocus();
-        u.window->toEndPosAll();
-        QTest::keyClick(u.view, Qt::Key_Down);
-        QCOMPARE(m->rowCount(), u.row + 1);
+        u.row = appendRowByDown(u.window);
+        QVERIFY(u.row >= 0);
         u.view->editContent(u.row, 0, symbol);
         u.view->editContent(u.row, 1, address);
         u.program = qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, "MAIN"));
@@ -219,6 +261,24 @@ protected:
         clickTreeItem(w, u.table);
         QApplication::setActiveWindow(&w);
         u.view->setFocus();
+    }
+    // START = X0, used by MAIN's LD START and OUT Y0; false when a step failed.
+    bool openWithStartUsed(UsedSymbol &u)
+    {
+        openWithUsedSymbol(QStringLiteral("START"), QStringLiteral("X0"), {"LD START", "OUT Y0"},
+                           u);
+        return !QTest::currentTestFailed();
+    }
+    // STOP = X1 in the row below the used symbol, used by MAIN beside it.
+    void addSecondUsedSymbol(UsedSymbol &u)
+    {
+        symbolTableViewModel *m = u.view->tableModel();
+        QTest::keyClick(u.view, Qt::Key_Down);
+        QCOMPARE(m->rowCount(), u.row + 2);
+        u.view->editContent(u.row + 1, 0, QStringLiteral("STOP"));
+        u.view->editContent(u.row + 1, 1, QStringLiteral("X1"));
+        QCOMPARE(u.program->importProgram(0, QString(), {"LD START", "ANI STOP", "OUT Y0"}),
+                 QString());
     }
     // Edit > Replace opens the find dialog; the texts go in and Replace (at the current
     // cell) or Replace All is pressed. Find type 1 matches whole cells, type 3 parts.
@@ -288,20 +348,12 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        MainWindow &w = m_shell->window();
-        symwin::showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        const QString table = QStringLiteral("GlobalSymbol");
-        clickTreeItem(w, table);
-        symbolWnd *s = symbols(w, table);
-        QVERIFY(s && s->tableView());
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
         symbolTableView *view = s->tableView();
         symbolTableViewModel *m = view->tableModel();
-        const int r = m->rowCount();
-        view->setFocus();
-        s->toEndPosAll();
-        QTest::keyClick(view, Qt::Key_Down);
-        QCOMPARE(m->rowCount(), r + 1);
+        const int r = appendRowByDown(s);
+        QVERIFY(r >= 0);
         view->setCurrentIndex(m->index(r, column));
         QTest::keyClick(view, Qt::Key_Return);
         WLineEdit *editor = view->delegate()->editorOf(column);
@@ -324,24 +376,17 @@ private slots:
     void typedCellsSavedAndReopened()
     {
         MainWindow &w = m_shell->window();
-        symwin::showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
         const QString table = QStringLiteral("GlobalSymbol");
-        clickTreeItem(w, table);
-        symbolWnd *s = symbols(w, table);
+        symbolWnd *s = openGlobalTable();
         QVERIFY(s);
         TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(s));
         symbolTableView *view = s->tableView();
         QVERIFY(view);
         // The global table starts with the special registers; Down on its last row
         // appends the empty row the test types into.
-        const int rows = view->tableModel()->rowCount();
-        QVERIFY(rows > 0);
-        view->setFocus();
-        s->toEndPosAll();
-        QTest::keyClick(view, Qt::Key_Down);
-        QCOMPARE(view->tableModel()->rowCount(), rows + 1);
-        const int r = rows;
+        QVERIFY(view->tableModel()->rowCount() > 0);
+        const int r = appendRowByDown(s);
+        QVERIFY(r >= 0);
         QCOMPARE(view->currentIndex(), view->tableModel()->index(r, 0));
 
         view->setCurrentIndex(view->tableModel()->index(r, 1));
@@ -428,11 +473,8 @@ private slots:
     void copyAndRefusedPaste()
     {
         MainWindow &w = m_shell->window();
-        symwin::showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        clickTreeItem(w, QStringLiteral("GlobalSymbol"));
-        symbolWnd *s = symbols(w, QStringLiteral("GlobalSymbol"));
-        QVERIFY(s && s->tableView());
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
         symbolTableView *view = s->tableView();
         symbolTableViewModel *m = view->tableModel();
         m->updateContent(0, 0, QStringLiteral("A1"));
@@ -481,11 +523,8 @@ private slots:
     void rowCommandsUndo()
     {
         MainWindow &w = m_shell->window();
-        symwin::showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        clickTreeItem(w, QStringLiteral("GlobalSymbol"));
-        symbolWnd *s = symbols(w, QStringLiteral("GlobalSymbol"));
-        QVERIFY(s && s->tableView());
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
         symbolTableView *view = s->tableView();
         symbolTableViewModel *m = view->tableModel();
         const int rows = m->rowCount();
@@ -538,11 +577,8 @@ private slots:
     {
         QFETCH(QString, command);
         MainWindow &w = m_shell->window();
-        symwin::showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        clickTreeItem(w, QStringLiteral("GlobalSymbol"));
-        symbolWnd *s = symbols(w, QStringLiteral("GlobalSymbol"));
-        QVERIFY(s && s->tableView());
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
         symbolTableView *view = s->tableView();
         symbolTableViewModel *m = view->tableModel();
         m->updateContent(0, 0, QStringLiteral("Start"));
@@ -595,11 +631,8 @@ private slots:
     void rightClickCutAndDelete()
     {
         MainWindow &w = m_shell->window();
-        symwin::showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        clickTreeItem(w, QStringLiteral("GlobalSymbol"));
-        symbolWnd *s = symbols(w, QStringLiteral("GlobalSymbol"));
-        QVERIFY(s && s->tableView());
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
         symbolTableView *view = s->tableView();
         symbolTableViewModel *m = view->tableModel();
         m->updateContent(0, 0, QStringLiteral("A1"));
@@ -643,12 +676,9 @@ private slots:
     void csvOutAndInFromTheTree()
     {
         MainWindow &w = m_shell->window();
-        symwin::showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
         const QString table = QStringLiteral("GlobalSymbol");
-        clickTreeItem(w, table);
-        symbolWnd *s = symbols(w, table);
-        QVERIFY(s && s->tableView());
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
         symbolTableViewModel *m = s->tableView()->tableModel();
         const int rows = m->rowCount();
         m->updateContent(0, 0, QStringLiteral("Start"));
@@ -723,12 +753,9 @@ private slots:
     {
         QFETCH(QByteArray, content);
         MainWindow &w = m_shell->window();
-        symwin::showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
         const QString table = QStringLiteral("GlobalSymbol");
-        clickTreeItem(w, table);
-        symbolWnd *s = symbols(w, table);
-        QVERIFY(s && s->tableView());
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
         symbolTableViewModel *m = s->tableView()->tableModel();
         m->updateContent(0, 0, QStringLiteral("Kept"));
         const int rows = m->rowCount();
@@ -763,12 +790,9 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(int, rows);
         MainWindow &w = m_shell->window();
-        symwin::showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
         const QString table = QStringLiteral("GlobalSymbol");
-        clickTreeItem(w, table);
-        symbolWnd *s = symbols(w, table);
-        QVERIFY(s && s->tableView());
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
         symbolTableView *view = s->tableView();
         symbolTableViewModel *m = view->tableModel();
         view->editContent(0, 0, QStringLiteral("Kept"));
@@ -815,12 +839,9 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
         MainWindow &w = m_shell->window();
-        symwin::showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
         const QString table = QStringLiteral("GlobalSymbol");
-        clickTreeItem(w, table);
-        symbolWnd *s = symbols(w, table);
-        QVERIFY(s && s->tableView());
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
         symbolTableViewModel *m = s->tableView()->tableModel();
         m->updateContent(0, 0, QStringLiteral("Kept"));
         const QString file = m_shell->home().path("Rows.csv");
@@ -853,34 +874,16 @@ private slots:
     // name back into the program, redo the new one.
     void renamedSymbolReturnsInTheProgram()
     {
+        UsedSymbol u;
+        if (!openWithStartUsed(u))
+            return;
         MainWindow &w = m_shell->window();
-        symwin::showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        const QString table = QStringLiteral("GlobalSymbol");
-        clickTreeItem(w, table);
-        symbolWnd *s = symbols(w, table);
-        QVERIFY(s && s->tableView());
-        symbolTableView *view = s->tableView();
+        symbolTableView *view = u.view;
         symbolTableViewModel *m = view->tableModel();
-        // A new row below the special registers.
-        const int r = m->rowCount();
-        view->setFocus();
-        s->toEndPosAll();
-        QTest::keyClick(view, Qt::Key_Down);
-        QCOMPARE(m->rowCount(), r + 1);
-        view->editContent(r, 0, QStringLiteral("START"));
-        view->editContent(r, 1, QStringLiteral("X0"));
-        auto *program = qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, "MAIN"));
-        QVERIFY(program);
-        QCOMPARE(program->importProgram(0, QString(), {"LD START", "OUT Y0"}), QString());
-        const auto programText = [program] {
-            QStringList lines;
-            program->exportProgram(lines);
-            return lines.join('\n');
-        };
+        const int r = u.row;
+        const auto programText = [&u] { return u.programText(); };
         QVERIFY2(programText().contains("START"), qPrintable(programText()));
 
-        clickTreeItem(w, table);
         view->setCurrentIndex(m->index(r, 0));
         QTest::keyClick(view, Qt::Key_Space);
         WLineEdit *editor = view->delegate()->editorOf(0);
@@ -922,36 +925,16 @@ private slots:
     {
         QFETCH(QString, command);
         QFETCH(QString, after);
+        UsedSymbol u;
+        if (!openWithStartUsed(u))
+            return;
         MainWindow &w = m_shell->window();
-        symwin::showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        const QString table = QStringLiteral("GlobalSymbol");
-        clickTreeItem(w, table);
-        symbolWnd *s = symbols(w, table);
-        QVERIFY(s && s->tableView());
-        symbolTableView *view = s->tableView();
+        symbolTableView *view = u.view;
         symbolTableViewModel *m = view->tableModel();
-        const int r = m->rowCount();
-        view->setFocus();
-        s->toEndPosAll();
-        QTest::keyClick(view, Qt::Key_Down);
-        QCOMPARE(m->rowCount(), r + 1);
-        view->editContent(r, 0, QStringLiteral("START"));
-        view->editContent(r, 1, QStringLiteral("X0"));
-        auto *program = qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, "MAIN"));
-        QVERIFY(program);
-        QCOMPARE(program->importProgram(0, QString(), {"LD START", "OUT Y0"}), QString());
-        const auto firstLine = [program] {
-            QStringList lines;
-            program->exportProgram(lines);
-            for (const QString &line : qAsConst(lines))
-                if (line.simplified().startsWith(QLatin1String("LD ")))
-                    return line.simplified();
-            return QString();
-        };
+        const int r = u.row;
+        const auto firstLine = [&u] { return u.firstLine(); };
         QCOMPARE(firstLine(), QStringLiteral("LD START"));
 
-        clickTreeItem(w, table);
         ActionEdit *e = w.actionEdit();
         QItemSelectionModel *sel = view->selectionModel();
         view->setCurrentIndex(m->index(r, 0));
@@ -994,26 +977,14 @@ private slots:
     // to a counter; the paste is refused whole and is no undo step.
     void pastedAddressCheckedAsTyped()
     {
+        UsedSymbol u;
+        openWithUsedSymbol(QStringLiteral("LAMP"), QStringLiteral("Y0"), {"LD X1", "OUT LAMP"}, u);
+        if (QTest::currentTestFailed())
+            return;
         MainWindow &w = m_shell->window();
-        symwin::showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        const QString table = QStringLiteral("GlobalSymbol");
-        clickTreeItem(w, table);
-        symbolWnd *s = symbols(w, table);
-        QVERIFY(s && s->tableView());
-        symbolTableView *view = s->tableView();
+        symbolTableView *view = u.view;
         symbolTableViewModel *m = view->tableModel();
-        const int r = m->rowCount();
-        view->setFocus();
-        s->toEndPosAll();
-        QTest::keyClick(view, Qt::Key_Down);
-        view->editContent(r, 0, QStringLiteral("LAMP"));
-        view->editContent(r, 1, QStringLiteral("Y0"));
-        auto *program = qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, "MAIN"));
-        QVERIFY(program);
-        QCOMPARE(program->importProgram(0, QString(), {"LD X1", "OUT LAMP"}), QString());
-
-        clickTreeItem(w, table);
+        const int r = u.row;
         const int steps = view->undoStack()->count();
         view->setCurrentIndex(m->index(r, 1));
         QApplication::clipboard()->setText(QStringLiteral("c5"));
@@ -1056,9 +1027,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, accepted);
         UsedSymbol u;
-        openWithUsedSymbol(QStringLiteral("START"), QStringLiteral("X0"), {"LD START", "OUT Y0"},
-                           u);
-        if (QTest::currentTestFailed())
+        if (!openWithStartUsed(u))
             return;
         MainWindow &w = m_shell->window();
         ActionEdit *e = w.actionEdit();
@@ -1067,13 +1036,7 @@ private slots:
         const int steps = u.view->undoStack()->count();
         tvtest::ScriptedInteraction ui;
         if (path == QLatin1String("type")) {
-            u.view->setCurrentIndex(m->index(u.row, 0));
-            QTest::keyClick(u.view, Qt::Key_Return);
-            WLineEdit *editor = u.view->delegate()->editorOf(0);
-            QVERIFY(editor->isVisible());
-            editor->selectAll();
-            QTest::keyClicks(editor, name);
-            QTest::keyClick(editor, Qt::Key_Return);
+            typeIntoCell(u.view, u.row, 0, name);
         } else if (path == QLatin1String("paste")) {
             QApplication::clipboard()->setText(name);
             u.view->setCurrentIndex(m->index(u.row, 0));
@@ -1148,25 +1111,16 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, name);
         UsedSymbol u;
-        openWithUsedSymbol(QStringLiteral("START"), QStringLiteral("X0"), {"LD START", "OUT Y0"},
-                           u);
-        if (QTest::currentTestFailed())
+        if (!openWithStartUsed(u))
             return;
         MainWindow &w = m_shell->window();
         ActionEdit *e = w.actionEdit();
         symbolTableViewModel *m = u.view->tableModel();
         // A second used symbol in the row below.
-        QTest::keyClick(u.view, Qt::Key_Down);
-        QCOMPARE(m->rowCount(), u.row + 2);
-        u.view->editContent(u.row + 1, 0, QStringLiteral("STOP"));
-        u.view->editContent(u.row + 1, 1, QStringLiteral("X1"));
-        QCOMPARE(u.program->importProgram(0, QString(), {"LD START", "ANI STOP", "OUT Y0"}),
-                 QString());
-        const auto programText = [&u] {
-            QStringList lines;
-            u.program->exportProgram(lines);
-            return lines.join(QLatin1Char('\n')).simplified();
-        };
+        addSecondUsedSymbol(u);
+        if (QTest::currentTestFailed())
+            return;
+        const auto programText = [&u] { return u.programText(); };
         const QString program = programText();
         QVERIFY2(program.contains("LD START") && program.contains("ANI STOP"), qPrintable(program));
         clickTreeItem(w, u.table);
@@ -1176,13 +1130,7 @@ private slots:
         const int steps = u.view->undoStack()->count();
         tvtest::ScriptedInteraction ui;
         if (path == QLatin1String("type")) {
-            u.view->setCurrentIndex(m->index(u.row, 0));
-            QTest::keyClick(u.view, Qt::Key_Return);
-            WLineEdit *editor = u.view->delegate()->editorOf(0);
-            QVERIFY(editor->isVisible());
-            editor->selectAll();
-            QTest::keyClicks(editor, name);
-            QTest::keyClick(editor, Qt::Key_Return);
+            typeIntoCell(u.view, u.row, 0, name);
         } else if (path.startsWith(QLatin1String("paste")) || path == QLatin1String("swap")) {
             QApplication::clipboard()->setText(path == QLatin1String("paste") ? name
                                                : path == QLatin1String("swap")
@@ -1228,23 +1176,14 @@ private slots:
     void importedNameOfTwoRowsKeepsEachDevice()
     {
         UsedSymbol u;
-        openWithUsedSymbol(QStringLiteral("START"), QStringLiteral("X0"), {"LD START", "OUT Y0"},
-                           u);
-        if (QTest::currentTestFailed())
+        if (!openWithStartUsed(u))
             return;
         MainWindow &w = m_shell->window();
         symbolTableViewModel *m = u.view->tableModel();
-        QTest::keyClick(u.view, Qt::Key_Down);
-        QCOMPARE(m->rowCount(), u.row + 2);
-        u.view->editContent(u.row + 1, 0, QStringLiteral("STOP"));
-        u.view->editContent(u.row + 1, 1, QStringLiteral("X1"));
-        QCOMPARE(u.program->importProgram(0, QString(), {"LD START", "ANI STOP", "OUT Y0"}),
-                 QString());
-        const auto programText = [&u] {
-            QStringList lines;
-            u.program->exportProgram(lines);
-            return lines.join(QLatin1Char('\n')).simplified();
-        };
+        addSecondUsedSymbol(u);
+        if (QTest::currentTestFailed())
+            return;
+        const auto programText = [&u] { return u.programText(); };
         const QString file = m_shell->home().path("OneName.csv");
         QString error;
         QVERIFY2(writeCsvTable(tablecsv::kSymbolType, file,
@@ -1292,12 +1231,7 @@ private slots:
         tvtest::ScriptedInteraction ui;
         u.view->setCurrentIndex(m->index(u.row, 1));
         if (path == QLatin1String("type")) {
-            QTest::keyClick(u.view, Qt::Key_Return);
-            WLineEdit *editor = u.view->delegate()->editorOf(1);
-            QVERIFY(editor->isVisible());
-            editor->selectAll();
-            QTest::keyClicks(editor, address);
-            QTest::keyClick(editor, Qt::Key_Return);
+            typeIntoCell(u.view, u.row, 1, address);
         } else if (path == QLatin1String("paste")) {
             QApplication::clipboard()->setText(address);
             QVERIFY(e->pasteAction->isEnabled());
@@ -1410,12 +1344,9 @@ private slots:
     {
         QFETCH(uint, seed);
         MainWindow &w = m_shell->window();
-        symwin::showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
         const QString table = QStringLiteral("GlobalSymbol");
-        clickTreeItem(w, table);
-        symbolWnd *s = symbols(w, table);
-        QVERIFY(s && s->tableView());
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
         symbolTableView *view = s->tableView();
         symbolTableViewModel *m = view->tableModel();
         ActionEdit *edit = w.actionEdit();
@@ -1487,13 +1418,9 @@ private slots:
                 const int column = kind;
                 const QString text = textFor(column);
                 what = QStringLiteral("type %1 at %2,%3").arg(text).arg(row).arg(column);
-                view->setCurrentIndex(m->index(row, column));
-                QTest::keyClick(view, Qt::Key_Return);
-                WLineEdit *editor = view->delegate()->editorOf(column);
-                QVERIFY2(editor->isVisible(), qPrintable(what));
-                editor->selectAll();
-                QTest::keyClicks(editor, text);
-                QTest::keyClick(editor, Qt::Key_Return);
+                typeIntoCell(view, row, column, text, what);
+                if (QTest::currentTestFailed())
+                    return;
                 refused = column == 0 && deviceNames.contains(text);
                 const bool changed = model[row][column] != text;
                 model[row][column] = text;
