@@ -235,7 +235,7 @@ QString project::etherCatFolder() const
             !::ensurePath(folder + QStringLiteral("/ini")) ||
             !::ensurePath(folder + QStringLiteral("/xml"))) {
             SPDLOG_ERROR("the EtherCAT folder {} cannot be made", folder.toStdString());
-            ::removeDirRecursively(folder);
+            projectfiles::removeOwnFolder(folder);
             return QString();
         }
         m_etherCatFolder = folder;

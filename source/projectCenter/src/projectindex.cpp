@@ -840,7 +840,7 @@ void project::importSideFiles()
 void project::discardSideFiles()
 {
     if (!m_etherCatFolder.isEmpty())
-        ::removeDirRecursively(m_etherCatFolder);
+        projectfiles::removeOwnFolder(m_etherCatFolder);
     m_etherCatFolder.clear();
     m_unstagedSides.clear();
     m_heldSides.clear();
