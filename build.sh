@@ -19,64 +19,55 @@ case "$mode" in
     scripts/check-format
     # Every wait in a test follows the time factor (tests/support/testtiming.h).
     scripts/check-test-waits
-    asan_tests="ladder elementfile instruction project ethercat protocol link tvcc conversion machinecode symbols sfc sfccodearea sfccodeareawidget sfccodeareawindow sfccodeareaonline monitor fbbody datablock datablockwindow fbnetworklist fbonline motiondialogs modboard modbusaxis qvroad"
-    tsan_tests="simulator"
-    elsewhere=$(for t in $asan_tests; do printf 'test_%s;' "$t"; done)
-    # The test builds use clang, which compiles them in about 60% of g++'s time (the fuzz
-    # targets need it anyway); the program itself (run) keeps the system compiler. They
-    # keep line tables only, a fifth less to compile: backtraces and sanitizer reports
-    # still name file and line (configure a build of your own to inspect variables).
+    # One build serves every test and fuzz target: clang with AddressSanitizer and
+    # UndefinedBehaviorSanitizer (a finding of either fails the test). Only the simulator,
+    # threaded, runs again under ThreadSanitizer; the element pool's test runs there too,
+    # as AddressSanitizer bypasses the pool. The test builds keep line tables only, a fifth
+    # less to compile: reports still name file and line (configure a build of your own to
+    # inspect variables). The program itself (run) keeps the system compiler.
+    tsan_tests="simulator elementpool"
     clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
            -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only)
 
     cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug "${clang[@]}" \
-          -DTOLVEX_BUILD_TESTS=ON -DTOLVEX_BUILD_BENCH=ON \
-          "-DTOLVEX_TESTS_UNDER_SANITIZER=${elsewhere%;}" >/dev/null
+          -DTOLVEX_BUILD_TESTS=ON -DTOLVEX_BUILD_BENCH=ON -DTOLVEX_SANITIZE=address \
+          -DTOLVEX_BUILD_FUZZ=ON -DTOLVEX_TESTS_UNDER_SANITIZER=test_elementpool >/dev/null
     cmake --build build/test -j "$jobs"
 
-    # The sanitizer and fuzz builds compile at the lowest priority while the debug tests
-    # run: the tests spend part of their time waiting on windows and timers, and the
-    # builds take the idle cores. Their output goes to a log, shown if they fail.
-    sanitizer_build() {
-      for kind in asan tsan; do
-        if [ "$kind" = asan ]; then list=$asan_tests; san=address; else list=$tsan_tests; san=thread; fi
-        targets=$(for t in $list; do printf 'test_%s ' "$t"; done)
-        cmake -S . -B "build/$kind" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${clang[@]}" \
-              -DTOLVEX_BUILD_TESTS=ON -DTOLVEX_SANITIZE=$san >/dev/null
-        cmake --build "build/$kind" -j "$jobs" --target $targets
-      done
-      scripts/fuzz-short --build-only
+    # The ThreadSanitizer build compiles at the lowest priority while the tests run: they
+    # spend part of their time waiting on windows and timers, and the build takes the idle
+    # cores. Its output goes to a log, shown if it fails.
+    tsan_build() {
+      targets=$(for t in $tsan_tests; do printf 'test_%s ' "$t"; done)
+      cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug "${clang[@]}" \
+            -DTOLVEX_BUILD_TESTS=ON -DTOLVEX_SANITIZE=thread >/dev/null
+      cmake --build build/tsan -j "$jobs" --target $targets
     }
     mkdir -p build
     # A session of its own, so that an early exit stops the whole build with it.
-    setsid nice -n 19 bash -c "set -euo pipefail; $(declare -p asan_tests tsan_tests clang jobs); $(declare -f sanitizer_build); sanitizer_build" \
-      >build/sanitizer-build.log 2>&1 &
+    setsid nice -n 19 bash -c "set -euo pipefail; $(declare -p tsan_tests clang jobs); $(declare -f tsan_build); tsan_build" \
+      >build/tsan-build.log 2>&1 &
     builder=$!
     trap 'kill -- "-$builder" 2>/dev/null || true' EXIT
     status=0
-    (cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j "$jobs") || status=1
+    # Qt itself is not instrumented: its own leaks are suppressed, ours fail the test.
+    (cd build/test &&
+     LSAN_OPTIONS="suppressions=$PWD/../../tests/support/lsan-qt.supp" \
+     UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1" \
+     QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j "$jobs") || status=1
     if ! wait "$builder"; then
-      cat build/sanitizer-build.log
-      echo "The sanitizer or fuzz build failed (build/sanitizer-build.log)." >&2
+      cat build/tsan-build.log
+      echo "The ThreadSanitizer build failed (build/tsan-build.log)." >&2
       exit 1
     fi
     trap - EXIT
-
-    # The file and reply readers and the walk through the QV module windows run under
-    # AddressSanitizer, the threaded simulator again under ThreadSanitizer (Qt itself is not
-    # instrumented: its own leaks and its test watchdog are suppressed). The debug build
-    # leaves the AddressSanitizer tests to that build: each test runs once.
-    for kind in asan tsan; do
-      if [ "$kind" = asan ]; then list=$asan_tests; else list=$tsan_tests; fi
-      (cd "build/$kind" &&
-       LSAN_OPTIONS="suppressions=$PWD/../../tests/support/lsan-qt.supp" \
-       TSAN_OPTIONS="suppressions=$PWD/../../tests/simulator/tsan.supp halt_on_error=1" \
-       QT_QPA_PLATFORM=offscreen \
-       ctest --output-on-failure --no-tests=error -j "$jobs" -L "^test_(${list// /|})\$") || status=1
-    done
+    (cd build/tsan &&
+     TSAN_OPTIONS="suppressions=$PWD/../../tests/simulator/tsan.supp halt_on_error=1" \
+     QT_QPA_PLATFORM=offscreen \
+     ctest --output-on-failure --no-tests=error -j "$jobs" -L "^test_(${tsan_tests// /|})\$") || status=1
 
     # Every fuzz target briefly, with a fixed seed (scripts/fuzz-long for long runs).
-    scripts/fuzz-short 10 || status=1
+    scripts/fuzz-short 10 build/test/fuzz || status=1
     exit $status
     ;;
   *)

@@ -1,6 +1,6 @@
 # tv_check_layers(): fails the configure when a library links upward, when a library
 # below the widget layer links Qt Widgets, or when a library has no layer. Reads the
-# table of cmake/TolvexLayers.cmake. Targets defined under tests/ and bench/ may link
+# table of cmake/TolvexLayers.cmake. Targets defined under tests/, bench/ and fuzz/ may link
 # anything and are not checked.
 #
 # Includes are checked after the configure, when compile_commands.json exists: the
@@ -66,7 +66,7 @@ function(tv_check_layers)
     endif()
     get_target_property(_dir ${_t} SOURCE_DIR)
     file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_dir})
-    if(_rel MATCHES "^(tests|bench)(/|$)")
+    if(_rel MATCHES "^(tests|bench|fuzz)(/|$)")
       continue()
     endif()
     _tv_layer_of(${_t} _layer)
@@ -129,7 +129,7 @@ function(_tv_write_layer_map targets)
     get_target_property(_dir ${_t} SOURCE_DIR)
     file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_dir})
     set(_checked true)
-    if(_rel MATCHES "^(tests|bench)(/|$)")
+    if(_rel MATCHES "^(tests|bench|fuzz)(/|$)")
       set(_checked false)
     endif()
     _tv_layer_of(${_t} _layer)

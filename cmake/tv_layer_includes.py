@@ -7,7 +7,7 @@ layer, or of a project library the including library does not link.
 
 A header belongs to the library that lists it among its sources; a header no library
 lists belongs to the libraries whose listed sources share its folder, or else to those
-defined in the nearest folder above it. Targets under tests/ and bench/ are not checked.
+defined in the nearest folder above it. Targets under tests/, bench/ and fuzz/ are not checked.
 Reads the sources only (no compiler run), so it takes a second or two."""
 
 import json
