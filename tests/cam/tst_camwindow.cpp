@@ -316,13 +316,14 @@ private slots:
         t->setFocus();
         t->setCurrentCell(0, 0);
         QTest::keyClick(t, Qt::Key_F2);
-        QLineEdit *editor = nullptr;
+        QPointer<QLineEdit> editor;
         for (QLineEdit *e : t->viewport()->findChildren<QLineEdit *>())
             if (e->isVisible())
                 editor = e;
         QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_Return);
-        TV_TRY_VERIFY(!editor->isVisible());
+        // The view deletes a closed editor later: gone or hidden, it is closed.
+        TV_TRY_VERIFY(!editor || !editor->isVisible());
         QCOMPARE(QString::number(d->model().tappets.at(0).masterPos, 'g', 17),
                  QString::number(held, 'g', 17));
 

@@ -258,6 +258,10 @@ SFCLeftTableView::SFCLeftTableView(const QString &title, bool newBlock,
 
 SFCLeftTableView::~SFCLeftTableView()
 {
+    // The undo stack, a child, goes after this part of the view: its last signals must not
+    // reach the view's slots. Its commands refer to the chart; they go first.
+    m_undoStack->disconnect(this);
+    m_undoStack->clear();
     setModel(nullptr);
 }
 
