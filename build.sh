@@ -50,11 +50,15 @@ case "$mode" in
     builder=$!
     trap 'kill -- "-$builder" 2>/dev/null || true' EXIT
     status=0
+    # More tests than cores: a good part of a test's time is waiting on a window, a timer or
+    # the emulator, and a waiting test holds no core. Each waits for conditions under
+    # generous limits, so a shared core only makes it slower, not wrong.
+    test_jobs=$((jobs + (jobs < 4 ? jobs : 4)))
     # Qt itself is not instrumented: its own leaks are suppressed, ours fail the test.
     (cd build/test &&
      LSAN_OPTIONS="suppressions=$PWD/../../tests/support/lsan-qt.supp" \
      UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1" \
-     QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j "$jobs") || status=1
+     QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j "$test_jobs") || status=1
     if ! wait "$builder"; then
       cat build/tsan-build.log
       echo "The ThreadSanitizer build failed (build/tsan-build.log)." >&2

@@ -450,14 +450,14 @@ private slots:
             t->setFocus();
             t->setCurrentCell(1, column);
             QTest::keyClick(t, Qt::Key_F2);
-            QLineEdit *editor = nullptr;
+            QPointer<QLineEdit> editor;
             for (QLineEdit *e : t->viewport()->findChildren<QLineEdit *>())
                 if (e->isVisible() && !qobject_cast<WTableItem *>(e->parentWidget()))
                     editor = e;
             QVERIFY(editor);
             QCOMPARE(editor->text(), shown);
             QTest::keyClick(editor, Qt::Key_Return);
-            TV_TRY_VERIFY(!editor->isVisible());
+            TV_TRY_VERIFY(!editor || !editor->isVisible());
             QCOMPARE(exactState(d->model()), before);
         }
         // A text typed over it still counts, in single precision.

@@ -7,11 +7,48 @@
 #include "userinteraction.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <cstring>
 #include <spdlog/spdlog.h>
+
+namespace {
+
+// Where the sandbox goes: the temporary folder the caller gave (TMPDIR), else a memory
+// file system when there is one with room. The tests save and open projects all the time,
+// and each save syncs its file to disk: beside a busy build, waiting on a disk costs more
+// than the work itself.
+QString sandboxParent()
+{
+    if (!qEnvironmentVariableIsEmpty("TMPDIR"))
+        return QDir::tempPath();
+    const QString shm = QStringLiteral("/dev/shm");
+    const QStorageInfo info(shm);
+    const qint64 room = qint64(2) << 30;
+    if (info.isValid() && info.isReady() && !info.isReadOnly() &&
+        info.fileSystemType() == "tmpfs" && info.bytesAvailable() >= room &&
+        QFileInfo(shm).isWritable())
+        return shm;
+    return QDir::tempPath();
+}
+
+} // namespace
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// Lighter than the defaults where it costs the tests most: allocation stacks of ten frames
+// (reports still name the caller's caller's caller), and a quarantine that keeps a freed
+// block from reuse for 64 MB of frees, not 256: a smaller process forks for the archive
+// tool in less time. A caller's ASAN_OPTIONS still wins.
+extern "C" const char *__asan_default_options()
+{
+    return "malloc_context_size=10:quarantine_size_mb=64";
+}
+#endif
+#endif
 
 int main(int argc, char **argv)
 {
@@ -19,7 +56,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     // Keep every test away from the user's files: a private data root and temp folder.
-    QTemporaryDir sandbox(QDir::tempPath() + QStringLiteral("/tolvex-test-XXXXXX"));
+    QTemporaryDir sandbox(sandboxParent() + QStringLiteral("/tolvex-test-XXXXXX"));
     if (!sandbox.isValid()) {
         std::fprintf(stderr, "cannot create a test sandbox\n");
         return 2;
