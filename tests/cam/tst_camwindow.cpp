@@ -485,6 +485,91 @@ private slots:
                  QString::number(2.123456, 'g', 17));
     }
 
+    // What the key point table offers but leaves as it was is no change of the project:
+    // after File > Save the Save entry stays disabled and the cam stays the same, while a
+    // real change in the same place still enables it.
+    void keyPointTableUnchangedLeavesTheProjectSaved_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("changes");
+        // The menu key opens the menu before any cell was made current.
+        QTest::newRow("Delete Row, no current row") << "delete unnamed" << false;
+        QTest::newRow("Delete Row of a middle point") << "delete middle" << true;
+        QTest::newRow("section chosen again") << "same section" << false;
+        QTest::newRow("another section") << "other section" << true;
+        QTest::newRow("given speed, the focus passing") << "speed passing" << false;
+        QTest::newRow("given speed retyped") << "speed typed" << true;
+    }
+    void keyPointTableUnchangedLeavesTheProjectSaved()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, changes);
+        MainWindow &w = m_shell->window();
+        camTableWnd *c = newTable();
+        QVERIFY(c);
+        electronicCamDiagram *d = c->diagram();
+        QTableWidget *t = c->tabs()->pointTable()->table();
+        tvtest::ScriptedInteraction ui;
+        const auto speedItem = [t] { return qobject_cast<WTableItem *>(t->cellWidget(1, 2)); };
+        if (step != QLatin1String("delete unnamed")) {
+            // A middle point, a Three Multi-Order section ending there, its speed given.
+            t->setCurrentCell(1, 0);
+            contextEntry(t->viewport(), t->visualItemRect(t->item(1, 0)).center(),
+                         QStringLiteral("Insert Row"), ui);
+            QCOMPARE(t->rowCount(), 3);
+            chooseInCell(t, 1, 4, QStringLiteral("Three Multi-Order"));
+            QVERIFY(speedItem());
+            QTest::mouseClick(speedItem()->checkBox(), Qt::LeftButton);
+            TV_TRY_VERIFY(speedItem()->valueEdit()->hasFocus());
+            speedItem()->valueEdit()->selectAll();
+            QTest::keyClicks(speedItem()->valueEdit(), QStringLiteral("2.5"));
+            QTest::keyClick(speedItem()->valueEdit(), Qt::Key_Return);
+            QVERIFY(d->model().nodes().at(1).speedGiven);
+        }
+        TV_TRIGGER(w.actionFile()->saveAction());
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        const QString before = exactState(d->model());
+        const int rows = t->rowCount();
+
+        if (step.startsWith(QLatin1String("delete"))) {
+            if (step == QLatin1String("delete unnamed")) {
+                QCOMPARE(t->currentRow(), -1);
+                t->setFocus();
+            } else {
+                t->setCurrentCell(1, 1);
+            }
+            // As the menu key sends it: at the current cell's place, the table's corner
+            // when there is none.
+            ui.answerMenu(QStringLiteral("Delete Row"));
+            const QPoint at = t->visualRect(t->currentIndex()).center();
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, at, t->mapToGlobal(at));
+            QApplication::sendEvent(t, &event);
+            QCOMPARE(ui.pendingAnswers(), 0);
+            QCOMPARE(ui.messageTexts(), QStringList());
+            QCOMPARE(t->rowCount(), changes ? rows - 1 : rows);
+        } else if (step.endsWith(QLatin1String("section"))) {
+            chooseInCell(t, 1, 4,
+                         changes ? QStringLiteral("Five Multi-Order")
+                                 : QStringLiteral("Three Multi-Order"));
+        } else {
+            WTableItem *speed = speedItem();
+            QVERIFY(speed);
+            QTest::mouseClick(speed->valueEdit(), Qt::LeftButton);
+            TV_TRY_VERIFY(speed->valueEdit()->hasFocus());
+            if (changes) {
+                speed->valueEdit()->selectAll();
+                QTest::keyClicks(speed->valueEdit(), QStringLiteral("4.25"));
+            }
+            t->setFocus();
+            TV_TRY_VERIFY(!speed->valueEdit()->hasFocus());
+        }
+        QCOMPARE(w.actionFile()->saveAction()->isEnabled(), changes);
+        if (changes)
+            QVERIFY(exactState(d->model()) != before);
+        else
+            QCOMPARE(exactState(d->model()), before);
+    }
+
     // Add Point, Add Line and Add Tappet by canvas clicks; drags of a middle node and of
     // the end node; "Negate" in the tappet table's Reverse column.
     void canvasEditsAndTappets()
