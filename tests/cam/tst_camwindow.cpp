@@ -570,6 +570,53 @@ private slots:
             QCOMPARE(exactState(d->model()), before);
     }
 
+    // A language switch re-texts what the key point and tappet tables show of their
+    // rows, not only their headers: the sections and the tappet actions read in the new
+    // language, a section chosen then reaches the node, and the switch is no edit.
+    void camTablesFollowTheLanguage()
+    {
+        MainWindow &w = m_shell->window();
+        camTableWnd *c = newTable();
+        QVERIFY(c);
+        electronicCamDiagram *d = c->diagram();
+        QTableWidget *t = c->tabs()->pointTable()->table();
+        QTableWidget *tappets = c->tabs()->tappetTable()->table();
+        tvtest::ScriptedInteraction ui;
+        t->setCurrentCell(1, 0);
+        contextEntry(t->viewport(), t->visualItemRect(t->item(1, 0)).center(),
+                     QStringLiteral("Insert Row"), ui);
+        chooseInCell(t, 1, 4, QStringLiteral("Three Multi-Order"));
+        contextEntry(d->canvas(), QPoint(20, 20), QStringLiteral("Add Tappet"), ui);
+        press(d, d->canvasPoint(60, 0));
+        QCOMPARE(tappets->rowCount(), 1);
+        QTabBar *bar = c->tabs()->tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+        TV_TRY_VERIFY(tappets->isVisible());
+        chooseInCell(tappets, 0, 2, QStringLiteral("Set"));
+        chooseInCell(tappets, 0, 3, QStringLiteral("Negate"));
+        TV_TRIGGER(w.actionFile()->saveAction());
+        const QString before = exactState(d->model());
+        const auto shown = [t, tappets] {
+            return QStringList{t->item(1, 4)->text(), t->item(2, 4)->text(),
+                               tappets->item(0, 2)->text(), tappets->item(0, 3)->text()};
+        };
+        QCOMPARE(shown(), (QStringList{"Three Multi-Order", "Line", "Set", "Negate"}));
+
+        w.switchLanguage(1);
+        TV_TRY_COMPARE(t->horizontalHeaderItem(4)->text(), QStringLiteral("区间"));
+        QCOMPARE(shown(), (QStringList{"三次多项式", "直线", "置位", "取反"}));
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        QCOMPARE(exactState(d->model()), before);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+        TV_TRY_VERIFY(t->isVisible());
+        chooseInCell(t, 1, 4, QStringLiteral("五次多项式"));
+        QCOMPARE(d->model().nodes().at(1).curveType, int(cam::Polynomic5));
+
+        w.switchLanguage(0);
+        TV_TRY_COMPARE(t->horizontalHeaderItem(4)->text(), QStringLiteral("Section"));
+        QCOMPARE(shown(), (QStringList{"Five Multi-Order", "Line", "Set", "Negate"}));
+    }
+
     // Add Point, Add Line and Add Tappet by canvas clicks; drags of a middle node and of
     // the end node; "Negate" in the tappet table's Reverse column.
     void canvasEditsAndTappets()

@@ -225,6 +225,16 @@ void PointTable::retranslate()
          tr0(QT_TRANSLATE_NOOP("QObject", "Section")), tr0(QT_TRANSLATE_NOOP("QObject", "Pitch"))});
     m_insert->setText(tr0(QT_TRANSLATE_NOOP("QObject", "Insert Row")));
     m_delete->setText(tr0(QT_TRANSLATE_NOOP("QObject", "Delete Row")));
+    // The section texts follow the language too: they name what the nodes hold (the
+    // first row, before any fill, its straight line).
+    for (int r = 1; r < m_table->rowCount(); ++r) {
+        const int type = r - 1 < m_nodes.size()        ? m_nodes.at(r - 1).curveType
+                         : m_nodes.isEmpty() && r == 1 ? int(cam::StraightLine)
+                                                       : -1;
+        QTableWidgetItem *item = m_table->item(r, 4);
+        if (item && type >= 0)
+            item->setText(curveText(type));
+    }
 }
 
 void PointTable::setText(int row, int column, const QString &text, bool editable)
