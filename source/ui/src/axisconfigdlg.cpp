@@ -565,10 +565,10 @@ void axisConfigDlg::copyAxis(int index)
     m_clipboardRecord = m_axes.at(index);
 }
 
-void axisConfigDlg::pasteAxis(int index, const QString &name)
+bool axisConfigDlg::pasteAxis(int index, const QString &name)
 {
     if (m_copiedIndex < 0 || m_copiedIndex >= m_axes.size() || index < 0 || index >= m_axes.size())
-        return;
+        return false;
     const int n = axisNumberOf(name);
     AxisRecord copy = m_clipboardRecord;
     copy.isRealAxis = n <= 4 ? true : n <= 8 ? false : m_clipboardRecord.isRealAxis;
@@ -577,6 +577,7 @@ void axisConfigDlg::pasteAxis(int index, const QString &name)
     copy.axisNumber = m_axes.at(index).axisNumber;
     m_axes[index] = copy;
     changed();
+    return true;
 }
 
 void axisConfigDlg::addAxis(int number)

@@ -572,10 +572,9 @@ void MainWindow::onCopyAxis(int index)
 
 void MainWindow::onPasteAxis(int index, QString name)
 {
-    if (m_axisConfigDlg) {
-        m_axisConfigDlg->pasteAxis(index, name);
+    // Paste with nothing copied pastes nothing: the project stays as it was.
+    if (m_axisConfigDlg && m_axisConfigDlg->pasteAxis(index, name))
         setProjectModified();
-    }
 }
 
 void MainWindow::onRemoveAxis(int index)
