@@ -638,6 +638,11 @@ void axisConfigDlg::adaptToPlcType(const QString &oldType, const QString &oldPoi
             for (int number : {5, 6}) {
                 AxisRecord copy = m_axes.last();
                 copy.axisNumber = number;
+                // Its own limit relays, as every other way to an axis of that number
+                // gives it: axis 4's would stop the new axis at axis 4's limits.
+                const AxisRecord own = defaultAxisRecord(number);
+                copy.forwardLimitDevice = own.forwardLimitDevice;
+                copy.reverseLimitDevice = own.reverseLimitDevice;
                 m_axes.append(copy);
             }
         }
