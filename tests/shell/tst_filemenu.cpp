@@ -489,6 +489,61 @@ private slots:
         QVERIFY(w.isProjectShown());
     }
 
+    // Setting or clearing the project password saves the project; when that save
+    // fails the change lives in the open project only: Save stays offered, closing asks,
+    // and no success is claimed.
+    void passwordChangeNotSaved_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("clear");
+        QTest::newRow("set") << QString() << false;
+        QTest::newRow("clear") << QString("k3y") << true;
+    }
+    void passwordChangeNotSaved()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, clear);
+        MainWindow &w = m_shell->window();
+        const QString path = m_shell->home().path("projects/Guard.tvp");
+        QVERIFY(shelltest::makeProject(path, password));
+        const auto typePassword = [](QDialog *d) {
+            for (QLineEdit *edit : d->findChildren<QLineEdit *>())
+                edit->setText("k3y");
+            for (QPushButton *b : d->findChildren<QPushButton *>())
+                if (b->text() == "Confirm")
+                    b->click();
+            return d->result();
+        };
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerText(path);
+            if (!password.isEmpty())
+                ui.answerDialog(typePassword);
+            TV_TRIGGER(w.actionFile()->openAction());
+        }
+        QVERIFY(project::instance());
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        // The save cannot write: the project's folder does not exist.
+        project::instance()->setPath(m_shell->home().path("missing-folder/sub/Guard.tvp"));
+
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog(typePassword);
+        ui.answerButton(QMessageBox::Ok); // the failed save is reported
+        TV_TRIGGER(clear ? w.actionFile()->clearPasswordAction()
+                         : w.actionFile()->setPasswordAction());
+        QCOMPARE(ui.shown().size(), 2);
+        QCOMPARE(ui.shown().at(1).kind, tv::UserInteraction::MessageKind::Warning);
+        QVERIFY(ui.shown().at(1).text.startsWith("The project "));
+        QCOMPARE(project::instance()->password().isEmpty(), clear);
+        QVERIFY(w.actionFile()->saveAction()->isEnabled());
+
+        ui.answerButton(QMessageBox::Cancel);
+        TV_TRIGGER(w.actionFile()->closeAction());
+        QCOMPARE(ui.shown().size(), 3);
+        QCOMPARE(ui.shown().at(2).title, QString("Close Project"));
+        QVERIFY(project::instance());
+    }
+
     // A project without a file asks for one on Save and takes the new path over:
     // title, recent list, a fresh autosave countdown.
     void saveWithoutFolderAsks()

@@ -364,7 +364,7 @@ void ActionFile::setPasswordSlot()
     }
     projectPasswordDlg dlg(0, w);
     if (tv::ui::execDialog(&dlg) == QDialog::Accepted)
-        saveActionSlot();
+        savePasswordChange();
 }
 
 void ActionFile::clearPasswordSlot()
@@ -388,8 +388,19 @@ void ActionFile::clearPasswordSlot()
     p->setPasswordLocked(false);
     if (w && w->menuPlc())
         w->menuPlc()->setPasswordLoginEnabled(true);
-    saveActionSlot();
-    tv::ui::information(w, tr("Tip"), tr("Password cleared successfully."), QMessageBox::Ok);
+    // The failure or the cancelled save dialog has told the user already.
+    if (savePasswordChange())
+        tv::ui::information(w, tr("Tip"), tr("Password cleared successfully."), QMessageBox::Ok);
+}
+
+bool ActionFile::savePasswordChange()
+{
+    if (saveProject())
+        return true;
+    // The change lives in the open project only: closing it must ask, not drop it.
+    if (MainWindow *w = window(); w && project::instance())
+        w->setProjectModified();
+    return false;
 }
 
 void ActionFile::saveAsActionSlot()
