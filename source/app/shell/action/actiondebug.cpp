@@ -194,10 +194,20 @@ void ActionDebug::monitoringActionSlot(bool on)
         commonMonitoringSwitch(false);
         return;
     }
-    if (!monitoringWriteAction->isChecked())
+    if (!monitoringWriteAction->isChecked()) {
         emit monitorOnline(false);
+        closeMonitorWindows(true);
+    }
     setChecked(monitoringAction, false);
     commonMonitoringSwitch(true);
+}
+
+void ActionDebug::closeMonitorWindows(bool withTrace)
+{
+    if (m_faultDiagnosis && m_faultDiagnosis->isVisible())
+        m_faultDiagnosis->close();
+    if (withTrace && m_trace && m_trace->isVisible())
+        m_trace->close();
 }
 
 void ActionDebug::monitoringWriteActionSlot(bool checked)
@@ -218,6 +228,7 @@ void ActionDebug::monitoringWriteActionSlot(bool checked)
             emit monitorOnline(true);
     } else if (!monitoringAction->isChecked()) {
         emit monitorOnline(false);
+        closeMonitorWindows(false);
     }
     setChecked(monitoringWriteAction, checked);
     if (m_targets.menuView)
