@@ -165,6 +165,18 @@ void ActionDebug::commonMonitoringSwitch(bool e)
     refreshProgramMenus();
     if (m_host)
         m_host->setReplaceEnabled(e);
+    if (e)
+        reopenEditGate();
+}
+
+// A click into the SFC editor while online closed the Edit menu and the edit gate;
+// leaving the mode opens them again.
+void ActionDebug::reopenEditGate()
+{
+    if (m_targets.menuEdit)
+        m_targets.menuEdit->menu()->setEnabled(true);
+    if (m_targets.toolEdit)
+        m_targets.toolEdit->setEnabled(true);
 }
 
 void ActionDebug::monitoringActionSlot(bool on)
@@ -301,6 +313,8 @@ void ActionDebug::simulatingingActionSlot(bool check)
     refreshProgramMenus();
     if (m_host)
         m_host->setReplaceEnabled(e);
+    if (e)
+        reopenEditGate();
 }
 
 void ActionDebug::refreshProgramMenus()
