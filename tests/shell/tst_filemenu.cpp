@@ -43,6 +43,20 @@ QStringList visibleMenus(MainWindow &w)
     return out;
 }
 
+// What a menu shows of an action's text: "&&" is one "&", a single "&" marks the
+// mnemonic and is not shown.
+QString shownText(const QString &text)
+{
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            out += text.at(i);
+        else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&'))
+            out += text.at(++i);
+    }
+    return out;
+}
+
 } // namespace
 
 class TestFileMenu : public QObject
@@ -369,6 +383,22 @@ private slots:
         QVERIFY(theApp::lastSessionSettings()->recentFiles().isEmpty());
         QVERIFY(!f->recentAction(0)->isVisible());
         QVERIFY(!w.menuFile()->recentMenu()->isEnabled());
+    }
+
+    // The recent entry of a project whose path holds "&" shows that path and opens it.
+    void recentPathKeepsEveryCharacter()
+    {
+        MainWindow &w = m_shell->window();
+        ActionFile *f = w.actionFile();
+        const QString path = m_shell->home().path("projects/R&D && more/Plant.tvp");
+        QVERIFY(shelltest::makeProject(path));
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        TV_TRIGGER(f->closeAction());
+        QVERIFY(!project::instance());
+        QCOMPARE(shownText(f->recentAction(0)->text()), path);
+        TV_TRIGGER(f->recentAction(0));
+        QVERIFY(project::instance());
+        QCOMPARE(project::instance()->path(), path);
     }
 
     void openFailureLeavesNoProject()

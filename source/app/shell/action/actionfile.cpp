@@ -136,7 +136,10 @@ void ActionFile::updateRecentActions()
     const QStringList files = last ? last->recentFiles() : QStringList();
     for (int i = 0; i < kRecentCount; ++i) {
         if (i < files.size()) {
-            m_recent[i]->setText(files.at(i));
+            // A menu takes "&" as a mnemonic mark: doubled, the path shows as it is.
+            m_recent[i]->setText(
+                QString(files.at(i)).replace(QLatin1Char('&'), QLatin1String("&&")));
+            m_recent[i]->setData(files.at(i));
             m_recent[i]->setVisible(true);
         } else {
             m_recent[i]->setVisible(false);
@@ -285,7 +288,7 @@ void ActionFile::OpenRecentProjectSlot()
     auto *action = qobject_cast<QAction *>(sender());
     if (!action)
         return;
-    const QString path = action->text();
+    const QString path = action->data().toString();
     if (!QFileInfo(path).isFile()) {
         tv::ui::warning(window(), tr("Tip"), tr("The File is not exit,maybe has been Deleted!"));
         if (LastSessionSettings *last = theApp::lastSessionSettings())
