@@ -596,6 +596,40 @@ private slots:
         QVERIFY(w.autoSaveTimer() && !w.autoSaveTimer()->isActive());
     }
 
+    // A file chosen on Save that cannot be written does not become the project's path:
+    // the title and the recent list stay, and the next Save asks again.
+    void saveWithoutFolderFailing()
+    {
+        MainWindow &w = m_shell->window();
+        openFixture();
+        project::instance()->setPath(QString());
+        w.setProjectModified();
+        const QString title = w.windowTitle();
+        const QStringList recent = theApp::lastSessionSettings()->recentFiles();
+        const QString chosen = m_shell->home().path("missing-folder/sub/Chosen.tvp");
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(chosen);
+        ui.answerButton(QMessageBox::Ok); // the failure is reported
+        TV_TRIGGER(w.actionFile()->saveAction());
+        QCOMPARE(ui.shown().size(), 2);
+        QCOMPARE(ui.shown().at(1).kind, tv::UserInteraction::MessageKind::Warning);
+        QVERIFY(!QFile::exists(chosen));
+        QCOMPARE(project::instance()->path(), QString());
+        QCOMPARE(w.windowTitle(), title);
+        QCOMPARE(theApp::lastSessionSettings()->recentFiles(), recent);
+        QVERIFY(w.actionFile()->saveAction()->isEnabled());
+
+        const QString second = m_shell->home().path("projects/Second.tvp");
+        ui.answerText(second);
+        TV_TRIGGER(w.actionFile()->saveAction());
+        QCOMPARE(ui.shown().size(), 3);
+        QCOMPARE(ui.shown().at(2).call, QString("save"));
+        QVERIFY(QFile::exists(second));
+        QCOMPARE(project::instance()->path(), second);
+        QVERIFY(w.windowTitle().endsWith("--" + second));
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+    }
+
     // Blocked programs stay blocked in the saved index although no program window
     // exists to report it, and the element files come back unchanged.
     void lockStatesSurviveSave()

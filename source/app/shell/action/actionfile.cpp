@@ -309,16 +309,16 @@ bool ActionFile::saveProject()
     if (!p)
         return false;
     MainWindow *w = window();
+    // A path chosen here is the project's only once it holds the project: a failed save
+    // leaves no title, recent entry or later save aimed at a file that was not written.
+    QString chosen;
     if (p->projectDir().isEmpty()) {
-        QString path = tv::ui::getSaveFileNameWithSuffix(
-            w, tr("Save as"), projectFolderPath(), tr("Tolvex Files (*.tvp)"), projectSuffixes());
-        if (path.isEmpty())
+        chosen = tv::ui::getSaveFileNameWithSuffix(w, tr("Save as"), projectFolderPath(),
+                                                   tr("Tolvex Files (*.tvp)"), projectSuffixes());
+        if (chosen.isEmpty())
             return false;
         // On this system a backslash is a character of the name, not a separator.
-        path = QDir::fromNativeSeparators(path);
-        p->setPath(path);
-        if (w)
-            w->adoptSavedProjectPath(path);
+        chosen = QDir::fromNativeSeparators(chosen);
     } else if (p->changedOnDisk()) {
         // Another window or program wrote the file since this project was opened or last
         // saved here: replacing it would lose what that one saved.
@@ -334,10 +334,16 @@ bool ActionFile::saveProject()
         if (answer != QMessageBox::Yes)
             return false;
     }
+    const QString before = p->path();
+    if (!chosen.isEmpty())
+        p->setPath(chosen);
     if (!p->save(true)) {
         reportFailure(tr("The project %1 could not be saved.").arg(p->path()));
+        p->setPath(before);
         return false;
     }
+    if (w && !chosen.isEmpty())
+        w->adoptSavedProjectPath(chosen);
     if (w) {
         if (w->menuFile())
             w->menuFile()->setSaveEnabled(false);
