@@ -1668,6 +1668,64 @@ private slots:
         QVERIFY(!sfc->currentView()->monitorRunning());
     }
 
+    // While simulating, the chart's insertion commands stay closed however the chart is
+    // reached: a block opened from the tree, a click into the chart. Leaving the
+    // simulation opens them again.
+    void chartToolsClosedWhileSimulating()
+    {
+        MainWindow &w = window();
+        FileSpec start;
+        start.header = QStringLiteral("Start");
+        start.number = 0;
+        start.mode = 2;
+        start.lines = QStringList{"LD X0", "SET S0"};
+        FileSpec chart;
+        chart.header = QStringLiteral("Block");
+        chart.number = 1;
+        chart.cells = {{0, 0, 1, 0, false, QString(), {"OUT Y0"}},
+                       {1, 0, 3, 0, false, {}, {"LD X1", "TRAN"}},
+                       {2, 0, 16, 1},
+                       {3, 0, 1, 20, false, QString(), {"OUT Y1"}},
+                       {4, 0, 3, 1, false, {}, {"LD X2", "TRAN"}},
+                       {5, 0, 16, 1},
+                       {6, 0, 2, 0}};
+        SFCWnd *sfc = openSfcProject(
+            "Closed.tvp", {{"000:Start", fileBytes(start)}, {"001:Block", fileBytes(chart)}});
+        QVERIFY(sfc);
+        SFCLeftTableView *view = openBlock(sfc, "001:Block", "Block");
+        QVERIFY(view);
+        QAction *step = w.actionSfc()->action(actionSFCTool::Step);
+        clickCell(view, 6, 0);
+        QVERIFY(step->isEnabled());
+
+        ActionDebug *debug = w.actionDebug();
+        TV_TRIGGER(debug->simulatingAction);
+        QVERIFY2(debug->simulatingAction->isChecked(),
+                 qPrintable(w.outputDock()->messages().join('\n')));
+        const auto kinds = [view] {
+            QList<int> out;
+            for (int r = 0; r < view->chart().rowCount(); ++r)
+                for (int c = 0; c < 4; ++c)
+                    out << view->chart().kindAt(r, c);
+            return out;
+        };
+        const QList<int> before = kinds();
+        QVERIFY(!step->isEnabled());
+        QVERIFY(clickTreeEntry("001:Block"));
+        QCoreApplication::processEvents();
+        QVERIFY(!step->isEnabled());
+        QVERIFY(!w.actionSfc()->action(actionSFCTool::Delete)->isEnabled());
+        clickCell(view, 6, 0);
+        QVERIFY(!step->isEnabled());
+        QTest::keyClick(view, Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(kinds(), before);
+
+        TV_TRIGGER(debug->simulatingAction);
+        QVERIFY(!isSimulating());
+        clickCell(view, 6, 0);
+        QVERIFY(step->isEnabled());
+    }
+
     // An operand renamed across the programs (as a symbol renamed in the table does)
     // reaches the steps of every block, shown or not, and the step ladder shown follows;
     // the uses asked for are those of every block.
