@@ -17,6 +17,7 @@
 #include "middlewin.h"
 #include "optionsetdlg.h"
 #include "programtableview.h"
+#include "programtableviewmodel.h"
 #include "programwnd.h"
 #include "project.h"
 #include "scriptedinteraction.h"
@@ -591,6 +592,70 @@ private slots:
         }
         QVERIFY(!edit->redoAction->isEnabled());
         QCOMPARE(ladderState(grid), states.back());
+    }
+
+    // Insert Row next to a collapsed network, from the Edit menu: the network the cursor
+    // comes to is shown, and Undo gives back the program as it was, collapsed networks
+    // and all; Redo gives the same program as the insertion did.
+    void insertRowByCollapsedNetworkUndoesExactly_data()
+    {
+        QTest::addColumn<QList<int>>("collapsed");
+        QTest::addColumn<int>("network");
+        QTest::newRow("on the collapsed network's header") << QList<int>{3} << 3;
+        QTest::newRow("below a collapsed network") << QList<int>{2} << 3;
+        QTest::newRow("both collapsed") << QList<int>{2, 3} << 3;
+    }
+    void insertRowByCollapsedNetworkUndoesExactly()
+    {
+        QFETCH(QList<int>, collapsed);
+        QFETCH(int, network);
+        MainWindow &w = m_shell->window();
+        w.resize(1280, 900);
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
+        programTableView *view = p->getTableView();
+        ladderData &grid = *view->getNetworkData();
+        const auto centre = [view](int row, int column) {
+            const QModelIndex index =
+                view->tableModel()->index(view->viewRowOfDataRow(row), column);
+            return view->visualRect(index).center();
+        };
+        for (int n : collapsed) {
+            const int header = grid.headerRowOf(n);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre(header, 1));
+            QVERIFY(grid.rowAt(header)->isCollapsed());
+        }
+        const int header = grid.headerRowOf(network);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre(header, 5));
+        QCOMPARE(view->currentDataRow(), header);
+        const QStringList before = ladderState(grid);
+
+        ActionEdit *edit = w.actionEdit();
+        TV_TRIGGER(edit->insertRowAction);
+        const QStringList inserted = ladderState(grid);
+        QCOMPARE(inserted.size(), before.size() + 2);
+        // The new line lands at the end of the network above, where the cursor goes.
+        const int at = view->currentDataRow();
+        QCOMPARE(at, header);
+        QVERIFY2(grid.rowAt(at)->isVisible() && view->viewRowOfDataRow(at) >= 0,
+                 qPrintable(inserted.join('\n')));
+        const int above = grid.rowAt(at)->networkNumber();
+        QVERIFY(!grid.rowAt(grid.headerRowOf(above))->isCollapsed());
+
+        TV_TRIGGER(edit->undoAction);
+        QVERIFY2(ladderState(grid) == before, qPrintable(firstChange(ladderState(grid), before)));
+        for (int n : collapsed) {
+            const int h = grid.headerRowOf(n);
+            QVERIFY(view->viewRowOfDataRow(h + 1) < 0);
+        }
+        TV_TRIGGER(edit->redoAction);
+        QVERIFY2(ladderState(grid) == inserted,
+                 qPrintable(firstChange(ladderState(grid), inserted)));
+        TV_TRIGGER(edit->undoAction);
+        QVERIFY2(ladderState(grid) == before, qPrintable(firstChange(ladderState(grid), before)));
     }
 
     // A project's other programs get their windows hidden, kept for the MDI area: no

@@ -420,6 +420,21 @@ void AddRowCommand::redo()
 {
     m_view->networkChanged(m_row);
     ladderData *d = data();
+    // The network of a header the cursor is on, and the one the new line lands in, are
+    // shown: the cursor goes to the new line.
+    m_expanded.clear();
+    int above = m_row - 1;
+    while (above >= 0 && d->rowAt(above) && d->rowAt(above)->kind() != ladderRow::Header)
+        --above;
+    for (const int header : {m_row, above}) {
+        ladderRow *r = d->rowAt(header);
+        if (!r || r->kind() != ladderRow::Header || !r->isCollapsed() ||
+            m_expanded.contains(r->networkNumber()))
+            continue;
+        m_expanded << r->networkNumber();
+        r->setCollapsed(false);
+        d->setNetworkVisible(r->networkNumber(), true);
+    }
     d->insertLineAt(m_row);
     for (int col = 1; col < ladderRow::kColumns; ++col) {
         const ladderCell *moved = d->cellAt(m_row + 2, col);
@@ -436,7 +451,14 @@ void AddRowCommand::redo()
 void AddRowCommand::undo()
 {
     m_view->networkChanged(m_row);
-    data()->deleteLineAt(m_row);
+    ladderData *d = data();
+    d->deleteLineAt(m_row);
+    for (const int number : qAsConst(m_expanded)) {
+        if (ladderRow *header = d->rowAt(d->headerRowOf(number))) {
+            header->setCollapsed(true);
+            d->setNetworkVisible(number, false);
+        }
+    }
     repaint(m_row, m_column);
 }
 

@@ -104,6 +104,8 @@ public:
 private:
     int m_row;
     int m_column;
+    // Networks the insertion expanded; undo collapses them again.
+    QList<int> m_expanded;
 };
 
 class DelRowCommand : public ladderCommandBase
