@@ -20,6 +20,7 @@
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
 #include "readprojectdlg.h"
+#include "rightbuttonmenu.h"
 #include "keeppicture.h"
 #include "roadshell.h"
 #include "scriptedinteraction.h"
@@ -39,6 +40,7 @@
 #include <QComboBox>
 #include <QDataStream>
 #include <QDir>
+#include <QMenu>
 #include <QMessageBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -697,10 +699,35 @@ private slots:
             area->updateMotContSymbols(QStringLiteral("BufferMode"), symbols, values);
             return symbols.size();
         };
+        // Rename and Remove are greyed on the two fixed tables, offered on the user's.
+        const auto offered = [tree](const QString &table) {
+            const QList<QStandardItem *> found =
+                tree->getModel()->findItems(table, Qt::MatchExactly | Qt::MatchRecursive);
+            if (found.isEmpty())
+                return QStringLiteral("<no %1>").arg(table);
+            std::unique_ptr<QMenu> menu(
+                tree->rightMenu()->buildMenu(found.first()->index(), nullptr));
+            QStringList entries;
+            for (QAction *a : menu->actions())
+                if (a->isEnabled())
+                    entries << a->text();
+            return entries.join('|');
+        };
+        const auto fixedMenus = [&](int language) {
+            return QStringList{offered(QStringLiteral("GlobalSymbol")),
+                               offered(motionName(language)),
+                               offered(QStringLiteral("SymbolTable_1"))};
+        };
+        const QStringList menus = fixedMenus(made);
+        QCOMPARE(menus.at(0), menus.at(1));
+        QVERIFY2(!menus.at(0).contains(QStringLiteral("Rename")), qPrintable(menus.at(0)));
+        QVERIFY2(menus.at(2).contains(QStringLiteral("Rename")), qPrintable(menus.at(2)));
         QCOMPARE(bufferModes(), 6);
         QVERIFY(!area->hasSeveralUserSymbolTables());
 
         QVERIFY(roadtest::chooseLanguage(w, switched));
+        QCOMPARE(fixedMenus(switched).at(0), fixedMenus(switched).at(1));
+        QCOMPARE(fixedMenus(switched).at(0).count('|'), menus.at(0).count('|'));
         QCOMPARE(tables().last(), motionName(switched));
         QCOMPARE(userTables(), userBefore);
         QCOMPARE(bufferModes(), 6);
