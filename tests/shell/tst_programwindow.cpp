@@ -10,6 +10,8 @@
 #include "actiongroups.h"
 #include "actionladdertool.h"
 #include "insdialogs.h"
+#include "findresultdlg.h"
+#include "findinsdlg.h"
 #include "insmodule.h"
 #include "instructionbaseclass.h"
 #include "ladderdata.h"
@@ -42,6 +44,7 @@
 #include <QHeaderView>
 #include <QSpinBox>
 #include <QShortcutEvent>
+#include <QTableWidget>
 #include <QTest>
 #include <QUndoStack>
 
@@ -656,6 +659,68 @@ private slots:
                  qPrintable(firstChange(ladderState(grid), inserted)));
         TV_TRIGGER(edit->undoAction);
         QVERIFY2(ladderState(grid) == before, qPrintable(firstChange(ladderState(grid), before)));
+    }
+
+    // A hit inside a collapsed network, by Find or by a Find All result: the network is
+    // expanded and the cursor stands on the hit where the user sees it, not on a hidden
+    // row that the next key would edit unseen.
+    void findHitInCollapsedNetworkIsShown_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::newRow("find") << false;
+        QTest::newRow("find all, result chosen") << true;
+    }
+    void findHitInCollapsedNetworkIsShown()
+    {
+        QFETCH(bool, all);
+        MainWindow &w = m_shell->window();
+        w.resize(1280, 900);
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
+        programTableView *view = p->getTableView();
+        ladderData &grid = *view->getNetworkData();
+        const int header = grid.headerRowOf(3);
+        insModule *ins = insModule::instance();
+        grid.setElementAt(header + 1, 2,
+                          ins->createElement(ins->definitionByName(QStringLiteral("LD")), {"X3"}));
+        view->refreshRows();
+        const auto centre = [view](int row, int column) {
+            return view->visualRect(view->tableModel()->index(view->viewRowOfDataRow(row), column))
+                .center();
+        };
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre(header, 1));
+        QVERIFY(grid.rowAt(header)->isCollapsed());
+        QCOMPARE(view->viewRowOfDataRow(header + 1), -1);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre(1, 1));
+        QCOMPARE(view->currentDataRow(), 1);
+
+        tvtest::ScriptedInteraction ui;
+        TV_TRIGGER(w.actionEdit()->findAction);
+        auto *find = qobject_cast<findInsDlg *>(w.middleWin()->findDialog());
+        QVERIFY(find && find->isVisible());
+        find->setFindPlace(1);
+        find->setFindDirection(2);
+        find->setFindType(1);
+        find->setFindText(QStringLiteral("X3"));
+        if (all) {
+            QTest::mouseClick(find->findAllButton(), Qt::LeftButton);
+            QTableWidget *results = find->resultDialog()->table();
+            QCOMPARE(results->rowCount(), 1);
+            emit results->cellDoubleClicked(0, 0);
+        } else {
+            QTest::mouseClick(find->findButton(), Qt::LeftButton);
+        }
+        QCOMPARE(ui.messageTexts(), QStringList());
+        find->hide();
+        QCOMPARE(view->currentDataRow(), header + 1);
+        QCOMPARE(view->currentDataColumn(), 2);
+        QVERIFY(!grid.rowAt(header)->isCollapsed());
+        QVERIFY(view->viewRowOfDataRow(header + 1) >= 0);
+        QCOMPARE(view->currentIndex(),
+                 view->tableModel()->index(view->viewRowOfDataRow(header + 1), 2));
     }
 
     // A project's other programs get their windows hidden, kept for the MDI area: no
