@@ -661,6 +661,57 @@ private slots:
         QVERIFY2(ladderState(grid) == before, qPrintable(firstChange(ladderState(grid), before)));
     }
 
+    // A collapsed network deleted or cut from the Edit menu comes back collapsed on Undo,
+    // as it was, and Redo removes it again.
+    void deletedCollapsedNetworkComesBackCollapsed_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("delete network") << "delete network";
+        QTest::newRow("delete selected networks") << "delete";
+        QTest::newRow("cut selected networks") << "cut";
+    }
+    void deletedCollapsedNetworkComesBackCollapsed()
+    {
+        QFETCH(QString, how);
+        MainWindow &w = m_shell->window();
+        w.resize(1280, 900);
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
+        programTableView *view = p->getTableView();
+        ladderData &grid = *view->getNetworkData();
+        const auto centre = [view](int row, int column) {
+            return view->visualRect(view->tableModel()->index(view->viewRowOfDataRow(row), column))
+                .center();
+        };
+        const auto click = [&](int row, int column, Qt::KeyboardModifiers mods = {}) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, mods, centre(row, column));
+        };
+        for (int n : {3, 4}) {
+            click(grid.headerRowOf(n), 1);
+            QVERIFY(grid.rowAt(grid.headerRowOf(n))->isCollapsed());
+        }
+        const QStringList before = ladderState(grid);
+        ActionEdit *edit = w.actionEdit();
+        if (how == "delete network") {
+            click(grid.headerRowOf(3), 5);
+            TV_TRIGGER(edit->delNetworkAction);
+        } else {
+            click(grid.headerRowOf(3), 0);
+            click(grid.headerRowOf(4), 0, Qt::ShiftModifier);
+            TV_TRIGGER(how == "cut" ? edit->cutAction : edit->deleteAction);
+        }
+        const QStringList removed = ladderState(grid);
+        QVERIFY(removed.size() < before.size());
+        TV_TRIGGER(edit->undoAction);
+        QVERIFY2(ladderState(grid) == before, qPrintable(firstChange(ladderState(grid), before)));
+        QCOMPARE(view->viewRowOfDataRow(grid.headerRowOf(3) + 1), -1);
+        TV_TRIGGER(edit->redoAction);
+        QVERIFY2(ladderState(grid) == removed, qPrintable(firstChange(ladderState(grid), removed)));
+    }
+
     // A hit inside a collapsed network, by Find or by a Find All result: the network is
     // expanded and the cursor stands on the hit where the user sees it, not on a hidden
     // row that the next key would edit unseen.
