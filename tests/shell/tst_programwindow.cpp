@@ -22,6 +22,9 @@
 #include "programtableviewmodel.h"
 #include "programwnd.h"
 #include "project.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
+#include "projecttreedock.h"
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
@@ -45,6 +48,7 @@
 #include <QSpinBox>
 #include <QShortcutEvent>
 #include <QTableWidget>
+#include <QStandardItem>
 #include <QTest>
 #include <QUndoStack>
 
@@ -659,6 +663,49 @@ private slots:
                  qPrintable(firstChange(ladderState(grid), inserted)));
         TV_TRIGGER(edit->undoAction);
         QVERIFY2(ladderState(grid) == before, qPrintable(firstChange(ladderState(grid), before)));
+    }
+
+    // A copy of a blocked program, made with Copy and Paste in the tree, is as blocked as
+    // its source: it does not show what the source withholds.
+    void copyOfBlockedProgramStaysBlocked()
+    {
+        const QString path = m_shell->home().path("projects/Blocked.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("1"),
+                                       {QStringLiteral("MAIN"), QStringLiteral("SBR_1")}));
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+        const auto rightClick = [tree](const QString &text, const QString &entry) {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu(entry);
+            const QList<QStandardItem *> found =
+                tree->getModel()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+            if (found.isEmpty())
+                return false;
+            tree->scrollTo(found.first()->index());
+            emit tree->customContextMenuRequested(
+                tree->visualRect(found.first()->index()).center());
+            return ui.pendingAnswers() == 0;
+        };
+        QVERIFY(rightClick(QStringLiteral("SBR_1"), QStringLiteral("Copy")));
+        QVERIFY(rightClick(QStringLiteral("SBR_1"), QStringLiteral("Paste")));
+        QStringList programs;
+        tree->getProgramNames(programs);
+        QCOMPARE(programs.size(), 3);
+        const QString copy = programs.last();
+        MdiWindowBase *made = w.middleWin()->findWnd(WND_PROGRAM, copy);
+        QVERIFY(made);
+        QCOMPARE(w.middleWin()->getWndLockState(WND_PROGRAM, copy), 1);
+
+        tvtest::ScriptedInteraction ui;
+        const QList<QStandardItem *> item =
+            tree->getModel()->findItems(copy, Qt::MatchExactly | Qt::MatchRecursive);
+        QVERIFY(!item.isEmpty());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualRect(item.first()->index()).center());
+        QCOMPARE(ui.messageTexts(), QStringList{QStringLiteral("This program is blocked")});
+        QVERIFY(!made->isVisible());
     }
 
     // A collapsed network deleted or cut from the Edit menu comes back collapsed on Undo,

@@ -462,8 +462,12 @@ void MiddleWin::onCopyProgram(QString sourTitle, QString newTitle)
         if (!k->has(WndCodeModes))
             continue;
         if (MdiWindowBase *source = findWnd(k->kind(), sourTitle)) {
-            if (MdiWindowBase *copy = makeWnd(k->kind(), newTitle, 0, source))
+            if (MdiWindowBase *copy = makeWnd(k->kind(), newTitle, 0, source)) {
+                // A copy withholds what its source withholds.
+                if (ProgramWndOps *ops = programOps(copy))
+                    ops->setLockState(k->lockState(source));
                 registerWnd(copy);
+            }
             return;
         }
     }
