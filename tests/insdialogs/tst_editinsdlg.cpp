@@ -220,9 +220,9 @@ private slots:
         QTest::newRow("TRAN in a ladder") << 0 << "TRAN"
                                           << ""
                                           << "It's an unusable instruction.";
-        QTest::newRow("tran in a ladder passes") << 0 << "tran"
-                                                 << "tran"
-                                                 << "";
+        QTest::newRow("tran in a ladder") << 0 << "tran"
+                                          << ""
+                                          << "It's an unusable instruction.";
         QTest::newRow("tran in a step") << 1 << "tran"
                                         << "" << step;
         QTest::newRow("TRAN in a transition") << 2 << "TRAN"
