@@ -1911,6 +1911,56 @@ private slots:
         QCOMPARE(chart.cellAt(1, 0)->lines(), code);
     }
 
+    // A branch line of no columns from the symbol dialog is refused with a word; the
+    // chart keeps what it held.
+    void branchLineOfNoColumnsRefused_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::newRow("selection divergence") << "-- D";
+        QTest::newRow("parallel divergence") << "== D";
+        QTest::newRow("selection convergence") << "-- C";
+        QTest::newRow("parallel convergence") << "== C";
+    }
+    void branchLineOfNoColumnsRefused()
+    {
+        QFETCH(QString, symbol);
+        MainWindow &w = window();
+        SFCWnd *sfc = newSfcChart(QStringLiteral("NoColumns"));
+        QVERIFY(sfc);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        SFCLeftTableView *view = sfc->currentView();
+        const SfcChart &chart = view->chart();
+        QStringList before;
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 3; ++c)
+                before << QString::number(chart.kindAt(r, c));
+        view->setFocus();
+        clickCell(view, 4, 1);
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([symbol](QDialog *d) {
+            auto *dlg = qobject_cast<SFCSymbolInputDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->setResult(QDialog::Rejected); // as a modal run starts
+            dlg->symbolBox()->setCurrentText(symbol);
+            dlg->numberEdit()->selectAll();
+            QTest::keyClicks(dlg->numberEdit(), QStringLiteral("0"));
+            QTest::mouseClick(dlg->okButton(), Qt::LeftButton);
+            return dlg->result();
+        });
+        ui.answerButton(QMessageBox::Yes);
+        const QRect r = view->visualRect(view->model()->index(4, 1));
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(ui.messageTexts(), QStringList{"The number is too small(<1)"});
+        QStringList after;
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 3; ++c)
+                after << QString::number(chart.kindAt(r, c));
+        QCOMPARE(after, before);
+        QVERIFY(!view->undoStack()->canUndo());
+    }
+
     // A selection line drawn over a transition moves it to the row below; code compiled
     // into the moved transition stays with it when the line is undone and redone.
     void undoOfALineKeepsTheCodeOfTheTransitionItMoved()

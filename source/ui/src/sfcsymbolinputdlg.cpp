@@ -170,6 +170,12 @@ void SFCSymbolInputDlg::onConfirm()
     }
     if (m_kind >= 4 && m_kind <= 15) {
         const int limit = 15 - m_targetColumn;
+        // A line spans at least its own column.
+        if (number() < 1) {
+            tv::ui::warning(this, tr("Warning"), tr("The number is too small(<1)"),
+                            QMessageBox::Yes);
+            return;
+        }
         if (number() > limit) {
             tv::ui::warning(this, tr("Warning"), tr("The number is too big(>%1)").arg(limit),
                             QMessageBox::Yes);
