@@ -170,7 +170,13 @@ void SFCSymbolInputDlg::onConfirm()
     }
     if (m_kind >= 4 && m_kind <= 15) {
         const int limit = 15 - m_targetColumn;
-        // A line spans at least its own column.
+        // A line goes from its column to at least the next one: the last column holds none,
+        // and a line of no columns is none.
+        if (limit < 1) {
+            tv::ui::critical(this, tr("Error"), tr("The position of execution is not correct"),
+                             QMessageBox::Yes);
+            return;
+        }
         if (number() < 1) {
             tv::ui::warning(this, tr("Warning"), tr("The number is too small(<1)"),
                             QMessageBox::Yes);
