@@ -476,6 +476,30 @@ private slots:
         QCOMPARE(menu(), english);
     }
 
+    // A language switch re-texts the Scale cells of a saved data block: no edit, so the
+    // project stays saved and the rows keep their scales.
+    void languageSwitchIsNoEdit()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        typeCell(d->table(), 0, 0, QStringLiteral("D100"));
+        chooseInCombo(d, 0, 2, QStringLiteral("Hexadecimal"));
+        typeCell(d->table(), 0, 3, QStringLiteral("1F"));
+        TV_TRIGGER(w.actionFile()->saveAction());
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        const QStringList before = tableState(d);
+        w.switchLanguage(1);
+        TV_TRY_COMPARE(d->cellText(0, 2), QStringLiteral("十六进制"));
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        w.switchLanguage(0);
+        TV_TRY_COMPARE(d->cellText(0, 2), QStringLiteral("Hexadecimal"));
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        QCOMPARE(tableState(d), before);
+    }
+
     // A damaged file is reported, shown as default rows and kept through a save.
     void refusedFileKept()
     {

@@ -1029,9 +1029,15 @@ void dataBlockTableWnd::retranslate()
         {tr("Reg Name"), tr("Type"), tr("Scale"), tr("Value"), tr("Notes")});
     m_scaleCombo->setItemText(0, tr("Decimal"));
     m_scaleCombo->setItemText(1, tr("Hexadecimal"));
-    for (int r = 0; r < m_table->rowCount(); ++r)
-        if (QTableWidgetItem *item = m_table->item(r, 2))
-            setCellText(r, 2, scaleText(item->data(Qt::UserRole).toInt()));
+    {
+        // The same scale in the other language's words: no edit of the row, whose record
+        // keeps its scale code.
+        const QSignalBlocker quiet(m_table);
+        for (int r = 0; r < m_table->rowCount(); ++r)
+            if (QTableWidgetItem *item = m_table->item(r, 2))
+                setCellText(r, 2, scaleText(item->data(Qt::UserRole).toInt()));
+    }
+    m_table->viewport()->update();
     const QList<QAction *> actions = m_contextMenu->actions();
     const QStringList texts{tr("Soft Component Input"), tr("Batch settings value"),
                             tr("Insert Row"), tr("Delete Row")};
