@@ -1911,6 +1911,40 @@ private slots:
         QCOMPARE(chart.cellAt(1, 0)->lines(), code);
     }
 
+    // A step whose note from its file is longer than the dialog takes: the dialog shows all
+    // of it and refuses it at OK, so the note is never cut without a word.
+    void longStepNoteKept()
+    {
+        FileSpec spec = smallChart("Block", 0, 0, {});
+        const QString note = QString(600, QLatin1Char('n')) + QStringLiteral("end");
+        spec.cells[0].note = note;
+        SFCWnd *sfc = openSfcProject("LongNote.tvp", {{"000:Block", fileBytes(spec)}});
+        QVERIFY(sfc);
+        QVERIFY(openBlock(sfc, "000:Block", "Block"));
+        SFCLeftTableView *view = sfc->currentView();
+        QCOMPARE(view->chart().cellAt(0, 0)->note(), note);
+        view->setFocus();
+        clickCell(view, 0, 0);
+        tvtest::ScriptedInteraction ui;
+        QString shown;
+        ui.answerDialog([&shown](QDialog *d) {
+            auto *dlg = qobject_cast<SFCSymbolInputDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->setResult(QDialog::Rejected); // as a modal run starts
+            shown = dlg->noteEdit()->text();
+            QTest::mouseClick(dlg->okButton(), Qt::LeftButton);
+            return dlg->result();
+        });
+        ui.answerButton(QMessageBox::Yes);
+        const QRect r = view->visualRect(view->model()->index(0, 0));
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(shown, note);
+        QCOMPARE(ui.messageTexts(), QStringList{"The note is too long(>512)"});
+        QCOMPARE(view->chart().cellAt(0, 0)->note(), note);
+    }
+
     // A branch line of no columns from the symbol dialog is refused with a word; the
     // chart keeps what it held.
     void branchLineOfNoColumnsRefused_data()

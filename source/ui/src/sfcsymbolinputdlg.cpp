@@ -11,6 +11,15 @@
 #include <QPushButton>
 #include <QRegExpValidator>
 
+#include <algorithm>
+
+namespace {
+
+// The longest step note the dialog takes.
+constexpr int kNoteLength = 512;
+
+} // namespace
+
 SFCSymbolInputDlg::SFCSymbolInputDlg(QWidget *parent)
     : baseDlg(QString(), parent)
     , m_symbolLabel(new QLabel(this))
@@ -36,7 +45,7 @@ SFCSymbolInputDlg::SFCSymbolInputDlg(QWidget *parent)
     grid->addWidget(m_cancel, 1, 11, 1, 2);
     m_number->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9]+$")), m_number));
     m_number->setMaxLength(3);
-    m_note->setMaxLength(512);
+    m_note->setMaxLength(kNoteLength);
     connect(m_ok, &QPushButton::clicked, this, &SFCSymbolInputDlg::onConfirm);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::close);
     connect(m_symbol, &QComboBox::currentTextChanged, this, &SFCSymbolInputDlg::onSymbolChanged);
@@ -88,6 +97,8 @@ void SFCSymbolInputDlg::prepareFromCell(int row, int kind, int number, bool rese
     }
     onSymbolChanged(m_symbol->currentText());
     m_reset->setChecked(reset);
+    // A longer note from a file is shown whole, to be refused at OK rather than cut here.
+    m_note->setMaxLength(std::max(kNoteLength, int(note.size())));
     m_note->setText(note);
     m_number->setFocus();
     m_number->selectAll();
@@ -188,7 +199,7 @@ void SFCSymbolInputDlg::onConfirm()
             return;
         }
     }
-    if (note().size() > 512) {
+    if (note().size() > kNoteLength) {
         refuse(tr("The note is too long(>512)"));
         return;
     }
