@@ -530,6 +530,19 @@ private slots:
                                     "save after an edit, that the rows shown replace it.\n")),
                  qPrintable(ui.messageTexts().first()));
         QVERIFY(fresh->saveWnd(project::instance()->workDir()));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), damaged);
+        }
+        // The rows shown in another language are no edit either: the save asks nothing
+        // and keeps the file.
+        w.switchLanguage(1);
+        TV_TRY_COMPARE(fresh->cellText(0, 2), QStringLiteral("十进制"));
+        QVERIFY(fresh->saveWnd(project::instance()->workDir()));
+        w.switchLanguage(0);
+        TV_TRY_COMPARE(fresh->cellText(0, 2), QStringLiteral("Decimal"));
+        QCOMPARE(ui.shown().size(), 1);
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), damaged);

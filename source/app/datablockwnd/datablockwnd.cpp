@@ -1029,6 +1029,13 @@ void dataBlockTableWnd::retranslate()
         {tr("Reg Name"), tr("Type"), tr("Scale"), tr("Value"), tr("Notes")});
     m_scaleCombo->setItemText(0, tr("Decimal"));
     m_scaleCombo->setItemText(1, tr("Hexadecimal"));
+    // Over a refused file, what was shown counts from here in the new words: an edit
+    // made before is taken first.
+    QList<QStringList> rows;
+    if (m_kept.keeps()) {
+        allRowTexts(rows);
+        m_kept.compareContent(tv::textRowsFingerprint(rows));
+    }
     {
         // The same scale in the other language's words: no edit of the row, whose record
         // keeps its scale code.
@@ -1038,6 +1045,11 @@ void dataBlockTableWnd::retranslate()
                 setCellText(r, 2, scaleText(item->data(Qt::UserRole).toInt()));
     }
     m_table->viewport()->update();
+    if (m_kept.keeps()) {
+        rows.clear();
+        allRowTexts(rows);
+        m_kept.setShownContent(tv::textRowsFingerprint(rows));
+    }
     const QList<QAction *> actions = m_contextMenu->actions();
     const QStringList texts{tr("Soft Component Input"), tr("Batch settings value"),
                             tr("Insert Row"), tr("Delete Row")};
