@@ -2,14 +2,25 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+
+namespace {
+
+// The longest note typed here; a longer one from a file or the instruction list is
+// edited whole, not cut as the editor opens.
+constexpr int kTypedLength = 512;
+
+} // namespace
+
 editNotesDlg::editNotesDlg(QWidget *parent)
     : QLineEdit(parent)
 {
-    setMaxLength(512);
+    setMaxLength(kTypedLength);
 }
 
 void editNotesDlg::startEdit(const QString &text)
 {
+    setMaxLength(std::max(kTypedLength, int(text.size())));
     setText(text);
     if (parentWidget())
         resize(std::max(200, parentWidget()->width() / 3), std::max(20, height()));
