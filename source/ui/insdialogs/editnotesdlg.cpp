@@ -1,8 +1,8 @@
 #include "editnotesdlg.h"
 
-#include <QKeyEvent>
+#include "inputwidgets.h"
 
-#include <algorithm>
+#include <QKeyEvent>
 
 namespace {
 
@@ -20,8 +20,7 @@ editNotesDlg::editNotesDlg(QWidget *parent)
 
 void editNotesDlg::startEdit(const QString &text)
 {
-    setMaxLength(std::max(kTypedLength, int(text.size())));
-    setText(text);
+    tv::ui::setTextToEdit(this, text, kTypedLength);
     if (parentWidget())
         resize(std::max(200, parentWidget()->width() / 3), std::max(20, height()));
     m_editing = true;

@@ -1,5 +1,6 @@
 #include "sfcsymbolinputdlg.h"
 
+#include "inputwidgets.h"
 #include "userinteraction.h"
 
 #include <QCheckBox>
@@ -10,8 +11,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegExpValidator>
-
-#include <algorithm>
 
 namespace {
 
@@ -98,8 +97,7 @@ void SFCSymbolInputDlg::prepareFromCell(int row, int kind, int number, bool rese
     onSymbolChanged(m_symbol->currentText());
     m_reset->setChecked(reset);
     // A longer note from a file is shown whole, to be refused at OK rather than cut here.
-    m_note->setMaxLength(std::max(kNoteLength, int(note.size())));
-    m_note->setText(note);
+    tv::ui::setTextToEdit(m_note, note, kNoteLength);
     m_number->setFocus();
     m_number->selectAll();
 }
