@@ -4924,6 +4924,10 @@ you sure?</source>
         <translation>编号过大(&gt;%1)</translation>
     </message>
     <message>
+        <source>The number is too small(&lt;1)</source>
+        <translation>编号过小(&lt;1)</translation>
+    </message>
+    <message>
         <source>The note is too long(&gt;512)</source>
         <translation>注释过长(&gt;512)</translation>
     </message>

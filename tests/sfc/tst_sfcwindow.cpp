@@ -1969,6 +1969,90 @@ private slots:
         QCOMPARE(chart.cellAt(1, 0)->lines(), code);
     }
 
+    // A step whose note from its file is longer than the dialog takes: the dialog shows all
+    // of it and refuses it at OK, so the note is never cut without a word.
+    void longStepNoteKept()
+    {
+        FileSpec spec = smallChart("Block", 0, 0, {});
+        const QString note = QString(600, QLatin1Char('n')) + QStringLiteral("end");
+        spec.cells[0].note = note;
+        SFCWnd *sfc = openSfcProject("LongNote.tvp", {{"000:Block", fileBytes(spec)}});
+        QVERIFY(sfc);
+        QVERIFY(openBlock(sfc, "000:Block", "Block"));
+        SFCLeftTableView *view = sfc->currentView();
+        QCOMPARE(view->chart().cellAt(0, 0)->note(), note);
+        view->setFocus();
+        clickCell(view, 0, 0);
+        tvtest::ScriptedInteraction ui;
+        QString shown;
+        ui.answerDialog([&shown](QDialog *d) {
+            auto *dlg = qobject_cast<SFCSymbolInputDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->setResult(QDialog::Rejected); // as a modal run starts
+            shown = dlg->noteEdit()->text();
+            QTest::mouseClick(dlg->okButton(), Qt::LeftButton);
+            return dlg->result();
+        });
+        ui.answerButton(QMessageBox::Yes);
+        const QRect r = view->visualRect(view->model()->index(0, 0));
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(shown, note);
+        QCOMPARE(ui.messageTexts(), QStringList{"The note is too long(>512)"});
+        QCOMPARE(view->chart().cellAt(0, 0)->note(), note);
+    }
+
+    // A branch line of no columns from the symbol dialog is refused with a word; the
+    // chart keeps what it held.
+    void branchLineOfNoColumnsRefused_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::newRow("selection divergence") << "-- D";
+        QTest::newRow("parallel divergence") << "== D";
+        QTest::newRow("selection convergence") << "-- C";
+        QTest::newRow("parallel convergence") << "== C";
+    }
+    void branchLineOfNoColumnsRefused()
+    {
+        QFETCH(QString, symbol);
+        MainWindow &w = window();
+        SFCWnd *sfc = newSfcChart(QStringLiteral("NoColumns"));
+        QVERIFY(sfc);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        SFCLeftTableView *view = sfc->currentView();
+        const SfcChart &chart = view->chart();
+        QStringList before;
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 3; ++c)
+                before << QString::number(chart.kindAt(r, c));
+        view->setFocus();
+        clickCell(view, 4, 1);
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([symbol](QDialog *d) {
+            auto *dlg = qobject_cast<SFCSymbolInputDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->setResult(QDialog::Rejected); // as a modal run starts
+            dlg->symbolBox()->setCurrentText(symbol);
+            dlg->numberEdit()->selectAll();
+            QTest::keyClicks(dlg->numberEdit(), QStringLiteral("0"));
+            QTest::mouseClick(dlg->okButton(), Qt::LeftButton);
+            return dlg->result();
+        });
+        ui.answerButton(QMessageBox::Yes);
+        const QRect r = view->visualRect(view->model()->index(4, 1));
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(ui.messageTexts(), QStringList{"The number is too small(<1)"});
+        QStringList after;
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 3; ++c)
+                after << QString::number(chart.kindAt(r, c));
+        QCOMPARE(after, before);
+        QVERIFY(!view->undoStack()->canUndo());
+    }
+
     // A selection line drawn over a transition moves it to the row below; code compiled
     // into the moved transition stays with it when the line is undone and redone.
     void undoOfALineKeepsTheCodeOfTheTransitionItMoved()
