@@ -4924,6 +4924,10 @@ you sure?</source>
         <translation>编号过大(&gt;%1)</translation>
     </message>
     <message>
+        <source>The number is too small(&lt;1)</source>
+        <translation>编号过小(&lt;1)</translation>
+    </message>
+    <message>
         <source>The note is too long(&gt;512)</source>
         <translation>注释过长(&gt;512)</translation>
     </message>
@@ -10323,6 +10327,10 @@ Config</source>
 </context>
 <context>
     <name>EtherCatDlg</name>
+    <message>
+        <source>The network shown has changes that are not saved. The upload replaces it with the controller&apos;s network. Upload it?</source>
+        <translation>当前显示的网络有未保存的修改。上载将用控制器中的网络替换它。是否上载？</translation>
+    </message>
     <message>
         <source>%1 slaves of the saved configuration have no device description here and are not shown. Saving writes the network shown, without them, over the saved configuration. Save it?</source>
         <translation>已保存配置中有 %1 个从站在此没有设备描述，未显示。保存将用当前显示的网络（不含这些从站）覆盖已保存的配置。是否保存？</translation>

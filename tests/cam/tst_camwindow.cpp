@@ -486,6 +486,138 @@ private slots:
                  QString::number(2.123456, 'g', 17));
     }
 
+    // What the key point table offers but leaves as it was is no change of the project:
+    // after File > Save the Save entry stays disabled and the cam stays the same, while a
+    // real change in the same place still enables it.
+    void keyPointTableUnchangedLeavesTheProjectSaved_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("changes");
+        // The menu key opens the menu before any cell was made current.
+        QTest::newRow("Delete Row, no current row") << "delete unnamed" << false;
+        QTest::newRow("Delete Row of a middle point") << "delete middle" << true;
+        QTest::newRow("section chosen again") << "same section" << false;
+        QTest::newRow("another section") << "other section" << true;
+        QTest::newRow("given speed, the focus passing") << "speed passing" << false;
+        QTest::newRow("given speed retyped") << "speed typed" << true;
+    }
+    void keyPointTableUnchangedLeavesTheProjectSaved()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, changes);
+        MainWindow &w = m_shell->window();
+        camTableWnd *c = newTable();
+        QVERIFY(c);
+        electronicCamDiagram *d = c->diagram();
+        QTableWidget *t = c->tabs()->pointTable()->table();
+        tvtest::ScriptedInteraction ui;
+        const auto speedItem = [t] { return qobject_cast<WTableItem *>(t->cellWidget(1, 2)); };
+        if (step != QLatin1String("delete unnamed")) {
+            // A middle point, a Three Multi-Order section ending there, its speed given.
+            t->setCurrentCell(1, 0);
+            contextEntry(t->viewport(), t->visualItemRect(t->item(1, 0)).center(),
+                         QStringLiteral("Insert Row"), ui);
+            QCOMPARE(t->rowCount(), 3);
+            chooseInCell(t, 1, 4, QStringLiteral("Three Multi-Order"));
+            QVERIFY(speedItem());
+            QTest::mouseClick(speedItem()->checkBox(), Qt::LeftButton);
+            TV_TRY_VERIFY(speedItem()->valueEdit()->hasFocus());
+            speedItem()->valueEdit()->selectAll();
+            QTest::keyClicks(speedItem()->valueEdit(), QStringLiteral("2.5"));
+            QTest::keyClick(speedItem()->valueEdit(), Qt::Key_Return);
+            QVERIFY(d->model().nodes().at(1).speedGiven);
+        }
+        TV_TRIGGER(w.actionFile()->saveAction());
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        const QString before = exactState(d->model());
+        const int rows = t->rowCount();
+
+        if (step.startsWith(QLatin1String("delete"))) {
+            if (step == QLatin1String("delete unnamed")) {
+                QCOMPARE(t->currentRow(), -1);
+                t->setFocus();
+            } else {
+                t->setCurrentCell(1, 1);
+            }
+            // As the menu key sends it: at the current cell's place, the table's corner
+            // when there is none.
+            ui.answerMenu(QStringLiteral("Delete Row"));
+            const QPoint at = t->visualRect(t->currentIndex()).center();
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, at, t->mapToGlobal(at));
+            QApplication::sendEvent(t, &event);
+            QCOMPARE(ui.pendingAnswers(), 0);
+            QCOMPARE(ui.messageTexts(), QStringList());
+            QCOMPARE(t->rowCount(), changes ? rows - 1 : rows);
+        } else if (step.endsWith(QLatin1String("section"))) {
+            chooseInCell(t, 1, 4,
+                         changes ? QStringLiteral("Five Multi-Order")
+                                 : QStringLiteral("Three Multi-Order"));
+        } else {
+            WTableItem *speed = speedItem();
+            QVERIFY(speed);
+            QTest::mouseClick(speed->valueEdit(), Qt::LeftButton);
+            TV_TRY_VERIFY(speed->valueEdit()->hasFocus());
+            if (changes) {
+                speed->valueEdit()->selectAll();
+                QTest::keyClicks(speed->valueEdit(), QStringLiteral("4.25"));
+            }
+            t->setFocus();
+            TV_TRY_VERIFY(!speed->valueEdit()->hasFocus());
+        }
+        QCOMPARE(w.actionFile()->saveAction()->isEnabled(), changes);
+        if (changes)
+            QVERIFY(exactState(d->model()) != before);
+        else
+            QCOMPARE(exactState(d->model()), before);
+    }
+
+    // A language switch re-texts what the key point and tappet tables show of their
+    // rows, not only their headers: the sections and the tappet actions read in the new
+    // language, a section chosen then reaches the node, and the switch is no edit.
+    void camTablesFollowTheLanguage()
+    {
+        MainWindow &w = m_shell->window();
+        camTableWnd *c = newTable();
+        QVERIFY(c);
+        electronicCamDiagram *d = c->diagram();
+        QTableWidget *t = c->tabs()->pointTable()->table();
+        QTableWidget *tappets = c->tabs()->tappetTable()->table();
+        tvtest::ScriptedInteraction ui;
+        t->setCurrentCell(1, 0);
+        contextEntry(t->viewport(), t->visualItemRect(t->item(1, 0)).center(),
+                     QStringLiteral("Insert Row"), ui);
+        chooseInCell(t, 1, 4, QStringLiteral("Three Multi-Order"));
+        contextEntry(d->canvas(), QPoint(20, 20), QStringLiteral("Add Tappet"), ui);
+        press(d, d->canvasPoint(60, 0));
+        QCOMPARE(tappets->rowCount(), 1);
+        QTabBar *bar = c->tabs()->tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+        TV_TRY_VERIFY(tappets->isVisible());
+        chooseInCell(tappets, 0, 2, QStringLiteral("Set"));
+        chooseInCell(tappets, 0, 3, QStringLiteral("Negate"));
+        TV_TRIGGER(w.actionFile()->saveAction());
+        const QString before = exactState(d->model());
+        const auto shown = [t, tappets] {
+            return QStringList{t->item(1, 4)->text(), t->item(2, 4)->text(),
+                               tappets->item(0, 2)->text(), tappets->item(0, 3)->text()};
+        };
+        QCOMPARE(shown(), (QStringList{"Three Multi-Order", "Line", "Set", "Negate"}));
+
+        w.switchLanguage(1);
+        TV_TRY_COMPARE(t->horizontalHeaderItem(4)->text(), QStringLiteral("区间"));
+        QCOMPARE(shown(), (QStringList{"三次多项式", "直线", "置位", "取反"}));
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        QCOMPARE(exactState(d->model()), before);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+        TV_TRY_VERIFY(t->isVisible());
+        chooseInCell(t, 1, 4, QStringLiteral("五次多项式"));
+        QCOMPARE(d->model().nodes().at(1).curveType, int(cam::Polynomic5));
+
+        w.switchLanguage(0);
+        TV_TRY_COMPARE(t->horizontalHeaderItem(4)->text(), QStringLiteral("Section"));
+        QCOMPARE(shown(), (QStringList{"Five Multi-Order", "Line", "Set", "Negate"}));
+    }
+
     // Add Point, Add Line and Add Tappet by canvas clicks; drags of a middle node and of
     // the end node; "Negate" in the tappet table's Reverse column.
     void canvasEditsAndTappets()

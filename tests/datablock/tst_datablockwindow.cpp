@@ -476,6 +476,30 @@ private slots:
         QCOMPARE(menu(), english);
     }
 
+    // A language switch re-texts the Scale cells of a saved data block: no edit, so the
+    // project stays saved and the rows keep their scales.
+    void languageSwitchIsNoEdit()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        typeCell(d->table(), 0, 0, QStringLiteral("D100"));
+        chooseInCombo(d, 0, 2, QStringLiteral("Hexadecimal"));
+        typeCell(d->table(), 0, 3, QStringLiteral("1F"));
+        TV_TRIGGER(w.actionFile()->saveAction());
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        const QStringList before = tableState(d);
+        w.switchLanguage(1);
+        TV_TRY_COMPARE(d->cellText(0, 2), QStringLiteral("十六进制"));
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        w.switchLanguage(0);
+        TV_TRY_COMPARE(d->cellText(0, 2), QStringLiteral("Hexadecimal"));
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        QCOMPARE(tableState(d), before);
+    }
+
     // A damaged file is reported, shown as default rows and kept through a save.
     void refusedFileKept()
     {
@@ -506,6 +530,19 @@ private slots:
                                     "save after an edit, that the rows shown replace it.\n")),
                  qPrintable(ui.messageTexts().first()));
         QVERIFY(fresh->saveWnd(project::instance()->workDir()));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), damaged);
+        }
+        // The rows shown in another language are no edit either: the save asks nothing
+        // and keeps the file.
+        w.switchLanguage(1);
+        TV_TRY_COMPARE(fresh->cellText(0, 2), QStringLiteral("十进制"));
+        QVERIFY(fresh->saveWnd(project::instance()->workDir()));
+        w.switchLanguage(0);
+        TV_TRY_COMPARE(fresh->cellText(0, 2), QStringLiteral("Decimal"));
+        QCOMPARE(ui.shown().size(), 1);
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), damaged);
@@ -750,6 +787,108 @@ private slots:
         for (qint16 v : runs.first().values)
             sent << v;
         QCOMPARE(sent, words);
+    }
+
+    // A choice in one in-cell box, then a click on the other column's cell: the box that
+    // goes hands the focus back to the table, which keeps the clicked cell current, and
+    // the entry picked in the other box lands in that cell.
+    void choiceAfterTheOtherBoxLands_data()
+    {
+        QTest::addColumn<int>("firstColumn");
+        QTest::addColumn<QString>("firstText");
+        QTest::addColumn<int>("secondColumn");
+        QTest::addColumn<QString>("secondText");
+        QTest::newRow("type, then scale") << 1 << "DWORD" << 2 << "Hexadecimal";
+        QTest::newRow("scale, then type") << 2 << "Hexadecimal" << 1 << "DWORD";
+    }
+    void choiceAfterTheOtherBoxLands()
+    {
+        QFETCH(int, firstColumn);
+        QFETCH(QString, firstText);
+        QFETCH(int, secondColumn);
+        QFETCH(QString, secondText);
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        QTableWidget *t = d->table();
+        typeCell(t, 0, 0, QStringLiteral("D100"));
+        const auto clickCell = [t](int row, int column) {
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                              t->visualItemRect(t->item(row, column)).center());
+        };
+        const auto pick = [](QComboBox *combo, const QString &text) {
+            // The box takes the focus as a click on it gives it, and the keys pick.
+            QVERIFY(combo->isVisible());
+            combo->setFocus(Qt::MouseFocusReason);
+            TV_TRY_VERIFY(combo->hasFocus());
+            const int target = combo->findText(text);
+            while (combo->currentIndex() != target)
+                QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+        };
+        const auto boxOf = [d](int column) {
+            return column == 1 ? d->typeCombo() : d->scaleCombo();
+        };
+        clickCell(0, firstColumn);
+        pick(boxOf(firstColumn), firstText);
+        QCOMPARE(d->cellText(0, firstColumn), firstText);
+        clickCell(0, secondColumn);
+        QCOMPARE(t->currentColumn(), secondColumn);
+        QVERIFY(!boxOf(firstColumn)->isVisible());
+        pick(boxOf(secondColumn), secondText);
+        QCOMPARE(d->cellText(0, secondColumn), secondText);
+        QCOMPARE(d->cellText(0, firstColumn), firstText);
+        QCOMPARE(t->currentColumn(), secondColumn);
+    }
+
+    // A Type the register cannot take and the Type set back: the row goes to the
+    // controller with the value its Value cell shows, and a later Scale change checks
+    // that value, not one the refused Type emptied.
+    void valueShownIsTheValueSent_data()
+    {
+        QTest::addColumn<QString>("scale");
+        QTest::addColumn<QString>("finalScale");
+        QTest::addColumn<int>("word");
+        QTest::newRow("decimal") << "Decimal"
+                                 << "Decimal" << 10;
+        QTest::newRow("hexadecimal") << "Hexadecimal"
+                                     << "Hexadecimal" << 0x10;
+        QTest::newRow("hexadecimal, then decimal") << "Hexadecimal"
+                                                   << "Decimal" << 10;
+    }
+    void valueShownIsTheValueSent()
+    {
+        QFETCH(QString, scale);
+        QFETCH(QString, finalScale);
+        QFETCH(int, word);
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        QTableWidget *t = d->table();
+        typeCell(t, 0, 0, QStringLiteral("C199"));
+        if (scale != QLatin1String("Decimal"))
+            chooseInCombo(d, 0, 2, scale);
+        typeCell(t, 0, 3, QStringLiteral("10"));
+        // C199 as a double word would need C200: refused, then taken again as a word.
+        chooseInCombo(d, 0, 1, QStringLiteral("DWORD"));
+        QVERIFY(isGray(d, 0, 1));
+        chooseInCombo(d, 0, 1, QStringLiteral("WORD"));
+        QVERIFY(!isGray(d, 0, 1));
+        QVERIFY(d->rows().at(0)->valid);
+        if (finalScale != scale)
+            chooseInCombo(d, 0, 2, finalScale);
+        QCOMPARE(rowText(d, 0), QStringLiteral("C199|WORD|%1|10|").arg(finalScale));
+        QVERIFY(!isGray(d, 0, 3));
+        QList<DataBlockRecord> runs;
+        bool guarded = false;
+        d->buildDownloadData(runs, guarded);
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs.first().device, QStringLiteral("C"));
+        QCOMPARE(runs.first().first, 199);
+        QCOMPARE(runs.first().values, QList<qint16>{qint16(word)});
     }
 
     // Soft Component Input from the context menu fills rows; Batch settings value sets a

@@ -706,9 +706,29 @@ private slots:
                         [this] { m_ui->answerButton(QMessageBox::Yes); });
             QCOMPARE(dlg->masterNode()->childCount(), 2);
             ecatConfigUid.clear();
+            QVERIFY(ecatModified);
+            const QStringList changed = nodeTexts(dlg->masterNode());
+            const QStringList changedRecords = recordTexts();
+            const QByteArray savedBefore = bytesOf(savedFile());
+
+            // Those changes are not saved: the upload asks first, and No keeps them.
+            const QString replaceQuestion("The network shown has changes that are not saved. "
+                                          "The upload replaces it with the controller's "
+                                          "network. Upload it?");
+            m_ui->clear();
+            m_ui->answerButton(QMessageBox::No);
+            QTest::mouseClick(dlg->upButton(), Qt::LeftButton);
+            QCOMPARE(m_ui->messageTexts(), QStringList{replaceQuestion});
+            QCOMPARE(nodeTexts(dlg->masterNode()), changed);
+            QCOMPARE(recordTexts(), changedRecords);
+            QVERIFY(ecatModified);
+            QCOMPARE(bytesOf(savedFile()), savedBefore);
+            QVERIFY(linktest::linkIdle());
 
             m_ui->clear();
+            m_ui->answerButton(QMessageBox::Yes);
             QTest::mouseClick(dlg->upButton(), Qt::LeftButton);
+            QCOMPARE(m_ui->messageTexts().value(0), replaceQuestion);
             QVERIFY(m_ui->messageTexts().contains("Upload complete ."));
             QCOMPARE(nodeTexts(dlg->masterNode()), built);
             QCOMPARE(recordTexts(), records);

@@ -467,6 +467,27 @@ private slots:
         area->viewport()->grab().save(QStringLiteral("fb-inplace.png"));
     }
 
+    // A box note longer than the note line takes (read with the program) is shown whole,
+    // and Return on it unchanged keeps every character: no edit, no undo step.
+    void longAnnotationKept()
+    {
+        fbContentFrame *f = openFrame();
+        QVERIFY(f);
+        fbCodeArea *area = f->item(0)->codeArea();
+        instructionBaseClass *box = const_cast<instructionBaseClass *>(elementAt(area, 0, 1));
+        QVERIFY(box);
+        const QString note = QStringLiteral("fills the tank to the brim");
+        box->setComment(note);
+        tvtest::ScriptedInteraction ui;
+        press(area, 0, 1, 0);
+        TV_TRY_VERIFY(area->noteEditor()->isVisible());
+        QCOMPARE(area->noteEditor()->text(), note);
+        QTest::keyClick(area->noteEditor(), Qt::Key_Return);
+        QVERIFY(!area->noteEditor()->isVisible());
+        QCOMPARE(elementAt(area, 0, 1)->comment(), note);
+        QCOMPARE(f->undoStack()->count(), 0);
+    }
+
     // Tooltips: the instruction with one indented line per operand on the element, the
     // operand's address (and symbol) on a valid operand, the operand's type line on an
     // invalid one, nothing on the line below the last row.

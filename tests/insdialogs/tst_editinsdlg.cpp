@@ -130,6 +130,15 @@ private slots:
             << -1 << 1 << "SET SM0" << typeOf("SET") << QStringList{"SM0"} << "";
         QTest::newRow("OUT S in a ladder")
             << -1 << 0 << "OUT S10" << typeOf("OUT") << QStringList{"S10"} << "";
+        // A line typed in lower case meets the same SFC rules.
+        QTest::newRow("set s in a step") << -1 << 1 << "set s3" << -1 << QStringList() << step;
+        QTest::newRow("s only, set kind, in a step")
+            << 4 << 1 << "s3" << -1 << QStringList() << step;
+        QTest::newRow("out s in a step") << -1 << 1 << "out s10" << -1 << QStringList() << step;
+        QTest::newRow("tran in a ladder")
+            << -1 << 0 << "tran" << -1 << QStringList() << "It's an unusable instruction.";
+        QTest::newRow("tran in a step") << -1 << 1 << "tran" << -1 << QStringList() << step;
+        QTest::newRow("mov in a transition") << -1 << 2 << "mov d0 d1" << -1 << QStringList() << tr;
 
         // Each refusal of the line check, with the operand it names.
         const auto refused = [](const char *name, const char *line, const char *message) {
@@ -211,9 +220,9 @@ private slots:
         QTest::newRow("TRAN in a ladder") << 0 << "TRAN"
                                           << ""
                                           << "It's an unusable instruction.";
-        QTest::newRow("tran in a ladder passes") << 0 << "tran"
-                                                 << "tran"
-                                                 << "";
+        QTest::newRow("tran in a ladder") << 0 << "tran"
+                                          << ""
+                                          << "It's an unusable instruction.";
         QTest::newRow("tran in a step") << 1 << "tran"
                                         << "" << step;
         QTest::newRow("TRAN in a transition") << 2 << "TRAN"

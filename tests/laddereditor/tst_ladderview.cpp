@@ -1,5 +1,7 @@
 #include "editorfixture.h"
+#include "editnotesdlg.h"
 #include "testregistry.h"
+#include "testtiming.h"
 
 #include <QUndoStack>
 
@@ -199,6 +201,44 @@ private slots:
         e.view->addLeftVLine();
         QCOMPARE(e.view->undoStack()->count(), steps);
         QCOMPARE(e.cursor(), qMakePair(3, 2));
+    }
+
+    // A network note longer than the in-place editor takes is shown whole: leaving it
+    // without a change keeps every character, and an edit changes only what was typed.
+    void longNetworkNoteKeptByItsEditor()
+    {
+        Editor e;
+        QVERIFY(e.exposed);
+        const QString note = QString(600, QLatin1Char('n')) + QStringLiteral("end");
+        e.view->setNetworkNote(3, note);
+        QCOMPARE(e.grid().rowAt(3)->note(), note);
+        const int steps = e.view->undoStack()->count();
+        const auto openEditor = [&e] {
+            // A double click as a user makes it: its first press, then the double click.
+            e.view->setFocus();
+            e.click(3, 2);
+            QTest::mouseDClick(e.view->viewport(), Qt::LeftButton, {}, e.centre(3, 2));
+            auto *editor = e.view->findChild<editNotesDlg *>();
+            return editor && editor->isVisible() ? editor : nullptr;
+        };
+        editNotesDlg *editor = openEditor();
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), note);
+        e.click(6, 5);
+        TV_TRY_VERIFY(!editor->isVisible());
+        QCOMPARE(e.grid().rowAt(3)->note(), note);
+        QCOMPARE(e.grid().rowAt(0)->note(), QString());
+        QCOMPARE(e.view->undoStack()->count(), steps);
+
+        // An edit of it is one of all its characters; typing does not make it longer.
+        editor = openEditor();
+        QVERIFY(editor);
+        editor->end(false);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, QStringLiteral("D+"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        TV_TRY_COMPARE(e.grid().rowAt(3)->note(), note.left(note.size() - 1) + QStringLiteral("D"));
+        QCOMPARE(e.view->undoStack()->count(), steps + 1);
     }
 
     void networkRangeByColumnZero()

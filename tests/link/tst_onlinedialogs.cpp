@@ -31,6 +31,7 @@ using linktest::FastTimings;
 using linktest::PlcScope;
 using tvemu::Controller;
 using tvemu::ControllerConfig;
+using tvemu::Fault;
 
 namespace {
 
@@ -246,6 +247,18 @@ private slots:
         QCOMPARE(clock.mid(3), QVector<quint16>({31, 12, 31, 3}));
         QVERIFY(clock.at(2) == 23 || clock.at(2) == 0);
         QCOMPARE(m_failures, QList<int>());
+
+        // A controller that refuses the new clock: the user is told, and the clock that
+        // was stopped for the preset runs again.
+        m_controller.addFault(Fault(Fault::Nak, "E10801A0E", 4));
+        seam.clear();
+        dlg.form()->calendarWidget->setSelectedDate(QDate(2032, 1, 2));
+        QTest::mouseClick(dlg.form()->m_executeButton, Qt::LeftButton);
+        TV_TRY_COMPARE(seam.messageTexts(), QStringList{"Clock setting failed"});
+        TV_TRY_VERIFY(!link->isRunning());
+        QVERIFY(!m_controller.forcedRelays().contains(8015));
+        QCOMPARE(m_controller.clockWords().mid(3), QVector<quint16>({31, 12, 31, 3}));
+        QVERIFY(dlg.form()->m_executeButton->isEnabled());
     }
 
     void storageCleanUp()

@@ -9,6 +9,8 @@
 #include "controller.h"
 #include "ladderhost.h"
 #include "faultdiagnosisdlg.h"
+#include "globalstate.h"
+#include "traceoscilloscope.h"
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "scriptedinteraction.h"
@@ -29,6 +31,8 @@
 #include <QTest>
 
 using menustest::Online;
+
+Q_DECLARE_METATYPE(Online)
 
 class TestDebugDialogs : public QObject
 {
@@ -143,6 +147,36 @@ private slots:
         TV_TRY_VERIFY(diagnosis->errorTable()->item(0, 1));
         QCOMPARE(diagnosis->errorTable()->item(0, 1)->text(), QString("6101"));
         diagnosis->close();
+    }
+
+    // Ending the online monitor closes the windows that follow it: monitoring closes
+    // the live fault diagnosis and the register trace, monitoring write the diagnosis.
+    void monitorWindowsCloseWithTheMonitor_data()
+    {
+        QTest::addColumn<Online>("mode");
+        QTest::addColumn<bool>("traceStays");
+        QTest::newRow("monitoring") << Online::Monitoring << false;
+        QTest::newRow("monitoring write") << Online::MonitoringWrite << true;
+    }
+    void monitorWindowsCloseWithTheMonitor()
+    {
+        QFETCH(Online, mode);
+        QFETCH(bool, traceStays);
+        MainWindow &w = m_shell->window();
+        ActionDebug *d = w.actionDebug();
+        QVERIFY(m_shell->enter(mode));
+        TV_TRIGGER(d->faultDiagnosisAction);
+        TV_TRIGGER(d->trajectoryAction);
+        auto *diagnosis = w.findChild<faultDiagnosisDlg *>();
+        QVERIFY(diagnosis && diagnosis->isVisible() && diagnosis->isMonitorMode());
+        QVERIFY(d->traceWindow() && d->traceWindow()->isVisible());
+
+        TV_TRIGGER(mode == Online::Monitoring ? d->monitoringAction : d->monitoringWriteAction);
+        QVERIFY(!isMonitoringOrSimulating());
+        QVERIFY(!diagnosis->isVisible());
+        QVERIFY(!diagnosis->isRunning());
+        QCOMPARE(d->traceWindow()->isVisible(), traceStays);
+        d->traceWindow()->close();
     }
 
     // The MDI area's register write dialog is the real one, and the ladder editor

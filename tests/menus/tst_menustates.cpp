@@ -5,8 +5,11 @@
 #include "actiondebug.h"
 #include "actionedit.h"
 #include "actiongroups.h"
+#include "actionfile.h"
 #include "actionladdertool.h"
 #include "actionplc.h"
+#include "communication.h"
+#include "globalstate.h"
 #include "mainwindow.h"
 #include "menuedit.h"
 #include "menuladder.h"
@@ -27,6 +30,8 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
 
@@ -255,23 +260,49 @@ private slots:
         }
     }
 
-    // A password-locked project starts without Read Program and Login/Modify.
+    // A password-locked project has no Read Program and Login/Modify: not after another
+    // window was activated, nor after monitoring; clearing the password brings them.
     void passwordLockedProject()
     {
         menustest::OnlineShell s;
         const QString path = s.shell().home().path("projects/Locked.tvp");
         QVERIFY(shelltest::makeProject(path, QStringLiteral("secret")));
         MainWindow &w = s.window();
+        ActionPLC *plc = w.actionPlc();
         tvtest::ScriptedInteraction ui;
         ui.answerText(path);
         ui.answerText(QString(), false); // the password question is cancelled
         TV_TRIGGER(w.actionFile()->openAction());
         QVERIFY(project::instance() && project::instance()->isPasswordLocked());
-        QVERIFY(!w.actionPlc()->readAction->isEnabled());
-        QVERIFY(w.actionPlc()->writeAction->isEnabled());
-        QVERIFY(!w.actionPlc()->passwordLoginAction->isEnabled());
-        emit w.middleWin()->sigMiddleWndChange(WND_SYMBOL, 0, QStringLiteral("Symbol"));
-        QVERIFY(w.actionPlc()->readAction->isEnabled());
+        QVERIFY(!plc->readAction->isEnabled());
+        QVERIFY(plc->writeAction->isEnabled());
+        QVERIFY(!plc->passwordLoginAction->isEnabled());
+        s.activate(WND_SYMBOL, 0);
+        QVERIFY(!plc->readAction->isEnabled());
+        QVERIFY(plc->writeAction->isEnabled());
+        communication::instance()->setLinkType(4); // the emulator, as openProject sets it
+        s.activate(WND_PROGRAM, 0);
+        QVERIFY(s.enter(Online::Monitoring));
+        TV_TRIGGER(w.actionDebug()->monitoringAction);
+        QVERIFY(!isMonitoringOrSimulating());
+        QVERIFY(plc->writeAction->isEnabled() && plc->compileAction->isEnabled());
+        QVERIFY(!plc->readAction->isEnabled());
+        QVERIFY(!plc->passwordLoginAction->isEnabled());
+
+        // File > Clear Project Password with the password typed, Confirm pressed.
+        ui.answerDialog([](QDialog *d) {
+            d->findChild<QLineEdit *>()->setText("secret");
+            for (QPushButton *b : d->findChildren<QPushButton *>())
+                if (b->text() == "Confirm")
+                    b->click();
+            return d->result();
+        });
+        ui.answerButton(QMessageBox::Ok); // "Password cleared successfully."
+        TV_TRIGGER(w.actionFile()->clearPasswordAction());
+        QCOMPARE(ui.shown().last().text, QString("Password cleared successfully."));
+        QVERIFY(!project::instance()->isPasswordLocked());
+        QVERIFY(plc->readAction->isEnabled());
+        QVERIFY(plc->passwordLoginAction->isEnabled());
     }
 
     // Project close takes the project's menus and toolbars back.

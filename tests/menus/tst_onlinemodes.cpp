@@ -23,6 +23,7 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "toolbars.h"
+#include "useraction.h"
 #include "vl408/vl408types.h"
 #include "workspacefixture.h"
 
@@ -395,6 +396,21 @@ private slots:
             w.actionEdit()->copyActionSlot();
             QVERIFY(copy.isEmpty());
         }
+        // Leaving the mode opens editing again: the Edit menu and its commands.
+        ActionDebug *d = w.actionDebug();
+        QAction *modeAction = mode == Online::Monitoring        ? d->monitoringAction
+                              : mode == Online::MonitoringWrite ? d->monitoringWriteAction
+                              : mode == Online::Simulating      ? d->simulatingAction
+                                                                : nullptr;
+        if (modeAction)
+            TV_TRIGGER(modeAction);
+        QVERIFY(!isOnlineOrSimulating());
+        QVERIFY(w.menuEdit()->menu()->isEnabled());
+        QVERIFY(w.editToolBar()->isEnabled());
+        QVERIFY(w.ladderToolBar()->isEnabled());
+        QSignalSpy copy(w.actionEdit(), &ActionEdit::copyData);
+        TV_TRIGGER(w.actionEdit()->copyAction);
+        QCOMPARE(copy.count(), 1);
     }
 
     void changeValueNeedsOnline()

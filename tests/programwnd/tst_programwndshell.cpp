@@ -11,6 +11,7 @@
 #include "gotodlg.h"
 #include "insdialogs.h"
 #include "ladderdata.h"
+#include "ladderhost.h"
 #include "mainwindow.h"
 #include "outputdock.h"
 #include "middlewin.h"
@@ -155,6 +156,54 @@ private slots:
                (shown.last().isEmpty() || shown.last() == QLatin1String("//Network Note")))
             shown.removeLast();
         QCOMPARE(shown, typed);
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::No);
+        TV_TRIGGER(w.actionFile()->closeAction());
+    }
+
+    // View > Element Note switches the notes of the ladder off and on: the painters ask
+    // the host at every paint, and Edit > Edit Component Annotation follows at once.
+    void elementNoteSwitchesNotesAndTheirCommand()
+    {
+        MainWindow &w = m_shell->window();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        w.middleWin()->showWindow(WND_PROGRAM, QStringLiteral("MAIN"), 0);
+        QVERIFY(tvtest::triggerAsUser(w.actionView()->instructionListAction()));
+        TV_TRY_COMPARE(p->getCodeMode(), 1);
+        programTextEdit *e = p->getTextEdit();
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        for (const QString &line : {"LD X0", "OUT Y0"}) {
+            QTest::keyClicks(e, line);
+            QTest::keyClick(e, Qt::Key_Return);
+        }
+        QVERIFY(tvtest::triggerAsUser(w.actionView()->ladderAction()));
+        TV_TRY_COMPARE(p->getCodeMode(), 0);
+        programTableView *view = p->getTableView();
+        ladderData *grid = view->getNetworkData();
+        // A click on the contact X0.
+        const QModelIndex contact =
+            view->model()->index(view->viewRowOfDataRow(grid->headerRowOf(1) + 1), 1);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(contact).center());
+        QAction *annotate = w.actionEdit()->editComponentAnnotationAction;
+        QAction *note = w.actionView()->elementNoteAction();
+        QVERIFY(note->isChecked());
+        QVERIFY(ladderEditorHost::current().showNotesOnLadder());
+        QVERIFY(annotate->isEnabled());
+
+        TV_TRIGGER(note);
+        QVERIFY(!note->isChecked());
+        QVERIFY(!ladderEditorHost::current().showNotesOnLadder());
+        QVERIFY(!annotate->isEnabled());
+        TV_TRIGGER(note);
+        QVERIFY(ladderEditorHost::current().showNotesOnLadder());
+        QVERIFY(annotate->isEnabled());
+
         tvtest::ScriptedInteraction ui;
         ui.answerButton(QMessageBox::No);
         TV_TRIGGER(w.actionFile()->closeAction());

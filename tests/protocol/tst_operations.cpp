@@ -454,6 +454,37 @@ private slots:
         QCOMPARE(c.clockWords().at(2), quint16(0x0C));
     }
 
+    // A clock set that fails once the clock was stopped for the preset releases the stop
+    // before it ends as failed: the controller's clock is never left standing.
+    void failedClockSetReleasesThePreset_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<int>("count");
+        QTest::newRow("clock write refused") << int(Fault::Nak) << QByteArray("E10801A0E") << 4;
+        QTest::newRow("clock write damaged")
+            << int(Fault::BadChecksum) << QByteArray("E10801A0E") << 1;
+        QTest::newRow("release refused") << int(Fault::Nak) << QByteArray("E80F60") << 4;
+        QTest::newRow("preset answer damaged")
+            << int(Fault::BadChecksum) << QByteArray("E70F60") << 1;
+    }
+    void failedClockSetReleasesThePreset()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, frame);
+        QFETCH(int, count);
+        Controller c;
+        c.addFault(Fault(Fault::Kind(kind), frame, count));
+        setPLCClock op;
+        op.initArray("CLOCK:2d-1e-9-d-c-18-7");
+        const Exchange ex = run(op, c);
+        QCOMPARE(ex.result, int(READ_ERROR));
+        QVERIFY(!ex.lines.contains("OVER"));
+        QVERIFY(!c.forcedRelays().contains(8015));
+        QCOMPARE(bodies(ex).last(), QString("E80F60"));
+        QCOMPARE(op.step(), 0);
+    }
+
     void storageClearing_data()
     {
         QTest::addColumn<QString>("request");

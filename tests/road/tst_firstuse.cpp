@@ -8,6 +8,7 @@
 #include "actiongroups.h"
 #include "actionplc.h"
 #include "mainwindow.h"
+#include "mdiwindowbase.h"
 #include "middlewin.h"
 #include "monitordock.h"
 #include "outputdock.h"
@@ -19,6 +20,7 @@
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
 #include "readprojectdlg.h"
+#include "rightbuttonmenu.h"
 #include "keeppicture.h"
 #include "roadshell.h"
 #include "scriptedinteraction.h"
@@ -38,6 +40,7 @@
 #include <QComboBox>
 #include <QDataStream>
 #include <QDir>
+#include <QMenu>
 #include <QMessageBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -650,6 +653,98 @@ private slots:
                                    .arg(QStringLiteral("Unsafe.tvp"))),
                  qPrintable(said));
         QVERIFY(!project::instance() || project::instance()->path() != path);
+    }
+
+    // The motion-control symbol table of an RZ50 project follows a language switch in
+    // the tree and the MDI area like the other fixed names, and neither it nor the
+    // global table, kept in the language it was made in, counts as a table of the user's:
+    // the motion constants still answer, the user's one table may not be removed, and
+    // the project reopens with the tables it had.
+    void fixedSymbolTablesFollowTheLanguage()
+    {
+        const int made = 0;
+        const int switched = 1;
+        const auto motionName = [](int language) {
+            return language == 1 ? QString::fromUtf8("运动控制符号表")
+                                 : QStringLiteral("MotContSymbol");
+        };
+        MainWindow &w = window();
+        QVERIFY(m_road->newProject(QStringLiteral("Motion"), QStringLiteral("RZ50")));
+        ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+        const auto tables = [tree] {
+            QStringList texts;
+            for (const QStandardItem *item : tree->getModel()->symbolTableItems())
+                texts << item->text();
+            return texts;
+        };
+        const auto userTables = [tree] {
+            QStringList names;
+            tree->getSymbolTableNames(names);
+            return names;
+        };
+        const QStringList before = tables();
+        QCOMPARE(before.last(), motionName(made));
+        const QStringList userBefore = userTables();
+        QVERIFY(!userBefore.contains(motionName(made)));
+        MiddleWin *area = w.middleWin();
+        const auto symbolWindows = [area] {
+            int n = 0;
+            for (MdiWindowBase *wnd : area->getWndList())
+                n += wnd->getWndType() == WND_SYMBOL;
+            return n;
+        };
+        const int windows = symbolWindows();
+        const auto bufferModes = [area] {
+            QStringList symbols, values;
+            area->updateMotContSymbols(QStringLiteral("BufferMode"), symbols, values);
+            return symbols.size();
+        };
+        // Rename and Remove are greyed on the two fixed tables, offered on the user's.
+        const auto offered = [tree](const QString &table) {
+            const QList<QStandardItem *> found =
+                tree->getModel()->findItems(table, Qt::MatchExactly | Qt::MatchRecursive);
+            if (found.isEmpty())
+                return QStringLiteral("<no %1>").arg(table);
+            std::unique_ptr<QMenu> menu(
+                tree->rightMenu()->buildMenu(found.first()->index(), nullptr));
+            QStringList entries;
+            for (QAction *a : menu->actions())
+                if (a->isEnabled())
+                    entries << a->text();
+            return entries.join('|');
+        };
+        const auto fixedMenus = [&](int language) {
+            return QStringList{offered(QStringLiteral("GlobalSymbol")),
+                               offered(motionName(language)),
+                               offered(QStringLiteral("SymbolTable_1"))};
+        };
+        const QStringList menus = fixedMenus(made);
+        QCOMPARE(menus.at(0), menus.at(1));
+        QVERIFY2(!menus.at(0).contains(QStringLiteral("Rename")), qPrintable(menus.at(0)));
+        QVERIFY2(menus.at(2).contains(QStringLiteral("Rename")), qPrintable(menus.at(2)));
+        QCOMPARE(bufferModes(), 6);
+        QVERIFY(!area->hasSeveralUserSymbolTables());
+
+        QVERIFY(roadtest::chooseLanguage(w, switched));
+        QCOMPARE(fixedMenus(switched).at(0), fixedMenus(switched).at(1));
+        QCOMPARE(fixedMenus(switched).at(0).count('|'), menus.at(0).count('|'));
+        QCOMPARE(tables().last(), motionName(switched));
+        QCOMPARE(userTables(), userBefore);
+        QCOMPARE(bufferModes(), 6);
+        QVERIFY(!area->hasSeveralUserSymbolTables());
+        QVERIFY(clickTreeItem(w, motionName(switched)));
+        TV_TRY_VERIFY(area->currentSubWindow() &&
+                      area->currentSubWindow()->windowTitle() == motionName(switched));
+        QCOMPARE(symbolWindows(), windows);
+        QCOMPARE(saveAs(projects() + QStringLiteral("/Motion2")), QStringList());
+        QVERIFY(roadtest::chooseLanguage(w, made));
+        QCOMPARE(tables(), before);
+        const QString path = project::instance()->path();
+        QVERIFY(closeProject().isEmpty());
+        QVERIFY(m_road->shell().openThroughFileMenu(path));
+        QCOMPARE(tables(), before);
+        QCOMPARE(userTables(), userBefore);
+        QVERIFY(roadtest::chooseLanguage(w, 0));
     }
 
     // A project whose MAIN was saved in the instruction-list view opens and closes

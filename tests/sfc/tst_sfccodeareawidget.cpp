@@ -358,6 +358,31 @@ private slots:
         QCOMPARE(area().cellAt(0, c)->element()->comment(), QStringLiteral("feed"));
     }
 
+    // A box note longer than the note line takes (read with the code) is shown whole, and
+    // leaving the line unchanged keeps every character: no edit, no grey frame.
+    void longBoxNoteKept()
+    {
+        show(1, {"LD X0", "MOV K1 D0"});
+        int c = 1;
+        while (c < 32 && !(area().cellAt(0, c)->element() &&
+                           area().cellAt(0, c)->element()->typeCode() == 308))
+            ++c;
+        QVERIFY(c < 31);
+        instructionBaseClass *box = area().cellAt(0, c)->element();
+        const QString note = QStringLiteral("feed pump of the second line");
+        QVERIFY(note.size() > 20);
+        box->setComment(note);
+        const int steps = area().undoStack()->count();
+        click(0, c, 5);
+        QLineEdit *line = area().noteEditor();
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), note);
+        QTest::keyClick(line, Qt::Key_Return);
+        QVERIFY(!line->isVisible());
+        QCOMPARE(box->comment(), note);
+        QCOMPARE(area().undoStack()->count(), steps);
+    }
+
     // While monitoring a click on an element loads the register-write dialog without
     // showing it and opens no editor; a double click while simulating shows it.
     void monitoringClicks()

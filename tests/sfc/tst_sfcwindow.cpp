@@ -1668,6 +1668,64 @@ private slots:
         QVERIFY(!sfc->currentView()->monitorRunning());
     }
 
+    // While simulating, the chart's insertion commands stay closed however the chart is
+    // reached: a block opened from the tree, a click into the chart. Leaving the
+    // simulation opens them again.
+    void chartToolsClosedWhileSimulating()
+    {
+        MainWindow &w = window();
+        FileSpec start;
+        start.header = QStringLiteral("Start");
+        start.number = 0;
+        start.mode = 2;
+        start.lines = QStringList{"LD X0", "SET S0"};
+        FileSpec chart;
+        chart.header = QStringLiteral("Block");
+        chart.number = 1;
+        chart.cells = {{0, 0, 1, 0, false, QString(), {"OUT Y0"}},
+                       {1, 0, 3, 0, false, {}, {"LD X1", "TRAN"}},
+                       {2, 0, 16, 1},
+                       {3, 0, 1, 20, false, QString(), {"OUT Y1"}},
+                       {4, 0, 3, 1, false, {}, {"LD X2", "TRAN"}},
+                       {5, 0, 16, 1},
+                       {6, 0, 2, 0}};
+        SFCWnd *sfc = openSfcProject(
+            "Closed.tvp", {{"000:Start", fileBytes(start)}, {"001:Block", fileBytes(chart)}});
+        QVERIFY(sfc);
+        SFCLeftTableView *view = openBlock(sfc, "001:Block", "Block");
+        QVERIFY(view);
+        QAction *step = w.actionSfc()->action(actionSFCTool::Step);
+        clickCell(view, 6, 0);
+        QVERIFY(step->isEnabled());
+
+        ActionDebug *debug = w.actionDebug();
+        TV_TRIGGER(debug->simulatingAction);
+        QVERIFY2(debug->simulatingAction->isChecked(),
+                 qPrintable(w.outputDock()->messages().join('\n')));
+        const auto kinds = [view] {
+            QList<int> out;
+            for (int r = 0; r < view->chart().rowCount(); ++r)
+                for (int c = 0; c < 4; ++c)
+                    out << view->chart().kindAt(r, c);
+            return out;
+        };
+        const QList<int> before = kinds();
+        QVERIFY(!step->isEnabled());
+        QVERIFY(clickTreeEntry("001:Block"));
+        QCoreApplication::processEvents();
+        QVERIFY(!step->isEnabled());
+        QVERIFY(!w.actionSfc()->action(actionSFCTool::Delete)->isEnabled());
+        clickCell(view, 6, 0);
+        QVERIFY(!step->isEnabled());
+        QTest::keyClick(view, Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(kinds(), before);
+
+        TV_TRIGGER(debug->simulatingAction);
+        QVERIFY(!isSimulating());
+        clickCell(view, 6, 0);
+        QVERIFY(step->isEnabled());
+    }
+
     // An operand renamed across the programs (as a symbol renamed in the table does)
     // reaches the steps of every block, shown or not, and the step ladder shown follows;
     // the uses asked for are those of every block.
@@ -1909,6 +1967,90 @@ private slots:
         TV_TRIGGER(w.actionEdit()->redoAction);
         QCOMPARE(chart.cellAt(1, 0)->number(), 5);
         QCOMPARE(chart.cellAt(1, 0)->lines(), code);
+    }
+
+    // A step whose note from its file is longer than the dialog takes: the dialog shows all
+    // of it and refuses it at OK, so the note is never cut without a word.
+    void longStepNoteKept()
+    {
+        FileSpec spec = smallChart("Block", 0, 0, {});
+        const QString note = QString(600, QLatin1Char('n')) + QStringLiteral("end");
+        spec.cells[0].note = note;
+        SFCWnd *sfc = openSfcProject("LongNote.tvp", {{"000:Block", fileBytes(spec)}});
+        QVERIFY(sfc);
+        QVERIFY(openBlock(sfc, "000:Block", "Block"));
+        SFCLeftTableView *view = sfc->currentView();
+        QCOMPARE(view->chart().cellAt(0, 0)->note(), note);
+        view->setFocus();
+        clickCell(view, 0, 0);
+        tvtest::ScriptedInteraction ui;
+        QString shown;
+        ui.answerDialog([&shown](QDialog *d) {
+            auto *dlg = qobject_cast<SFCSymbolInputDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->setResult(QDialog::Rejected); // as a modal run starts
+            shown = dlg->noteEdit()->text();
+            QTest::mouseClick(dlg->okButton(), Qt::LeftButton);
+            return dlg->result();
+        });
+        ui.answerButton(QMessageBox::Yes);
+        const QRect r = view->visualRect(view->model()->index(0, 0));
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(shown, note);
+        QCOMPARE(ui.messageTexts(), QStringList{"The note is too long(>512)"});
+        QCOMPARE(view->chart().cellAt(0, 0)->note(), note);
+    }
+
+    // A branch line of no columns from the symbol dialog is refused with a word; the
+    // chart keeps what it held.
+    void branchLineOfNoColumnsRefused_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::newRow("selection divergence") << "-- D";
+        QTest::newRow("parallel divergence") << "== D";
+        QTest::newRow("selection convergence") << "-- C";
+        QTest::newRow("parallel convergence") << "== C";
+    }
+    void branchLineOfNoColumnsRefused()
+    {
+        QFETCH(QString, symbol);
+        MainWindow &w = window();
+        SFCWnd *sfc = newSfcChart(QStringLiteral("NoColumns"));
+        QVERIFY(sfc);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        SFCLeftTableView *view = sfc->currentView();
+        const SfcChart &chart = view->chart();
+        QStringList before;
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 3; ++c)
+                before << QString::number(chart.kindAt(r, c));
+        view->setFocus();
+        clickCell(view, 4, 1);
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([symbol](QDialog *d) {
+            auto *dlg = qobject_cast<SFCSymbolInputDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->setResult(QDialog::Rejected); // as a modal run starts
+            dlg->symbolBox()->setCurrentText(symbol);
+            dlg->numberEdit()->selectAll();
+            QTest::keyClicks(dlg->numberEdit(), QStringLiteral("0"));
+            QTest::mouseClick(dlg->okButton(), Qt::LeftButton);
+            return dlg->result();
+        });
+        ui.answerButton(QMessageBox::Yes);
+        const QRect r = view->visualRect(view->model()->index(4, 1));
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(ui.messageTexts(), QStringList{"The number is too small(<1)"});
+        QStringList after;
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 3; ++c)
+                after << QString::number(chart.kindAt(r, c));
+        QCOMPARE(after, before);
+        QVERIFY(!view->undoStack()->canUndo());
     }
 
     // A selection line drawn over a transition moves it to the row below; code compiled

@@ -43,6 +43,20 @@ QStringList visibleMenus(MainWindow &w)
     return out;
 }
 
+// What a menu shows of an action's text: "&&" is one "&", a single "&" marks the
+// mnemonic and is not shown.
+QString shownText(const QString &text)
+{
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            out += text.at(i);
+        else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&'))
+            out += text.at(++i);
+    }
+    return out;
+}
+
 } // namespace
 
 class TestFileMenu : public QObject
@@ -371,6 +385,22 @@ private slots:
         QVERIFY(!w.menuFile()->recentMenu()->isEnabled());
     }
 
+    // The recent entry of a project whose path holds "&" shows that path and opens it.
+    void recentPathKeepsEveryCharacter()
+    {
+        MainWindow &w = m_shell->window();
+        ActionFile *f = w.actionFile();
+        const QString path = m_shell->home().path("projects/R&D && more/Plant.tvp");
+        QVERIFY(shelltest::makeProject(path));
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        TV_TRIGGER(f->closeAction());
+        QVERIFY(!project::instance());
+        QCOMPARE(shownText(f->recentAction(0)->text()), path);
+        TV_TRIGGER(f->recentAction(0));
+        QVERIFY(project::instance());
+        QCOMPARE(project::instance()->path(), path);
+    }
+
     void openFailureLeavesNoProject()
     {
         MainWindow &w = m_shell->window();
@@ -489,6 +519,61 @@ private slots:
         QVERIFY(w.isProjectShown());
     }
 
+    // Setting or clearing the project password saves the project; when that save
+    // fails the change lives in the open project only: Save stays offered, closing asks,
+    // and no success is claimed.
+    void passwordChangeNotSaved_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("clear");
+        QTest::newRow("set") << QString() << false;
+        QTest::newRow("clear") << QString("k3y") << true;
+    }
+    void passwordChangeNotSaved()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, clear);
+        MainWindow &w = m_shell->window();
+        const QString path = m_shell->home().path("projects/Guard.tvp");
+        QVERIFY(shelltest::makeProject(path, password));
+        const auto typePassword = [](QDialog *d) {
+            for (QLineEdit *edit : d->findChildren<QLineEdit *>())
+                edit->setText("k3y");
+            for (QPushButton *b : d->findChildren<QPushButton *>())
+                if (b->text() == "Confirm")
+                    b->click();
+            return d->result();
+        };
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerText(path);
+            if (!password.isEmpty())
+                ui.answerDialog(typePassword);
+            TV_TRIGGER(w.actionFile()->openAction());
+        }
+        QVERIFY(project::instance());
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        // The save cannot write: the project's folder does not exist.
+        project::instance()->setPath(m_shell->home().path("missing-folder/sub/Guard.tvp"));
+
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog(typePassword);
+        ui.answerButton(QMessageBox::Ok); // the failed save is reported
+        TV_TRIGGER(clear ? w.actionFile()->clearPasswordAction()
+                         : w.actionFile()->setPasswordAction());
+        QCOMPARE(ui.shown().size(), 2);
+        QCOMPARE(ui.shown().at(1).kind, tv::UserInteraction::MessageKind::Warning);
+        QVERIFY(ui.shown().at(1).text.startsWith("The project "));
+        QCOMPARE(project::instance()->password().isEmpty(), clear);
+        QVERIFY(w.actionFile()->saveAction()->isEnabled());
+
+        ui.answerButton(QMessageBox::Cancel);
+        TV_TRIGGER(w.actionFile()->closeAction());
+        QCOMPARE(ui.shown().size(), 3);
+        QCOMPARE(ui.shown().at(2).title, QString("Close Project"));
+        QVERIFY(project::instance());
+    }
+
     // A project without a file asks for one on Save and takes the new path over:
     // title, recent list, a fresh autosave countdown.
     void saveWithoutFolderAsks()
@@ -509,6 +594,40 @@ private slots:
         QVERIFY(QFile::exists(chosen));
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
         QVERIFY(w.autoSaveTimer() && !w.autoSaveTimer()->isActive());
+    }
+
+    // A file chosen on Save that cannot be written does not become the project's path:
+    // the title and the recent list stay, and the next Save asks again.
+    void saveWithoutFolderFailing()
+    {
+        MainWindow &w = m_shell->window();
+        openFixture();
+        project::instance()->setPath(QString());
+        w.setProjectModified();
+        const QString title = w.windowTitle();
+        const QStringList recent = theApp::lastSessionSettings()->recentFiles();
+        const QString chosen = m_shell->home().path("missing-folder/sub/Chosen.tvp");
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(chosen);
+        ui.answerButton(QMessageBox::Ok); // the failure is reported
+        TV_TRIGGER(w.actionFile()->saveAction());
+        QCOMPARE(ui.shown().size(), 2);
+        QCOMPARE(ui.shown().at(1).kind, tv::UserInteraction::MessageKind::Warning);
+        QVERIFY(!QFile::exists(chosen));
+        QCOMPARE(project::instance()->path(), QString());
+        QCOMPARE(w.windowTitle(), title);
+        QCOMPARE(theApp::lastSessionSettings()->recentFiles(), recent);
+        QVERIFY(w.actionFile()->saveAction()->isEnabled());
+
+        const QString second = m_shell->home().path("projects/Second.tvp");
+        ui.answerText(second);
+        TV_TRIGGER(w.actionFile()->saveAction());
+        QCOMPARE(ui.shown().size(), 3);
+        QCOMPARE(ui.shown().at(2).call, QString("save"));
+        QVERIFY(QFile::exists(second));
+        QCOMPARE(project::instance()->path(), second);
+        QVERIFY(w.windowTitle().endsWith("--" + second));
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
     }
 
     // Blocked programs stay blocked in the saved index although no program window

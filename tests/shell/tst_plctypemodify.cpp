@@ -4,6 +4,8 @@
 
 #include "actiondebug.h"
 #include "actionfile.h"
+#include "axisconfigdlg.h"
+#include "axisrecord.h"
 #include "mainwindow.h"
 #include "menufile.h"
 #include "plctypemodifydlg.h"
@@ -178,6 +180,22 @@ private slots:
         QCOMPARE(change("RZ50", "60TD"), ok);
         QCOMPARE(project::instance()->pointCount(), QString("60TD"));
         QCOMPARE(axes().size(), 6);
+        // Axes 5 and 6 take axis 4's settings but limit relays of their own.
+        const axisConfigDlg *dlg = m_shell->window().axisConfigDialog();
+        QVERIFY(dlg);
+        const QList<AxisRecord> records = dlg->axes();
+        QCOMPARE(records.size(), 6);
+        QStringList limits;
+        for (const AxisRecord &r : records)
+            limits << axisdevice::formatDeviceRef(r.forwardLimitDevice) + "/" +
+                          axisdevice::formatDeviceRef(r.reverseLimitDevice);
+        QCOMPARE(limits, QStringList({"SM104/SM105", "SM204/SM205", "SM304/SM305", "SM404/SM405",
+                                      "SM504/SM505", "SM604/SM605"}));
+        for (int k : {4, 5}) {
+            QCOMPARE(records.at(k).axisNumber, k + 1);
+            QCOMPARE(records.at(k).maxSpeed, records.at(3).maxSpeed);
+            QCOMPARE(records.at(k).pulsesPerRevolution, records.at(3).pulsesPerRevolution);
+        }
     }
 
     // What the dialog offers on an RZ50 project, and the points that follow the model.

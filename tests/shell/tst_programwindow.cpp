@@ -10,6 +10,8 @@
 #include "actiongroups.h"
 #include "actionladdertool.h"
 #include "insdialogs.h"
+#include "findresultdlg.h"
+#include "findinsdlg.h"
 #include "insmodule.h"
 #include "instructionbaseclass.h"
 #include "ladderdata.h"
@@ -17,8 +19,12 @@
 #include "middlewin.h"
 #include "optionsetdlg.h"
 #include "programtableview.h"
+#include "programtableviewmodel.h"
 #include "programwnd.h"
 #include "project.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
+#include "projecttreedock.h"
 #include "scriptedinteraction.h"
 #include "temphome.h"
 #include "testregistry.h"
@@ -41,6 +47,8 @@
 #include <QHeaderView>
 #include <QSpinBox>
 #include <QShortcutEvent>
+#include <QTableWidget>
+#include <QStandardItem>
 #include <QTest>
 #include <QUndoStack>
 
@@ -591,6 +599,226 @@ private slots:
         }
         QVERIFY(!edit->redoAction->isEnabled());
         QCOMPARE(ladderState(grid), states.back());
+    }
+
+    // Insert Row next to a collapsed network, from the Edit menu: the network the cursor
+    // comes to is shown, and Undo gives back the program as it was, collapsed networks
+    // and all; Redo gives the same program as the insertion did.
+    void insertRowByCollapsedNetworkUndoesExactly_data()
+    {
+        QTest::addColumn<QList<int>>("collapsed");
+        QTest::addColumn<int>("network");
+        QTest::newRow("on the collapsed network's header") << QList<int>{3} << 3;
+        QTest::newRow("below a collapsed network") << QList<int>{2} << 3;
+        QTest::newRow("both collapsed") << QList<int>{2, 3} << 3;
+    }
+    void insertRowByCollapsedNetworkUndoesExactly()
+    {
+        QFETCH(QList<int>, collapsed);
+        QFETCH(int, network);
+        MainWindow &w = m_shell->window();
+        w.resize(1280, 900);
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
+        programTableView *view = p->getTableView();
+        ladderData &grid = *view->getNetworkData();
+        const auto centre = [view](int row, int column) {
+            const QModelIndex index =
+                view->tableModel()->index(view->viewRowOfDataRow(row), column);
+            return view->visualRect(index).center();
+        };
+        for (int n : collapsed) {
+            const int header = grid.headerRowOf(n);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre(header, 1));
+            QVERIFY(grid.rowAt(header)->isCollapsed());
+        }
+        const int header = grid.headerRowOf(network);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre(header, 5));
+        QCOMPARE(view->currentDataRow(), header);
+        const QStringList before = ladderState(grid);
+
+        ActionEdit *edit = w.actionEdit();
+        TV_TRIGGER(edit->insertRowAction);
+        const QStringList inserted = ladderState(grid);
+        QCOMPARE(inserted.size(), before.size() + 2);
+        // The new line lands at the end of the network above, where the cursor goes.
+        const int at = view->currentDataRow();
+        QCOMPARE(at, header);
+        QVERIFY2(grid.rowAt(at)->isVisible() && view->viewRowOfDataRow(at) >= 0,
+                 qPrintable(inserted.join('\n')));
+        const int above = grid.rowAt(at)->networkNumber();
+        QVERIFY(!grid.rowAt(grid.headerRowOf(above))->isCollapsed());
+
+        TV_TRIGGER(edit->undoAction);
+        QVERIFY2(ladderState(grid) == before, qPrintable(firstChange(ladderState(grid), before)));
+        for (int n : collapsed) {
+            const int h = grid.headerRowOf(n);
+            QVERIFY(view->viewRowOfDataRow(h + 1) < 0);
+        }
+        TV_TRIGGER(edit->redoAction);
+        QVERIFY2(ladderState(grid) == inserted,
+                 qPrintable(firstChange(ladderState(grid), inserted)));
+        TV_TRIGGER(edit->undoAction);
+        QVERIFY2(ladderState(grid) == before, qPrintable(firstChange(ladderState(grid), before)));
+    }
+
+    // A copy of a blocked program, made with Copy and Paste in the tree, is as blocked as
+    // its source: it does not show what the source withholds.
+    void copyOfBlockedProgramStaysBlocked()
+    {
+        const QString path = m_shell->home().path("projects/Blocked.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("1"),
+                                       {QStringLiteral("MAIN"), QStringLiteral("SBR_1")}));
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+        const auto rightClick = [tree](const QString &text, const QString &entry) {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu(entry);
+            const QList<QStandardItem *> found =
+                tree->getModel()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+            if (found.isEmpty())
+                return false;
+            tree->scrollTo(found.first()->index());
+            emit tree->customContextMenuRequested(
+                tree->visualRect(found.first()->index()).center());
+            return ui.pendingAnswers() == 0;
+        };
+        QVERIFY(rightClick(QStringLiteral("SBR_1"), QStringLiteral("Copy")));
+        QVERIFY(rightClick(QStringLiteral("SBR_1"), QStringLiteral("Paste")));
+        QStringList programs;
+        tree->getProgramNames(programs);
+        QCOMPARE(programs.size(), 3);
+        const QString copy = programs.last();
+        MdiWindowBase *made = w.middleWin()->findWnd(WND_PROGRAM, copy);
+        QVERIFY(made);
+        QCOMPARE(w.middleWin()->getWndLockState(WND_PROGRAM, copy), 1);
+
+        tvtest::ScriptedInteraction ui;
+        const QList<QStandardItem *> item =
+            tree->getModel()->findItems(copy, Qt::MatchExactly | Qt::MatchRecursive);
+        QVERIFY(!item.isEmpty());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualRect(item.first()->index()).center());
+        QCOMPARE(ui.messageTexts(), QStringList{QStringLiteral("This program is blocked")});
+        QVERIFY(!made->isVisible());
+    }
+
+    // A collapsed network deleted or cut from the Edit menu comes back collapsed on Undo,
+    // as it was, and Redo removes it again.
+    void deletedCollapsedNetworkComesBackCollapsed_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("delete network") << "delete network";
+        QTest::newRow("delete selected networks") << "delete";
+        QTest::newRow("cut selected networks") << "cut";
+    }
+    void deletedCollapsedNetworkComesBackCollapsed()
+    {
+        QFETCH(QString, how);
+        MainWindow &w = m_shell->window();
+        w.resize(1280, 900);
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
+        programTableView *view = p->getTableView();
+        ladderData &grid = *view->getNetworkData();
+        const auto centre = [view](int row, int column) {
+            return view->visualRect(view->tableModel()->index(view->viewRowOfDataRow(row), column))
+                .center();
+        };
+        const auto click = [&](int row, int column, Qt::KeyboardModifiers mods = {}) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, mods, centre(row, column));
+        };
+        for (int n : {3, 4}) {
+            click(grid.headerRowOf(n), 1);
+            QVERIFY(grid.rowAt(grid.headerRowOf(n))->isCollapsed());
+        }
+        const QStringList before = ladderState(grid);
+        ActionEdit *edit = w.actionEdit();
+        if (how == "delete network") {
+            click(grid.headerRowOf(3), 5);
+            TV_TRIGGER(edit->delNetworkAction);
+        } else {
+            click(grid.headerRowOf(3), 0);
+            click(grid.headerRowOf(4), 0, Qt::ShiftModifier);
+            TV_TRIGGER(how == "cut" ? edit->cutAction : edit->deleteAction);
+        }
+        const QStringList removed = ladderState(grid);
+        QVERIFY(removed.size() < before.size());
+        TV_TRIGGER(edit->undoAction);
+        QVERIFY2(ladderState(grid) == before, qPrintable(firstChange(ladderState(grid), before)));
+        QCOMPARE(view->viewRowOfDataRow(grid.headerRowOf(3) + 1), -1);
+        TV_TRIGGER(edit->redoAction);
+        QVERIFY2(ladderState(grid) == removed, qPrintable(firstChange(ladderState(grid), removed)));
+    }
+
+    // A hit inside a collapsed network, by Find or by a Find All result: the network is
+    // expanded and the cursor stands on the hit where the user sees it, not on a hidden
+    // row that the next key would edit unseen.
+    void findHitInCollapsedNetworkIsShown_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::newRow("find") << false;
+        QTest::newRow("find all, result chosen") << true;
+    }
+    void findHitInCollapsedNetworkIsShown()
+    {
+        QFETCH(bool, all);
+        MainWindow &w = m_shell->window();
+        w.resize(1280, 900);
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
+        programTableView *view = p->getTableView();
+        ladderData &grid = *view->getNetworkData();
+        const int header = grid.headerRowOf(3);
+        insModule *ins = insModule::instance();
+        grid.setElementAt(header + 1, 2,
+                          ins->createElement(ins->definitionByName(QStringLiteral("LD")), {"X3"}));
+        view->refreshRows();
+        const auto centre = [view](int row, int column) {
+            return view->visualRect(view->tableModel()->index(view->viewRowOfDataRow(row), column))
+                .center();
+        };
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre(header, 1));
+        QVERIFY(grid.rowAt(header)->isCollapsed());
+        QCOMPARE(view->viewRowOfDataRow(header + 1), -1);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre(1, 1));
+        QCOMPARE(view->currentDataRow(), 1);
+
+        tvtest::ScriptedInteraction ui;
+        TV_TRIGGER(w.actionEdit()->findAction);
+        auto *find = qobject_cast<findInsDlg *>(w.middleWin()->findDialog());
+        QVERIFY(find && find->isVisible());
+        find->setFindPlace(1);
+        find->setFindDirection(2);
+        find->setFindType(1);
+        find->setFindText(QStringLiteral("X3"));
+        if (all) {
+            QTest::mouseClick(find->findAllButton(), Qt::LeftButton);
+            QTableWidget *results = find->resultDialog()->table();
+            QCOMPARE(results->rowCount(), 1);
+            emit results->cellDoubleClicked(0, 0);
+        } else {
+            QTest::mouseClick(find->findButton(), Qt::LeftButton);
+        }
+        QCOMPARE(ui.messageTexts(), QStringList());
+        find->hide();
+        QCOMPARE(view->currentDataRow(), header + 1);
+        QCOMPARE(view->currentDataColumn(), 2);
+        QVERIFY(!grid.rowAt(header)->isCollapsed());
+        QVERIFY(view->viewRowOfDataRow(header + 1) >= 0);
+        QCOMPARE(view->currentIndex(),
+                 view->tableModel()->index(view->viewRowOfDataRow(header + 1), 2));
     }
 
     // A project's other programs get their windows hidden, kept for the MDI area: no

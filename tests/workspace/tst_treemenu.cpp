@@ -4,6 +4,7 @@
 #include "workspacefixture.h"
 #include "../shell/shellfixture.h"
 
+#include "actionfile.h"
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "projecttreedock.h"
@@ -1004,6 +1005,38 @@ private slots:
         choose({"Axis config"}, "Restore Defaults");
         QCOMPARE(restored.count(), 1);
         QCOMPARE(axisTexts().size(), 4);
+    }
+
+    // "Paste" on an axis with nothing copied pastes nothing, so the project stays saved;
+    // after "Copy" the same entry pastes the copied axis and the project is changed.
+    void axisPasteMarksOnlyWhatItPastes()
+    {
+        ProjectSpec spec;
+        spec.model = "RZ52";
+        QVERIFY(open(spec));
+        QAction *save = window().actionFile()->saveAction();
+        QVERIFY(!save->isEnabled());
+        axisConfigDlg *axes = window().axisConfigDialog();
+        QVERIFY(axes);
+        const QList<AxisRecord> before = axes->axes();
+        QCOMPARE(before.size(), 4);
+
+        choose({"Axis config", "Node:Axis_3(Real axis)"}, "Paste");
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QVERIFY(axes->axes() == before);
+        QVERIFY(!save->isEnabled());
+
+        // A copied axis differs from the target, so that the paste shows.
+        AxisRecord source = before.at(0);
+        source.maxSpeed = 321;
+        axes->setAxisRecords({source, before.at(1), before.at(2), before.at(3)});
+        choose({"Axis config", "Node:Axis_1(Real axis)"}, "Copy");
+        QVERIFY(!save->isEnabled());
+        choose({"Axis config", "Node:Axis_3(Real axis)"}, "Paste");
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(axes->axes().at(2).maxSpeed, 321);
+        QCOMPARE(axes->axes().at(2).axisNumber, 3);
+        QVERIFY(save->isEnabled());
     }
 
     // "Remove" on a middle imaginary axis takes that axis out of the tree and of the

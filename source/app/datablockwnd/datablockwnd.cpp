@@ -386,6 +386,7 @@ void dataBlockTableWnd::tableCellChanged(int row, int column)
             rec->valid = true;
             setBackground(row, 1, true);
             const QString value = cellText(row, 3);
+            rec->value = value;
             if (db::checkValue(value, cellText(row, 1), codeOf(cellText(row, 2)))) {
                 setBackground(row, 3, true);
             } else if (value.isEmpty()) {
@@ -418,8 +419,10 @@ void dataBlockTableWnd::tableCellChanged(int row, int column)
             rec->name = prefix;
             rec->number = number;
             rec->valid = true;
+            // A refused type emptied the record's value; the row sends what it shows.
+            rec->value = cellText(row, 3);
             setBackground(row, 1, true);
-            setBackground(row, 3, db::checkValue(cellText(row, 3), text, codeOf(cellText(row, 2))));
+            setBackground(row, 3, db::checkValue(rec->value, text, codeOf(cellText(row, 2))));
         }
         break;
     }
@@ -447,12 +450,21 @@ void dataBlockTableWnd::tableCellChanged(int row, int column)
 
 // ---- the in-cell combo boxes
 
+void dataBlockTableWnd::hideCombo(QComboBox *combo)
+{
+    if (!combo || combo->isHidden())
+        return;
+    // A box that goes with the focus would hand it on to the table as a Tab does, and
+    // the table would move its current cell on past the one just chosen.
+    if (combo->hasFocus())
+        m_table->setFocus(Qt::OtherFocusReason);
+    combo->hide();
+}
+
 void dataBlockTableWnd::hideCombos()
 {
-    if (m_typeCombo)
-        m_typeCombo->hide();
-    if (m_scaleCombo)
-        m_scaleCombo->hide();
+    hideCombo(m_typeCombo);
+    hideCombo(m_scaleCombo);
 }
 
 void dataBlockTableWnd::tableCurrentCellChanged(int row, int column, int, int)
@@ -468,7 +480,7 @@ void dataBlockTableWnd::tableCurrentCellChanged(int row, int column, int, int)
     }
     for (QComboBox *c : {m_typeCombo, m_scaleCombo})
         if (c != shown)
-            c->hide();
+            hideCombo(c);
     if (shown) {
         {
             const QSignalBlocker block(shown);
@@ -1017,9 +1029,27 @@ void dataBlockTableWnd::retranslate()
         {tr("Reg Name"), tr("Type"), tr("Scale"), tr("Value"), tr("Notes")});
     m_scaleCombo->setItemText(0, tr("Decimal"));
     m_scaleCombo->setItemText(1, tr("Hexadecimal"));
-    for (int r = 0; r < m_table->rowCount(); ++r)
-        if (QTableWidgetItem *item = m_table->item(r, 2))
-            setCellText(r, 2, scaleText(item->data(Qt::UserRole).toInt()));
+    // Over a refused file, what was shown counts from here in the new words: an edit
+    // made before is taken first.
+    QList<QStringList> rows;
+    if (m_kept.keeps()) {
+        allRowTexts(rows);
+        m_kept.compareContent(tv::textRowsFingerprint(rows));
+    }
+    {
+        // The same scale in the other language's words: no edit of the row, whose record
+        // keeps its scale code.
+        const QSignalBlocker quiet(m_table);
+        for (int r = 0; r < m_table->rowCount(); ++r)
+            if (QTableWidgetItem *item = m_table->item(r, 2))
+                setCellText(r, 2, scaleText(item->data(Qt::UserRole).toInt()));
+    }
+    m_table->viewport()->update();
+    if (m_kept.keeps()) {
+        rows.clear();
+        allRowTexts(rows);
+        m_kept.setShownContent(tv::textRowsFingerprint(rows));
+    }
     const QList<QAction *> actions = m_contextMenu->actions();
     const QStringList texts{tr("Soft Component Input"), tr("Batch settings value"),
                             tr("Insert Row"), tr("Delete Row")};

@@ -1,4 +1,5 @@
 #include "middlewin.h"
+#include "symboltablenames.h"
 
 #include "mdiwindowbase.h"
 #include "moduleslot.h"
@@ -461,8 +462,12 @@ void MiddleWin::onCopyProgram(QString sourTitle, QString newTitle)
         if (!k->has(WndCodeModes))
             continue;
         if (MdiWindowBase *source = findWnd(k->kind(), sourTitle)) {
-            if (MdiWindowBase *copy = makeWnd(k->kind(), newTitle, 0, source))
+            if (MdiWindowBase *copy = makeWnd(k->kind(), newTitle, 0, source)) {
+                // A copy withholds what its source withholds.
+                if (ProgramWndOps *ops = programOps(copy))
+                    ops->setLockState(k->lockState(source));
                 registerWnd(copy);
+            }
             return;
         }
     }
@@ -558,8 +563,7 @@ void MiddleWin::removeMiddleContent(QString strName, int type)
         for (MdiWindowBase *other : qAsConst(m_wndList)) {
             if (other == w || other->getWndType() != w->getWndType())
                 continue;
-            const QString title = other->windowTitle();
-            if (title != tr("GlobalSymbol") && title != tr("MotContSymbol")) {
+            if (tv::isUserSymbolTableName(other->windowTitle())) {
                 m_firstSymbolWnd = other;
                 break;
             }
@@ -680,6 +684,9 @@ void MiddleWin::retranslate()
             if (MdiWindowBase *w = findWnd(k->kind(), QString()))
                 w->setWndName(title);
     }
+    // The motion-control table is known by its name in the current language.
+    if (m_motContSymbolWnd)
+        m_motContSymbolWnd->setWndName(tv::motionSymbolTableName());
     const auto list = subWindowList();
     for (QMdiSubWindow *s : list)
         setupTabMenu(s);

@@ -2,6 +2,7 @@
 // function-block data, and the find dialog's options. Each is a short walk over the
 // registry; a missing window answers empty, false or 0.
 #include "middlewin.h"
+#include "symboltablenames.h"
 
 #include "mdiwindowbase.h"
 
@@ -34,13 +35,10 @@ MdiWindowBase *namedWnd(const QList<MdiWindowBase *> &list, int kind, const QStr
 QList<MdiWindowBase *> MiddleWin::userSymbolWnds() const
 {
     QList<MdiWindowBase *> list;
-    const QString global = tr("GlobalSymbol");
-    const QString motion = tr("MotContSymbol");
     for (MdiWindowBase *w : m_wndList) {
         if (!tv::wndkinds::has(w, WndSymbolTable))
             continue;
-        const QString title = w->windowTitle();
-        if (title != global && title != motion)
+        if (tv::isUserSymbolTableName(w->windowTitle()))
             list << w;
     }
     return list;
@@ -136,9 +134,8 @@ bool MiddleWin::isSymbolName(const QString &name) const
 void MiddleWin::updateMotContSymbols(const QString &parameter, QStringList &symbols,
                                      QStringList &values) const
 {
-    const QString motion = tr("MotContSymbol");
     for (MdiWindowBase *w : m_wndList) {
-        if (tv::wndkinds::has(w, WndSymbolTable) && w->windowTitle() == motion) {
+        if (tv::wndkinds::has(w, WndSymbolTable) && tv::isMotionSymbolTableName(w->windowTitle())) {
             if (SymbolWndOps *ops = symbolOps(w))
                 ops->motionOptions(parameter, symbols, values);
             return;

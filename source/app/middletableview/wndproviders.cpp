@@ -1,6 +1,7 @@
 // The providers of the workspace's window kinds, and the area's lookups of the kinds
 // that have a single window.
 #include "wndkindprovider.h"
+#include "symboltablenames.h"
 
 #include "mdiwindowbase.h"
 #include "middlewin.h"
@@ -107,7 +108,7 @@ public:
     // The global and the motion-control tables stay as they are.
     bool mayRenameOrRemove(const QString &name) const override
     {
-        return name != treeTr("GlobalSymbol") && name != treeTr("MotContSymbol");
+        return tv::isUserSymbolTableName(name);
     }
 };
 
@@ -499,7 +500,7 @@ public:
 
     QString windowName(const QString &entry) const override
     {
-        return entry == kMotionEntry ? MiddleWin::tr("MotContSymbol") : entry;
+        return entry == kMotionEntry ? tv::motionSymbolTableName() : entry;
     }
 
     void opened(MiddleWin &area, MdiWindowBase *w, const QString &entry) const override

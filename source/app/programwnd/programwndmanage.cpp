@@ -177,6 +177,12 @@ void programWndManage::setCodeMode(CODE_MODE mode)
     emit codeModeShown(w->getWndType(), shown, w->getWndName());
 }
 
+void programWndManage::noteDisplayChanged()
+{
+    if (programTableView *view = ladderOf(active()))
+        view->updateAnnotationAction();
+}
+
 // ---- Edit commands
 
 void programWndManage::onActionEditDelSlot()

@@ -1,4 +1,5 @@
 #include "symbolwnd.h"
+#include "symboltablenames.h"
 
 #include "symboltableview.h"
 #include "symbolundocommands.h"
@@ -29,7 +30,7 @@ symbolWnd::~symbolWnd()
 void symbolWnd::initWnd()
 {
     const QString title = getWndName();
-    if (title == MiddleWin::tr("MotContSymbol")) {
+    if (tv::isMotionSymbolTableName(title)) {
         m_enumTable = new symbolTableEnum(title, this);
         setWidget(m_enumTable);
         return;

@@ -5,6 +5,7 @@
 #include "codeareapainter.h"
 #include "editmenuhooks.h"
 #include "globalstate.h"
+#include "inputwidgets.h"
 #include "insdialogs.h"
 #include "insmodule.h"
 #include "instructionbaseclass.h"
@@ -41,6 +42,8 @@ const QString kGreyFrame = QStringLiteral(
     "QTextEdit#CodeFrame{background-color:rgb(220,220,220);border-left: 2px solid black;"
     "border-right: none;border-top: none;border-bottom: none}");
 const int kRowHeight = CodeAreaModel::kRowHeight;
+// The longest element note typed in the note line.
+constexpr int kTypedNoteLength = 20;
 
 EditMenuHooks *g_defaultEditMenu = nullptr;
 
@@ -77,7 +80,7 @@ SFCRightTableWidgetRZ50::SFCRightTableWidgetRZ50(QWidget *parent)
     m_noteEdit = new QLineEdit(viewport());
     m_noteEdit->setStyleSheet(
         QStringLiteral("QLineEdit{border: 1px solid green; color: darkgreen}"));
-    m_noteEdit->setMaxLength(20);
+    m_noteEdit->setMaxLength(kTypedNoteLength);
     m_noteEdit->hide();
     m_noteEdit->installEventFilter(this);
     connect(m_noteEdit, &QLineEdit::editingFinished, this, &SFCRightTableWidgetRZ50::noteEditDown);
@@ -989,7 +992,8 @@ void SFCRightTableWidgetRZ50::mousePressEvent(QMouseEvent *event)
             openOperandEditor(x, operand, editorX, editorY, false);
         } else if (note) {
             m_noteEdit->move(editorX, editorY);
-            m_noteEdit->setText(x->comment());
+            // A longer note read with the code is edited whole, not cut as the line opens.
+            tv::ui::setTextToEdit(m_noteEdit, x->comment(), kTypedNoteLength);
             m_noteEdit->setFocus(Qt::OtherFocusReason);
             m_noteEdit->show();
             m_noteEdit->selectAll();

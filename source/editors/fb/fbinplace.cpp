@@ -10,6 +10,7 @@
 #include "fblistitem.h"
 #include "fbparamatertable.h"
 #include "globalstate.h"
+#include "inputwidgets.h"
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
 #include "ladderhost.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr int kRowHeight = fbCodeArea::kRowHeight;
 constexpr int kLineHeight = fbCodeArea::kLineHeight;
 constexpr int kBaseHeight = fbCodeArea::kBaseHeight;
+// The longest element note typed in the note line.
+constexpr int kTypedNoteLength = 20;
 
 bool isPdo(int typeCode)
 {
@@ -129,7 +132,7 @@ void fbCodeArea::setUpEditors()
     m_noteEditor->setFixedSize(m_cellWidth, kLineHeight);
     m_noteEditor->setStyleSheet(
         QStringLiteral("QLineEdit{border: 1px solid green; color: darkgreen}"));
-    m_noteEditor->setMaxLength(20);
+    m_noteEditor->setMaxLength(kTypedNoteLength);
     m_noteEditor->hide();
     m_noteEditor->installEventFilter(this);
     connect(m_noteEditor, &QLineEdit::editingFinished, this, &fbCodeArea::noteEditDown);
@@ -292,7 +295,8 @@ void fbCodeArea::openNoteEditor(instructionBaseClass *element, int x, int y)
     m_editedElement = nullptr;
     m_noteEditor->setFixedWidth(m_cellWidth);
     m_noteEditor->move(x, y);
-    m_noteEditor->setText(element->comment());
+    // A longer note read with the code is edited whole, not cut as the line opens.
+    tv::ui::setTextToEdit(m_noteEditor, element->comment(), kTypedNoteLength);
     m_noteElement = element;
     m_noteEditor->show();
     m_noteEditor->setFocus(Qt::OtherFocusReason);

@@ -22,6 +22,21 @@ void ladderCommandBase::reveal(int row)
         data()->showNetworkOf(row);
 }
 
+bool ladderCommandBase::isCollapsed(int number) const
+{
+    const ladderRow *header = data()->rowAt(data()->headerRowOf(number));
+    return header && header->kind() == ladderRow::Header && header->isCollapsed();
+}
+
+void ladderCommandBase::collapse(int number)
+{
+    ladderRow *header = data()->rowAt(data()->headerRowOf(number));
+    if (!header || header->kind() != ladderRow::Header)
+        return;
+    header->setCollapsed(true);
+    data()->setNetworkVisible(number, false);
+}
+
 int ladderCommandBase::partnerRow(int row, bool up) const
 {
     const ladderData *d = data();
@@ -420,6 +435,21 @@ void AddRowCommand::redo()
 {
     m_view->networkChanged(m_row);
     ladderData *d = data();
+    // The network of a header the cursor is on, and the one the new line lands in, are
+    // shown: the cursor goes to the new line.
+    m_expanded.clear();
+    int above = m_row - 1;
+    while (above >= 0 && d->rowAt(above) && d->rowAt(above)->kind() != ladderRow::Header)
+        --above;
+    for (const int header : {m_row, above}) {
+        ladderRow *r = d->rowAt(header);
+        if (!r || r->kind() != ladderRow::Header || !r->isCollapsed() ||
+            m_expanded.contains(r->networkNumber()))
+            continue;
+        m_expanded << r->networkNumber();
+        r->setCollapsed(false);
+        d->setNetworkVisible(r->networkNumber(), true);
+    }
     d->insertLineAt(m_row);
     for (int col = 1; col < ladderRow::kColumns; ++col) {
         const ladderCell *moved = d->cellAt(m_row + 2, col);
@@ -436,7 +466,10 @@ void AddRowCommand::redo()
 void AddRowCommand::undo()
 {
     m_view->networkChanged(m_row);
-    data()->deleteLineAt(m_row);
+    ladderData *d = data();
+    d->deleteLineAt(m_row);
+    for (const int number : qAsConst(m_expanded))
+        collapse(number);
     repaint(m_row, m_column);
 }
 
@@ -642,6 +675,7 @@ void DelNetWorkCommand::redo()
     m_cells.clear();
     if (records.isEmpty())
         return;
+    m_collapsed = isCollapsed(m_number);
     m_note = records.first().note;
     m_rowCount = records.first().rowCount;
     m_headerRow = records.first().headerRow;
@@ -665,6 +699,8 @@ void DelNetWorkCommand::undo()
         if (rec.typeCode >= 0)
             placeElement(rec.row + offset, rec.column, rec.typeCode, rec.operands);
     }
+    if (m_collapsed)
+        collapse(m_number);
     m_view->refreshRows();
     if (header + 1 >= d->rowCount() - 1)
         m_view->scrollToEnd();
@@ -705,6 +741,10 @@ void DelSomeNetWorkCommand::redo()
     m_view->programChanged();
     m_snapshot.clear();
     data()->snapshotNetworks(m_first, m_last, m_snapshot);
+    m_collapsed.clear();
+    for (int k = 0; k < m_snapshot.size(); ++k)
+        if (isCollapsed(m_first + k))
+            m_collapsed << m_first + k;
     const int row = data()->deleteNetworks(m_first, m_last);
     repaint(std::max(0, row), 1);
 }
@@ -719,6 +759,8 @@ void DelSomeNetWorkCommand::undo()
     };
     for (int k = 0; k < m_snapshot.size(); ++k)
         header = insertRecord(d, m_first + k, m_snapshot.at(k), place);
+    for (const int number : qAsConst(m_collapsed))
+        collapse(number);
     m_view->refreshRows();
     if (header + 1 >= d->rowCount() - 1)
         m_view->scrollToEnd();

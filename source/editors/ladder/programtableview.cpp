@@ -441,6 +441,14 @@ void programTableView::setCurrentCell(int row, int column)
     else if (column == ladderRow::kColumns - 1)
         h->setValue(h->maximum());
 
+    // A position inside a collapsed network (a find hit, a go-to or error position)
+    // expands the network: the cursor never stands on a row the user cannot see.
+    if (const ladderRow *r = m_data->rowAt(row);
+        r && r->kind() == ladderRow::Grid && !r->isVisible()) {
+        m_data->showNetworkOf(row);
+        programChanged();
+        refreshRows();
+    }
     if (viewRowOfDataRow(row) < 0 && m_bar) {
         const int value = std::max(0, scrollValueForRow(row));
         setBarValue(value);

@@ -327,11 +327,7 @@ void programTableView::insertRow()
 {
     if (m_data->rowCount() == 0 || m_currentRow <= 0 || !m_data->rowAt(m_currentRow))
         return;
-    ladderRow *r = m_data->rowAt(m_currentRow);
-    if (r->kind() == ladderRow::Header && r->isCollapsed()) {
-        r->setCollapsed(false);
-        m_data->setNetworkVisible(r->networkNumber(), true);
-    }
+    // A collapsed network is expanded by the command itself, so that Undo collapses it.
     m_undoStack->push(new AddRowCommand(m_currentRow, m_currentColumn, this));
     if (m_editMenu)
         m_editMenu->showForLadderCell(false);

@@ -610,6 +610,8 @@ void SFCLeftTableView::applyInput(int row, int column, int kind, int number, boo
         s.note = note;
         cells << s;
     }
+    if (cells.isEmpty())
+        return;
     pushEdit(new ChartEditCommand(this, QPoint(cells.first().column, cells.first().row),
                                   ChartEditCommand::SelectCell, ChartEditCommand::SelectCell),
              [cells](SfcChart &chart) { placeCells(chart, cells); });

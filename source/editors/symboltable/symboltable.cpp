@@ -1,4 +1,5 @@
 #include "symboltable.h"
+#include "symboltablenames.h"
 
 #include "operandtext.h"
 
@@ -50,8 +51,7 @@ void SymbolTable::clearRows()
 
 bool SymbolTable::isGlobalTableName(const QString &title)
 {
-    return title == QLatin1String("GlobalSymbol") ||
-           title == QCoreApplication::translate("QObject", "GlobalSymbol");
+    return tv::isGlobalSymbolTableName(title);
 }
 
 bool SymbolTable::isGlobalTable() const

@@ -1,4 +1,5 @@
 #include "projecttreemodel.h"
+#include "symboltablenames.h"
 
 #include "datacenterinterface.h"
 #include "domain.h"
@@ -242,6 +243,8 @@ void ProjectTreeModel::retranslate()
         if (port->child(1))
             port->child(1)->setText(trq(QT_TRANSLATE_NOOP("QObject", "Ethernet TCP Config")));
     }
+    if (m_motionSymbolItem)
+        m_motionSymbolItem->setText(tv::motionSymbolTableName());
     retextAxisItems();
 }
 
@@ -308,8 +311,10 @@ void ProjectTreeModel::initSymbolTables()
     if (names.isEmpty())
         names << QStringLiteral("%1_1").arg(trq(QT_TRANSLATE_NOOP("QObject", "SymbolTable")));
     if (isRZ50Series())
-        names << trq(QT_TRANSLATE_NOOP("QObject", "MotContSymbol"));
+        names << tv::motionSymbolTableName();
     appendSymbolTableItems(names);
+    if (isRZ50Series())
+        m_motionSymbolItem = m_symbolTableItems.last();
 }
 
 void ProjectTreeModel::initCamTables()
@@ -547,11 +552,8 @@ void ProjectTreeModel::appendSymbolTableItems(const QStringList &names)
 bool ProjectTreeModel::insertSymbolTableItem(const QString &name)
 {
     int p = m_symbolTableItems.size();
-    const QString global = trq(QT_TRANSLATE_NOOP("QObject", "GlobalSymbol"));
-    const QString motion = trq(QT_TRANSLATE_NOOP("QObject", "MotContSymbol"));
     for (int i = m_symbolTableItems.size() - 1; i >= 0; --i) {
-        const QString text = m_symbolTableItems.at(i)->text();
-        if (text == global || text == motion)
+        if (!tv::isUserSymbolTableName(m_symbolTableItems.at(i)->text()))
             continue;
         p = i + 1;
         break;
@@ -586,6 +588,8 @@ void ProjectTreeModel::removeSymbolTableItem(const QModelIndex &index)
     if (!item)
         return;
     m_symbolTableItems.removeOne(item);
+    if (item == m_motionSymbolItem)
+        m_motionSymbolItem = nullptr;
     removeItemRow(item);
 }
 

@@ -1,4 +1,5 @@
 #include "projecttreeview.h"
+#include "symboltablenames.h"
 
 #include "plc.h"
 #include "project.h"
@@ -498,9 +499,8 @@ void ProjectTreeView::getSymbolTableNames(QStringList &names) const
 {
     if (!m_model)
         return;
-    const QString motion = treeTr(QT_TRANSLATE_NOOP("QObject", "MotContSymbol"));
     for (QStandardItem *item : m_model->symbolTableItems())
-        if (item->text() != motion)
+        if (!tv::isMotionSymbolTableName(item->text()))
             names << item->text();
 }
 

@@ -8,6 +8,8 @@ namespace {
 setPLCClock clockOperation;
 
 constexpr int ClockFields = 7;
+// The step that releases the preset after a failed clock set.
+constexpr int ReleaseAfterFailure = 11;
 
 // Progress texts are shown by the dialogs in the user's language.
 QString translated(const char *text)
@@ -97,6 +99,18 @@ int setPLCClock::fail()
     return READ_ERROR;
 }
 
+// From the preset on to its release the controller's clock may stand: a failure there
+// releases it first (its reply, whatever it is, then ends the request as failed).
+int setPLCClock::failedExchange()
+{
+    if (m_flags != FlagClock || m_step < 7 || m_step > 9)
+        return fail();
+    m_retryCount = 0;
+    getMandatoryReset(m_frame, QStringLiteral("0F60"));
+    m_step = ReleaseAfterFailure;
+    return READ_OK;
+}
+
 void setPLCClock::buildClear(char digit)
 {
     const char body[] = {'E', '6', digit};
@@ -106,11 +120,11 @@ void setPLCClock::buildClear(char digit)
 int setPLCClock::dealRcvFrame(const char *reply, int length, QStringList *messages)
 {
     if (!returnValueCheckSumming(reply, length))
-        return fail();
+        return failedExchange();
     if (reply[0] == vl408::NAK) {
         if (nakMayRetry(3))
             return READ_OK;
-        return fail();
+        return failedExchange();
     }
     m_retryCount = 0;
     dealRcvData(reply, length);
@@ -185,6 +199,7 @@ int setPLCClock::dealRcvFrame(const char *reply, int length, QStringList *messag
         m_statusText = translated(QT_TRANSLATE_NOOP("setPLCClock", "OVER"));
         append(m_statusText);
         return COMM_OK;
+    case ReleaseAfterFailure: return fail();
     default: break;
     }
     append(m_statusText);

@@ -30,6 +30,7 @@ public:
 
 private:
     int fail();
+    int failedExchange();
     void buildClear(char digit);
 
     int m_step = 0;

@@ -6,6 +6,7 @@
 #include <QTextCodec>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -174,4 +175,10 @@ void WLineEdit::keyPressEvent(QKeyEvent *event)
 void WLineEdit::focusOutEvent(QFocusEvent *)
 {
     emit editHide();
+}
+
+void tv::ui::setTextToEdit(QLineEdit *edit, const QString &text, int typedLimit)
+{
+    edit->setMaxLength(std::max(typedLimit, int(text.size())));
+    edit->setText(text);
 }

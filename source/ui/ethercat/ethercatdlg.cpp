@@ -1199,6 +1199,14 @@ void EtherCatDlg::downStatusSlot(bool res)
 
 void EtherCatDlg::on_upButton_clicked()
 {
+    // The upload rebuilds the network from the controller's: changes not yet saved go
+    // only when the user agrees, as closing asks for them.
+    if (ecatModified &&
+        tv::ui::question(this, tr("Tip"),
+                         tr("The network shown has changes that are not saved. The upload "
+                            "replaces it with the controller's network. Upload it?"),
+                         UI::Yes | UI::No, UI::No) != UI::Yes)
+        return;
     communication *link = communication::instance();
     specificPLC *plc = specificPLC::instance();
     if (!link || !plc || !link->testConnection())

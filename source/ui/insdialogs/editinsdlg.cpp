@@ -390,12 +390,10 @@ void editInsRZ50Dlg::confirmSlot()
         reject();
         return;
     }
+    // Every rule tests the line whatever its letter case, as the instruction itself is
+    // found: tran in a ladder is the TRAN refused there.
     const QString u = s.simplified().toUpper();
-    QString refusal;
-    if (m_sfcMode == 2 || m_sfcMode == 1)
-        refusal = sfcRefusal(m_sfcMode, u, isPlainOperand(d));
-    else
-        refusal = sfcRefusal(0, s.simplified(), false);
+    const QString refusal = sfcRefusal(m_sfcMode, u, isPlainOperand(d));
     if (!refusal.isEmpty()) {
         tv::ui::information(this, editInsDlg::tr("Input Instruction Error"), refusal);
         return;

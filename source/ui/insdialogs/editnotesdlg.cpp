@@ -1,16 +1,26 @@
 #include "editnotesdlg.h"
 
+#include "inputwidgets.h"
+
 #include <QKeyEvent>
+
+namespace {
+
+// The longest note typed here; a longer one from a file or the instruction list is
+// edited whole, not cut as the editor opens.
+constexpr int kTypedLength = 512;
+
+} // namespace
 
 editNotesDlg::editNotesDlg(QWidget *parent)
     : QLineEdit(parent)
 {
-    setMaxLength(512);
+    setMaxLength(kTypedLength);
 }
 
 void editNotesDlg::startEdit(const QString &text)
 {
-    setText(text);
+    tv::ui::setTextToEdit(this, text, kTypedLength);
     if (parentWidget())
         resize(std::max(200, parentWidget()->width() / 3), std::max(20, height()));
     m_editing = true;

@@ -565,10 +565,10 @@ void axisConfigDlg::copyAxis(int index)
     m_clipboardRecord = m_axes.at(index);
 }
 
-void axisConfigDlg::pasteAxis(int index, const QString &name)
+bool axisConfigDlg::pasteAxis(int index, const QString &name)
 {
     if (m_copiedIndex < 0 || m_copiedIndex >= m_axes.size() || index < 0 || index >= m_axes.size())
-        return;
+        return false;
     const int n = axisNumberOf(name);
     AxisRecord copy = m_clipboardRecord;
     copy.isRealAxis = n <= 4 ? true : n <= 8 ? false : m_clipboardRecord.isRealAxis;
@@ -577,6 +577,7 @@ void axisConfigDlg::pasteAxis(int index, const QString &name)
     copy.axisNumber = m_axes.at(index).axisNumber;
     m_axes[index] = copy;
     changed();
+    return true;
 }
 
 void axisConfigDlg::addAxis(int number)
@@ -637,6 +638,11 @@ void axisConfigDlg::adaptToPlcType(const QString &oldType, const QString &oldPoi
             for (int number : {5, 6}) {
                 AxisRecord copy = m_axes.last();
                 copy.axisNumber = number;
+                // Its own limit relays, as every other way to an axis of that number
+                // gives it: axis 4's would stop the new axis at axis 4's limits.
+                const AxisRecord own = defaultAxisRecord(number);
+                copy.forwardLimitDevice = own.forwardLimitDevice;
+                copy.reverseLimitDevice = own.reverseLimitDevice;
                 m_axes.append(copy);
             }
         }

@@ -1,5 +1,6 @@
 #include "sfcsymbolinputdlg.h"
 
+#include "inputwidgets.h"
 #include "userinteraction.h"
 
 #include <QCheckBox>
@@ -10,6 +11,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegExpValidator>
+
+namespace {
+
+// The longest step note the dialog takes.
+constexpr int kNoteLength = 512;
+
+} // namespace
 
 SFCSymbolInputDlg::SFCSymbolInputDlg(QWidget *parent)
     : baseDlg(QString(), parent)
@@ -36,7 +44,7 @@ SFCSymbolInputDlg::SFCSymbolInputDlg(QWidget *parent)
     grid->addWidget(m_cancel, 1, 11, 1, 2);
     m_number->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9]+$")), m_number));
     m_number->setMaxLength(3);
-    m_note->setMaxLength(512);
+    m_note->setMaxLength(kNoteLength);
     connect(m_ok, &QPushButton::clicked, this, &SFCSymbolInputDlg::onConfirm);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::close);
     connect(m_symbol, &QComboBox::currentTextChanged, this, &SFCSymbolInputDlg::onSymbolChanged);
@@ -88,7 +96,8 @@ void SFCSymbolInputDlg::prepareFromCell(int row, int kind, int number, bool rese
     }
     onSymbolChanged(m_symbol->currentText());
     m_reset->setChecked(reset);
-    m_note->setText(note);
+    // A longer note from a file is shown whole, to be refused at OK rather than cut here.
+    tv::ui::setTextToEdit(m_note, note, kNoteLength);
     m_number->setFocus();
     m_number->selectAll();
 }
@@ -170,13 +179,25 @@ void SFCSymbolInputDlg::onConfirm()
     }
     if (m_kind >= 4 && m_kind <= 15) {
         const int limit = 15 - m_targetColumn;
+        // A line goes from its column to at least the next one: the last column holds none,
+        // and a line of no columns is none.
+        if (limit < 1) {
+            tv::ui::critical(this, tr("Error"), tr("The position of execution is not correct"),
+                             QMessageBox::Yes);
+            return;
+        }
+        if (number() < 1) {
+            tv::ui::warning(this, tr("Warning"), tr("The number is too small(<1)"),
+                            QMessageBox::Yes);
+            return;
+        }
         if (number() > limit) {
             tv::ui::warning(this, tr("Warning"), tr("The number is too big(>%1)").arg(limit),
                             QMessageBox::Yes);
             return;
         }
     }
-    if (note().size() > 512) {
+    if (note().size() > kNoteLength) {
         refuse(tr("The note is too long(>512)"));
         return;
     }

@@ -164,6 +164,7 @@ private:
                      const QStringList &values);
     void initRow(int row);
     void resetRows(int count);
+    void hideCombo(QComboBox *combo);
     void hideCombos();
     bool handleKey(int key);
     void moveQuietly(int row, int column);

@@ -111,6 +111,9 @@ public slots:
     void onInsterSFCBlock(int id);
     void onRemoveInstruction();
     void setCodeMode(CODE_MODE mode);
+    // The View menu's Element Note was switched: the active ladder offers its
+    // component-annotation command only while notes are shown.
+    void noteDisplayChanged();
 
     void onActionEditDelSlot();
     void onActionEditCutSlot();

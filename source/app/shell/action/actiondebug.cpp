@@ -165,6 +165,18 @@ void ActionDebug::commonMonitoringSwitch(bool e)
     refreshProgramMenus();
     if (m_host)
         m_host->setReplaceEnabled(e);
+    if (e)
+        reopenEditGate();
+}
+
+// A click into the SFC editor while online closed the Edit menu and the edit gate;
+// leaving the mode opens them again.
+void ActionDebug::reopenEditGate()
+{
+    if (m_targets.menuEdit)
+        m_targets.menuEdit->menu()->setEnabled(true);
+    if (m_targets.toolEdit)
+        m_targets.toolEdit->setEnabled(true);
 }
 
 void ActionDebug::monitoringActionSlot(bool on)
@@ -194,10 +206,20 @@ void ActionDebug::monitoringActionSlot(bool on)
         commonMonitoringSwitch(false);
         return;
     }
-    if (!monitoringWriteAction->isChecked())
+    if (!monitoringWriteAction->isChecked()) {
         emit monitorOnline(false);
+        closeMonitorWindows(true);
+    }
     setChecked(monitoringAction, false);
     commonMonitoringSwitch(true);
+}
+
+void ActionDebug::closeMonitorWindows(bool withTrace)
+{
+    if (m_faultDiagnosis && m_faultDiagnosis->isVisible())
+        m_faultDiagnosis->close();
+    if (withTrace && m_trace && m_trace->isVisible())
+        m_trace->close();
 }
 
 void ActionDebug::monitoringWriteActionSlot(bool checked)
@@ -218,6 +240,7 @@ void ActionDebug::monitoringWriteActionSlot(bool checked)
             emit monitorOnline(true);
     } else if (!monitoringAction->isChecked()) {
         emit monitorOnline(false);
+        closeMonitorWindows(false);
     }
     setChecked(monitoringWriteAction, checked);
     if (m_targets.menuView)
@@ -290,6 +313,8 @@ void ActionDebug::simulatingingActionSlot(bool check)
     refreshProgramMenus();
     if (m_host)
         m_host->setReplaceEnabled(e);
+    if (e)
+        reopenEditGate();
 }
 
 void ActionDebug::refreshProgramMenus()

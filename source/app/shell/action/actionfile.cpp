@@ -136,7 +136,10 @@ void ActionFile::updateRecentActions()
     const QStringList files = last ? last->recentFiles() : QStringList();
     for (int i = 0; i < kRecentCount; ++i) {
         if (i < files.size()) {
-            m_recent[i]->setText(files.at(i));
+            // A menu takes "&" as a mnemonic mark: doubled, the path shows as it is.
+            m_recent[i]->setText(
+                QString(files.at(i)).replace(QLatin1Char('&'), QLatin1String("&&")));
+            m_recent[i]->setData(files.at(i));
             m_recent[i]->setVisible(true);
         } else {
             m_recent[i]->setVisible(false);
@@ -285,7 +288,7 @@ void ActionFile::OpenRecentProjectSlot()
     auto *action = qobject_cast<QAction *>(sender());
     if (!action)
         return;
-    const QString path = action->text();
+    const QString path = action->data().toString();
     if (!QFileInfo(path).isFile()) {
         tv::ui::warning(window(), tr("Tip"), tr("The File is not exit,maybe has been Deleted!"));
         if (LastSessionSettings *last = theApp::lastSessionSettings())
@@ -306,16 +309,16 @@ bool ActionFile::saveProject()
     if (!p)
         return false;
     MainWindow *w = window();
+    // A path chosen here is the project's only once it holds the project: a failed save
+    // leaves no title, recent entry or later save aimed at a file that was not written.
+    QString chosen;
     if (p->projectDir().isEmpty()) {
-        QString path = tv::ui::getSaveFileNameWithSuffix(
-            w, tr("Save as"), projectFolderPath(), tr("Tolvex Files (*.tvp)"), projectSuffixes());
-        if (path.isEmpty())
+        chosen = tv::ui::getSaveFileNameWithSuffix(w, tr("Save as"), projectFolderPath(),
+                                                   tr("Tolvex Files (*.tvp)"), projectSuffixes());
+        if (chosen.isEmpty())
             return false;
         // On this system a backslash is a character of the name, not a separator.
-        path = QDir::fromNativeSeparators(path);
-        p->setPath(path);
-        if (w)
-            w->adoptSavedProjectPath(path);
+        chosen = QDir::fromNativeSeparators(chosen);
     } else if (p->changedOnDisk()) {
         // Another window or program wrote the file since this project was opened or last
         // saved here: replacing it would lose what that one saved.
@@ -331,10 +334,16 @@ bool ActionFile::saveProject()
         if (answer != QMessageBox::Yes)
             return false;
     }
+    const QString before = p->path();
+    if (!chosen.isEmpty())
+        p->setPath(chosen);
     if (!p->save(true)) {
         reportFailure(tr("The project %1 could not be saved.").arg(p->path()));
+        p->setPath(before);
         return false;
     }
+    if (w && !chosen.isEmpty())
+        w->adoptSavedProjectPath(chosen);
     if (w) {
         if (w->menuFile())
             w->menuFile()->setSaveEnabled(false);
@@ -364,7 +373,7 @@ void ActionFile::setPasswordSlot()
     }
     projectPasswordDlg dlg(0, w);
     if (tv::ui::execDialog(&dlg) == QDialog::Accepted)
-        saveActionSlot();
+        savePasswordChange();
 }
 
 void ActionFile::clearPasswordSlot()
@@ -388,8 +397,19 @@ void ActionFile::clearPasswordSlot()
     p->setPasswordLocked(false);
     if (w && w->menuPlc())
         w->menuPlc()->setPasswordLoginEnabled(true);
-    saveActionSlot();
-    tv::ui::information(w, tr("Tip"), tr("Password cleared successfully."), QMessageBox::Ok);
+    // The failure or the cancelled save dialog has told the user already.
+    if (savePasswordChange())
+        tv::ui::information(w, tr("Tip"), tr("Password cleared successfully."), QMessageBox::Ok);
+}
+
+bool ActionFile::savePasswordChange()
+{
+    if (saveProject())
+        return true;
+    // The change lives in the open project only: closing it must ask, not drop it.
+    if (MainWindow *w = window(); w && project::instance())
+        w->setProjectModified();
+    return false;
 }
 
 void ActionFile::saveAsActionSlot()

@@ -131,6 +131,10 @@ private:
     static QStringList unsimulatedInstructions(const QStringList &stl);
     void applyAvailability();
     void commonMonitoringSwitch(bool e);
+    // The windows that follow the online monitor stop showing it when it ends: the
+    // live fault diagnosis, and with withTrace the register trace.
+    void closeMonitorWindows(bool withTrace);
+    void reopenEditGate();
     void setChecked(QAction *action, bool on);
     bool linkAnswers(QAction *starting);
 

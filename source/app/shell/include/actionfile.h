@@ -88,6 +88,9 @@ private:
     // Save As: true when the project was saved under the name chosen and that copy is
     // the project now open.
     bool saveProjectAs();
+    // Saves the project after its password was set or cleared; a save that fails or is
+    // cancelled leaves the project marked changed. True when saved.
+    bool savePasswordChange();
 
     QAction *m_new;
     QAction *m_open;

@@ -80,6 +80,10 @@ public slots:
     void refreshShow(WND_TYPE type, int currentValue, QString title);
 
 private:
+    // Reading the controller's program would replace the programs of a project opened
+    // without its password: Read Program and Login/Modify wait for the password.
+    static bool readAllowed();
+
     ActionPLC *m_actions;
 };
 

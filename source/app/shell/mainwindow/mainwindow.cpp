@@ -92,9 +92,12 @@ namespace {
 class WorkspaceLadderHost : public ladderEditorHost
 {
 public:
-    explicit WorkspaceLadderHost(MiddleWin *area)
+    WorkspaceLadderHost(MiddleWin *area, QAction *elementNote)
         : m_area(area)
+        , m_elementNote(elementNote)
     {}
+    // The View menu's Element Note check mark, read at every paint.
+    bool showNotesOnLadder() const override { return !m_elementNote || m_elementNote->isChecked(); }
     QString noteOf(const QString &operand) const override
     {
         return m_area ? m_area->noteOf(operand) : QString();
@@ -143,6 +146,7 @@ public:
 
 private:
     QPointer<MiddleWin> m_area;
+    QPointer<QAction> m_elementNote;
 };
 
 int s_autoSaveMs = MainWindow::kDefaultAutoSaveMs;
@@ -251,7 +255,8 @@ MainWindow::MainWindow(QWidget *parent)
     MiddleWin::setDialogFactory(MiddleWin::WriteRegisterDialog,
                                 [](MiddleWin *area) -> QDialog * { return new writeRegDlg(area); });
     m_middleWin = new MiddleWin(this);
-    m_ladderHost = std::make_unique<WorkspaceLadderHost>(m_middleWin);
+    m_ladderHost =
+        std::make_unique<WorkspaceLadderHost>(m_middleWin, m_actionView.elementNoteAction());
     ladderEditorHost::install(m_ladderHost.get());
     setCentralWidget(m_middleWin);
     m_middleWin->showMaximized();
@@ -572,10 +577,9 @@ void MainWindow::onCopyAxis(int index)
 
 void MainWindow::onPasteAxis(int index, QString name)
 {
-    if (m_axisConfigDlg) {
-        m_axisConfigDlg->pasteAxis(index, name);
+    // Paste with nothing copied pastes nothing: the project stays as it was.
+    if (m_axisConfigDlg && m_axisConfigDlg->pasteAxis(index, name))
         setProjectModified();
-    }
 }
 
 void MainWindow::onRemoveAxis(int index)

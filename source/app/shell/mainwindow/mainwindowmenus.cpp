@@ -223,6 +223,8 @@ void MainWindow::connectEditCommands()
             &programWndManage::onRemoveInstruction);
 
     connect(&m_actionView, &ActionView::changeCodeModel, r, &programWndManage::setCodeMode);
+    connect(m_actionView.elementNoteAction(), &QAction::toggled, r,
+            &programWndManage::noteDisplayChanged);
     // The mode now shown re-applies what depends on it, as a window change would.
     connect(r, &programWndManage::codeModeShown, this, [this](int kind, int mode, QString name) {
         const WND_TYPE type = WND_TYPE(kind);

@@ -9,6 +9,7 @@
 #include "commandregistry.h"
 
 #include "globalstate.h"
+#include "project.h"
 #include "wndkindprovider.h"
 
 #include <QAction>
@@ -222,7 +223,13 @@ void toolbarPLC::setProjectState(bool passwordLocked)
          {a->writeAction, a->compileAllAction, a->compileAction, a->runAction, a->stopAction,
           a->cleanStorageAction, a->setTimeAction, a->lookMessageAction})
         x->setEnabled(true);
-    a->readAction->setEnabled(!passwordLocked);
+    a->readAction->setEnabled(!passwordLocked && readAllowed());
+}
+
+bool toolbarPLC::readAllowed()
+{
+    const project *p = project::instance();
+    return !p || !p->isPasswordLocked();
 }
 
 void toolbarPLC::setNoProjectState()
@@ -238,11 +245,12 @@ void toolbarPLC::setNoProjectState()
 void toolbarPLC::setEnabledForMonitoringWrite(bool enabled)
 {
     ActionPLC *a = m_actions;
-    for (QAction *x :
-         {a->readAction, a->compileAllAction, a->compileAction, a->lookMessageAction,
-          a->setTimeAction, a->cleanStorageAction, a->verifyAction, a->verifyResultAction,
-          a->updateRomAction, a->passwordLoginAction, a->passwordClearAction})
+    for (QAction *x : {a->compileAllAction, a->compileAction, a->lookMessageAction,
+                       a->setTimeAction, a->cleanStorageAction, a->verifyAction,
+                       a->verifyResultAction, a->updateRomAction, a->passwordClearAction})
         x->setEnabled(enabled);
+    for (QAction *x : {a->readAction, a->passwordLoginAction})
+        x->setEnabled(enabled && readAllowed());
 }
 
 void toolbarPLC::setEnabledForMonitoring(bool enabled)
@@ -262,8 +270,9 @@ void toolbarPLC::refreshShow(WND_TYPE, int, QString)
 {
     ActionPLC *a = m_actions;
     const bool online = isOnlineOrSimulating();
-    for (QAction *x : {a->readAction, a->writeAction, a->compileAction, a->compileAllAction})
+    for (QAction *x : {a->writeAction, a->compileAction, a->compileAllAction})
         x->setEnabled(!online);
+    a->readAction->setEnabled(!online && readAllowed());
     if (online && isMonitoring() && !isMonitoringOrSimulating())
         a->writeAction->setEnabled(true);
 }

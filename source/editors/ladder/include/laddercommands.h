@@ -20,6 +20,10 @@ protected:
     ladderData *data() const { return m_view->getNetworkData(); }
     void repaint(int row, int column);
     void reveal(int row);
+    // Collapse is not part of the network records: commands that remove or expand a
+    // collapsed network keep its number and collapse it again when they are undone.
+    bool isCollapsed(int number) const;
+    void collapse(int number);
     // The row of the line joined by an up (up = true) or down link, -1 when there is
     // no grid line of the same network there.
     int partnerRow(int row, bool up) const;
@@ -104,6 +108,8 @@ public:
 private:
     int m_row;
     int m_column;
+    // Networks the insertion expanded; undo collapses them again.
+    QList<int> m_expanded;
 };
 
 class DelRowCommand : public ladderCommandBase
@@ -173,6 +179,7 @@ private:
     int m_rowCount = 0;
     int m_headerRow = 0;
     QList<ladderCellRecord> m_cells;
+    bool m_collapsed = false;
 };
 
 class DelSomeNetWorkCommand : public ladderCommandBase
@@ -186,6 +193,7 @@ private:
     int m_first;
     int m_last;
     QList<ladderNetworkRecord> m_snapshot;
+    QList<int> m_collapsed;
 };
 
 class PasteSomeNetworkCommand : public ladderCommandBase

@@ -202,6 +202,9 @@ private:
     QStandardItem *m_ipConfig2Item = nullptr;
     QStandardItem *m_tcpConfig2Item = nullptr;
     QList<QStandardItem *> m_symbolTableItems;
+    // The motion-control table the model adds itself: its name is the program's own
+    // word and follows the language.
+    QStandardItem *m_motionSymbolItem = nullptr;
     QList<QStandardItem *> m_camTableItems;
     QList<QStandardItem *> m_axisItems;
     // The pieces of the axis names in the language they were last given in.

@@ -58,3 +58,12 @@ protected:
 private:
     int m_byteLimit = -1;
 };
+
+namespace tv::ui {
+
+// Puts text into a line editor for editing, typing limited to typedLimit characters. A
+// longer text (read from a file, written elsewhere) is shown whole and may be shortened
+// but not lengthened, instead of being cut as the editor opens.
+void setTextToEdit(QLineEdit *edit, const QString &text, int typedLimit);
+
+} // namespace tv::ui

@@ -225,6 +225,16 @@ void PointTable::retranslate()
          tr0(QT_TRANSLATE_NOOP("QObject", "Section")), tr0(QT_TRANSLATE_NOOP("QObject", "Pitch"))});
     m_insert->setText(tr0(QT_TRANSLATE_NOOP("QObject", "Insert Row")));
     m_delete->setText(tr0(QT_TRANSLATE_NOOP("QObject", "Delete Row")));
+    // The section texts follow the language too: they name what the nodes hold (the
+    // first row, before any fill, its straight line).
+    for (int r = 1; r < m_table->rowCount(); ++r) {
+        const int type = r - 1 < m_nodes.size()        ? m_nodes.at(r - 1).curveType
+                         : m_nodes.isEmpty() && r == 1 ? int(cam::StraightLine)
+                                                       : -1;
+        QTableWidgetItem *item = m_table->item(r, 4);
+        if (item && type >= 0)
+            item->setText(curveText(type));
+    }
 }
 
 void PointTable::setText(int row, int column, const QString &text, bool editable)
@@ -375,11 +385,13 @@ void PointTable::deletePoint()
             QMessageBox::Ok);
         return;
     }
-    if (r > 0) {
-        m_table->removeRow(r);
-        if (r - 1 < m_nodes.size())
-            m_nodes.removeAt(r - 1);
-    }
+    // Without a current row (the menu opened from the keyboard) no point is named:
+    // nothing is removed, so nothing changed.
+    if (r < 0)
+        return;
+    m_table->removeRow(r);
+    if (r - 1 < m_nodes.size())
+        m_nodes.removeAt(r - 1);
     sendList();
     setProjectModified();
 }
@@ -436,15 +448,21 @@ void PointTable::tabContentChangedSlot(QWidget *editor)
     }
     case 2: n.speed = typed(text); break;
     case 3: n.acceleration = typed(text); break;
-    case 4:
+    case 4: {
+        int type = n.curveType;
         if (text == curveText(cam::Polynomic5))
-            n.curveType = cam::Polynomic5;
+            type = cam::Polynomic5;
         else if (text == curveText(cam::Polynomic3))
-            n.curveType = cam::Polynomic3;
+            type = cam::Polynomic3;
         else if (text == curveText(cam::StraightLine))
-            n.curveType = cam::StraightLine;
+            type = cam::StraightLine;
+        // The section chosen again (or an unknown text) changes nothing.
+        if (type == n.curveType)
+            return;
+        n.curveType = type;
         enableFor(r, n.curveType);
         break;
+    }
     default: break;
     }
     sendList();
@@ -455,7 +473,6 @@ void PointTable::onCellWidgetDataChanged(QWidget *widget)
 {
     if (!widget)
         return;
-    setProjectModified();
     for (int r = 1; r < m_table->rowCount(); ++r) {
         const bool speed = m_table->cellWidget(r, 2) == widget;
         if (!speed && m_table->cellWidget(r, 3) != widget)
@@ -471,14 +488,15 @@ void PointTable::onCellWidgetDataChanged(QWidget *widget)
             item->valueEdit()->text() == f4(speed ? n.speed : n.acceleration))
             return;
         const double v = given ? item->valueEdit()->text().toDouble() : 0;
-        if (speed) {
-            n.speed = v;
-            n.speedGiven = given;
-        } else {
-            n.acceleration = v;
-            n.accelerationGiven = given;
-        }
+        double &value = speed ? n.speed : n.acceleration;
+        bool &flag = speed ? n.speedGiven : n.accelerationGiven;
+        // A value the edit left as it was is no change of the project.
+        if (value == v && flag == given)
+            return;
+        value = v;
+        flag = given;
         sendList();
+        setProjectModified();
         return;
     }
 }

@@ -115,6 +115,13 @@ void TappetTable::retranslate()
                                         tr0(QT_TRANSLATE_NOOP("QObject", "Passing forward")),
                                         tr0(QT_TRANSLATE_NOOP("QObject", "Reverse"))});
     m_delete->setText(tr0(QT_TRANSLATE_NOOP("QObject", "Delete Row")));
+    // The action cells name the tappets' actions in the language now in use.
+    for (int r = 0; r < m_table->rowCount() && r < m_tappets.size(); ++r) {
+        const int actions[] = {m_tappets.at(r).forwardAction, m_tappets.at(r).reverseAction};
+        for (int k = 0; k < 2; ++k)
+            if (QTableWidgetItem *item = m_table->item(r, 2 + k))
+                item->setText(actionText(actions[k], "TappetTable"));
+    }
     m_table->viewport()->update();
 }
 

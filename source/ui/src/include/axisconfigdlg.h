@@ -35,7 +35,7 @@ public:
     void copyAxis(int index);
     // The tree's copy: the axis becomes the copy source.
     void selectAxis(int index) { copyAxis(index); }
-    void pasteAxis(int index, const QString &name);
+    bool pasteAxis(int index, const QString &name);
     void restoreDefaultAxes();
     void adaptToPlcType(const QString &oldType, const QString &oldPoints);
     void setAxisRecords(const QList<AxisRecord> &list);
