@@ -53,7 +53,8 @@ case "$mode" in
     # More tests than cores: a good part of a test's time is waiting on a window, a timer or
     # the emulator, and a waiting test holds no core. Each waits for conditions under
     # generous limits, so a shared core only makes it slower, not wrong.
-    test_jobs=$((jobs + (jobs < 4 ? jobs : 4)))
+    extra=$((jobs / 2)); [ "$extra" -ge 1 ] || extra=1; [ "$extra" -le 4 ] || extra=4
+    test_jobs=$((jobs + extra))
     # Qt itself is not instrumented: its own leaks are suppressed, ours fail the test.
     (cd build/test &&
      LSAN_OPTIONS="suppressions=$PWD/../../tests/support/lsan-qt.supp" \
