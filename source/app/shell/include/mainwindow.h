@@ -225,7 +225,9 @@ public:
     void setMonitorClashChooser(MonitorClashChooser *chooser) { m_monitorClash = chooser; }
     // Imports one monitor table file folder + baseName + ".csv"; askAlways asks the
     // clash question even when its apply-to-the-following box is checked.
-    void importMonitorFile(const QString &folder, const QString &baseName, bool askAlways);
+    // Imports one monitor table file; true when it came to the clash question (asked, or
+    // answered by the last answer), false when it was refused or made a table of its own.
+    bool importMonitorFile(const QString &folder, const QString &baseName, bool askAlways);
 
 public slots:
     // Table export and import of the project tree's menus.
