@@ -411,6 +411,8 @@ private:
     int m_lastStepTotal = 0;
     // The counter's unit as last shown: bytes for a function-block program.
     bool m_lastCountInBytes = false;
+    // The position as last shown named its network (a function-block program's code area).
+    bool m_lastPositionInNetwork = false;
     QColor m_statusColour;
 
     bool m_projectShown = false;

@@ -86,6 +86,7 @@ void MainWindow::resetStatusBar()
     m_modelText.clear();
     m_modelLabel->setText(QStringLiteral("%1    ").arg(m_modelText));
     m_lastNetwork = m_lastRow = m_lastColumn = m_lastStep = m_lastStepTotal = 0;
+    m_lastCountInBytes = m_lastPositionInNetwork = false;
     m_stepLabel->setText(tr("%1/%2 Step").arg(0).arg(0) + QStringLiteral("    "));
     m_positionLabel->setText(tr("Row: %1, Column: %2").arg(0).arg(0));
     m_stepLabel->adjustSize();
@@ -98,7 +99,8 @@ void MainWindow::retranslateStatusBar()
     m_versionLabel->setText(tr("Version:") + QLatin1String(kVersionText));
     if (m_lastRow < 0 || m_lastColumn < 0)
         m_positionLabel->clear();
-    else if (specificPLC::instance() && isRZ50Series())
+    // The form last shown: a table's cursor in an RZ50 project has no network.
+    else if (m_lastPositionInNetwork)
         m_positionLabel->setText(tr("Network: %1, Row: %2, Column: %3")
                                      .arg(m_lastNetwork)
                                      .arg(m_lastRow)
@@ -115,6 +117,7 @@ void MainWindow::showEditPosition(int row, int column, int step, int stepTotal)
     const QString uid = project::instance() ? project::instance()->plcUID() : QString();
     m_modelText = uid.contains(QLatin1Char('/')) ? uid.section(QLatin1Char('/'), 1) : uid;
     m_lastCountInBytes = false;
+    m_lastPositionInNetwork = false;
     showCursor(row, column, step, stepTotal, stepCountText(step, stepTotal, false),
                tr("Row: %1, Column: %2").arg(row).arg(column));
 }
@@ -123,6 +126,7 @@ void MainWindow::showTablePosition(int row, int column)
 {
     const QString uid = project::instance() ? project::instance()->plcUID() : QString();
     m_modelText = uid.contains(QLatin1Char('/')) ? uid.section(QLatin1Char('/'), 1) : uid;
+    m_lastPositionInNetwork = false;
     showCursor(row, column, m_lastStep, m_lastStepTotal,
                stepCountText(m_lastStep, m_lastStepTotal, m_lastCountInBytes),
                tr("Row: %1, Column: %2").arg(row).arg(column));
@@ -138,6 +142,7 @@ void MainWindow::showEditPositionBytes(int network, int row, int column, int byt
 {
     m_lastNetwork = network;
     m_lastCountInBytes = true;
+    m_lastPositionInNetwork = true;
     showCursor(row, column, byteValue, byteTotal, stepCountText(byteValue, byteTotal, true),
                tr("Network: %1, Row: %2, Column: %3").arg(network).arg(row).arg(column));
 }
