@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCodec>
 #include <QTimer>
 
 #include <algorithm>
@@ -799,6 +800,48 @@ private slots:
         TV_TRY_VERIFY(!ui.messageTexts().isEmpty());
         QCOMPARE(m->cellText(0, 0), QStringLiteral("Kept"));
         QVERIFY(ui.messageTexts().contains("File type error, need symbol table file!"));
+    }
+
+    // Every character of a note comes back from the file the tree's Export wrote: the
+    // 8-bit Chinese code page where it has them all (as peers read it), else UTF-8.
+    void notesComeBackThroughCsv_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("eightBit");
+        QTest::newRow("chinese") << QString::fromUtf8("启动, 按钮 €") << true;
+        QTest::newRow("beyond GB2312") << QString::fromUtf8("Größe 5 µm, 한글 😀 启动") << false;
+    }
+    void notesComeBackThroughCsv()
+    {
+        QFETCH(QString, note);
+        QFETCH(bool, eightBit);
+        MainWindow &w = m_shell->window();
+        const QString table = QStringLiteral("GlobalSymbol");
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
+        symbolTableViewModel *m = s->tableView()->tableModel();
+        m->updateContent(0, 0, QStringLiteral("Start"));
+        m->updateContent(0, 2, note);
+        const QString file = m_shell->home().path("Notes.csv");
+        {
+            tvtest::ScriptedInteraction ui;
+            chooseTreeEntry(w, ui, table, QStringLiteral("Export"), file);
+            TV_TRY_VERIFY(QFileInfo::exists(file));
+        }
+        m->updateContent(0, 2, QStringLiteral("changed"));
+        tvtest::ScriptedInteraction ui;
+        chooseTreeEntry(w, ui, table, QStringLiteral("Import"), file);
+        TV_TRY_COMPARE(ui.pendingAnswers(), 0);
+        TV_TRY_COMPARE(m->cellText(0, 2), note);
+        QCOMPARE(m->cellText(0, 0), QStringLiteral("Start"));
+        QVERIFY(ui.messageTexts().isEmpty());
+
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), !eightBit);
+        if (eightBit)
+            QVERIFY(bytes.contains(QTextCodec::codecForName("GB2312")->fromUnicode(note)));
     }
 
     // A file without rows, empty or with the header and column titles alone, is
