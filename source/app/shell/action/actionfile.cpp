@@ -306,6 +306,8 @@ bool ActionFile::saveProject()
     if (!p)
         return false;
     MainWindow *w = window();
+    // A project without file takes the chosen path once it is written there.
+    bool firstSave = false;
     if (p->projectDir().isEmpty()) {
         QString path = tv::ui::getSaveFileNameWithSuffix(
             w, tr("Save as"), projectFolderPath(), tr("Tolvex Files (*.tvp)"), projectSuffixes());
@@ -314,8 +316,7 @@ bool ActionFile::saveProject()
         // On this system a backslash is a character of the name, not a separator.
         path = QDir::fromNativeSeparators(path);
         p->setPath(path);
-        if (w)
-            w->adoptSavedProjectPath(path);
+        firstSave = true;
     } else if (p->changedOnDisk()) {
         // Another window or program wrote the file since this project was opened or last
         // saved here: replacing it would lose what that one saved.
@@ -332,10 +333,17 @@ bool ActionFile::saveProject()
             return false;
     }
     if (!p->save(true)) {
-        reportFailure(tr("The project %1 could not be saved.").arg(p->path()));
+        const QString path = p->path();
+        // Nothing was written there: the project stays one without file, and the next
+        // Save asks for a name again.
+        if (firstSave)
+            p->setPath(QString());
+        reportFailure(tr("The project %1 could not be saved.").arg(path));
         return false;
     }
     if (w) {
+        if (firstSave)
+            w->adoptSavedProjectPath(p->path());
         if (w->menuFile())
             w->menuFile()->setSaveEnabled(false);
         w->setAutoSaveArmed(false);
