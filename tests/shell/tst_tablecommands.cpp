@@ -302,15 +302,26 @@ private slots:
         w.exportAllMonitorSlot(2);
         QCOMPARE(ui.messageTexts(), QStringList{"Export Multiple Monitor Tables Finished!"});
         QVERIFY(QFile::exists(folder + "/Mon1.csv") && QFile::exists(folder + "/Mon2.csv"));
-        // The folder exists now: nothing is written into it again.
+        // The folder exists now: nothing is written into it again, and the user is told.
         QFile::remove(folder + "/Mon1.csv");
         ui.clear();
         ui.answerText(folder);
         w.exportAllMonitorSlot(2);
-        QVERIFY(ui.messageTexts().isEmpty());
+        QCOMPARE(ui.messageTexts(),
+                 QStringList{folder + " exists already: the tables go into a new folder. "
+                                      "Nothing was exported."});
         QVERIFY(!QFile::exists(folder + "/Mon1.csv"));
+        // Nor can it be made where its parent folder is missing.
+        ui.clear();
+        ui.answerText(m_files + "/none/all");
+        w.exportAllMonitorSlot(2);
+        QCOMPARE(ui.messageTexts(), QStringList{"The folder " + m_files +
+                                                "/none/all could not be created. "
+                                                "Nothing was exported."});
+        QVERIFY(!QFileInfo::exists(m_files + "/none"));
 
         // A file that cannot be written is reported.
+        ui.clear();
         ui.answerText(m_files + "/no/such/dir/x.csv");
         w.exportMonitorSlot("Mon1", 2);
         QCOMPARE(ui.messageTexts().size(), 1);

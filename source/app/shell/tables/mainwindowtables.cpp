@@ -205,10 +205,22 @@ void MainWindow::exportAllMonitorSlot(int)
                                                    documentsPath(QStringLiteral("Tolvex")));
     if (answer.isEmpty())
         return;
-    // An existing folder is left alone: its files are not overwritten.
+    // An existing folder is left alone: its files are not overwritten. Either refusal is
+    // said, as nothing was exported.
     const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(answer));
-    if (QFileInfo::exists(folder) || !QDir().mkdir(folder))
+    if (QFileInfo::exists(folder)) {
+        tv::ui::warning(this, tr("Tip"),
+                        tr("%1 exists already: the tables go into a new folder. Nothing was "
+                           "exported.")
+                            .arg(QDir::toNativeSeparators(folder)));
         return;
+    }
+    if (!QDir().mkdir(folder)) {
+        tv::ui::warning(this, tr("Tip"),
+                        tr("The folder %1 could not be created. Nothing was exported.")
+                            .arg(QDir::toNativeSeparators(folder)));
+        return;
+    }
     QStringList failed;
     for (const QString &name : qAsConst(names)) {
         MdiWindowBase *base = m_middleWin ? m_middleWin->findMonitorTableWnd(name) : nullptr;
