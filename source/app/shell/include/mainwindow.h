@@ -290,7 +290,12 @@ public:
     void slotAddWndFromProgLibFile(const QModelIndex &index);
 
 protected:
+    // A double click on the status bar's fault indicator while monitoring opens the fault
+    // diagnosis.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Minimised, the window takes the simulator's state panel with it.
+    void changeEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 

@@ -1,12 +1,14 @@
 // The main window's status bar: cursor position, link, version and online state.
 #include "mainwindow.h"
 
+#include "actiondebug.h"
 #include "faultlevel.h"
 #include "plc.h"
 #include "project.h"
 #include "simulateplcstatedlg.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -48,6 +50,7 @@ void MainWindow::buildStatusBar()
     m_faultLabel = makeLabel(this, QString(), Qt::AlignCenter, false);
     m_faultLabel->setFixedWidth(300);
     m_faultLabel->hide();
+    m_faultLabel->installEventFilter(this);
     m_stepLabel =
         makeLabel(this, tr("%1/%2 Step").arg(0).arg(0) + QStringLiteral("    "), leftCentred, true);
     m_positionLabel =
@@ -208,6 +211,14 @@ void MainWindow::showFaultCode(int level, int code, const QString &text)
     setRole(bar, QPalette::Window, kOnline);
     m_faultLabel->clear();
     m_faultLabel->hide();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_faultLabel && event->type() == QEvent::MouseButtonDblClick &&
+        isOnlineActionChecked(OnlineAction::Monitoring))
+        m_actionDebug.faultDiagnosisActionSlot();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::setPlcRunLabel(bool running)
