@@ -512,6 +512,14 @@ Please check if the file has been used</source>
         <translation>多个监控表导出完成！</translation>
     </message>
     <message>
+        <source>%1 exists already: the tables go into a new folder. Nothing was exported.</source>
+        <translation>%1 已存在：监控表须导出到新的文件夹。未导出任何内容。</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be created. Nothing was exported.</source>
+        <translation>无法创建文件夹 %1。未导出任何内容。</translation>
+    </message>
+    <message>
         <source>Open File</source>
         <translation>打开文件</translation>
     </message>

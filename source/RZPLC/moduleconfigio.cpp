@@ -5,18 +5,8 @@
 #include "csvreader.h"
 
 #include <QCoreApplication>
-#include <QTextCodec>
 
 namespace moduleio {
-
-namespace {
-
-QTextCodec *gb2312()
-{
-    return QTextCodec::codecForName("GB2312");
-}
-
-} // namespace
 
 int firmwareNumber(const QString &version)
 {
@@ -149,7 +139,7 @@ QByteArray exportCsv(const ModuleTable &table, const QString &plcType, const QSt
     QString text;
     for (const QString &line : qAsConst(lines))
         text += line + QLatin1String("\r\n");
-    return gb2312()->fromUnicode(text);
+    return tv::csv::encodeText(text);
 }
 
 QList<int> importCsv(const QByteArray &data, ModuleTable &table, QString *error)

@@ -209,6 +209,14 @@ QTextCodec *eightBitCodec()
     return codec ? codec : QTextCodec::codecForName("UTF-8");
 }
 
+QByteArray encodeText(const QString &text)
+{
+    QTextCodec *codec = eightBitCodec();
+    if (codec->canEncode(text))
+        return codec->fromUnicode(text);
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
 QString decodeBytes(const QByteArray &bytes, QTextCodec *fallback)
 {
     int invalid = 0;

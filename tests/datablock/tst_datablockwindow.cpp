@@ -41,6 +41,7 @@
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextStream>
 
@@ -1121,6 +1122,68 @@ private slots:
                          d->cellText(r, 4).isEmpty(),
                      qPrintable(rowText(d, r)));
         }
+    }
+
+    // A file written in the other language names its scales in that language: each row
+    // comes in with its scale, shown in the language in use, and stays so through a switch.
+    void csvScalesInEitherLanguage_data()
+    {
+        QTest::addColumn<int>("language"); // the language in use at the import
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<QString>("hexadecimal");
+        QTest::newRow("Chinese file, English in use")
+            << 0 << QString::fromUtf8("十进制") << QString::fromUtf8("十六进制");
+        QTest::newRow("English file, Chinese in use") << 1 << "Decimal"
+                                                      << "Hexadecimal";
+    }
+    void csvScalesInEitherLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, decimal);
+        QFETCH(QString, hexadecimal);
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        ProjectTreeView *view = w.projectTreeDock()->getTreeView();
+        const QPersistentModelIndex at = treeIndex(w, QStringLiteral("Data Block"));
+        QVERIFY(at.isValid());
+        const auto english = qScopeGuard([&w] { w.switchLanguage(0); });
+        if (language == 1)
+            w.switchLanguage(1);
+        const QString shownHex = language == 1 ? QString::fromUtf8("十六进制") : "Hexadecimal";
+        const QString shownDec = language == 1 ? QString::fromUtf8("十进制") : "Decimal";
+        QFile in(m_shell->home().path("other.csv"));
+        QVERIFY(in.open(QIODevice::WriteOnly));
+        in.write(QStringLiteral("PLCType:,RZ30\nprojectName:,x\nwriteTime:,t\nTableType:,Data "
+                                "Block\nReg Name,Type,Scale,Value,Notes,\n"
+                                "D10,WORD,%1,5,a,\nD11,WORD,%2,1A,b,\n")
+                     .arg(decimal, hexadecimal)
+                     .toUtf8());
+        in.close();
+        {
+            tvtest::ScriptedInteraction ui;
+            view->setCurrentIndex(at);
+            // The tree's entry in the language in use.
+            ui.answerMenu(QCoreApplication::translate("QObject", "Data Block Import"));
+            ui.answerText(in.fileName());
+            emit view->customContextMenuRequested(view->visualRect(at).center());
+            TV_TRY_COMPARE(ui.pendingAnswers(), 0);
+            QVERIFY2(ui.messageTexts().isEmpty(), qPrintable(ui.messageTexts().join('\n')));
+        }
+        QCOMPARE(d->table()->rowCount(), 2);
+        QCOMPARE(rowText(d, 0), QStringLiteral("D10|WORD|%1|5|a").arg(shownDec));
+        QCOMPARE(rowText(d, 1), QStringLiteral("D11|WORD|%1|1A|b").arg(shownHex));
+        QCOMPARE(d->rows().at(0)->scale, 10);
+        QCOMPARE(d->rows().at(1)->scale, 16);
+        QVERIFY(d->rows().at(1)->valid);
+        // A switch of the language keeps each row's scale.
+        w.switchLanguage(1 - language);
+        TV_TRY_COMPARE(d->cellText(1, 2), language == 1 ? QStringLiteral("Hexadecimal")
+                                                        : QString::fromUtf8("十六进制"));
+        QCOMPARE(d->cellText(0, 2),
+                 language == 1 ? QStringLiteral("Decimal") : QString::fromUtf8("十进制"));
     }
 
     // Random edits of every kind the window offers, each followed by Undo and Redo from

@@ -65,6 +65,37 @@ class TestMonitorClash : public QObject
         ui.answerMenu(QStringLiteral("Multiple Import"));
         ui.answerFiles(files);
     }
+    // One question of the clash dialog answered by clicks ("skip", "add", "all" for the
+    // check box, then "ok", "cancel" or "close"); asked gets the file, the two paths and
+    // the check box's text the dialog showed.
+    static void answerClash(tvtest::ScriptedInteraction &ui, const QString &answer,
+                            QStringList &asked)
+    {
+        ui.answerDialog([&asked, answer](QDialog *d) {
+            auto *dlg = qobject_cast<MonitorFileRepeatDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            Ui_MonitorFileRepeatDlg *form = dlg->form();
+            asked << form->label_10->text() + QLatin1Char('|') + form->label_2->text() +
+                         QLatin1Char('|') + form->label_4->text() + QLatin1Char('|') +
+                         (form->checkBox->isHidden() ? QString() : form->checkBox->text());
+            dlg->show(); // as exec shows it
+            if (answer.contains(QLatin1String("skip")))
+                QTest::mouseClick(form->radioButton_3, Qt::LeftButton, {}, QPoint(8, 15));
+            if (answer.contains(QLatin1String("add")))
+                QTest::mouseClick(form->radioButton_2, Qt::LeftButton, {}, QPoint(8, 15));
+            if (answer.contains(QLatin1String("all")))
+                QTest::mouseClick(form->checkBox, Qt::LeftButton, {}, QPoint(8, 10));
+            if (answer.contains(QLatin1String("ok")))
+                QTest::mouseClick(form->buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            else if (answer.contains(QLatin1String("cancel")))
+                QTest::mouseClick(form->buttonBox->button(QDialogButtonBox::Cancel),
+                                  Qt::LeftButton);
+            else
+                dlg->close();
+            return dlg->result();
+        });
+    }
     // The right click on the monitor tables' node of the project tree.
     void rightClickMonitorNode()
     {
@@ -139,33 +170,8 @@ private slots:
         tvtest::ScriptedInteraction ui;
         queueImport(ui, again);
         QStringList asked;
-        for (const QString &answer : qAsConst(answers)) {
-            ui.answerDialog([&asked, answer](QDialog *d) {
-                auto *dlg = qobject_cast<MonitorFileRepeatDlg *>(d);
-                if (!dlg)
-                    return int(QDialog::Rejected);
-                Ui_MonitorFileRepeatDlg *form = dlg->form();
-                asked << form->label_10->text() + QLatin1Char('|') + form->label_2->text() +
-                             QLatin1Char('|') + form->label_4->text() + QLatin1Char('|') +
-                             (form->checkBox->isHidden() ? QString() : form->checkBox->text());
-                dlg->show(); // as exec shows it
-                if (answer.contains(QLatin1String("skip")))
-                    QTest::mouseClick(form->radioButton_3, Qt::LeftButton, {}, QPoint(8, 15));
-                if (answer.contains(QLatin1String("add")))
-                    QTest::mouseClick(form->radioButton_2, Qt::LeftButton, {}, QPoint(8, 15));
-                if (answer.contains(QLatin1String("all")))
-                    QTest::mouseClick(form->checkBox, Qt::LeftButton, {}, QPoint(8, 10));
-                if (answer.contains(QLatin1String("ok")))
-                    QTest::mouseClick(form->buttonBox->button(QDialogButtonBox::Ok),
-                                      Qt::LeftButton);
-                else if (answer.contains(QLatin1String("cancel")))
-                    QTest::mouseClick(form->buttonBox->button(QDialogButtonBox::Cancel),
-                                      Qt::LeftButton);
-                else
-                    dlg->close();
-                return dlg->result();
-            });
-        }
+        for (const QString &answer : qAsConst(answers))
+            answerClash(ui, answer, asked);
         rightClickMonitorNode();
         QCOMPARE(ui.pendingAnswers(), 0);
         QCOMPARE(asked.size(), answers.size());
@@ -186,6 +192,59 @@ private slots:
             QVERIFY2(paths.contains(folder + n),
                      qPrintable(n + QLatin1String(": ") + paths.join(QLatin1Char(','))));
         }
+    }
+
+    // A file refused before its question (here one without rows) is not the one the user
+    // answers for: the next clashing file is asked, whatever the last import's answer or
+    // cancel was, and the dialog counts only the files after it.
+    void aRefusedFileLeavesTheNextOneAsked_data()
+    {
+        QTest::addColumn<QString>("lastAnswer");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("after add for all")
+            << "add all ok" << QStringList{"T1", "T2", "T1(2)", "T2(2)"};
+        QTest::newRow("after cancel") << "add cancel" << QStringList{"T1", "T2"};
+    }
+    void aRefusedFileLeavesTheNextOneAsked()
+    {
+        QFETCH(QString, lastAnswer);
+        QFETCH(QStringList, names);
+        MainWindow &w = window();
+        {
+            tvtest::ScriptedInteraction ui;
+            queueImport(ui, {writeMonitorFile("T1"), writeMonitorFile("T2")});
+            rightClickMonitorNode();
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        {
+            tvtest::ScriptedInteraction ui;
+            queueImport(ui, {writeMonitorFile("again/T1"), writeMonitorFile("again/T2")});
+            QStringList asked;
+            answerClash(ui, lastAnswer, asked);
+            rightClickMonitorNode();
+            QCOMPARE(ui.pendingAnswers(), 0);
+            QCOMPARE(asked.size(), 1);
+        }
+        QCOMPARE(monitorNames(w), names);
+
+        QVERIFY(QDir().mkpath(m_files + QStringLiteral("/later")));
+        const QString empty = m_files + QStringLiteral("/later/T1.csv");
+        QVERIFY(writeCsvTable(QLatin1String(tablecsv::kMonitorType), empty,
+                              {{"Reg Name", "Type", "Scale", "Symbol"}}));
+        tvtest::ScriptedInteraction ui;
+        queueImport(ui, {empty, writeMonitorFile("later/T2")});
+        ui.answerButton(QMessageBox::Ok); // the empty file's refusal
+        QStringList asked;
+        answerClash(ui, QStringLiteral("add ok"), asked);
+        rightClickMonitorNode();
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(asked, QStringList{QStringLiteral("T2|%1/later/T2|%1/T2|").arg(m_files)});
+        QCOMPARE(
+            ui.messageTexts(),
+            QStringList({QStringLiteral("The file %1 holds no table rows: nothing was imported.")
+                             .arg(empty),
+                         QStringLiteral("Import Finished!")}));
+        QCOMPARE(monitorNames(w), names + QStringList{names.contains("T2(2)") ? "T2(3)" : "T2(2)"});
     }
 };
 

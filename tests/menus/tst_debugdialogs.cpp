@@ -12,6 +12,7 @@
 #include "globalstate.h"
 #include "traceoscilloscope.h"
 #include "mainwindow.h"
+#include "plc.h"
 #include "middlewin.h"
 #include "scriptedinteraction.h"
 #include "simthread.h"
@@ -28,6 +29,8 @@
 #include <QSignalSpy>
 #include <QAbstractItemView>
 #include <QTableWidget>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTest>
 
 using menustest::Online;
@@ -177,6 +180,48 @@ private slots:
         QVERIFY(!diagnosis->isRunning());
         QCOMPARE(d->traceWindow()->isVisible(), traceStays);
         d->traceWindow()->close();
+    }
+
+    // The fault the controller reports shows in the status bar while monitoring; a
+    // double click on it opens the fault diagnosis beside the program.
+    void diagnosisFromTheStatusBar()
+    {
+        MainWindow &w = m_shell->window();
+        w.show();
+        QVERIFY(m_shell->enter(Online::Monitoring));
+        // The controller model's report of the monitor cycle, as its reply parser sends it.
+        emit specificPLC::instance()->faultCode(1, 4, QStringLiteral("PLC hardware error"));
+        QLabel *fault = nullptr;
+        TV_TRY_VERIFY([&] {
+            for (QLabel *l : w.statusBar()->findChildren<QLabel *>())
+                if (l->isVisible() && l->text().contains(QLatin1String(": code ")))
+                    fault = l;
+            return fault != nullptr;
+        }());
+        QVERIFY(!w.findChild<faultDiagnosisDlg *>());
+        QTest::mouseDClick(fault, Qt::LeftButton);
+        auto *diagnosis = w.findChild<faultDiagnosisDlg *>();
+        QVERIFY(diagnosis);
+        QVERIFY(diagnosis->isVisible());
+        QVERIFY(diagnosis->isMonitorMode());
+        diagnosis->close();
+    }
+
+    // Minimising the main window takes the simulator's state panel with it; a hidden
+    // panel stays hidden.
+    void panelMinimisedWithTheWindow()
+    {
+        MainWindow &w = m_shell->window();
+        w.show();
+        simulatePLCStateDlg *panel = w.findChild<simulatePLCStateDlg *>();
+        QVERIFY(panel);
+        w.setWindowState(Qt::WindowMinimized);
+        QVERIFY(panel->isHidden());
+        w.setWindowState(Qt::WindowNoState);
+        QVERIFY(m_shell->enter(Online::Simulating));
+        QVERIFY(panel->isVisible());
+        w.setWindowState(Qt::WindowMinimized);
+        QVERIFY(panel->isMinimized());
     }
 
     // The MDI area's register write dialog is the real one, and the ladder editor

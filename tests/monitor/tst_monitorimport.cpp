@@ -287,6 +287,38 @@ private slots:
         }
     }
 
+    // A file written in Chinese names its scales in Chinese: in English each row comes in
+    // with its scale, shown in English, and keeps it through a save and a reopen.
+    void scalesOfTheOtherLanguage()
+    {
+        const QString file = m_shell->home().path("Chinese.csv");
+        QVERIFY(writeBytes(file, QString::fromUtf8("PLCType:,RZ30\nprojectName:,Plant\nwriteTime:,"
+                                                   "2026-01-05 08:00:00 一\nTableType:,"
+                                                   "Component\n寄存器名,类型,十六进制,值,\n"
+                                                   "D0,WORD,十进制,0,\nD1,DWORD,十六进制,0,\n"
+                                                   "M0,BIT,二进制,0,\n")
+                                     .toUtf8()));
+        QCOMPARE(importNew(file), QStringList());
+        const QList<QStringList> expected{
+            {"D0", "WORD", "Decimal"}, {"D1", "DWORD", "Hexadecimal"}, {"M0", "BIT", "Binary"}};
+        const QList<int> radixes{10, 16, 2};
+        for (int pass = 0; pass < 2; ++pass) {
+            monitorTableWnd *wnd = table("Chinese");
+            QVERIFY(wnd);
+            MonitorTableView *view = wnd->view();
+            QCOMPARE(view->rowCount(), 3);
+            for (int r = 0; r < 3; ++r) {
+                const MONITOR_ROW_TEXTS t = view->rowTexts(r);
+                QCOMPARE((QStringList{t.reg, t.type, t.scale}), expected.at(r));
+                QCOMPARE(view->rows().at(r).radix, radixes.at(r));
+            }
+            if (pass == 0) {
+                TV_TRIGGER(window().actionFile()->saveAction());
+                QVERIFY(reopen());
+            }
+        }
+    }
+
     // At the bound a paste takes the rows left and says what it could not take; Insert
     // Row says why it adds none; one row below the bound it adds one, silently.
     void pasteAndInsertRowAtTheBound()

@@ -341,6 +341,42 @@ private slots:
         TV_TRIGGER(w.actionFile()->closeAction());
     }
 
+    // A program's comment comes back whole from its export, characters the 8-bit Chinese
+    // code page lacks included.
+    void programTextKeptThroughExport_data()
+    {
+        QTest::addColumn<QString>("comment");
+        QTest::newRow("chinese") << QString::fromUtf8("水泵 启动");
+        QTest::newRow("beyond GB2312") << QString::fromUtf8("Pumpe Größe 5 µm 한글");
+    }
+    void programTextKeptThroughExport()
+    {
+        QFETCH(QString, comment);
+        MainWindow &w = m_shell->window();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        const QStringList lines{QStringLiteral("LD X0"), QStringLiteral("OUT Y0")};
+        p->importProgram(1, comment, lines);
+        const QString path = m_shell->home().path("source/comment.pgm");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(path);
+        w.middleWin()->onExportProgram(false, QStringLiteral("MAIN"));
+        QCOMPARE(w.outputDock()->messages().last(), QString("Export succeed ."));
+
+        p->importProgram(1, QStringLiteral("changed"), lines);
+        ui.answerText(path);
+        w.middleWin()->onImportProgram();
+        QCOMPARE(w.outputDock()->messages(), QStringList{"Import succeed ."});
+        QStringList exported;
+        QVERIFY(p->exportProgram(exported));
+        QVERIFY2(exported.contains(QStringLiteral("MAIN||") + comment),
+                 qPrintable(exported.join('\n')));
+        ui.answerButton(QMessageBox::No);
+        TV_TRIGGER(w.actionFile()->closeAction());
+    }
+
     // Edit > Replace in the list editor takes a device or an instruction as whole words, as
     // the ladder view of the same program does: X1 is not replaced inside X10, nor LD X1
     // inside LD X10; a comment is text and is replaced anywhere.

@@ -703,6 +703,47 @@ private slots:
         QVERIFY(w.autoSaveTimer()->isActive());
     }
 
+    // A first save of a project read from a controller that cannot be written adopts
+    // nothing: the title, the recent projects and the autosave stay as for a project
+    // without file, and the next Save asks for a name again.
+    void failedFirstSaveOfAProjectFromAController()
+    {
+        MainWindow &w = m_shell->window();
+        w.onReadPlcProject("RZ30", {{"origVersion", "RZ30"}});
+        QVERIFY(project::instance());
+        w.setProjectModified();
+        // A file stands where the folder would have to be.
+        const QString blocker = m_shell->home().path("projects/blocker");
+        QVERIFY(shelltest::putFile(blocker, "not a folder"));
+        const QString refused = blocker + "/FromPlc.tvp";
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerText(refused);
+            TV_TRIGGER(w.actionFile()->saveAction());
+            QCOMPARE(ui.pendingAnswers(), 0);
+            QCOMPARE(ui.messageTexts().size(), 1);
+            QVERIFY2(ui.messageTexts().first().startsWith("The project " + refused +
+                                                          " could not be saved."),
+                     qPrintable(ui.messageTexts().first()));
+        }
+        QVERIFY(!QFile::exists(refused));
+        QCOMPARE(w.windowTitle(), QString("Tolvex[*]"));
+        QVERIFY(theApp::lastSessionSettings()->recentFiles().isEmpty());
+        QVERIFY(!w.autoSaveTimer());
+        QCOMPARE(project::instance()->path(), QString());
+        QVERIFY(w.actionFile()->saveAction()->isEnabled());
+
+        const QString chosen = m_shell->home().path("projects/FromPlc.tvp");
+        tvtest::ScriptedInteraction ui;
+        ui.answerText(chosen);
+        TV_TRIGGER(w.actionFile()->saveAction());
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QVERIFY(QFile::exists(chosen));
+        QCOMPARE(w.windowTitle(), "Tolvex[*]--" + chosen);
+        QCOMPARE(theApp::lastSessionSettings()->recentFiles().value(0), chosen);
+        QVERIFY(w.autoSaveTimer());
+    }
+
     // The project's "COM Config.syc" reaches the controller model object when the
     // project opens and is rewritten from it when the project is saved; a file that
     // cannot be read comes back from the save as it was.

@@ -5,9 +5,11 @@
 
 #include "actionedit.h"
 #include "actionfile.h"
+#include "actiongroups.h"
 #include "findinsdlg.h"
 #include "inputwidgets.h"
 #include "mainwindow.h"
+#include "optionsetdlg.h"
 #include "middlewin.h"
 #include "programtableview.h"
 #include "programwnd.h"
@@ -27,6 +29,7 @@
 #include "useraction.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QDir>
@@ -36,6 +39,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCodec>
 #include <QTimer>
 
 #include <algorithm>
@@ -233,6 +237,30 @@ protected:
         return r;
     }
     // Return opens the cell's editor, the text replaces what it holds, Return commits it.
+    // Setting > Option: the language's box checked and Confirm clicked (0 English, 1
+    // Chinese); true when the dialog took it.
+    static bool chooseLanguage(MainWindow &w, int language)
+    {
+        tvtest::ScriptedInteraction ui;
+        bool chosen = false;
+        ui.answerDialog([&](QDialog *d) {
+            auto *option = qobject_cast<optionSetDlg *>(d);
+            if (!option)
+                return int(QDialog::Rejected);
+            d->show();
+            QCheckBox *box = language == 1 ? option->chineseBox() : option->englishBox();
+            if (!box->isChecked())
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+            chosen = box->isChecked();
+            QTest::mouseClick(option->confirm(), Qt::LeftButton);
+            return d->result();
+        });
+        const bool triggered = tvtest::triggerAsUserOrWarn(w.actionSetting()->optionAction());
+        // The language change reaches the windows as posted events.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return triggered && chosen && ui.pendingAnswers() == 0;
+    }
     static void typeIntoCell(symbolTableView *view, int row, int column, const QString &text,
                              const QString &what = QString())
     {
@@ -466,6 +494,41 @@ private slots:
         QCOMPARE(m->cellText(0, 1), QStringLiteral("SM8000"));
         QCOMPARE(m->cellText(rows - 1, 1), last);
         QCOMPARE(w.middleWin()->noteOf(QStringLiteral("SM8013")), QString::fromUtf8("1s时钟"));
+    }
+
+    // The status bar's cursor position of a table keeps its form through a language
+    // switch: a symbol table's cell in an RZ50 project has no network to name.
+    void tablePositionKeptThroughALanguageSwitch_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("RZ30") << "RZ30";
+        QTest::newRow("RZ50") << "RZ50/60TD";
+    }
+    void tablePositionKeptThroughALanguageSwitch()
+    {
+        QFETCH(QString, model);
+        MainWindow &w = m_shell->window();
+        symwin::showWindow(w);
+        const QString path = m_shell->home().path("projects/Position.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"),
+                                       {QStringLiteral("MAIN")}, model));
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        clickTreeItem(w, QStringLiteral("GlobalSymbol"));
+        symbolWnd *s = symbols(w, QStringLiteral("GlobalSymbol"));
+        QVERIFY(s && s->tableView());
+        symbolTableView *view = s->tableView();
+        const QModelIndex cell = view->tableModel()->index(2, 1);
+        view->scrollTo(cell);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        TV_TRY_COMPARE(w.statusTexts().at(5), QStringLiteral("Row: 2, Column: 1"));
+        const QString steps = w.statusTexts().at(4);
+        for (int language : {1, 0}) {
+            QVERIFY(chooseLanguage(w, language));
+            QCOMPARE(w.statusTexts().at(5), language == 0
+                                                ? QStringLiteral("Row: 2, Column: 1")
+                                                : w.tr("Row: %1, Column: %2").arg(2).arg(1));
+        }
+        QCOMPARE(w.statusTexts().at(4), steps);
     }
 
     // Copy of (0,0), (0,2), (1,1) gives the cells in rows and fields; a paste wider
@@ -737,6 +800,48 @@ private slots:
         TV_TRY_VERIFY(!ui.messageTexts().isEmpty());
         QCOMPARE(m->cellText(0, 0), QStringLiteral("Kept"));
         QVERIFY(ui.messageTexts().contains("File type error, need symbol table file!"));
+    }
+
+    // Every character of a note comes back from the file the tree's Export wrote: the
+    // 8-bit Chinese code page where it has them all (as peers read it), else UTF-8.
+    void notesComeBackThroughCsv_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("eightBit");
+        QTest::newRow("chinese") << QString::fromUtf8("启动, 按钮 €") << true;
+        QTest::newRow("beyond GB2312") << QString::fromUtf8("Größe 5 µm, 한글 😀 启动") << false;
+    }
+    void notesComeBackThroughCsv()
+    {
+        QFETCH(QString, note);
+        QFETCH(bool, eightBit);
+        MainWindow &w = m_shell->window();
+        const QString table = QStringLiteral("GlobalSymbol");
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
+        symbolTableViewModel *m = s->tableView()->tableModel();
+        m->updateContent(0, 0, QStringLiteral("Start"));
+        m->updateContent(0, 2, note);
+        const QString file = m_shell->home().path("Notes.csv");
+        {
+            tvtest::ScriptedInteraction ui;
+            chooseTreeEntry(w, ui, table, QStringLiteral("Export"), file);
+            TV_TRY_VERIFY(QFileInfo::exists(file));
+        }
+        m->updateContent(0, 2, QStringLiteral("changed"));
+        tvtest::ScriptedInteraction ui;
+        chooseTreeEntry(w, ui, table, QStringLiteral("Import"), file);
+        TV_TRY_COMPARE(ui.pendingAnswers(), 0);
+        TV_TRY_COMPARE(m->cellText(0, 2), note);
+        QCOMPARE(m->cellText(0, 0), QStringLiteral("Start"));
+        QVERIFY(ui.messageTexts().isEmpty());
+
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), !eightBit);
+        if (eightBit)
+            QVERIFY(bytes.contains(QTextCodec::codecForName("GB2312")->fromUnicode(note)));
     }
 
     // A file without rows, empty or with the header and column titles alone, is

@@ -152,7 +152,7 @@ private slots:
     }
 
     // A new monitor file becomes a table of its name with the file's lines; a symbol
-    // table file is refused by type but leaves its empty table behind.
+    // table file is refused by type and leaves nothing behind.
     void importMonitor()
     {
         MainWindow &w = m_shell->window();
@@ -174,8 +174,23 @@ private slots:
         ui.answerText(m_files + "/Sym.csv");
         w.importMonitorSlot();
         QCOMPARE(ui.messageTexts(), QStringList{"File type error, need Component table file!"});
-        QCOMPARE(monitorNames(w), QStringList({"Mon1", "Sym"}));
-        QVERIFY(table(w, WND_MONITOR, "Sym")->imported.isEmpty());
+        // The refused file makes no table and records no path.
+        QCOMPARE(monitorNames(w), QStringList{"Mon1"});
+        QVERIFY(!table(w, WND_MONITOR, "Sym"));
+        paths.clear();
+        project::instance()->monitorTablePaths(paths);
+        QCOMPARE(paths, QStringList{m_files + "/Mon1"});
+        // Nor is the user asked about a name it would clash with.
+        QVERIFY(QDir().mkpath(m_files + "/other"));
+        QVERIFY(
+            writeCsvTable(tablecsv::kSymbolType, m_files + "/other/Mon1.csv", {{"a", "X0", ""}}));
+        ui.clear();
+        ui.answerText(m_files + "/other/Mon1.csv");
+        w.importMonitorSlot();
+        QCOMPARE(ui.messageTexts(), QStringList{"File type error, need Component table file!"});
+        QCOMPARE(m_chooser.asked, 0);
+        QCOMPARE(monitorNames(w), QStringList{"Mon1"});
+        QVERIFY(table(w, WND_MONITOR, "Mon1")->imported.size() == 8);
     }
 
     // A file name that cannot name a table is refused before anything is made.
@@ -287,15 +302,26 @@ private slots:
         w.exportAllMonitorSlot(2);
         QCOMPARE(ui.messageTexts(), QStringList{"Export Multiple Monitor Tables Finished!"});
         QVERIFY(QFile::exists(folder + "/Mon1.csv") && QFile::exists(folder + "/Mon2.csv"));
-        // The folder exists now: nothing is written into it again.
+        // The folder exists now: nothing is written into it again, and the user is told.
         QFile::remove(folder + "/Mon1.csv");
         ui.clear();
         ui.answerText(folder);
         w.exportAllMonitorSlot(2);
-        QVERIFY(ui.messageTexts().isEmpty());
+        QCOMPARE(ui.messageTexts(),
+                 QStringList{folder + " exists already: the tables go into a new folder. "
+                                      "Nothing was exported."});
         QVERIFY(!QFile::exists(folder + "/Mon1.csv"));
+        // Nor can it be made where its parent folder is missing.
+        ui.clear();
+        ui.answerText(m_files + "/none/all");
+        w.exportAllMonitorSlot(2);
+        QCOMPARE(ui.messageTexts(), QStringList{"The folder " + m_files +
+                                                "/none/all could not be created. "
+                                                "Nothing was exported."});
+        QVERIFY(!QFileInfo::exists(m_files + "/none"));
 
         // A file that cannot be written is reported.
+        ui.clear();
         ui.answerText(m_files + "/no/such/dir/x.csv");
         w.exportMonitorSlot("Mon1", 2);
         QCOMPARE(ui.messageTexts().size(), 1);

@@ -49,6 +49,9 @@ private slots:
         QTest::newRow("quotes") << Rows{{"\"x\"", "say \"hi\"", "\"", ""}};
         QTest::newRow("line breaks") << Rows{{"one\ntwo", "cr\r\nlf", "\n", "end"}};
         QTest::newRow("chinese") << Rows{{"启动按钮", "X0", "备注,注释", ""}};
+        // Characters the 8-bit Chinese code page has no code for.
+        QTest::newRow("beyond GB2312") << Rows{{"D0", "DEC", "", "Größe 5 €, ñ, 한글, 😀"}};
+        QTest::newRow("beyond GB2312 beside Chinese") << Rows{{"启动", "X0", "€", "温度 µ"}};
         QTest::newRow("several rows") << Rows{{"a", "b"}, {"", ""}, {"c,", ",d"}};
     }
     // Written through the file and read back: the header lines, the titles and the

@@ -88,11 +88,12 @@ int dataBlockTableWnd::codeOf(const QString &text)
 {
     if (const int type = db::typeCodeOf(text))
         return type;
-    if (text == tr("Decimal"))
-        return db::ScaleDecimal;
-    if (text == tr("Hexadecimal"))
-        return db::ScaleHexadecimal;
-    return 0;
+    // A scale named in either language: a file or a paste may come from the other one.
+    switch (comboIndexOf(text)) {
+    case 0: return db::ScaleDecimal;
+    case 1: return db::ScaleHexadecimal;
+    default: return 0;
+    }
 }
 
 int dataBlockTableWnd::comboIndexOf(const QString &text)
@@ -106,7 +107,7 @@ int dataBlockTableWnd::comboIndexOf(const QString &text)
         return 0;
     if (text == tr("Hexadecimal"))
         return 1;
-    return -1;
+    return db::scaleIndexOf(text);
 }
 
 QString dataBlockTableWnd::scaleText(int index) const
@@ -426,13 +427,18 @@ void dataBlockTableWnd::tableCellChanged(int row, int column)
         }
         break;
     }
-    case 2:
+    case 2: {
         rec->scale = codeOf(text);
+        const int index = comboIndexOf(text);
         if (QTableWidgetItem *item = m_table->item(row, 2))
-            item->setData(Qt::UserRole, comboIndexOf(text));
+            item->setData(Qt::UserRole, index);
+        // Shown in the language in use, as the combo box offers it.
+        if (index >= 0 && text != scaleText(index))
+            setCellText(row, 2, scaleText(index));
         if (rec->valid)
             setBackground(row, 3, db::checkValue(rec->value, cellText(row, 1), codeOf(text)));
         break;
+    }
     case 3:
         rec->value = text;
         if (text.isEmpty()) {

@@ -4,6 +4,8 @@
 
 #include "mdiwindowbase.h"
 
+#include "csvreader.h"
+
 #include "globalstate.h"
 #include "outputdock.h"
 #include "plc.h"
@@ -237,14 +239,12 @@ void MiddleWin::onExportProgram(bool isAllProgram, QString title)
         return;
     }
     lines.prepend(isAllProgram ? QStringLiteral("AllProgram") : QStringLiteral("SignalProgram"));
-    QByteArray text;
-    {
-        QTextStream out(&text, QIODevice::WriteOnly);
-        out.setCodec(exchangeCodec());
-        for (const QString &line : qAsConst(lines))
-            out << line << '\n';
-    }
-    const bool written = tv::writeFileSafely(path, text);
+    QString text;
+    for (const QString &line : qAsConst(lines))
+        text += line + QLatin1Char('\n');
+    // GB2312 as peers read it, or UTF-8 after its mark where GB2312 lacks a character;
+    // the reader takes both.
+    const bool written = tv::writeFileSafely(path, tv::csv::encodeText(text));
     if (m_outputDock)
         m_outputDock->appendMessage(written ? tr("Export succeed .") : tr("Export failed ."));
 }

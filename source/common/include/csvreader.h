@@ -41,6 +41,11 @@ bool isTypeableCell(const QString &cell, bool name);
 // The codec of 8-bit text in this system's files: GB2312 (UTF-8 where it is missing).
 QTextCodec *eightBitCodec();
 
+// A table file's bytes for text: the 8-bit codec's, as peers read them, when it has a code
+// for every character; else UTF-8 after its byte-order mark, so that nothing is written
+// as "?" (decodeBytes reads both).
+QByteArray encodeText(const QString &text);
+
 // The text of a file's bytes: the encoding their byte-order mark names (UTF-8, UTF-16 or
 // UTF-32; the mark is dropped); else UTF-8 when they are valid UTF-8; else the fallback
 // codec (UTF-8 when there is none).

@@ -23,6 +23,7 @@ using ::DataBlockFile;
 // The tag a Chinese interface writes: a file keeps its rows across a language change.
 const char kChineseTag[] = "\xe6\x95\xb0\xe6\x8d\xae\xe5\x9d\x97";
 const char kChineseHexadecimal[] = "\xe5\x8d\x81\xe5\x85\xad\xe8\xbf\x9b\xe5\x88\xb6";
+const char kChineseDecimal[] = "\xe5\x8d\x81\xe8\xbf\x9b\xe5\x88\xb6";
 // Five string counts per row.
 constexpr int kSmallestRowBytes = 20;
 
@@ -55,6 +56,16 @@ QString scaleTagOf(const QString &scaleText)
     const bool hex = scaleText == QLatin1String("Hexadecimal") ||
                      scaleText == QString::fromUtf8(kChineseHexadecimal);
     return hex ? QStringLiteral("Hex") : QStringLiteral("Dex");
+}
+
+int scaleIndexOf(const QString &scaleText)
+{
+    if (scaleText == QLatin1String("Decimal") || scaleText == QString::fromUtf8(kChineseDecimal))
+        return 0;
+    if (scaleText == QLatin1String("Hexadecimal") ||
+        scaleText == QString::fromUtf8(kChineseHexadecimal))
+        return 1;
+    return -1;
 }
 
 ReadResult readDataBlockBytes(const QByteArray &bytes, const QString &projectPassword,

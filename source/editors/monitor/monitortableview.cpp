@@ -30,6 +30,10 @@ const char *const kScaleNames[] = {QT_TRANSLATE_NOOP("MonitorTableView", "Binary
                                    QT_TRANSLATE_NOOP("MonitorTableView", "Decimal"),
                                    QT_TRANSLATE_NOOP("MonitorTableView", "Hexadecimal"), "ASCII"};
 const int kScaleCodes[] = {2, 10, 16, 20};
+// The scale names a Chinese interface writes: a file or a paste may come from it.
+const char *const kChineseScaleNames[] = {
+    "\xe4\xba\x8c\xe8\xbf\x9b\xe5\x88\xb6", "\xe5\x8d\x81\xe8\xbf\x9b\xe5\x88\xb6",
+    "\xe5\x8d\x81\xe5\x85\xad\xe8\xbf\x9b\xe5\x88\xb6", "ASCII"};
 
 const char *const kBaseStyle =
     "QTableWidget{ background-color: rgb(240, 240, 240); gridline-color : rgb(216, 216, "
@@ -91,7 +95,8 @@ int MonitorTableView::indexOfText(const QString &text)
     if (type >= 0)
         return type;
     for (int i = 0; i < 4; ++i)
-        if (text == scaleText(i) || text == QLatin1String(kScaleNames[i]))
+        if (text == scaleText(i) || text == QLatin1String(kScaleNames[i]) ||
+            text == QString::fromUtf8(kChineseScaleNames[i]))
             return i;
     return -1;
 }
@@ -512,8 +517,16 @@ void MonitorTableView::tableCellChanged(int row, int column)
     case ScaleColumn: {
         const QString text = cellText(row, ScaleColumn);
         rec.radix = codeOfText(text);
-        if (QTableWidgetItem *item = m_table->item(row, ScaleColumn))
-            item->setData(Qt::UserRole, indexOfText(text));
+        const int index = indexOfText(text);
+        if (QTableWidgetItem *item = m_table->item(row, ScaleColumn)) {
+            item->setData(Qt::UserRole, index);
+            // A scale named in the other language is shown in the one in use.
+            if (index >= 0 && tvmonitor::typeIndex(text) < 0 && text != scaleText(index)) {
+                const bool blocked = m_table->blockSignals(true);
+                item->setText(scaleText(index));
+                m_table->blockSignals(blocked);
+            }
+        }
         markModified();
         return;
     }

@@ -33,7 +33,6 @@
 #include <QMutexLocker>
 #include <QRegExpValidator>
 #include <QTableWidget>
-#include <QTextCodec>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -63,12 +62,6 @@ namespace {
 constexpr int RowCount = 12;
 constexpr int MaxAddRows = 20;
 constexpr int EthernetLink = 4;
-
-QTextCodec *gb2312()
-{
-    QTextCodec *codec = QTextCodec::codecForName("GB2312");
-    return codec ? codec : QTextCodec::codecForName("UTF-8");
-}
 
 QPen rulerPen(const QColor &colour)
 {
@@ -1155,7 +1148,7 @@ void transportControlTrajectoryDlg::onExportAction()
     header.writeTime = QDateTime::currentDateTime();
     // An existing file is replaced only by a complete one; a failure is said.
     QString cause;
-    if (!tv::writeFileSafely(path, gb2312()->fromUnicode(tvtrace::csvText(m_channels, header)),
+    if (!tv::writeFileSafely(path, tv::csv::encodeText(tvtrace::csvText(m_channels, header)),
                              &cause)) {
         spdlog::warn("trace: writing {} failed: {}", path.toStdString(), cause.toStdString());
         tv::ui::warning(this, QObject::tr("Warning"),

@@ -225,7 +225,9 @@ public:
     void setMonitorClashChooser(MonitorClashChooser *chooser) { m_monitorClash = chooser; }
     // Imports one monitor table file folder + baseName + ".csv"; askAlways asks the
     // clash question even when its apply-to-the-following box is checked.
-    void importMonitorFile(const QString &folder, const QString &baseName, bool askAlways);
+    // Imports one monitor table file; true when it came to the clash question (asked, or
+    // answered by the last answer), false when it was refused or made a table of its own.
+    bool importMonitorFile(const QString &folder, const QString &baseName, bool askAlways);
 
 public slots:
     // Table export and import of the project tree's menus.
@@ -288,7 +290,12 @@ public:
     void slotAddWndFromProgLibFile(const QModelIndex &index);
 
 protected:
+    // A double click on the status bar's fault indicator while monitoring opens the fault
+    // diagnosis.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Minimised, the window takes the simulator's state panel with it.
+    void changeEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -409,6 +416,8 @@ private:
     int m_lastStepTotal = 0;
     // The counter's unit as last shown: bytes for a function-block program.
     bool m_lastCountInBytes = false;
+    // The position as last shown named its network (a function-block program's code area).
+    bool m_lastPositionInNetwork = false;
     QColor m_statusColour;
 
     bool m_projectShown = false;

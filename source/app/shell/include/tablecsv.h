@@ -13,7 +13,8 @@
 // header lines (controller type, project name, write time, table type), the column
 // titles, then one line per row. Every cell is followed by ","; cells are quoted where
 // they hold a comma, a quote or a line break, and the reader takes quoted and plain
-// cells. The text is GB2312.
+// cells. The text is GB2312, or UTF-8 after its byte-order mark where GB2312 has no code
+// for one of its characters.
 namespace tablecsv {
 
 // The table type values of the fourth line; they are written untranslated, so a file

@@ -1,12 +1,14 @@
 // The main window's status bar: cursor position, link, version and online state.
 #include "mainwindow.h"
 
+#include "actiondebug.h"
 #include "faultlevel.h"
 #include "plc.h"
 #include "project.h"
 #include "simulateplcstatedlg.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -48,6 +50,7 @@ void MainWindow::buildStatusBar()
     m_faultLabel = makeLabel(this, QString(), Qt::AlignCenter, false);
     m_faultLabel->setFixedWidth(300);
     m_faultLabel->hide();
+    m_faultLabel->installEventFilter(this);
     m_stepLabel =
         makeLabel(this, tr("%1/%2 Step").arg(0).arg(0) + QStringLiteral("    "), leftCentred, true);
     m_positionLabel =
@@ -86,6 +89,7 @@ void MainWindow::resetStatusBar()
     m_modelText.clear();
     m_modelLabel->setText(QStringLiteral("%1    ").arg(m_modelText));
     m_lastNetwork = m_lastRow = m_lastColumn = m_lastStep = m_lastStepTotal = 0;
+    m_lastCountInBytes = m_lastPositionInNetwork = false;
     m_stepLabel->setText(tr("%1/%2 Step").arg(0).arg(0) + QStringLiteral("    "));
     m_positionLabel->setText(tr("Row: %1, Column: %2").arg(0).arg(0));
     m_stepLabel->adjustSize();
@@ -98,7 +102,8 @@ void MainWindow::retranslateStatusBar()
     m_versionLabel->setText(tr("Version:") + QLatin1String(kVersionText));
     if (m_lastRow < 0 || m_lastColumn < 0)
         m_positionLabel->clear();
-    else if (specificPLC::instance() && isRZ50Series())
+    // The form last shown: a table's cursor in an RZ50 project has no network.
+    else if (m_lastPositionInNetwork)
         m_positionLabel->setText(tr("Network: %1, Row: %2, Column: %3")
                                      .arg(m_lastNetwork)
                                      .arg(m_lastRow)
@@ -115,6 +120,7 @@ void MainWindow::showEditPosition(int row, int column, int step, int stepTotal)
     const QString uid = project::instance() ? project::instance()->plcUID() : QString();
     m_modelText = uid.contains(QLatin1Char('/')) ? uid.section(QLatin1Char('/'), 1) : uid;
     m_lastCountInBytes = false;
+    m_lastPositionInNetwork = false;
     showCursor(row, column, step, stepTotal, stepCountText(step, stepTotal, false),
                tr("Row: %1, Column: %2").arg(row).arg(column));
 }
@@ -123,6 +129,7 @@ void MainWindow::showTablePosition(int row, int column)
 {
     const QString uid = project::instance() ? project::instance()->plcUID() : QString();
     m_modelText = uid.contains(QLatin1Char('/')) ? uid.section(QLatin1Char('/'), 1) : uid;
+    m_lastPositionInNetwork = false;
     showCursor(row, column, m_lastStep, m_lastStepTotal,
                stepCountText(m_lastStep, m_lastStepTotal, m_lastCountInBytes),
                tr("Row: %1, Column: %2").arg(row).arg(column));
@@ -138,6 +145,7 @@ void MainWindow::showEditPositionBytes(int network, int row, int column, int byt
 {
     m_lastNetwork = network;
     m_lastCountInBytes = true;
+    m_lastPositionInNetwork = true;
     showCursor(row, column, byteValue, byteTotal, stepCountText(byteValue, byteTotal, true),
                tr("Network: %1, Row: %2, Column: %3").arg(network).arg(row).arg(column));
 }
@@ -203,6 +211,14 @@ void MainWindow::showFaultCode(int level, int code, const QString &text)
     setRole(bar, QPalette::Window, kOnline);
     m_faultLabel->clear();
     m_faultLabel->hide();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_faultLabel && event->type() == QEvent::MouseButtonDblClick &&
+        isOnlineActionChecked(OnlineAction::Monitoring))
+        m_actionDebug.faultDiagnosisActionSlot();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::setPlcRunLabel(bool running)

@@ -205,10 +205,22 @@ void MainWindow::exportAllMonitorSlot(int)
                                                    documentsPath(QStringLiteral("Tolvex")));
     if (answer.isEmpty())
         return;
-    // An existing folder is left alone: its files are not overwritten.
+    // An existing folder is left alone: its files are not overwritten. Either refusal is
+    // said, as nothing was exported.
     const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(answer));
-    if (QFileInfo::exists(folder) || !QDir().mkdir(folder))
+    if (QFileInfo::exists(folder)) {
+        tv::ui::warning(this, tr("Tip"),
+                        tr("%1 exists already: the tables go into a new folder. Nothing was "
+                           "exported.")
+                            .arg(QDir::toNativeSeparators(folder)));
         return;
+    }
+    if (!QDir().mkdir(folder)) {
+        tv::ui::warning(this, tr("Tip"),
+                        tr("The folder %1 could not be created. Nothing was exported.")
+                            .arg(QDir::toNativeSeparators(folder)));
+        return;
+    }
     QStringList failed;
     for (const QString &name : qAsConst(names)) {
         MdiWindowBase *base = m_middleWin ? m_middleWin->findMonitorTableWnd(name) : nullptr;
@@ -289,19 +301,26 @@ void MainWindow::importAllMonitorSlot()
         importMonitorFile(it.value(), it.key(), true);
     if (clashing.isEmpty())
         return;
-    if (m_monitorClash)
-        m_monitorClash->setRemainingCount(clashing.size() - 1);
-    bool first = true;
+    // The first file that comes to the question is asked, and only an answer given in
+    // this import ends it: a file refused before the question leaves the last import's
+    // answer and cancel where they were. The count the dialog offers is of the files after
+    // the one it asks about.
+    bool asked = false;
+    int left = clashing.size();
     for (auto it = clashing.cbegin(); it != clashing.cend(); ++it) {
-        importMonitorFile(it.value(), it.key(), first);
-        first = false;
-        if (!m_monitorClash || m_monitorClash->isCancelled())
+        if (!m_monitorClash)
             return;
+        m_monitorClash->setRemainingCount(--left);
+        if (importMonitorFile(it.value(), it.key(), !asked)) {
+            asked = true;
+            if (m_monitorClash->isCancelled())
+                return;
+        }
     }
     tv::ui::information(this, tr("Tip"), tr("Import Finished!"));
 }
 
-void MainWindow::importMonitorFile(const QString &folder, const QString &baseName, bool askAlways)
+bool MainWindow::importMonitorFile(const QString &folder, const QString &baseName, bool askAlways)
 {
     // The table takes the file's name: it must be a name a table may have.
     if (!isValidTableName(baseName)) {
@@ -309,7 +328,7 @@ void MainWindow::importMonitorFile(const QString &folder, const QString &baseNam
         tv::ui::warning(this, tr("Tip"),
                         tr("\"%1\" cannot be the name of a monitor table.").arg(baseName) +
                             (why.isEmpty() ? QString() : QLatin1Char('\n') + why));
-        return;
+        return false;
     }
     // The file is read before any table is made: one without rows, or with more than a
     // table holds, makes none and changes nothing.
@@ -322,22 +341,27 @@ void MainWindow::importMonitorFile(const QString &folder, const QString &baseNam
                             .arg(QDir::toNativeSeparators(csvPath))
                             .arg(tooMany)
                             .arg(tvmonitor::kMaxTableRows));
-        return;
+        return false;
     }
     const CsvTypeCheck check = checkCsvType(rows, QLatin1String(tablecsv::kMonitorType));
     if (check == CsvTypeCheck::TooShort || (check == CsvTypeCheck::Match && rows.size() <= 6)) {
         if (!rows.isEmpty())
             refuseEmptyCsv(csvPath);
-        return;
+        return false;
+    }
+    // A file of another table kind makes no table either.
+    if (check == CsvTypeCheck::WrongType) {
+        tv::ui::information(this, tr("Tip"), tr("File type error, need Component table file!"));
+        return false;
     }
     // Data rows are lines 5 on, the last line not among them.
-    if (check == CsvTypeCheck::Match && rows.size() - 6 > tvmonitor::kMaxTableRows) {
+    if (rows.size() - 6 > tvmonitor::kMaxTableRows) {
         tv::ui::warning(this, tr("Tip"),
                         tr("The file %1 holds %2 rows; a monitor table holds at most %3.")
                             .arg(QDir::toNativeSeparators(csvPath))
                             .arg(rows.size() - 6)
                             .arg(tvmonitor::kMaxTableRows));
-        return;
+        return false;
     }
     ProjectTreeView *tree = m_projectTreeDock ? m_projectTreeDock->getTreeView() : nullptr;
     ProjectTreeModel *model = tree ? tree->getModel() : nullptr;
@@ -351,7 +375,7 @@ void MainWindow::importMonitorFile(const QString &folder, const QString &baseNam
                 tr("\"%1\" cannot be the name of a monitor table.").arg(baseName) +
                     QLatin1Char('\n') +
                     tr("It differs from the monitor table \"%1\" only in case.").arg(n));
-            return;
+            return false;
         }
     QString name = baseName;
     const bool clash = names.contains(name);
@@ -365,7 +389,7 @@ void MainWindow::importMonitorFile(const QString &folder, const QString &baseNam
     } else {
         // Without the clash dialog a clashing file is not imported.
         if (!m_monitorClash)
-            return;
+            return false;
         QStringList paths;
         if (p)
             p->monitorTablePaths(paths);
@@ -387,7 +411,7 @@ void MainWindow::importMonitorFile(const QString &folder, const QString &baseNam
         const bool accepted = m_monitorClash->isAccepted();
         m_monitorClash->setRemainingCount(remaining - 1);
         if (!accepted || choice == MonitorClashChooser::Skip)
-            return;
+            return true;
         if (choice == MonitorClashChooser::CopyAndAdd) {
             uniqueTableName(names, name);
             if (model)
@@ -398,15 +422,10 @@ void MainWindow::importMonitorFile(const QString &folder, const QString &baseNam
             tree->setItemSeled(WND_MONITOR, 0, name);
         }
     }
-    if (importPath.isEmpty())
-        return;
-    if (check == CsvTypeCheck::Match) {
-        if (TableCsvWnd *w = csvWnd(m_middleWin ? m_middleWin->findMonitorTableWnd(name) : nullptr))
-            w->importCsvLines(rows);
-    } else {
-        tv::ui::information(this, tr("Tip"), tr("File type error, need Component table file!"));
-    }
+    if (TableCsvWnd *w = csvWnd(m_middleWin ? m_middleWin->findMonitorTableWnd(name) : nullptr))
+        w->importCsvLines(rows);
     if (p)
         p->addMonitorTablePath(folder + name, clash);
     setProjectModified();
+    return clash;
 }

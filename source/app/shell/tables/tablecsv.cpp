@@ -74,7 +74,7 @@ QByteArray tableBytes(const Header &header, const QString &tableType,
             text += quoteCell(cell) + QLatin1Char(',');
         text += QLatin1Char('\n');
     }
-    return gb2312()->fromUnicode(text);
+    return tv::csv::encodeText(text);
 }
 
 } // namespace tablecsv

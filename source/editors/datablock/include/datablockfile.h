@@ -34,6 +34,9 @@ constexpr int kMaxRows = 1 << 20;
 QString dataBlockFilePath(const QString &folder);
 // "Hex" for the hexadecimal scale text of either language, else "Dex".
 QString scaleTagOf(const QString &scaleText);
+// The scale a text names in either language: 0 for decimal, 1 for hexadecimal, -1 for
+// a text that names no scale.
+int scaleIndexOf(const QString &scaleText);
 
 ReadResult readDataBlockBytes(const QByteArray &bytes, const QString &projectPassword,
                               QList<FileRow> &rows);
