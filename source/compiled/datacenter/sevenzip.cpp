@@ -224,7 +224,7 @@ public:
             for (const int fd : {m_out, m_err, m_pidfd})
                 if (fd >= 0)
                     fds[n++] = pollfd{fd, POLLIN, 0};
-            // Without a pidfd and with both channels closed, the end is looked for often.
+            // Without a pidfd only waitpid sees the end, so it is looked for often.
             const bool seesEnd = m_pidfd >= 0;
             ::poll(n ? fds : nullptr, n, seesEnd ? slice : qMin(slice, 5));
         }
@@ -240,7 +240,7 @@ public:
     }
 
     bool normalExit() const { return m_reaped && WIFEXITED(m_status); }
-    // As QProcess gave it: the signal's number for a child a signal ended.
+    // A child a signal ended gives the signal's number, as it always has.
     int exitCode() const
     {
         if (!m_reaped)
