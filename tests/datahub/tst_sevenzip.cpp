@@ -5,9 +5,13 @@
 #include "testregistry.h"
 #include "testtiming.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+
+#include <cerrno>
+#include <sys/wait.h>
 
 using compiled::SevenZip;
 
@@ -149,6 +153,81 @@ private slots:
         // Otherwise the row would not show that the wait is no limit on the whole run.
         if (outlasts)
             QVERIFY2(elapsed > wait, qPrintable(QString::number(elapsed)));
+    }
+
+    // However a run ends, it says why, leaves no child to reap and no descriptor open.
+    // "wd" is the run's working folder, "gone" one that does not exist; without a folder the
+    // row is an extraction of the one file of 10 bytes the stand-in lists.
+    void runsLeaveNothingBehind_data()
+    {
+        QTest::addColumn<QByteArray>("body"); // empty: no program there
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<QString>("workDir");
+        QTest::addColumn<QString>("error"); // empty: it succeeds; %1 the wait, %2 the folder
+        const QString stalled = "7-Zip showed no progress for %1 ms and was stopped.";
+        QTest::newRow("succeeds") << QByteArray("exit 0\n") << true << "wd" << QString();
+        QTest::newRow("extracts") << QByteArray("printf 0123456789\n") << true << QString()
+                                  << QString();
+        QTest::newRow("runs in its working folder")
+            << QByteArray("pwd >&2\nexit 3\n") << true << "wd"
+            << "7-Zip failed (exit code 3): %2";
+        QTest::newRow("ended by a signal") << QByteArray("kill -9 $$\n") << true << "wd"
+                                           << "7-Zip failed (exit code 9): ";
+        QTest::newRow("stalls") << QByteArray("exec sleep 60\n") << true << "wd" << stalled;
+        QTest::newRow("stalls extracting")
+            << QByteArray("exec sleep 60\n") << true << QString() << stalled;
+        QTest::newRow("output refused")
+            << QByteArray("exec yes 0123456789\n") << true << QString()
+            << "\"a.txt\" in the archive a.7z unpacks to more than the 10 bytes its listing "
+               "gives; it was not unpacked.";
+        QTest::newRow("not there") << QByteArray() << true << "wd"
+                                   << "7-Zip could not be started: No such file or directory";
+        QTest::newRow("not executable") << QByteArray("exit 0\n") << false << "wd"
+                                        << "7-Zip could not be started: Permission denied";
+        QTest::newRow("working folder gone")
+            << QByteArray("exit 0\n") << true << "gone"
+            << "7-Zip could not be started: No such file or directory";
+    }
+    void runsLeaveNothingBehind()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, executable);
+        QFETCH(QString, workDir);
+        QFETCH(QString, error);
+        tvtest::TempHome home;
+        const QString script = home.path("fake7za");
+        if (!body.isEmpty()) {
+            QFile f(script);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n"
+                    "if [ \"$1\" = l ]; then\n"
+                    "  printf 'Path = a.txt\\nSize = 10\\nFolder = -\\nAttributes = A "
+                    "-rw-r--r--\\n\\n'\n"
+                    "  exit 0\n"
+                    "fi\n" +
+                    body);
+            f.close();
+            QVERIFY(QFile::setPermissions(script, executable
+                                                      ? QFile::ReadOwner | QFile::ExeOwner
+                                                      : QFile::ReadOwner | QFile::WriteOwner));
+        }
+        QVERIFY(QDir().mkpath(home.path("wd")));
+        const QString folder = QFileInfo(home.path("wd")).canonicalFilePath();
+        SevenZip::setProgramOverride(script);
+        const int wait = tvtest::scaledMs(300);
+        SevenZip::setWaitMs(wait);
+        const auto openFds = [] { return QDir("/proc/self/fd").entryList(QDir::Files).size(); };
+        const int fdsBefore = openFds();
+        QString said;
+        const bool ok = workDir.isEmpty()
+                            ? SevenZip::extract(home.path("a.7z"), home.path("out"), &said)
+                            : SevenZip::pack(home.path(workDir), home.path("a.7z"), {"x"}, &said);
+        QCOMPARE(said, error.contains("%1") ? error.arg(wait) : error.arg(folder));
+        QCOMPARE(ok, error.isEmpty());
+        errno = 0;
+        QCOMPARE(::waitpid(-1, nullptr, WNOHANG), pid_t(-1));
+        QCOMPARE(errno, ECHILD);
+        QCOMPARE(openFds(), fdsBefore);
     }
 };
 TV_TEST_CLASS(TestSevenZip)

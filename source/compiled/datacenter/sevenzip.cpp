@@ -9,11 +9,21 @@
 #include <QMutex>
 #include <QFileInfo>
 #include <QLocale>
-#include <QProcess>
 #include <QStandardPaths>
 #include <spdlog/spdlog.h>
 #include <atomic>
 #include <functional>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
 
 namespace compiled {
 namespace {
@@ -80,53 +90,231 @@ QString shownText(const QByteArray &raw)
 
 enum class RunEnd { Finished, Stalled, Refused };
 
-// Waits for the program to end while it makes progress: anything on either output
-// channel. Only a run that says nothing for stallMs is stopped, so a slow machine does not
-// fail a run that is working, and a hung one still ends. take gets each piece of standard
-// output and refuses it with false; errors keeps the last of the error channel.
-RunEnd watch(QProcess &proc, int stallMs, const std::function<bool(const QByteArray &)> &take,
-             QByteArray &errors)
+// One run of 7za on posix_spawn, which starts the child without copying our page tables;
+// a fork of a large process (or one under a sanitizer) costs more than 7za's own work.
+// The destructor kills and reaps a child still running and closes every descriptor.
+class Child
 {
-    constexpr int kKeptErrors = 64 * 1024;
-    constexpr qint64 kSliceMs = 100; // the error channel is looked at this often
-    QElapsedTimer quiet;
-    quiet.start();
-    auto collect = [&] {
-        bool progressed = false;
-        const QByteArray said = proc.readAllStandardError();
-        if (!said.isEmpty()) {
-            progressed = true;
-            errors += said;
-            if (errors.size() > kKeptErrors)
-                errors.remove(0, errors.size() - kKeptErrors);
-        }
-        for (;;) {
-            const QByteArray piece = proc.read(qint64(1) << 20);
-            if (piece.isEmpty())
-                break;
-            progressed = true;
-            if (take && !take(piece))
-                return false;
-        }
-        if (progressed)
-            quiet.restart();
-        return true;
-    };
-    for (;;) {
-        if (!collect())
-            return RunEnd::Refused;
-        if (proc.state() == QProcess::NotRunning)
-            return collect() ? RunEnd::Finished : RunEnd::Refused;
-        const qint64 left = stallMs - quiet.elapsed();
-        if (left <= 0)
-            return RunEnd::Stalled;
-        // Without new output (or with standard output closed, where the wait returns at
-        // once) the wait goes on for the end, which takes in the error channel too.
-        const int slice = int(qMin(left, kSliceMs));
-        if (!proc.waitForReadyRead(slice) && proc.state() != QProcess::NotRunning)
-            proc.waitForFinished(slice);
+public:
+    Child() = default;
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+    ~Child()
+    {
+        stop();
+        closeFd(m_out);
+        closeFd(m_err);
+        closeFd(m_pidfd);
     }
-}
+
+    // Empty once started, else the reason it was not.
+    QString start(const QString &exe, const QStringList &args, const QString &workDir)
+    {
+        int outPipe[2], errPipe[2];
+        if (pipe2(outPipe, O_CLOEXEC) != 0)
+            return qt_error_string(errno);
+        if (pipe2(errPipe, O_CLOEXEC) != 0) {
+            const int saved = errno;
+            ::close(outPipe[0]);
+            ::close(outPipe[1]);
+            return qt_error_string(saved);
+        }
+        // Only our ends wait for nothing; the child's writes block as on any pipe.
+        fcntl(outPipe[0], F_SETFL, O_NONBLOCK);
+        fcntl(errPipe[0], F_SETFL, O_NONBLOCK);
+        m_out = outPipe[0];
+        m_err = errPipe[0];
+
+        const QByteArray program = QFile::encodeName(exe);
+        const QByteArray dir = QFile::encodeName(workDir);
+        QList<QByteArray> encoded{program};
+        for (const QString &a : args)
+            encoded << a.toLocal8Bit();
+        std::vector<char *> argv;
+        for (QByteArray &a : encoded)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+        if (!workDir.isEmpty())
+            posix_spawn_file_actions_addchdir_np(&actions, dir.constData());
+        // Signals we ignore or block are not the child's: 7za gets SIGPIPE as from a shell.
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t none, all;
+        sigemptyset(&none);
+        sigfillset(&all);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setsigdefault(&attr, &all);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        pid_t pid = -1;
+        const int rc =
+            program.contains('/')
+                ? posix_spawn(&pid, program.constData(), &actions, &attr, argv.data(), environ)
+                : posix_spawnp(&pid, program.constData(), &actions, &attr, argv.data(), environ);
+        posix_spawnattr_destroy(&attr);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(outPipe[1]);
+        ::close(errPipe[1]);
+        // A child that could not exec has been reaped by posix_spawn already.
+        if (rc != 0)
+            return qt_error_string(rc);
+        m_pid = pid;
+        // Lets poll see the end too; glibc 2.36's header lacks C linkage, hence the syscall.
+        m_pidfd = int(::syscall(SYS_pidfd_open, pid, 0));
+        return QString();
+    }
+
+    // Waits for the program to end while it makes progress: anything on either output
+    // channel. Only a run that says nothing for stallMs is stopped, so a slow machine does
+    // not fail a run that is working, and a hung one still ends. take gets each piece of
+    // standard output and refuses it with false; errors keeps the last of the error channel.
+    RunEnd watch(int stallMs, const std::function<bool(const QByteArray &)> &take,
+                 QByteArray &errors)
+    {
+        constexpr int kKeptErrors = 64 * 1024;
+        constexpr qint64 kSliceMs = 100; // the error channel is looked at this often
+        QElapsedTimer quiet;
+        quiet.start();
+        // false when take refused; progressed tells whether anything came.
+        auto collect = [&](bool &progressed) {
+            progressed = false;
+            QByteArray said;
+            if (!drain(m_err, [&](const QByteArray &piece) {
+                    said += piece;
+                    return true;
+                }))
+                return false;
+            if (!said.isEmpty()) {
+                progressed = true;
+                errors += said;
+                if (errors.size() > kKeptErrors)
+                    errors.remove(0, errors.size() - kKeptErrors);
+            }
+            const bool kept = drain(m_out, [&](const QByteArray &piece) {
+                progressed = true;
+                return !take || take(piece);
+            });
+            if (progressed)
+                quiet.restart();
+            return kept;
+        };
+        bool progressed = false;
+        for (;;) {
+            if (!collect(progressed))
+                return RunEnd::Refused;
+            if (reap(false)) {
+                // All it wrote is in the pipes now.
+                do {
+                    if (!collect(progressed))
+                        return RunEnd::Refused;
+                } while (progressed);
+                return RunEnd::Finished;
+            }
+            const qint64 left = stallMs - quiet.elapsed();
+            if (left <= 0)
+                return RunEnd::Stalled;
+            const int slice = int(qMin(left, kSliceMs));
+            pollfd fds[3];
+            nfds_t n = 0;
+            for (const int fd : {m_out, m_err, m_pidfd})
+                if (fd >= 0)
+                    fds[n++] = pollfd{fd, POLLIN, 0};
+            // Without a pidfd only waitpid sees the end, so it is looked for often.
+            const bool seesEnd = m_pidfd >= 0;
+            ::poll(n ? fds : nullptr, n, seesEnd ? slice : qMin(slice, 5));
+        }
+    }
+
+    // Kills a child still running and reaps it.
+    void stop()
+    {
+        if (m_pid <= 0 || m_reaped)
+            return;
+        ::kill(m_pid, SIGKILL);
+        reap(true);
+    }
+
+    bool normalExit() const { return m_reaped && WIFEXITED(m_status); }
+    // A child a signal ended gives the signal's number, as it always has.
+    int exitCode() const
+    {
+        if (!m_reaped)
+            return 0;
+        return WIFEXITED(m_status)     ? WEXITSTATUS(m_status)
+               : WIFSIGNALED(m_status) ? WTERMSIG(m_status)
+                                       : 0;
+    }
+
+private:
+    static void closeFd(int &fd)
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+
+    // Reads what fd holds now, in pieces given to use; closes it at its end. A steady
+    // stream is read a bounded amount at a time, so the caller still sees the child end.
+    // false when use refused a piece.
+    static bool drain(int &fd, const std::function<bool(const QByteArray &)> &use)
+    {
+        constexpr int kPiece = 64 * 1024;
+        QByteArray buffer(kPiece, Qt::Uninitialized);
+        for (int i = 0; fd >= 0 && i < 16; ++i) {
+            const ssize_t got = ::read(fd, buffer.data(), kPiece);
+            if (got > 0) {
+                if (!use(QByteArray(buffer.constData(), int(got))))
+                    return false;
+                continue;
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                break;
+            closeFd(fd);
+        }
+        return true;
+    }
+
+    // true once the child has ended and is reaped.
+    bool reap(bool block)
+    {
+        if (m_pid <= 0 || m_reaped)
+            return m_reaped;
+        for (;;) {
+            int status = 0;
+            const pid_t got = ::waitpid(m_pid, &status, block ? 0 : WNOHANG);
+            if (got == m_pid) {
+                m_status = status;
+                m_reaped = true;
+                closeFd(m_pidfd);
+                return true;
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                // Someone else reaped it (SIGCHLD ignored): nothing is left to wait for.
+                m_status = 0;
+                m_reaped = true;
+                closeFd(m_pidfd);
+                return true;
+            }
+            return false;
+        }
+    }
+
+    pid_t m_pid = -1;
+    bool m_reaped = false;
+    int m_status = 0;
+    int m_out = -1;
+    int m_err = -1;
+    int m_pidfd = -1;
+};
 
 } // namespace
 
@@ -189,19 +377,15 @@ bool SevenZip::run(const QStringList &args, const QString &workDir, QByteArray *
         setError(error, QStringLiteral("The 7-Zip program 7za was not found."));
         return false;
     }
-    QProcess proc;
-    if (!workDir.isEmpty())
-        proc.setWorkingDirectory(workDir);
-    proc.setProcessChannelMode(QProcess::SeparateChannels);
-    proc.start(exe, args);
-    if (!proc.waitForStarted(waitMs())) {
-        setError(error, QStringLiteral("7-Zip could not be started: %1").arg(proc.errorString()));
+    Child proc;
+    const QString notStarted = proc.start(exe, args, workDir);
+    if (!notStarted.isEmpty()) {
+        setError(error, QStringLiteral("7-Zip could not be started: %1").arg(notStarted));
         return false;
     }
-    proc.closeWriteChannel();
     QByteArray said;
-    const RunEnd end = watch(
-        proc, waitMs(),
+    const RunEnd end = proc.watch(
+        waitMs(),
         [output](const QByteArray &piece) {
             if (output)
                 *output += piece;
@@ -209,12 +393,11 @@ bool SevenZip::run(const QStringList &args, const QString &workDir, QByteArray *
         },
         said);
     if (end != RunEnd::Finished) {
-        proc.kill();
-        proc.waitForFinished(1000);
+        proc.stop();
         setError(error, stalledText(waitMs()));
         return false;
     }
-    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
+    if (!proc.normalExit() || proc.exitCode() != 0) {
         const QString err = shownText(said);
         setError(error,
                  QStringLiteral("7-Zip failed (exit code %1): %2").arg(proc.exitCode()).arg(err));
@@ -384,25 +567,26 @@ bool SevenZip::extractFile(const QString &archive, const QString &entry, qint64 
         setError(error, QStringLiteral("%1 cannot be written: %2").arg(target, out.errorString()));
         return false;
     }
-    QProcess proc;
-    proc.setProcessChannelMode(QProcess::SeparateChannels);
+    Child proc;
     // One named file to standard output, the name taken as it stands (no wildcards); the
     // progress figures on the error channel show the work before the file's first byte
     // (what comes before it in a solid block is unpacked too).
-    proc.start(exe, {QStringLiteral("x"), QStringLiteral("-t7z"), QStringLiteral("-so"),
-                     QStringLiteral("-bsp2"), QStringLiteral("-spd"), QStringLiteral("-y"), archive,
-                     QStringLiteral("--"), entry});
-    if (!proc.waitForStarted(waitMs())) {
-        setError(error, QStringLiteral("7-Zip could not be started: %1").arg(proc.errorString()));
+    const QString notStarted =
+        proc.start(exe,
+                   {QStringLiteral("x"), QStringLiteral("-t7z"), QStringLiteral("-so"),
+                    QStringLiteral("-bsp2"), QStringLiteral("-spd"), QStringLiteral("-y"), archive,
+                    QStringLiteral("--"), entry},
+                   QString());
+    if (!notStarted.isEmpty()) {
+        setError(error, QStringLiteral("7-Zip could not be started: %1").arg(notStarted));
         return false;
     }
-    proc.closeWriteChannel();
     const QString shown = QFileInfo(archive).fileName();
     QString failure;
     qint64 written = 0;
     QByteArray said;
-    const RunEnd end = watch(
-        proc, waitMs(),
+    const RunEnd end = proc.watch(
+        waitMs(),
         [&](const QByteArray &piece) {
             written += piece.size();
             if (written > size) {
@@ -422,12 +606,9 @@ bool SevenZip::extractFile(const QString &archive, const QString &entry, qint64 
         said);
     if (end == RunEnd::Stalled)
         failure = stalledText(waitMs());
-    if (proc.state() != QProcess::NotRunning) {
-        proc.kill();
-        proc.waitForFinished(1000);
-    }
+    proc.stop();
     out.close();
-    if (failure.isEmpty() && (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0))
+    if (failure.isEmpty() && (!proc.normalExit() || proc.exitCode() != 0))
         failure = QStringLiteral("7-Zip failed (exit code %1): %2")
                       .arg(proc.exitCode())
                       .arg(shownText(said));
