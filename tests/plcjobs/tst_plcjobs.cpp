@@ -290,13 +290,21 @@ private slots:
         QTest::addColumn<int>("capacity");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("severity");
+        QTest::addColumn<int>("memoryCapacity"); // of the system parameters; 0 as made
         QTest::newRow("nothing chosen")
-            << 0 << 16000 << "No Settings are selected!" << int(PlcJobResult::Information);
+            << 0 << 16000 << "No Settings are selected!" << int(PlcJobResult::Information) << 0;
         QTest::newRow("over the capacity")
             << int(ProgramBit) << 3
             << "Beyond the process capacity\nPlease add the program capacity or delete some "
                "instructions"
-            << int(PlcJobResult::Warning);
+            << int(PlcJobResult::Warning) << 0;
+        // The job checks what it sends, whoever started it.
+        QTest::newRow("parameters the model does not take")
+            << int(ParameterBit | ProgramBit) << 16000
+            << "The system parameters do not fit the RZ30 model.\nMemory Capacity: 999999 "
+               "(allowed 2000, 4000, 8000, 16000, 32000, 64000)\nPlease set them again in "
+               "System Parameter."
+            << int(PlcJobResult::Warning) << 999999;
     }
     void refusedBeforeSending()
     {
@@ -304,10 +312,17 @@ private slots:
         QFETCH(int, capacity);
         QFETCH(QString, message);
         QFETCH(int, severity);
+        QFETCH(int, memoryCapacity);
         FastTimings fast;
         JobScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.35"));
         tvtest::ScriptedInteraction ui;
         QVERIFY(connectTo(QStringLiteral("RZ30"), QStringLiteral("v1.35")));
+        if (memoryCapacity > 0) {
+            specificPLC *plc = specificPLC::instance();
+            SystemParameter p = plc->defaultSystemParameter();
+            p.capacity = memoryCapacity;
+            plc->setSystemParameter(p);
+        }
         m_controller.clearReceivedFrames();
         PlcWriteJob write;
         PlcWriteParameters w;

@@ -227,6 +227,11 @@ private slots:
             << "notes"
             << "The file %1 holds more than 128000 lines of text, more than an import into "
                "this project takes (twice the 64000 steps of the largest RZ30 program).";
+        // The last line counts though no line break ends it.
+        QTest::newRow("more notes than an import takes, no last line break")
+            << "notes, no last line break"
+            << "The file %1 holds more than 128000 lines of text, more than an import into "
+               "this project takes (twice the 64000 steps of the largest RZ30 program).";
         QTest::newRow("missing") << "missing"
                                  << "The file %1 does not exist.";
         QTest::newRow("not an export file")
@@ -262,6 +267,10 @@ private slots:
         } else if (kind == QLatin1String("notes")) {
             path = writeFile(QStringLiteral("notes.pgm"),
                              exportOfMain(QByteArray("// a note\n").repeated(128001)));
+        } else if (kind == QLatin1String("notes, no last line break")) {
+            // 6 lines before the notes and the closing one: 128001 lines.
+            path = writeFile(QStringLiteral("notes.pgm"),
+                             exportOfMain(QByteArray("// a note\n").repeated(127994)).chopped(1));
         } else if (kind == QLatin1String("missing")) {
             path = m_shell->home().path("source/none.pgm");
         } else if (kind == QLatin1String("garbage")) {
@@ -278,6 +287,47 @@ private slots:
                                                      ? reason.arg(QDir::toNativeSeparators(path))
                                                      : reason}));
         QCOMPARE(mainLines(), (QStringList{"LD X7", "OUT Y7"}));
+    }
+
+    // A file right at the bounds is taken: as many instructions as the project's
+    // controller has steps, counted over every program of the file (the lines between
+    // two programs are none), or as many lines as an import takes.
+    void largestImportTaken_data()
+    {
+        QTest::addColumn<int>("mainInstructions");
+        QTest::addColumn<int>("subInstructions");
+        QTest::addColumn<int>("notes");
+        // RZ30: 64000 steps. The file's other lines: its first, and 5 before and 1 after the
+        // lines of each program.
+        QTest::newRow("as many instructions as steps, in two programs") << 32000 << 32000 << 0;
+        QTest::newRow("as many lines as an import takes") << 2 << 0 << 128000 - 2 - 7;
+    }
+    void largestImportTaken()
+    {
+        QFETCH(int, mainInstructions);
+        QFETCH(int, subInstructions);
+        QFETCH(int, notes);
+        const auto rungs = [](int instructions) {
+            QStringList lines;
+            for (int i = 0; i < instructions / 2; ++i)
+                lines << QStringLiteral("LD X%1").arg(i % 8)
+                      << QStringLiteral("OUT Y%1").arg(i % 8);
+            return lines;
+        };
+        QList<QPair<QString, QStringList>> programs{
+            {QStringLiteral("MAIN"), rungs(mainInstructions)}};
+        for (int i = 0; i < notes; ++i)
+            programs.first().second << QStringLiteral("// a note");
+        if (subInstructions > 0)
+            programs << qMakePair(QStringLiteral("SUB1"), rungs(subInstructions));
+        const QByteArray content = shelltest::exchangeFile(QStringLiteral("AllProgram"), programs);
+        QCOMPARE(content.count('\n'), notes ? 128000 : 64000 + 6 * 2 + 1);
+        const QString path = writeFile(QStringLiteral("largest.pgm"), content);
+        QVERIFY(!path.isEmpty());
+        tvtest::ScriptedInteraction ui;
+        chooseOnProgramBlock(ui, QStringLiteral("Import"), path);
+        QCOMPARE(window().outputDock()->messages(), QStringList{"Import succeed ."});
+        QCOMPARE(mainLines().mid(0, 2), (QStringList{"LD X0", "OUT Y0"}));
     }
 
     // Shown from the start here; Cancel pressed as soon as the box is up, or never.

@@ -271,9 +271,9 @@ bool RoadShell::typeProgram(const QStringList &lines)
     return true;
 }
 
-bool RoadShell::typeIntoNetwork(fbProgramWnd *block, const QStringList &lines)
+bool RoadShell::typeIntoNetwork(fbProgramWnd *block, const QStringList &lines, int network)
 {
-    fbListItem *item = block->contentFrame()->item(0);
+    fbListItem *item = block->contentFrame()->item(network);
     fbCodeArea *area = item ? item->codeArea() : nullptr;
     if (!area)
         return false;

@@ -101,9 +101,10 @@ public:
     // Types the lines into MAIN's ladder view; after each output the cursor goes down to
     // the first column of the next rung, with the arrow keys.
     bool typeProgram(const QStringList &lines);
-    // The same into the first network of MAIN's function-block window: after each output
-    // the cursor goes down a row and back to the first column, with the arrow keys.
-    static bool typeIntoNetwork(fbProgramWnd *block, const QStringList &lines);
+    // The same into a network (the first unless told) of MAIN's function-block window:
+    // after each output the cursor goes down a row and back to the first column, with the
+    // arrow keys.
+    static bool typeIntoNetwork(fbProgramWnd *block, const QStringList &lines, int network = 0);
 
 private:
     std::unique_ptr<linktest::FastTimings> m_fast;

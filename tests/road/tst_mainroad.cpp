@@ -477,9 +477,18 @@ private:
 
 private slots:
     // A system parameter file refused at open is told in a message as the project
-    // opens, and a PLC Write refused for the defaults that stand in for it names it.
+    // opens, and a PLC Write refused for the defaults that stand in for it names it. With
+    // System Parameter not ticked the defaults go nowhere: the notes are measured against
+    // the controller's capacity, and the refusal does not name the refused file.
+    void refusedParametersToldAndNamedByWrite_data()
+    {
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("System Parameter ticked") << true;
+        QTest::newRow("System Parameter not ticked") << false;
+    }
     void refusedParametersToldAndNamedByWrite()
     {
+        QFETCH(bool, ticked);
         QString path;
         QByteArray refused;
         makeRefusedParameterProject(true, path, refused);
@@ -495,22 +504,32 @@ private slots:
                          QStringLiteral("RUN input \"X020\": not an input of the list")),
                      qPrintable(ui.messageTexts().join('\n')));
         }
+        w.outputDock()->clearMessages();
         QStringList shown;
         transferThroughMenu<MenuPLCWriteDialog>(
             w.actionPlc()->writeAction,
-            [](MenuPLCWriteDialog *write) {
+            [ticked](MenuPLCWriteDialog *write) {
                 QCheckBox *notes = write->checkBox(MenuPLCWriteDialog::AnnotationBox);
                 if (!notes->isChecked())
                     notes->click();
+                QCheckBox *parameters = write->checkBox(MenuPLCWriteDialog::ParamBox);
+                if (parameters->isChecked() != ticked)
+                    parameters->click();
+                QCOMPARE(parameters->isChecked(), ticked);
             },
             &shown);
         const QString said = shown.join('\n');
-        QVERIFY2(said.contains(QStringLiteral(
-                     "The system parameters of this project could not be read when it was "
-                     "opened (RUN input \"X020\": not an input of the list); the defaults apply "
-                     "in their place.\nPlease set them again in System Parameter.\nUnable to "
-                     "write is greater than the memory card capacity data.")),
+        const QString lead = QStringLiteral(
+            "The system parameters of this project could not be read when it was opened (RUN "
+            "input \"X020\": not an input of the list); the defaults apply in their place.\n"
+            "Please set them again in System Parameter.\n");
+        const QString refusal = QStringLiteral(
+            "Unable to write is greater than the memory card capacity data. \nPlease make sure "
+            "the storage capacity of PLC parameter Settings.");
+        QVERIFY2(said.contains(QStringLiteral("Tip: ") + (ticked ? lead : QString()) + refusal),
                  qPrintable(said));
+        QCOMPARE(said.contains(QStringLiteral("could not be read when it was opened")), ticked);
+        QVERIFY(w.outputDock()->messages().contains(QStringLiteral("Download failed .")));
     }
 
     // PLC Read into a project whose system parameter file was refused takes the

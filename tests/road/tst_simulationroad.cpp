@@ -310,24 +310,29 @@ private slots:
     }
 
     // Alt+U while simulating or monitoring opens the value dialog, aimed at the contact
-    // under the cursor; on an empty cell it opens as it stands.
+    // under the cursor; on an empty cell it opens as it stands. In a function-block window
+    // the contact is the one of the cursor's network: here one in a network added below.
     void changeCurrentValueAtTheCursor_data()
     {
         QTest::addColumn<QString>("model");
         QTest::addColumn<bool>("simulating");
         QTest::addColumn<bool>("onContact");
+        QTest::addColumn<bool>("networkBelow");
         for (const char *model : {"RZ30", "RZ50"}) {
-            QTest::addRow("%s simulating, contact", model) << model << true << true;
-            QTest::addRow("%s simulating, empty cell", model) << model << true << false;
-            QTest::addRow("%s monitoring, contact", model) << model << false << true;
-            QTest::addRow("%s monitoring, empty cell", model) << model << false << false;
+            QTest::addRow("%s simulating, contact", model) << model << true << true << false;
+            QTest::addRow("%s simulating, empty cell", model) << model << true << false << false;
+            QTest::addRow("%s monitoring, contact", model) << model << false << true << false;
+            QTest::addRow("%s monitoring, empty cell", model) << model << false << false << false;
         }
+        QTest::newRow("RZ50 simulating, contact in a network added below")
+            << "RZ50" << true << true << true;
     }
     void changeCurrentValueAtTheCursor()
     {
         QFETCH(QString, model);
         QFETCH(bool, simulating);
         QFETCH(bool, onContact);
+        QFETCH(bool, networkBelow);
         tvemu::ControllerConfig cfg;
         cfg.model = model;
         m_road->controller().reset(cfg);
@@ -366,6 +371,22 @@ private slots:
             QVERIFY(atCursor());
             QCOMPARE(atCursor()->operands().value(0), QStringLiteral("X3"));
         }
+        if (networkBelow) {
+            QString why;
+            QVERIFY2(tvtest::triggerAsUser(w.actionEdit()->addNetworkDownAction, &why),
+                     qPrintable(why));
+            fbContentFrame *frame = mainBlock(w)->contentFrame();
+            QCOMPARE(frame->currentNetwork(), 1);
+            QVERIFY(RoadShell::typeIntoNetwork(mainBlock(w), {"LD X4", "OUT Y1"}, 1));
+            fbCodeArea *below = frame->item(1) ? frame->item(1)->codeArea() : nullptr;
+            QVERIFY(below);
+            QTest::mouseClick(below->viewport(), Qt::LeftButton, {},
+                              QPoint(below->cellWidth() / 2, fbCodeArea::kLineHeight + 20));
+            QCOMPARE(frame->currentNetwork(), 1);
+            const codeAreaCell *c = below->cellAt(below->cursorRow(), below->cursorColumn());
+            QVERIFY(c && c->element());
+            QCOMPARE(c->element()->operands().value(0), QStringLiteral("X4"));
+        }
 
         ActionDebug *debug = w.actionDebug();
         if (simulating) {
@@ -383,7 +404,8 @@ private slots:
         pressInMain(w, Qt::Key_U, Qt::AltModifier);
         QVERIFY(dialog->isVisible());
         if (onContact)
-            QCOMPARE(dialog->registers().value(0), QStringLiteral("X3"));
+            QCOMPARE(dialog->registers().value(0),
+                     networkBelow ? QStringLiteral("X4") : QStringLiteral("X3"));
         else
             QVERIFY(!dialog->registers().contains(QStringLiteral("X3")));
         dialog->hide();

@@ -194,6 +194,35 @@ private slots:
                  qPrintable(fx().ui().messageTexts().join('\n')));
     }
 
+    // The table holds 100 rows: a file of as many comes in whole; one of a row more is
+    // refused, said so, and the table stays as it was.
+    void modbusImportBoundedByTheTable_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("as many rows as the table holds") << 100;
+        QTest::newRow("one row more") << 101;
+    }
+    void modbusImportBoundedByTheTable()
+    {
+        QFETCH(int, count);
+        QStringList rows;
+        for (int i = 0; i < count; ++i)
+            rows << modbusRow(QStringLiteral("dev%1").arg(i), QString::number(i % 200 + 1));
+        const QString path = writeFile(
+            "many.csv", (modbusLines(m_portDigit, rows).join("\r\n") + "\r\n").toLatin1());
+        fx().ui().clear();
+        const QStringList shown = importModbus(path);
+        const QString limit("The maximum number of config is 100.");
+        if (count <= 100) {
+            QCOMPARE(shown.size(), count);
+            QVERIFY(shown.last().startsWith(QStringLiteral("dev%1|").arg(count - 1)));
+            QVERIFY2(!messageHas(limit), qPrintable(fx().ui().messageTexts().join('\n')));
+        } else {
+            QCOMPARE(shown, QStringList());
+            QCOMPARE(fx().ui().messageTexts(), QStringList{limit});
+        }
+    }
+
     // A symbol whose name the table refuses typed (a comma, a space) leaves its line out,
     // named with the reason; the rows around it come in, a quoted note keeping the
     // carriage return it ends in.

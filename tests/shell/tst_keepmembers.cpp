@@ -350,6 +350,10 @@ private slots:
         QTest::newRow("symbol of 200 e-acute")
             << "RZ30" << 0 << QStringList{"MAIN"} << QStringList()
             << QStringList{QString(200, QChar(0xE9))} << "is longer than 239 bytes.";
+        // One byte past the longest name a member may have.
+        QTest::newRow("symbol of 240 bytes")
+            << "RZ30" << 0 << QStringList{"MAIN"} << QStringList()
+            << QStringList{QString(120, QChar(0xE9))} << "is longer than 239 bytes.";
         QTest::newRow("SFC block ..\\x")
             << "RZ30" << 2 << QStringList{"000:..\\x"} << QStringList() << global
             << "The name \"000:..\\x\" holds \"\\\", which separates folders.";
@@ -392,6 +396,55 @@ private slots:
         QVERIFY(project::instance());
         QCOMPARE(project::instance()->path(), fx().path());
         QCOMPARE(fx().programBody("SUB1"), kSub1);
+    }
+
+    // The longest name a member may have, counted in bytes (239, room left for its
+    // suffix), is a name like any other: a table the index names so opens, is shown and
+    // is saved again under it.
+    void longestIndexNameOpens_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("239 ASCII characters") << QString(239, 'S');
+        QTest::newRow("119 e-acute and one ASCII character")
+            << QString(119, QChar(0xE9)) + QLatin1Char('S');
+    }
+    void longestIndexNameOpens()
+    {
+        QFETCH(QString, name);
+        QCOMPARE(name.toUtf8().size(), 239);
+        makeProject();
+        const QString wide = fx().shell().home().path("projects/Wide.tvp");
+        // Written as another version wrote it: with no list of members beside the index.
+        QList<shelltest::Member> all;
+        for (const shelltest::Member &m : shelltest::members(fx().path()))
+            if (m.name != QLatin1String("ProjectMembers.lst"))
+                all << m;
+        bool renamed = false;
+        for (shelltest::Member &m : all) {
+            if (m.name == "Plant.tvm") {
+                m.name = "Wide.tvm";
+                m.data = keeptest::indexBytes("RZ30", 0, {"MAIN", "SUB1", "SUB2"},
+                                              {"MonitorTable_1"}, {"GlobalSymbol", name});
+            } else if (m.name == "SymbolTable_1.smb") {
+                m.name = name + ".smb";
+                renamed = true;
+            }
+        }
+        QVERIFY(renamed);
+        QVERIFY(keeptest::writeMembers(wide, all));
+        QVERIFY(fx().reopen(wide));
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QCOMPARE(project::instance()->path(), wide);
+        QVERIFY2(fx().childTexts({"Symbol Table"}).contains(name),
+                 qPrintable(fx().childTexts({"Symbol Table"}).join('|')));
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QStringList members;
+        for (const shelltest::Member &m : shelltest::members(wide))
+            members << m.name;
+        QVERIFY(members.contains(name + ".smb"));
+        QVERIFY(fx().reopen(wide));
+        QVERIFY(fx().childTexts({"Symbol Table"}).contains(name));
     }
 
     // A program file no reader takes: said when its window opens; what the user imports

@@ -288,19 +288,23 @@ private slots:
         QCOMPARE(fx().programBody("SUB1"), kOwnTyped);
     }
 
-    // Another program rewrites the project file in place, the same file and not a new one
-    // renamed over it: with bytes of the same length at a later time, or of another length
-    // with the time the save left (as a copy that keeps times writes them). Either is a
-    // change: Save asks first, and Cancel leaves the file as the other program wrote it.
+    // Another program writes the project file with bytes of the same length at a later
+    // time, or of another length with the time the save left (as a copy that keeps times
+    // writes them), in place; or it puts a new file of the same length and time in its
+    // place (a copy that keeps times, renamed over it). Each is a change: Save asks first,
+    // and Cancel leaves the file as the other program wrote it.
     void fileRewrittenInPlaceAsksBeforeSave_data()
     {
         QTest::addColumn<bool>("sameLength");
-        QTest::newRow("same length, later time") << true;
-        QTest::newRow("other length, same time") << false;
+        QTest::addColumn<bool>("renamedOver");
+        QTest::newRow("same length, later time") << true << false;
+        QTest::newRow("other length, same time") << false << false;
+        QTest::newRow("another file of the same length and time") << true << true;
     }
     void fileRewrittenInPlaceAsksBeforeSave()
     {
         QFETCH(bool, sameLength);
+        QFETCH(bool, renamedOver);
         const QByteArray other = sameLength ? QByteArray() : theirs();
         makeProject();
         const QString path = fx().path();
@@ -310,15 +314,20 @@ private slots:
         const QByteArray written = sameLength ? bytesOf(path) : other;
         QVERIFY(!written.isEmpty());
         QCOMPARE(qint64(written.size()) == qint64(saved.st_size), sameLength);
-        QVERIFY(putFile(path, written));
+        const QString target = renamedOver ? path + ".other" : path;
+        const QByteArray targetName = QFile::encodeName(target);
+        QVERIFY(putFile(target, written));
         struct timespec times[2] = {saved.st_atim, saved.st_mtim};
-        if (sameLength)
+        if (sameLength && !renamedOver)
             times[1].tv_sec += 1;
-        QVERIFY(::utimensat(AT_FDCWD, name.constData(), times, 0) == 0);
+        QVERIFY(::utimensat(AT_FDCWD, targetName.constData(), times, 0) == 0);
+        if (renamedOver)
+            QVERIFY(::rename(targetName.constData(), name.constData()) == 0);
         struct stat now;
         QVERIFY(::stat(name.constData(), &now) == 0);
-        QCOMPARE(quint64(now.st_ino), quint64(saved.st_ino));
+        QCOMPARE(quint64(now.st_ino) == quint64(saved.st_ino), !renamedOver);
         QCOMPARE(now.st_mtim.tv_nsec, saved.st_mtim.tv_nsec);
+        QCOMPARE(now.st_mtim.tv_sec == saved.st_mtim.tv_sec, !sameLength || renamedOver);
 
         fx().ui().answerButton(QMessageBox::Cancel);
         fx().window().setProjectModified();

@@ -318,6 +318,10 @@ private slots:
         row("for-end", "FOR da := 32767 TO 32767 + 1 DO y := y + 1; END_FOR;",
             "FOR da := 32767 TO dc + dd DO y := y + 1; END_FOR;", "D14:d=32767 D16:d=1",
             "D10:d=32769 D3=2 SM8020=0 SM8021=0 SM8022=0");
+        // Folded at 16 bits inside a sum only the 32-bit instructions compute: the inner
+        // sum's carry is the 32-bit one (none).
+        row("dint-chain-beyond-int", "da := (32767 + 1) + 70000;", "da := (dc + dd) + db;",
+            "D12:d=70000 D14:d=32767 D16:d=1", "D10:d=102768 SM8020=0 SM8021=0 SM8022=0");
         row("constants-first", "x := (30000 + 30000) + (a - b);", "x := (p + q) + (a - b);",
             "D0=-30000 D1=30000 D5=30000 D6=30000", "D2=1 SM8020=0 SM8021=1 SM8022=0");
         row("constants-last", "x := (a - b) + (30000 + 30000);", "x := (a - b) + (p + q);",

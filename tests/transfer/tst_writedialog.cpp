@@ -338,16 +338,25 @@ private slots:
     // A project whose system parameter file was refused (the defaults apply): notes beyond
     // the capacity name that file only when System Parameter is ticked, as the
     // parameters that go down with the program are then the defaults; unticked, the
-    // capacity is the controller's and the refusal is the plain one.
+    // capacity is the controller's and the refusal is the plain one. A program beyond the
+    // defaults' capacity names the file too.
     void annotationRefusalNamesRefusedParametersOnlyWhenTicked_data()
     {
         QTest::addColumn<bool>("ticked");
-        QTest::newRow("System Parameter ticked") << true;
-        QTest::newRow("System Parameter not ticked") << false;
+        QTest::addColumn<bool>("program");
+        QTest::addColumn<bool>("setSince"); // the parameters set again since the refusal
+        QTest::newRow("System Parameter ticked") << true << false << false;
+        QTest::newRow("System Parameter not ticked") << false << false << false;
+        // The capacity shown is the defaults' too: a program beyond it is refused for them.
+        QTest::newRow("program beyond the capacity") << true << true << false;
+        // Set again, the parameters are the user's: a refusal no longer names the file.
+        QTest::newRow("parameters set again") << true << false << true;
     }
     void annotationRefusalNamesRefusedParametersOnlyWhenTicked()
     {
         QFETCH(bool, ticked);
+        QFETCH(bool, program);
+        QFETCH(bool, setSince);
         ProjectScope scope(QStringLiteral("RZ30"), QStringLiteral("v1.40"));
         specificPLC *plc = specificPLC::instance();
         SystemParameter p;
@@ -365,6 +374,13 @@ private slots:
         QCOMPARE(plc->readSystemParameterSection(folder.path(), QString(), read),
                  paramsections::ReadResult::Refused);
         QVERIFY(plc->keepsRefusedSystemParameters());
+        if (setSince) {
+            SystemParameter set;
+            plc->getSystemParameter(set);
+            set.chunkCount = 1;
+            set.commentPoints = set.commentPoints == 0 ? 1 : 0;
+            plc->setSystemParameter(set);
+        }
         int steps = 0, notes = 0;
         plc->getPLCCapacity(steps, notes);
         const int symbols = qMax(notes, 50) + 1; // over either capacity
@@ -381,15 +397,24 @@ private slots:
         if (ticked)
             dlg.checkBox(W::ParamBox)->click();
         QCOMPARE(dlg.checkBox(W::ParamBox)->isChecked(), ticked);
-        QVERIFY(!dlg.checkAnnotationCapacity(ticked));
-        const QString plain("Unable to write is greater than the memory card capacity data. "
-                            "\nPlease make sure the storage capacity of PLC parameter Settings.");
+        if (program) {
+            dlg.setProgramSize(dlg.capacityLabel()->text().toInt() + 1);
+            QVERIFY(!dlg.checkProgramCapacity());
+        } else {
+            QVERIFY(!dlg.checkAnnotationCapacity(ticked));
+        }
+        const QString plain =
+            program ? QStringLiteral("Beyond the process capacity\nPlease add the program "
+                                     "capacity or delete some instructions")
+                    : QStringLiteral("Unable to write is greater than the memory card capacity "
+                                     "data. \nPlease make sure the storage capacity of PLC "
+                                     "parameter Settings.");
         const QString lead =
             QStringLiteral("The system parameters of this project could not be read when "
                            "it was opened (%1); the defaults apply in their place.\nPlease "
                            "set them again in System Parameter.\n")
                 .arg(plc->systemParameterRefusal());
-        QCOMPARE(ui.messageTexts(), QStringList{ticked ? lead + plain : plain});
+        QCOMPARE(ui.messageTexts(), QStringList{ticked && !setSince ? lead + plain : plain});
     }
 
     // Port 1's Modbus item alone: the connect port, the connection counts and the rows,

@@ -948,6 +948,45 @@ private slots:
                  (QStringList{work + "/SymbolTable_1.smb", work + "/MonitorTable_1.mnt"}));
     }
 
+    // A table's new name is refused when a table of its kind has it in any case; a table
+    // of another kind may have it (their files differ).
+    void renameTablesRefusesTakenNames_data()
+    {
+        QTest::addColumn<QStringList>("item");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        const QStringList monitor{"Component Monitoring Table", "MonitorTable_2"};
+        const QStringList symbols{"Symbol Table", "SymbolTable_1"};
+        QTest::newRow("monitor table, another's name in other case")
+            << monitor << "monitortable_1" << true;
+        QTest::newRow("monitor table, a symbol table's name")
+            << monitor << "SymbolTable_1" << false;
+        QTest::newRow("symbol table, another's name in other case")
+            << symbols << "globalsymbol" << true;
+        QTest::newRow("symbol table, a monitor table's name")
+            << symbols << "MonitorTable_1" << false;
+    }
+    void renameTablesRefusesTakenNames()
+    {
+        QFETCH(QStringList, item);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        ProjectSpec spec;
+        spec.monitors = QStringList{"MonitorTable_1", "MonitorTable_2"};
+        QVERIFY(open(spec));
+        QVERIFY(indexAt(item).isValid());
+        m_ui->answerMenu("Rename");
+        typeName(typed);
+        const QModelIndex index = indexAt(item);
+        tree().setCurrentIndex(index);
+        emit tree().customContextMenuRequested(tree().visualRect(index).center());
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(m_ui->messageTexts(),
+                 refused ? QStringList{"Unable to enter a duplicate name"} : QStringList());
+        QCOMPARE(indexAt(item).isValid(), refused);
+        QCOMPARE(indexAt({item.first(), typed}).isValid(), !refused);
+    }
+
     // The CAM number stays with a renamed table.
     void renameCamTable()
     {
