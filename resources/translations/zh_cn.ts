@@ -6871,6 +6871,10 @@ Do you want to replace it?</source>
         <translation>无法将 %2 的 EtherCAT 设备描述文件 %1 放入 %3：网络对话框无法提供这些设备，工程按原样保留这些文件。</translation>
     </message>
     <message>
+        <source>The EtherCAT device descriptions of %1 were not unpacked (%2): the network dialog cannot offer those devices, and a save writes the network without them.</source>
+        <translation>%1 的 EtherCAT 设备描述文件未能解压（%2）：网络对话框无法提供这些设备，保存时网络将不含这些文件。</translation>
+    </message>
+    <message>
         <source>The index of %1 names the program %2, whose file the project lacks; the program opens empty.</source>
         <translation>%1 的索引列出了程序 %2，但工程中没有它的文件；该程序以空程序打开。</translation>
     </message>

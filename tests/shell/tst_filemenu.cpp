@@ -14,6 +14,7 @@
 #include "plc.h"
 #include "project.h"
 #include "scriptedinteraction.h"
+#include "sevenzip.h"
 #include "temphome.h"
 #include "testregistry.h"
 #include "theapp.h"
@@ -594,6 +595,64 @@ private slots:
         QVERIFY(QFile::exists(chosen));
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
         QVERIFY(w.autoSaveTimer() && !w.autoSaveTimer()->isActive());
+    }
+
+    // A project opened from its index is saved into the container beside it, and from
+    // then on it is that container's: the title, the recent entry and a reopening name
+    // the file that holds what was saved, never the index left as it was. The index's
+    // folder holds the members as the container did, the EtherCAT descriptions packed:
+    // the container holds them once, as they were, and opens again.
+    void saveOfIndexProjectTakesTheContainer()
+    {
+        MainWindow &w = m_shell->window();
+        ActionFile *f = w.actionFile();
+        const QByteArray device("<EtherCATInfo><Vendor/></EtherCATInfo>\n");
+        const QByteArray settings("[Dev.xml]\nVENDOR_ID=#x1\n");
+        const QString stage = m_shell->home().path("stage");
+        QString error;
+        QVERIFY(shelltest::putFile(stage + "/EtherCat/Dev.xml", device));
+        QVERIFY2(compiled::SevenZip::pack(stage, stage + "/EtherCat.7z", {"EtherCat"}, &error),
+                 qPrintable(error));
+        const QString folder = m_shell->home().path("unpacked");
+        QVERIFY(QDir().mkpath(folder));
+        for (const shelltest::Member &m : shelltest::members(m_path))
+            QVERIFY(shelltest::putFile(folder + "/" + m.name, m.data));
+        QVERIFY(shelltest::putFile(folder + "/Plant.ini", settings));
+        QVERIFY(shelltest::putFile(folder + "/EtherCat.7z",
+                                   shelltest::bytesOf(stage + "/EtherCat.7z")));
+        const QString index = folder + "/Plant.tvm";
+        const QString container = folder + "/Plant.tvp";
+        QVERIFY(m_shell->openThroughFileMenu(index));
+        QCOMPARE(theApp::lastSessionSettings()->recentFiles().value(0), index);
+        const QByteArray indexBefore = shelltest::bytesOf(index);
+        w.setProjectModified();
+        tvtest::ScriptedInteraction ui;
+        QVERIFY(tvtest::triggerAsUser(f->saveAction()));
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(shelltest::bytesOf(index), indexBefore);
+        QStringList names;
+        for (const shelltest::Member &m : shelltest::members(container))
+            names << m.name;
+        QCOMPARE(names.count("EtherCat.7z"), 1);
+        QCOMPARE(shelltest::memberData(container, "Plant.ini"), settings);
+        const QString check = m_shell->home().path("check");
+        QVERIFY(shelltest::putFile(check + "/EtherCat.7z",
+                                   shelltest::memberData(container, "EtherCat.7z")));
+        QVERIFY2(compiled::SevenZip::extract(check + "/EtherCat.7z", check, &error),
+                 qPrintable(error));
+        QCOMPARE(shelltest::bytesOf(check + "/EtherCat/Dev.xml"), device);
+        QCOMPARE(project::instance()->path(), container);
+        QCOMPARE(w.windowTitle(), "Tolvex[*]--" + container);
+        QCOMPARE(theApp::lastSessionSettings()->recentFiles().value(0), container);
+        QCOMPARE(shownText(f->recentAction(0)->text()), container);
+        QVERIFY(!f->saveAction()->isEnabled());
+
+        TV_TRIGGER(f->closeAction());
+        QVERIFY(!project::instance());
+        TV_TRIGGER(f->recentAction(0));
+        QCOMPARE(ui.messageTexts().join("|"), QString());
+        QVERIFY(project::instance());
+        QCOMPARE(project::instance()->path(), container);
     }
 
     // A file chosen on Save that cannot be written does not become the project's path:

@@ -49,6 +49,35 @@ void project::setEtherCatUnpackLimit(qint64 bytes)
     g_etherCatUnpackLimit = bytes;
 }
 
+QString projectfiles::unpackEtherCatArchive(const QString &archive, const QString &target,
+                                            qint64 &unpacked)
+{
+    // The archive may only recreate the EtherCat folder, not replace members.
+    QString error;
+    QStringList entries;
+    QList<qint64> sizes;
+    if (SevenZip::listSafeEntries(archive, &entries, &error, &sizes)) {
+        // Compared by path component: "EtherCatX/x.xml" is a sibling folder.
+        for (const QString &e : qAsConst(entries))
+            if (e.section(QLatin1Char('/'), 0, 0) != QLatin1String("EtherCat"))
+                error = QStringLiteral("it holds \"%1\" outside the EtherCat folder.").arg(e);
+        // Sizes from the listing: nothing is written before the bound is known to hold.
+        for (int i = 0; error.isEmpty() && i < entries.size(); ++i) {
+            unpacked += sizes.value(i);
+            if (unpacked > g_etherCatUnpackLimit)
+                error = QCoreApplication::translate(
+                            "project", "\"%1\" (%2 bytes) takes the project's EtherCAT files "
+                                       "beyond the %3 bytes allowed.")
+                            .arg(entries.at(i))
+                            .arg(sizes.value(i))
+                            .arg(g_etherCatUnpackLimit);
+        }
+    }
+    if (error.isEmpty() && !SevenZip::extract(archive, target, &error) && error.isEmpty())
+        error = QStringLiteral("7-Zip could not unpack it.");
+    return error;
+}
+
 bool project::open(const QString &path)
 {
     m_error.clear();
@@ -206,31 +235,8 @@ bool project::openContainer(const QString &path)
             const bool archive = member.endsWith(QLatin1String("EtherCat.7z"));
             taken.insert(name, archive ? contentHash(member) : QByteArray());
             if (archive) {
-                // The archive may only recreate the EtherCat folder, not replace members.
-                QString error;
-                QStringList entries;
-                QList<qint64> sizes;
-                if (SevenZip::listSafeEntries(member, &entries, &error, &sizes)) {
-                    // Compared by path component: "EtherCatX/x.xml" is a sibling folder.
-                    for (const QString &e : qAsConst(entries))
-                        if (e.section(QLatin1Char('/'), 0, 0) != QLatin1String("EtherCat"))
-                            error = QStringLiteral("it holds \"%1\" outside the EtherCat folder.")
-                                        .arg(e);
-                    // Sizes from the listing: nothing is written before the bound is known
-                    // to hold.
-                    for (int i = 0; error.isEmpty() && i < entries.size(); ++i) {
-                        unpacked += sizes.value(i);
-                        if (unpacked > g_etherCatUnpackLimit)
-                            error = QCoreApplication::translate(
-                                        "project",
-                                        "\"%1\" (%2 bytes) takes the project's EtherCAT files "
-                                        "beyond the %3 bytes allowed.")
-                                        .arg(entries.at(i))
-                                        .arg(sizes.value(i))
-                                        .arg(g_etherCatUnpackLimit);
-                    }
-                }
-                if (!error.isEmpty() || !SevenZip::extract(member, target, &error))
+                const QString error = projectfiles::unpackEtherCatArchive(member, target, unpacked);
+                if (!error.isEmpty())
                     return QCoreApplication::translate(
                                "project", "The EtherCAT files of %1 were not unpacked: %2")
                         .arg(shown, error);
@@ -470,8 +476,16 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
     // First, the names of the members that follow: a file cut after any of them still
     // says what it held. An old list carried from a project's folder is not one of them.
     QStringList written;
+    QStringList packedNames;
+    for (const QFileInfo &fi : qAsConst(entries))
+        if (fi.isDir())
+            packedNames << fi.fileName() + QStringLiteral(".7z");
+    // A folder goes in as its archive: an archive of that name carried from the project's
+    // folder (an index opened beside its packed members) is the folder as it was, and a
+    // second member of the name would keep the file from opening.
     for (int i = entries.size() - 1; i >= 0; --i)
-        if (entries.at(i).fileName() == QLatin1String(projectfiles::kMemberListName))
+        if (entries.at(i).fileName() == QLatin1String(projectfiles::kMemberListName) ||
+            (!entries.at(i).isDir() && packedNames.contains(entries.at(i).fileName())))
             entries.removeAt(i);
     for (const QFileInfo &fi : qAsConst(entries))
         written << (fi.isDir() ? fi.fileName() + QStringLiteral(".7z") : fi.fileName());

@@ -66,4 +66,9 @@ QByteArray memberListBytes(const QStringList &names);
 // False when bytes are no such list (or a damaged one).
 bool readMemberList(const QByteArray &bytes, QStringList *names);
 
+// Unpacks an "EtherCat.7z" archive into target, where it recreates the folder EtherCat,
+// once it is known to hold nothing else and to keep what the project's archives unpack
+// (unpacked, which it adds to) within the limit. Empty when done, else why not.
+QString unpackEtherCatArchive(const QString &archive, const QString &target, qint64 &unpacked);
+
 } // namespace projectfiles

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <spdlog/spdlog.h>
 
 using compiled::SevenZip;
@@ -811,7 +812,34 @@ void project::importSideFiles()
                                         "editing (%2): the network dialog shows it empty, and "
                                         "the project keeps it as it came.")
                              .arg(shown, causes.join(QStringLiteral("; ")));
-    const QString ethercat = m_workDir + QStringLiteral("/EtherCat");
+    QString ethercat = m_workDir + QStringLiteral("/EtherCat");
+    // An index beside the members of its container holds the descriptions packed: they
+    // are read from a copy unpacked in the work folder, as a save packs the folder anew in
+    // the archive's place. The index's folder is never written.
+    const QString packed = ethercat + QStringLiteral(".7z");
+    QString scratch;
+    const auto dropScratch = qScopeGuard([&scratch] {
+        if (!scratch.isEmpty())
+            projectfiles::removeOwnFolder(scratch);
+    });
+    if (!QFileInfo(ethercat).isDir() && QFileInfo(packed).isFile()) {
+        const QString work = ::workFolder();
+        scratch = work.isEmpty() ? QString() : work + ::randomString(10);
+        qint64 unpacked = 0;
+        const QString why =
+            scratch.isEmpty() || !::ensurePath(scratch)
+                ? QCoreApplication::translate("project", "The work folder cannot be used.")
+                : projectfiles::unpackEtherCatArchive(packed, scratch, unpacked);
+        if (why.isEmpty())
+            ethercat = scratch + QStringLiteral("/EtherCat");
+        else
+            m_openReports << QCoreApplication::translate(
+                                 "project", "The EtherCAT device descriptions of %1 were not "
+                                            "unpacked (%2): the network dialog cannot offer "
+                                            "those devices, and a save writes the network "
+                                            "without them.")
+                                 .arg(shown, why);
+    }
     if (!QFileInfo(ethercat).isDir())
         return;
     QStringList notPlaced;

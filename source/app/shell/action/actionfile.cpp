@@ -342,6 +342,12 @@ bool ActionFile::saveProject()
         p->setPath(before);
         return false;
     }
+    // A project opened from its index was saved into the container beside it, which
+    // from now on holds it: the index stays as it was read.
+    if (p->path().endsWith(QLatin1String(".tvm"))) {
+        chosen = p->path().chopped(4) + QStringLiteral(".tvp");
+        p->setPath(chosen);
+    }
     if (w && !chosen.isEmpty())
         w->adoptSavedProjectPath(chosen);
     if (w) {

@@ -996,7 +996,8 @@ void MainWindow::adoptSavedProjectPath(const QString &path)
 {
     m_projectTreeDock->getTreeView()->setProjectTitle(project::nameOfPath(path));
     rememberRecentProject();
-    setWindowTitle(windowTitle() + QStringLiteral("--") + path);
+    // The title names the new file in place of the old one.
+    setWindowTitle(QLatin1String(kTitle) + QStringLiteral("--") + path);
     createAutoSaveTimer();
 }
 
