@@ -18,6 +18,7 @@
 #include "testregistry.h"
 
 #include <QDialog>
+#include <QMap>
 #include <QLineEdit>
 #include <QTest>
 #include <QUndoStack>
@@ -493,6 +494,73 @@ private slots:
         v.undo();
         QCOMPARE(textAt(v, 1, 2), QStringLiteral("AND X0"));
         tv::installFindOptionsSource(nullptr);
+    }
+
+    // Replace All of a note text rewrites each operand's note once, however many elements
+    // use the operand, and ends even when the new note still holds the text it looked for.
+    void replaceAllNotesOnce_data()
+    {
+        QTest::addColumn<QString>("findText");
+        QTest::addColumn<QString>("replaceText");
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<bool>("wholeMatching");
+        QTest::addColumn<QString>("x0Note");
+        QTest::addColumn<QString>("x1Note");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("kept text, case") << "Motor"
+                                         << "Motor A" << true << false << "Motor A"
+                                         << "Pump motor" << 1;
+        QTest::newRow("kept text, any case") << "motor"
+                                             << "motor 2" << false << false << "motor 2"
+                                             << "Pump motor 2" << 2;
+        QTest::newRow("whole, same text") << "Motor"
+                                          << "Motor" << true << true << "Motor"
+                                          << "Pump motor" << 1;
+    }
+    void replaceAllNotesOnce()
+    {
+        QFETCH(QString, findText);
+        QFETCH(QString, replaceText);
+        QFETCH(bool, caseSensitive);
+        QFETCH(bool, wholeMatching);
+        struct Options : tv::FindOptionsSource
+        {
+            tv::FindOptions o;
+            tv::FindOptions findOptions() const override { return o; }
+        } options;
+        options.o.findType = 3;
+        options.o.caseSensitive = caseSensitive;
+        options.o.wholeMatching = wholeMatching;
+        // Notes by operand, as the symbol table keeps them. Past a few writes it stops
+        // matching, so that a run that would never end fails here instead of hanging.
+        struct Host : ladderEditorHost
+        {
+            QMap<QString, QString> notes;
+            int writes = 0;
+            QString noteOf(const QString &operand) const override
+            {
+                return writes > 20 ? QString() : notes.value(operand);
+            }
+            void setAddressNote(const QString &address, const QString &note) override
+            {
+                ++writes;
+                notes[address] = note;
+            }
+        } host;
+        host.notes = {{"X0", "Motor"}, {"X1", "Pump motor"}};
+        tv::installFindOptionsSource(&options);
+        ladderEditorHost::install(&host);
+        SFCRightTableView v;
+        build(v, {"0,1:LD X0", "0,2:OUT Y0", "1,1:LD X1", "1,2:AND X0", "1,3:OUT Y1"});
+        bool done = false;
+        v.replaceAll(findText, replaceText, done);
+        ladderEditorHost::install(nullptr);
+        tv::installFindOptionsSource(nullptr);
+        QVERIFY(done);
+        QTEST(host.notes.value("X0"), "x0Note");
+        QTEST(host.notes.value("X1"), "x1Note");
+        QTEST(host.writes, "writes");
+        QCOMPARE(textAt(v, 1, 2), QStringLiteral("AND X0"));
     }
 
     // The register-write command fills the dialog from the current element.
