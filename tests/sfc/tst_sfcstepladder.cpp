@@ -200,6 +200,52 @@ private slots:
         QCOMPARE(v.undoStack()->count(), placed ? 1 : 0);
     }
 
+    // The toolbar's contacts, lines and coils keep to the placement rules of a typed line:
+    // nothing behind an output on its row, no output in front of other elements.
+    void toolbarPlacementRules_data()
+    {
+        QTest::addColumn<QStringList>("row");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("line"); // the dialog's text; empty: no dialog
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("placed");
+        QTest::addColumn<QString>("message");
+        const QString after =
+            QStringLiteral("instruction can not be insterted after out/application instruction");
+        const QString before = QStringLiteral(
+            "out/application instruction can not be insterted before other instruction");
+        QTest::newRow("contact after an output")
+            << QStringList{"0,3:OUT Y1"} << 1 << "X1" << 5 << QString() << after;
+        QTest::newRow("line after an output")
+            << QStringList{"0,3:OUT Y1"} << 0 << "" << 5 << QString() << after;
+        QTest::newRow("output before a contact")
+            << QStringList{"0,6:LD X1"} << 20 << "OUT Y2" << 4 << QString() << before;
+        QTest::newRow("contact before a contact")
+            << QStringList{"0,6:LD X1"} << 1 << "X2" << 4 << "LD X2" << QString();
+    }
+    void toolbarPlacementRules()
+    {
+        QFETCH(QStringList, row);
+        QFETCH(int, id);
+        QFETCH(QString, line);
+        QFETCH(int, column);
+        QFETCH(QString, placed);
+        QFETCH(QString, message);
+        SFCRightTableView v;
+        QStringList lines;
+        v.showCell(1, 0, &lines, false);
+        build(v, row);
+        v.setCurrentCell(0, column);
+        tvtest::ScriptedInteraction ui;
+        if (!line.isEmpty())
+            ui.answerDialog(typeLine(line));
+        QCOMPARE(v.insertInstruction(id, true), !placed.isEmpty());
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(ui.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(textAt(v, 0, column), placed);
+        QCOMPARE(v.undoStack()->count(), placed.isEmpty() ? 0 : 1);
+    }
+
     // The same rules for a line typed into the grid's instruction dialog.
     void sfcRulesTyped_data() { sfcRules_data(); }
     void sfcRulesTyped()
