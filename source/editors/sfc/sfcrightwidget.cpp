@@ -5,8 +5,10 @@
 #include "plc.h"
 #include "sfcrighttableview.h"
 #include "sfcrighttablewidgetrz50.h"
+#include "userinteraction.h"
 
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QUndoStack>
 
@@ -91,6 +93,15 @@ bool SFCRightWidget::convertToCell()
         // not be laid out survive, and the cell keeps the form its block file gave it.
         if (!m_ladder->isDirty())
             return true;
+        // The grid of lines that could not be laid out starts empty: converting it would
+        // put what was typed there in place of those lines.
+        if (m_loadFailed &&
+            tv::ui::question(this, tr("Warning"),
+                             tr("The instruction lines of this code could not be laid out as a "
+                                "ladder diagram, so the diagram does not hold them.\nConverting "
+                                "replaces those lines with the diagram. Replace them?"),
+                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return false;
         if (!m_ladder->convertToCell())
             return false;
         m_loadFailed = false;
