@@ -1162,6 +1162,52 @@ private slots:
         QCOMPARE(view->chart().cellAt(3, 0)->lines(), (QStringList{"LD X0", "OUT Y0", "OR M1"}));
     }
 
+    // A rung typed into the empty grid of a step whose lines could not be laid out
+    // replaces them on Compile only when the user agrees; No keeps them, and the rung
+    // unconverted.
+    void editOverUnlaidLinesAsks_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("No keeps the lines") << false;
+        QTest::newRow("Yes replaces them") << true;
+    }
+    void editOverUnlaidLinesAsks()
+    {
+        QFETCH(bool, replace);
+        MainWindow &w = window();
+        const QStringList odd{"LD X0", "OUT Y0", "OR M1"};
+        FileSpec spec = oneRung();
+        spec.cells[0].lines = odd;
+        SFCRightTableWidgetRZ50 *area = openStep(spec);
+        QVERIFY(area);
+        QVERIFY(area->model().loadFailed());
+        QVERIFY(!area->cellAt(0, 0)->element());
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 0, 0));
+        for (const auto &key : {qMakePair(Qt::Key_L, QStringLiteral("ld x4")),
+                                qMakePair(Qt::Key_Return, QStringLiteral("out y4"))}) {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typeLine(key.second));
+            QTest::keyClick(area, key.first);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QVERIFY(area->isDirty());
+        SFCLeftTableView *view = sfcWindow()->currentView();
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(replace ? QMessageBox::Yes : QMessageBox::No);
+            TV_TRIGGER(w.actionPlc()->compileAction);
+            QCOMPARE(ui.messageTexts().filter("could not be laid out").size(), 1);
+        }
+        const QStringList replaced{"LD X4", "OUT Y4"};
+        QCOMPARE(view->chart().cellAt(0, 0)->lines(), replace ? replaced : odd);
+        QCOMPARE(area->isDirty(), !replace);
+        if (!replace) {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(QMessageBox::Yes); // the unconverted code is given up
+            TV_TRIGGER(w.actionFile()->closeAction());
+        }
+    }
+
     // The cross reference names a step's use at the row and column the status bar shows
     // for its cell, and a double click on the use goes back to that cell.
     void crossReferencePositionIsTheStatusBars()
