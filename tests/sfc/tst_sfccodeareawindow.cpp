@@ -1162,6 +1162,44 @@ private slots:
         QCOMPARE(view->chart().cellAt(3, 0)->lines(), (QStringList{"LD X0", "OUT Y0", "OR M1"}));
     }
 
+    // Every element of a step's code deleted through Edit > Delete: Compile empties the
+    // step's lines, and the step shows no code when it is selected again.
+    void emptiedCodeEmptiesTheLines()
+    {
+        MainWindow &w = window();
+        SFCRightTableWidgetRZ50 *area = openStep(oneRung());
+        QVERIFY(area);
+        SFCLeftTableView *view = sfcWindow()->currentView();
+        QCOMPARE(view->chart().cellAt(0, 0)->lines().size(), 2);
+        for (int guard = 0; guard < 8; ++guard) {
+            QPoint at(-1, -1);
+            for (int r = 0; r < area->rowCount() && at.x() < 0; ++r)
+                for (int c = 0; c < 32 && at.x() < 0; ++c)
+                    if (area->cellAt(r, c)->element() &&
+                        area->cellAt(r, c)->element()->typeCode() > 0)
+                        at = QPoint(c, r);
+            if (at.x() < 0)
+                break;
+            QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                              cellPoint(area, at.y(), at.x()));
+            for (int i = 0; i < 4 && area->operandEditor()->isVisible(); ++i)
+                QTest::keyClick(area->operandEditor(), Qt::Key_Escape);
+            TV_TRIGGER(w.actionEdit()->deleteAction);
+        }
+        for (int r = 0; r < area->rowCount(); ++r)
+            for (int c = 0; c < 32; ++c)
+                QVERIFY(!area->cellAt(r, c)->element() ||
+                        area->cellAt(r, c)->element()->typeCode() <= 0);
+        QVERIFY(area->isDirty());
+        TV_TRIGGER(w.actionPlc()->compileAction);
+        QVERIFY(!area->isDirty());
+        QCOMPARE(view->chart().cellAt(0, 0)->lines(), QStringList());
+        clickChart(view, 3, 0);
+        clickChart(view, 0, 0);
+        QCOMPARE(area->model().cellKind(), int(Step));
+        QVERIFY(!area->cellAt(0, 0)->element());
+    }
+
     // A rung typed into the empty grid of a step whose lines could not be laid out
     // replaces them on Compile only when the user agrees; No keeps them, and the rung
     // unconverted.
