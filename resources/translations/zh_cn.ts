@@ -8411,6 +8411,19 @@ SFC步中不可使用的指令。</translation>
     </message>
 </context>
 <context>
+    <name>SFCRightWidget</name>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The instruction lines of this code could not be laid out as a ladder diagram, so the diagram does not hold them.
+Converting replaces those lines with the diagram. Replace them?</source>
+        <translation>此代码的指令行无法排成梯形图，梯形图中不包含这些指令行。
+转换将用梯形图替换这些指令行。是否替换？</translation>
+    </message>
+</context>
+<context>
     <name>SFCRightTableView</name>
     <message>
         <source>Tip</source>

@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(m.checkCells(error, {"Known"}, {}), result);
         QCOMPARE(error, message);
         // a refused grid: the conversion gives the same message, lines and frame stay;
-        // a grid of lines only converts without touching the lines
+        // a grid edited down to lines only converts to no lines (there is no code left)
         m.setUnconverted(true);
         if (result == 0) {
             QVERIFY(!m.convertToLines(errors, {"Known"}, {}));
@@ -193,7 +193,7 @@ private slots:
             QVERIFY(m.isUnconverted());
         } else if (result == 1) {
             QVERIFY(m.convertToLines(errors, {"Known"}, {}));
-            QCOMPARE(kept, (QStringList{"LD M0", "OUT Y0"}));
+            QCOMPARE(kept, QStringList());
             QVERIFY(!m.isUnconverted());
         }
     }

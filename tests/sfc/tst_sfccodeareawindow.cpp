@@ -1162,6 +1162,90 @@ private slots:
         QCOMPARE(view->chart().cellAt(3, 0)->lines(), (QStringList{"LD X0", "OUT Y0", "OR M1"}));
     }
 
+    // Every element of a step's code deleted through Edit > Delete: Compile empties the
+    // step's lines, and the step shows no code when it is selected again.
+    void emptiedCodeEmptiesTheLines()
+    {
+        MainWindow &w = window();
+        SFCRightTableWidgetRZ50 *area = openStep(oneRung());
+        QVERIFY(area);
+        SFCLeftTableView *view = sfcWindow()->currentView();
+        QCOMPARE(view->chart().cellAt(0, 0)->lines().size(), 2);
+        for (int guard = 0; guard < 8; ++guard) {
+            QPoint at(-1, -1);
+            for (int r = 0; r < area->rowCount() && at.x() < 0; ++r)
+                for (int c = 0; c < 32 && at.x() < 0; ++c)
+                    if (area->cellAt(r, c)->element() &&
+                        area->cellAt(r, c)->element()->typeCode() > 0)
+                        at = QPoint(c, r);
+            if (at.x() < 0)
+                break;
+            QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                              cellPoint(area, at.y(), at.x()));
+            for (int i = 0; i < 4 && area->operandEditor()->isVisible(); ++i)
+                QTest::keyClick(area->operandEditor(), Qt::Key_Escape);
+            TV_TRIGGER(w.actionEdit()->deleteAction);
+        }
+        for (int r = 0; r < area->rowCount(); ++r)
+            for (int c = 0; c < 32; ++c)
+                QVERIFY(!area->cellAt(r, c)->element() ||
+                        area->cellAt(r, c)->element()->typeCode() <= 0);
+        QVERIFY(area->isDirty());
+        TV_TRIGGER(w.actionPlc()->compileAction);
+        QVERIFY(!area->isDirty());
+        QCOMPARE(view->chart().cellAt(0, 0)->lines(), QStringList());
+        clickChart(view, 3, 0);
+        clickChart(view, 0, 0);
+        QCOMPARE(area->model().cellKind(), int(Step));
+        QVERIFY(!area->cellAt(0, 0)->element());
+    }
+
+    // A rung typed into the empty grid of a step whose lines could not be laid out
+    // replaces them on Compile only when the user agrees; No keeps them, and the rung
+    // unconverted.
+    void editOverUnlaidLinesAsks_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("No keeps the lines") << false;
+        QTest::newRow("Yes replaces them") << true;
+    }
+    void editOverUnlaidLinesAsks()
+    {
+        QFETCH(bool, replace);
+        MainWindow &w = window();
+        const QStringList odd{"LD X0", "OUT Y0", "OR M1"};
+        FileSpec spec = oneRung();
+        spec.cells[0].lines = odd;
+        SFCRightTableWidgetRZ50 *area = openStep(spec);
+        QVERIFY(area);
+        QVERIFY(area->model().loadFailed());
+        QVERIFY(!area->cellAt(0, 0)->element());
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 0, 0));
+        for (const auto &key : {qMakePair(Qt::Key_L, QStringLiteral("ld x4")),
+                                qMakePair(Qt::Key_Return, QStringLiteral("out y4"))}) {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(typeLine(key.second));
+            QTest::keyClick(area, key.first);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QVERIFY(area->isDirty());
+        SFCLeftTableView *view = sfcWindow()->currentView();
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(replace ? QMessageBox::Yes : QMessageBox::No);
+            TV_TRIGGER(w.actionPlc()->compileAction);
+            QCOMPARE(ui.messageTexts().filter("could not be laid out").size(), 1);
+        }
+        const QStringList replaced{"LD X4", "OUT Y4"};
+        QCOMPARE(view->chart().cellAt(0, 0)->lines(), replace ? replaced : odd);
+        QCOMPARE(area->isDirty(), !replace);
+        if (!replace) {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(QMessageBox::Yes); // the unconverted code is given up
+            TV_TRIGGER(w.actionFile()->closeAction());
+        }
+    }
+
     // The cross reference names a step's use at the row and column the status bar shows
     // for its cell, and a double click on the use goes back to that cell.
     void crossReferencePositionIsTheStatusBars()

@@ -18,6 +18,7 @@
 #include "testregistry.h"
 
 #include <QDialog>
+#include <QMap>
 #include <QLineEdit>
 #include <QTest>
 #include <QUndoStack>
@@ -197,6 +198,52 @@ private slots:
         QCOMPARE(textAt(v, 0, 1), placed ? line : QString());
         QCOMPARE(v.isDirty(), placed);
         QCOMPARE(v.undoStack()->count(), placed ? 1 : 0);
+    }
+
+    // The toolbar's contacts, lines and coils keep to the placement rules of a typed line:
+    // nothing behind an output on its row, no output in front of other elements.
+    void toolbarPlacementRules_data()
+    {
+        QTest::addColumn<QStringList>("row");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("line"); // the dialog's text; empty: no dialog
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("placed");
+        QTest::addColumn<QString>("message");
+        const QString after =
+            QStringLiteral("instruction can not be insterted after out/application instruction");
+        const QString before = QStringLiteral(
+            "out/application instruction can not be insterted before other instruction");
+        QTest::newRow("contact after an output")
+            << QStringList{"0,3:OUT Y1"} << 1 << "X1" << 5 << QString() << after;
+        QTest::newRow("line after an output")
+            << QStringList{"0,3:OUT Y1"} << 0 << "" << 5 << QString() << after;
+        QTest::newRow("output before a contact")
+            << QStringList{"0,6:LD X1"} << 20 << "OUT Y2" << 4 << QString() << before;
+        QTest::newRow("contact before a contact")
+            << QStringList{"0,6:LD X1"} << 1 << "X2" << 4 << "LD X2" << QString();
+    }
+    void toolbarPlacementRules()
+    {
+        QFETCH(QStringList, row);
+        QFETCH(int, id);
+        QFETCH(QString, line);
+        QFETCH(int, column);
+        QFETCH(QString, placed);
+        QFETCH(QString, message);
+        SFCRightTableView v;
+        QStringList lines;
+        v.showCell(1, 0, &lines, false);
+        build(v, row);
+        v.setCurrentCell(0, column);
+        tvtest::ScriptedInteraction ui;
+        if (!line.isEmpty())
+            ui.answerDialog(typeLine(line));
+        QCOMPARE(v.insertInstruction(id, true), !placed.isEmpty());
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(ui.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(textAt(v, 0, column), placed);
+        QCOMPARE(v.undoStack()->count(), placed.isEmpty() ? 0 : 1);
     }
 
     // The same rules for a line typed into the grid's instruction dialog.
@@ -493,6 +540,73 @@ private slots:
         v.undo();
         QCOMPARE(textAt(v, 1, 2), QStringLiteral("AND X0"));
         tv::installFindOptionsSource(nullptr);
+    }
+
+    // Replace All of a note text rewrites each operand's note once, however many elements
+    // use the operand, and ends even when the new note still holds the text it looked for.
+    void replaceAllNotesOnce_data()
+    {
+        QTest::addColumn<QString>("findText");
+        QTest::addColumn<QString>("replaceText");
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<bool>("wholeMatching");
+        QTest::addColumn<QString>("x0Note");
+        QTest::addColumn<QString>("x1Note");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("kept text, case") << "Motor"
+                                         << "Motor A" << true << false << "Motor A"
+                                         << "Pump motor" << 1;
+        QTest::newRow("kept text, any case") << "motor"
+                                             << "motor 2" << false << false << "motor 2"
+                                             << "Pump motor 2" << 2;
+        QTest::newRow("whole, same text") << "Motor"
+                                          << "Motor" << true << true << "Motor"
+                                          << "Pump motor" << 1;
+    }
+    void replaceAllNotesOnce()
+    {
+        QFETCH(QString, findText);
+        QFETCH(QString, replaceText);
+        QFETCH(bool, caseSensitive);
+        QFETCH(bool, wholeMatching);
+        struct Options : tv::FindOptionsSource
+        {
+            tv::FindOptions o;
+            tv::FindOptions findOptions() const override { return o; }
+        } options;
+        options.o.findType = 3;
+        options.o.caseSensitive = caseSensitive;
+        options.o.wholeMatching = wholeMatching;
+        // Notes by operand, as the symbol table keeps them. Past a few writes it stops
+        // matching, so that a run that would never end fails here instead of hanging.
+        struct Host : ladderEditorHost
+        {
+            QMap<QString, QString> notes;
+            int writes = 0;
+            QString noteOf(const QString &operand) const override
+            {
+                return writes > 20 ? QString() : notes.value(operand);
+            }
+            void setAddressNote(const QString &address, const QString &note) override
+            {
+                ++writes;
+                notes[address] = note;
+            }
+        } host;
+        host.notes = {{"X0", "Motor"}, {"X1", "Pump motor"}};
+        tv::installFindOptionsSource(&options);
+        ladderEditorHost::install(&host);
+        SFCRightTableView v;
+        build(v, {"0,1:LD X0", "0,2:OUT Y0", "1,1:LD X1", "1,2:AND X0", "1,3:OUT Y1"});
+        bool done = false;
+        v.replaceAll(findText, replaceText, done);
+        ladderEditorHost::install(nullptr);
+        tv::installFindOptionsSource(nullptr);
+        QVERIFY(done);
+        QTEST(host.notes.value("X0"), "x0Note");
+        QTEST(host.notes.value("X1"), "x1Note");
+        QTEST(host.writes, "writes");
+        QCOMPARE(textAt(v, 1, 2), QStringLiteral("AND X0"));
     }
 
     // The register-write command fills the dialog from the current element.

@@ -1381,23 +1381,30 @@ private slots:
                  QStringLiteral("LD X3|OUT Y1|LD X1|OUT Y2"));
     }
 
-    // A step whose lines do not lay out as a ladder shows an empty grid (not the previous
-    // cell's ladder) and keeps its lines through Compile, Save and reopening.
-    void stepLadderKeepsUnconvertibleLines()
+    // Step 0's lines do not lay out as a ladder; step 20's do.
+    static QStringList oddStepLines() { return {"ANB", "OUT Y0"}; }
+    static FileSpec oddStepChart()
     {
-        MainWindow &w = window();
-        const QStringList odd{"ANB", "OUT Y0"};
         FileSpec chart;
         chart.header = QStringLiteral("Block");
         chart.number = 0;
-        chart.cells = {{0, 0, 1, 0, false, QString(), odd},
+        chart.cells = {{0, 0, 1, 0, false, QString(), oddStepLines()},
                        {1, 0, 3, 0, false, {}, {"LD X1", "TRAN"}},
                        {2, 0, 16, 1},
                        {3, 0, 1, 20, false, QString(), {"LD X2", "OUT Y1"}},
                        {4, 0, 3, 1, false, {}, {"LD X2", "TRAN"}},
                        {5, 0, 16, 1},
                        {6, 0, 2, 0}};
-        SFCWnd *sfc = openSfcProject("Odd.tvp", {{"000:Block", fileBytes(chart)}});
+        return chart;
+    }
+
+    // A step whose lines do not lay out as a ladder shows an empty grid (not the previous
+    // cell's ladder) and keeps its lines through Compile, Save and reopening.
+    void stepLadderKeepsUnconvertibleLines()
+    {
+        MainWindow &w = window();
+        const QStringList odd = oddStepLines();
+        SFCWnd *sfc = openSfcProject("Odd.tvp", {{"000:Block", fileBytes(oddStepChart())}});
         QVERIFY(sfc);
         SFCLeftTableView *view = openBlock(sfc, "000:Block", "Block");
         QVERIFY(view);
@@ -1427,6 +1434,45 @@ private slots:
         QVERIFY(sfc);
         QVERIFY(openBlock(sfc, "000:Block", "Block"));
         QCOMPARE(sfc->currentView()->chart().cellAt(0, 0)->lines(), odd);
+    }
+
+    // A rung typed into the empty grid of such a step replaces its lines on Compile only
+    // when the user agrees; No keeps them, and the typed rung, unconverted.
+    void stepLadderEditOverUnconvertibleLinesAsks_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("No keeps the lines") << false;
+        QTest::newRow("Yes replaces them") << true;
+    }
+    void stepLadderEditOverUnconvertibleLinesAsks()
+    {
+        QFETCH(bool, replace);
+        MainWindow &w = window();
+        SFCWnd *sfc = openSfcProject("OddEdit.tvp", {{"000:Block", fileBytes(oddStepChart())}});
+        QVERIFY(sfc);
+        SFCLeftTableView *view = openBlock(sfc, "000:Block", "Block");
+        QVERIFY(view);
+        SFCRightTableView *ladder = sfc->rightWidget()->ladder();
+        QVERIFY(ladder);
+        view->setFocus();
+        clickCell(view, 0, 0);
+        QCOMPARE(sfc->rightWidget()->shownKind(), int(Step));
+        QVERIFY(typeRung(ladder));
+        QVERIFY(sfc->rightWidget()->isDirty());
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(replace ? QMessageBox::Yes : QMessageBox::No);
+            TV_TRIGGER(w.actionPlc()->compileAction);
+            QCOMPARE(ui.messageTexts().filter("could not be laid out").size(), 1);
+        }
+        const QString lines = view->chart().cellAt(0, 0)->lines().join('|').replace('\t', ' ');
+        QCOMPARE(lines, replace ? QStringLiteral("LD X3|OUT Y1") : oddStepLines().join('|'));
+        QCOMPARE(sfc->rightWidget()->isDirty(), !replace);
+        if (!replace) {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(QMessageBox::Yes); // the unconverted code is given up
+            TV_TRIGGER(w.actionFile()->closeAction());
+        }
     }
 
     // An operand that is neither a device nor a symbol fails Compile All wherever the

@@ -5,8 +5,10 @@
 #include "plc.h"
 #include "sfcrighttableview.h"
 #include "sfcrighttablewidgetrz50.h"
+#include "userinteraction.h"
 
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QUndoStack>
 
@@ -84,13 +86,18 @@ void SFCRightWidget::setCellTitle(const QString &title)
 
 bool SFCRightWidget::convertToCell()
 {
-    if (m_codeArea)
+    if (m_codeArea) {
+        if (m_codeArea->isDirty() && m_codeArea->model().loadFailed() && !replacesUnshownLines())
+            return false;
         return m_codeArea->convertToLines();
+    }
     if (m_ladder && m_lines) {
         // An unedited grid leaves the cell's lines as they are, so that lines which could
         // not be laid out survive, and the cell keeps the form its block file gave it.
         if (!m_ladder->isDirty())
             return true;
+        if (m_loadFailed && !replacesUnshownLines())
+            return false;
         if (!m_ladder->convertToCell())
             return false;
         m_loadFailed = false;
@@ -99,6 +106,17 @@ bool SFCRightWidget::convertToCell()
     }
     // Without an editor there is nothing to convert: the cell keeps its lines.
     return m_lines != nullptr;
+}
+
+// The grid of lines that could not be laid out starts empty: converting what was typed
+// there puts it in place of those lines, so the user is asked first.
+bool SFCRightWidget::replacesUnshownLines()
+{
+    return tv::ui::question(this, tr("Warning"),
+                            tr("The instruction lines of this code could not be laid out as a "
+                               "ladder diagram, so the diagram does not hold them.\nConverting "
+                               "replaces those lines with the diagram. Replace them?"),
+                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool SFCRightWidget::isDirty() const

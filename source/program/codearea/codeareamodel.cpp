@@ -165,6 +165,12 @@ bool CodeAreaModel::convertToLines(QStringList &errors, const QStringList &funct
         return false;
     }
     if (check == OnlyLines) {
+        // A grid emptied by the user empties the cell's code, as the step ladder does;
+        // the old lines would come back the next time the cell is shown.
+        if (m_unconverted && m_lines && !m_lines->isEmpty()) {
+            m_lines->clear();
+            m_linesWritten = true;
+        }
         trimToMinimum();
         clampCurrentRow();
         m_unconverted = false;

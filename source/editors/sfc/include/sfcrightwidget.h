@@ -88,4 +88,5 @@ private:
     // cell's until the grid is edited.
     bool m_loadFailed = false;
     void reportErrors(const QStringList &lines);
+    bool replacesUnshownLines();
 };

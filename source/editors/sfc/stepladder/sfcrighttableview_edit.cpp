@@ -257,6 +257,9 @@ bool SFCRightTableView::insertInstruction(int id, bool sfcRules)
                "boundary."));
         return false;
     }
+    // The toolbar's contacts, coils and calls keep to the rules a typed line keeps to.
+    if (!canInsertAt(row, column, def))
+        return false;
     if (sfcRules && !passesSfcRules(type, operands, def))
         return false;
     pushAdd(row, column, type, operands);

@@ -9,6 +9,7 @@
 #include "sfcrighttableview.h"
 #include "wndtype.h"
 
+#include <QSet>
 #include <QUndoStack>
 
 namespace {
@@ -171,23 +172,31 @@ bool SFCRightTableView::replaceAt(int row, int column, const QString &findText,
         ops[k] = replaceText;
         return replaceLine(row, column, cell->mnemonic() + QLatin1Char(' ') + ops.join(' '), false);
     }
-    ladderEditorHost &host = ladderEditorHost::current();
-    for (const QString &op : qAsConst(ops)) {
-        const QString note = host.noteOf(op);
-        if (!noteMatches(note, findText, o))
-            continue;
-        QString changed = replaceText;
-        if (!o.wholeMatching) {
-            changed = note;
-            changed.replace(findText, replaceText,
-                            o.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
-        }
-        host.setAddressNote(op, changed);
-        viewport()->update();
-        ::setProjectModified();
-        return true;
-    }
+    for (const QString &op : qAsConst(ops))
+        if (renote(op, findText, replaceText))
+            return true;
     return false;
+}
+
+// An operand's note, kept in the symbol table, rewritten when it matches.
+bool SFCRightTableView::renote(const QString &operand, const QString &findText,
+                               const QString &replaceText)
+{
+    const tv::FindOptions o = tv::currentFindOptions();
+    ladderEditorHost &host = ladderEditorHost::current();
+    const QString note = host.noteOf(operand);
+    if (!noteMatches(note, findText, o))
+        return false;
+    QString changed = replaceText;
+    if (!o.wholeMatching) {
+        changed = note;
+        changed.replace(findText, replaceText,
+                        o.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    }
+    host.setAddressNote(operand, changed);
+    viewport()->update();
+    ::setProjectModified();
+    return true;
 }
 
 void SFCRightTableView::replace(const QString &findText, const QString &replaceText, bool &done)
@@ -212,15 +221,32 @@ void SFCRightTableView::replaceAll(const QString &findText, const QString &repla
         if (!ins || !ins->definitionByName(findText.split(QLatin1Char(' ')).first()))
             return;
     }
+    // Each match is replaced once as it stood before the run: a replacement that still
+    // matches (a note that keeps the text it had) is not taken again and again. A note
+    // belongs to its operand, not to the element, so it changes once however many
+    // elements use the operand.
+    QSet<QString> renoted;
     for (int r = 0; r < m_rows.size(); ++r) {
         for (int c = 1; c <= 31; ++c) {
-            // Operand mode: every equal operand of the element, one replacement each.
-            while (matchesAt(r, c, findText)) {
-                if (!replaceAt(r, c, findText, replaceText))
-                    return;
-                done = true;
-                if (o.findType == 2 && findText == replaceText)
-                    break;
+            if (!matchesAt(r, c, findText))
+                continue;
+            QStringList ops;
+            m_model->cellAt(r, c)->getOperands(ops);
+            if (o.findType == 2 || o.findType == 1) {
+                const int times = o.findType == 1 ? int(ops.count(findText)) : 1;
+                for (int k = 0; k < times; ++k) {
+                    if (!replaceAt(r, c, findText, replaceText))
+                        return;
+                    done = true;
+                }
+                continue;
+            }
+            for (const QString &op : qAsConst(ops)) {
+                if (renoted.contains(op))
+                    continue;
+                renoted.insert(op);
+                if (renote(op, findText, replaceText))
+                    done = true;
             }
         }
     }

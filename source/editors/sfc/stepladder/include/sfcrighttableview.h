@@ -142,6 +142,7 @@ private:
     bool matchesAt(int row, int column, const QString &text) const;
     bool replaceAt(int row, int column, const QString &findText, const QString &replaceText);
     bool replaceLine(int row, int column, QString line, bool instruction);
+    bool renote(const QString &operand, const QString &findText, const QString &replaceText);
 
     QList<SFCRightRow *> m_rows;
     SFCRightTableViewModel *m_model = nullptr;
