@@ -484,6 +484,14 @@ private slots:
         QCOMPARE(selected.first().first().value<FIND_RESULT>().row, hits.at(1).row);
         QCOMPARE(window().middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
         QCOMPARE(p->getTextEdit()->textCursor().blockNumber(), hits.at(1).row);
+
+        // A later Find All without hits leaves no row of this search to go to.
+        typeInto(dlg->findField(), QStringLiteral("x7"));
+        QTest::mouseClick(dlg->findAllButton(), Qt::LeftButton);
+        QCOMPARE(messages(ui).last(), QStringLiteral("Find Result|Find Failed !"));
+        QVERIFY(dlg->results().isEmpty());
+        QCOMPARE(table->rowCount(), 0);
+        QVERIFY(!results->isVisible());
         results->hide();
         dlg->hide();
     }

@@ -437,10 +437,13 @@ void findInsDlg::findAllSlot()
         return;
     m_results.clear();
     emit findAllStart(text, m_results);
-    if (!m_results.isEmpty())
+    if (!m_results.isEmpty()) {
         m_resultDlg->showResults(text);
-    else
-        tv::ui::information(this, tr("Find Result"), tr("Find Failed !"));
+        return;
+    }
+    // The rows of an earlier search would stand for hits the list no longer holds.
+    m_resultDlg->clearResults();
+    tv::ui::information(this, tr("Find Result"), tr("Find Failed !"));
 }
 
 void findInsDlg::replaceWith(bool all)
