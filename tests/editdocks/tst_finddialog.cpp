@@ -206,6 +206,43 @@ private slots:
         dlg->hide();
     }
 
+    // With the dialog open, the window that becomes active brings its own rule, whatever
+    // the window before it took away.
+    void followsTheActiveWindowWhileShown_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("types"); // enabled Component, Instruction, String
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("cross reference to SFC") << 4 << 6 << "111" << true;
+        QTest::newRow("cross reference to function block") << 4 << 8 << "111" << true;
+        QTest::newRow("cross reference to data block") << 4 << 5 << "101" << true;
+        QTest::newRow("monitor table to SFC") << 2 << 6 << "111" << true;
+        QTest::newRow("program to data block") << 0 << 5 << "101" << true;
+    }
+    void followsTheActiveWindowWhileShown()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, types);
+        QFETCH(bool, replace);
+        activate(from);
+        findInsDlg *dlg = pressFind();
+        QVERIFY(dlg && dlg->isVisible());
+        dlg->setFindText(QStringLiteral("x0"));
+        dlg->setReplaceText(QStringLiteral("x1"));
+        activate(to);
+        QString enabled;
+        for (int t = 1; t <= 3; ++t)
+            enabled += dlg->typeButton(t)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        QCOMPARE(enabled, types);
+        QVERIFY(dlg->typeButton(dlg->findType())->isEnabled());
+        QCOMPARE(dlg->isReplaceEnabled(), replace);
+        QCOMPARE(dlg->replaceButton()->isEnabled(), replace);
+        QCOMPARE(dlg->replaceAllButton()->isEnabled(), replace);
+        dlg->hide();
+    }
+
     // Monitoring takes the replace row away at once; its end gives it back only in the
     // kinds up to the monitor table, the others at the next showing.
     void replacingFollowsMonitoring()
