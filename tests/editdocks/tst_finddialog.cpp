@@ -480,6 +480,40 @@ private slots:
         dlg->hide();
     }
 
+    // With every window closed under the open dialog nothing is searched, and each button
+    // says that it found or replaced nothing.
+    void withoutAWindowNothingIsFound_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Find") << "Find" << "Find Result|Find Failed !";
+        QTest::newRow("Find All") << "Find All" << "Find Result|Find Failed !";
+        QTest::newRow("Replace") << "Replace" << "Replace Result|Replace Failed !";
+        QTest::newRow("Replace All") << "Replace All" << "Replace Result|Replace Failed !";
+    }
+    void withoutAWindowNothingIsFound()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        findInsDlg *dlg = pressFind();
+        QVERIFY(dlg && dlg->isVisible());
+        typeInto(dlg->findField(), QStringLiteral("x0"));
+        typeInto(dlg->replaceField(), QStringLiteral("x1"));
+        window().middleWin()->closeAllSubWindows();
+        TV_TRY_VERIFY(!window().middleWin()->currentSubWindow());
+        QVERIFY(dlg->isVisible());
+        tvtest::ScriptedInteraction ui;
+        QPushButton *b = button == QLatin1String("Find")       ? dlg->findButton()
+                         : button == QLatin1String("Find All") ? dlg->findAllButton()
+                         : button == QLatin1String("Replace")  ? dlg->replaceButton()
+                                                               : dlg->replaceAllButton();
+        QCOMPARE(b->text(), button);
+        QVERIFY(b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(messages(ui), QStringList{message});
+        dlg->hide();
+    }
+
     // Find All over the program fills the result dialog; a double click on a hit goes
     // to it in its window.
     void findAllListsAndGoesToTheHit()
