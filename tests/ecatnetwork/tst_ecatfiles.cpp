@@ -358,8 +358,7 @@ private slots:
             QVERIFY(m_env->controller().running());
             QVERIFY2(!m_ui->messageTexts().contains("Download complete ."),
                      qPrintable(m_ui->messageTexts().join('|')));
-            QCOMPARE(m_env->controller().readMemory(tvemu::Controller::Rz60, 0x602FFE00, 32),
-                     held);
+            QCOMPARE(m_env->controller().readMemory(tvemu::Controller::Rz60, 0x602FFE00, 32), held);
             m_ui->clear();
         }));
     }

@@ -486,10 +486,14 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("message");
-        QTest::newRow("Find") << "Find" << "Find Result|Find Failed !";
-        QTest::newRow("Find All") << "Find All" << "Find Result|Find Failed !";
-        QTest::newRow("Replace") << "Replace" << "Replace Result|Replace Failed !";
-        QTest::newRow("Replace All") << "Replace All" << "Replace Result|Replace Failed !";
+        QTest::newRow("Find") << "Find"
+                              << "Find Result|Find Failed !";
+        QTest::newRow("Find All") << "Find All"
+                                  << "Find Result|Find Failed !";
+        QTest::newRow("Replace") << "Replace"
+                                 << "Replace Result|Replace Failed !";
+        QTest::newRow("Replace All") << "Replace All"
+                                     << "Replace Result|Replace Failed !";
     }
     void withoutAWindowNothingIsFound()
     {
