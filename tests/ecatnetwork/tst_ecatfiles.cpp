@@ -331,6 +331,38 @@ private slots:
         }));
     }
 
+    // A running controller that did not stop gets no configuration: it would not take
+    // effect, and "Download complete ." would say otherwise.
+    void downloadStopsWhenTheControllerDoesNotStop()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            buildNetwork(dlg);
+            download(dlg);
+            if (QTest::currentTestFailed())
+                return;
+            const QByteArray held =
+                m_env->controller().readMemory(tvemu::Controller::Rz60, 0x602FFE00, 32);
+            m_env->controller().setRunning(true);
+            addDevice(dlg, "MC-300");
+            m_ui->clear();
+            m_env->controller().addFault(Fault(Fault::Nak, "E7", -1));
+            m_ui->answerDialog([](QDialog *d) {
+                d->show();
+                QTest::mouseClick(shelltest::buttonOf(d, "DownLoad"), Qt::LeftButton);
+                return int(QDialog::Rejected);
+            });
+            m_ui->answerButton(QMessageBox::Yes); // stop the running PLC
+            QTest::mouseClick(dlg->downButton(), Qt::LeftButton);
+            m_env->controller().clearFaults();
+            QVERIFY(linktest::linkIdle());
+            QVERIFY(m_env->controller().running());
+            QVERIFY2(!m_ui->messageTexts().contains("Download complete ."),
+                     qPrintable(m_ui->messageTexts().join('|')));
+            QCOMPARE(m_env->controller().readMemory(tvemu::Controller::Rz60, 0x602FFE00, 32), held);
+            m_ui->clear();
+        }));
+    }
+
     // A download left without sending keeps the identifier of the configuration the
     // controller holds, which monitoring and the next save compare and write.
     void downloadLeftKeepsTheControllersIdentifier()

@@ -206,6 +206,43 @@ private slots:
         dlg->hide();
     }
 
+    // With the dialog open, the window that becomes active brings its own rule, whatever
+    // the window before it took away.
+    void followsTheActiveWindowWhileShown_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("types"); // enabled Component, Instruction, String
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("cross reference to SFC") << 4 << 6 << "111" << true;
+        QTest::newRow("cross reference to function block") << 4 << 8 << "111" << true;
+        QTest::newRow("cross reference to data block") << 4 << 5 << "101" << true;
+        QTest::newRow("monitor table to SFC") << 2 << 6 << "111" << true;
+        QTest::newRow("program to data block") << 0 << 5 << "101" << true;
+    }
+    void followsTheActiveWindowWhileShown()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, types);
+        QFETCH(bool, replace);
+        activate(from);
+        findInsDlg *dlg = pressFind();
+        QVERIFY(dlg && dlg->isVisible());
+        dlg->setFindText(QStringLiteral("x0"));
+        dlg->setReplaceText(QStringLiteral("x1"));
+        activate(to);
+        QString enabled;
+        for (int t = 1; t <= 3; ++t)
+            enabled += dlg->typeButton(t)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        QCOMPARE(enabled, types);
+        QVERIFY(dlg->typeButton(dlg->findType())->isEnabled());
+        QCOMPARE(dlg->isReplaceEnabled(), replace);
+        QCOMPARE(dlg->replaceButton()->isEnabled(), replace);
+        QCOMPARE(dlg->replaceAllButton()->isEnabled(), replace);
+        dlg->hide();
+    }
+
     // Monitoring takes the replace row away at once; its end gives it back only in the
     // kinds up to the monitor table, the others at the next showing.
     void replacingFollowsMonitoring()
@@ -443,6 +480,44 @@ private slots:
         dlg->hide();
     }
 
+    // With every window closed under the open dialog nothing is searched, and each button
+    // says that it found or replaced nothing.
+    void withoutAWindowNothingIsFound_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Find") << "Find"
+                              << "Find Result|Find Failed !";
+        QTest::newRow("Find All") << "Find All"
+                                  << "Find Result|Find Failed !";
+        QTest::newRow("Replace") << "Replace"
+                                 << "Replace Result|Replace Failed !";
+        QTest::newRow("Replace All") << "Replace All"
+                                     << "Replace Result|Replace Failed !";
+    }
+    void withoutAWindowNothingIsFound()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        findInsDlg *dlg = pressFind();
+        QVERIFY(dlg && dlg->isVisible());
+        typeInto(dlg->findField(), QStringLiteral("x0"));
+        typeInto(dlg->replaceField(), QStringLiteral("x1"));
+        window().middleWin()->closeAllSubWindows();
+        TV_TRY_VERIFY(!window().middleWin()->currentSubWindow());
+        QVERIFY(dlg->isVisible());
+        tvtest::ScriptedInteraction ui;
+        QPushButton *b = button == QLatin1String("Find")       ? dlg->findButton()
+                         : button == QLatin1String("Find All") ? dlg->findAllButton()
+                         : button == QLatin1String("Replace")  ? dlg->replaceButton()
+                                                               : dlg->replaceAllButton();
+        QCOMPARE(b->text(), button);
+        QVERIFY(b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(messages(ui), QStringList{message});
+        dlg->hide();
+    }
+
     // Find All over the program fills the result dialog; a double click on a hit goes
     // to it in its window.
     void findAllListsAndGoesToTheHit()
@@ -484,6 +559,14 @@ private slots:
         QCOMPARE(selected.first().first().value<FIND_RESULT>().row, hits.at(1).row);
         QCOMPARE(window().middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
         QCOMPARE(p->getTextEdit()->textCursor().blockNumber(), hits.at(1).row);
+
+        // A later Find All without hits leaves no row of this search to go to.
+        typeInto(dlg->findField(), QStringLiteral("x7"));
+        QTest::mouseClick(dlg->findAllButton(), Qt::LeftButton);
+        QCOMPARE(messages(ui).last(), QStringLiteral("Find Result|Find Failed !"));
+        QVERIFY(dlg->results().isEmpty());
+        QCOMPARE(table->rowCount(), 0);
+        QVERIFY(!results->isVisible());
         results->hide();
         dlg->hide();
     }

@@ -364,11 +364,12 @@ private slots:
             QCOMPARE(flag, accepted);
     }
 
-    void noActiveWindowLeavesTheFlag()
+    // Without an active window nothing is found or replaced.
+    void noActiveWindowIsNoHit()
     {
         bool flag = true;
         m_router->findStartSlot("X0", flag);
-        QVERIFY(flag);
+        QVERIFY(!flag);
         flag = false;
         m_router->repalceAllStartSlot("X0", "X1", flag);
         QVERIFY(!flag);

@@ -11,6 +11,7 @@
 #include "commconfigdlg.h"
 #include "controller.h"
 #include "ipv4.h"
+#include "lastsessionsettings.h"
 #include "linktest.h"
 #include "mainwindow.h"
 #include "plc.h"
@@ -21,6 +22,7 @@
 #include "tcpemulator.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "theapp.h"
 #include "testtiming.h"
 #include "useraction.h"
 
@@ -270,6 +272,37 @@ private slots:
         window().ethernetTarget(ip, linkPort);
         QCOMPARE(ip, startAfter);
         QCOMPARE(linkPort, int(m_localServer.port()));
+    }
+
+    // A link chosen and then cancelled is not the link's: the choice saved when the
+    // project closes is the confirmed one.
+    void cancelledChoiceIsNotSaved()
+    {
+        QVERIFY(ensureProject());
+        tvtest::ScriptedInteraction ui;
+        QVERIFY(runFromToolMenu(ui, [&](commConfigDlg *dlg) {
+            QTest::mouseClick(shelltest::buttonOf(dlg, QStringLiteral("Confirm")), Qt::LeftButton);
+        }));
+        commConfigDlg *config = window().communicationConfig();
+        QCOMPARE(config->portName(), QStringLiteral("Ethernet"));
+        QStringList choices;
+        QString cancelled;
+        QVERIFY(runFromToolMenu(ui, [&](commConfigDlg *dlg) {
+            auto *ports = dlg->findChild<QComboBox *>();
+            for (int i = 0; i < ports->count(); ++i)
+                choices << ports->itemText(i);
+            ports->setFocus();
+            QTest::keyClick(ports, Qt::Key_Home);
+            cancelled = ports->currentText();
+        }));
+        if (choices.size() < 2)
+            QSKIP("This machine offers one link only; there is no other choice to cancel.");
+        QVERIFY(cancelled != QLatin1String("Ethernet"));
+        QCOMPARE(config->portName(), QStringLiteral("Ethernet"));
+        QVERIFY(tvtest::triggerAsUser(window().actionFile()->closeAction()));
+        QString connectType, ip, serial;
+        theApp::lastSessionSettings()->connection(connectType, ip, serial);
+        QCOMPARE(connectType, QStringLiteral("Ethernet"));
     }
 };
 

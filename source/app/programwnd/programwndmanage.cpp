@@ -395,9 +395,8 @@ QList<MdiWindowBase *> programWndManage::searchTargets(MdiWindowBase *current) c
 void programWndManage::findStartSlot(QString text, bool &res)
 {
     MdiWindowBase *w = active();
-    if (!w)
-        return;
-    if (refused(WndFindRequest::Find, tv::currentFindOptions().findType, w)) {
+    // Without a window nothing was searched: not a hit.
+    if (!w || refused(WndFindRequest::Find, tv::currentFindOptions().findType, w)) {
         res = false;
         return;
     }

@@ -144,6 +144,10 @@ void downEtherCatConfigDlg::ethDownBtnSlot()
                              UI::Yes | UI::No) != UI::Yes)
             return;
         link->stopPLC();
+        // A controller still in RUN would not take the configuration; the link has
+        // reported why it did not stop.
+        if (link->lastResult() != COMM_OK)
+            return;
     }
     m_finished = false;
     m_childDlg->progressBar()->setValue(0);

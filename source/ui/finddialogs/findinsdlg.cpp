@@ -317,8 +317,9 @@ void findInsDlg::onMiddleWndChanged(WND_TYPE type, int mode, QString title)
     m_wndKind = type;
     if (isHidden())
         return;
-    if (type == WND_PROGRAM || type == WND_SYMBOL || type == WND_MONITOR || type == WND_CROSS)
-        applyRule(RuleCall::WndChange);
+    // Every kind with a rule brings it: a window left for a data block, SFC or function
+    // block window would otherwise leave its own limits (no replace row, one find type).
+    applyRule(RuleCall::WndChange);
 }
 
 void findInsDlg::setReplaceEnabled(bool on)
@@ -437,10 +438,13 @@ void findInsDlg::findAllSlot()
         return;
     m_results.clear();
     emit findAllStart(text, m_results);
-    if (!m_results.isEmpty())
+    if (!m_results.isEmpty()) {
         m_resultDlg->showResults(text);
-    else
-        tv::ui::information(this, tr("Find Result"), tr("Find Failed !"));
+        return;
+    }
+    // The rows of an earlier search would stand for hits the list no longer holds.
+    m_resultDlg->clearResults();
+    tv::ui::information(this, tr("Find Result"), tr("Find Failed !"));
 }
 
 void findInsDlg::replaceWith(bool all)

@@ -24,6 +24,7 @@
 #include <QMutexLocker>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -374,8 +375,10 @@ bool commConfigDlg::applyLinkSettings()
 {
     communication *link = communication::instance();
     const QString text = m_portCombo->currentText();
-    if (text == QLatin1String("USB"))
+    if (text == QLatin1String("USB")) {
+        keepAppliedChoice();
         return true;
+    }
     if (text == tr("Ethernet")) {
         // A half-filled address would become the link's target.
         if (!m_startEdit->isValidIp(m_startEdit->text())) {
@@ -393,13 +396,32 @@ bool commConfigDlg::applyLinkSettings()
         if (commConfigDlg *store = linkStore(); store && store != this)
             store->takeAddress(m_startingIp, m_port);
         setCommStatusText(m_startingIp);
+        keepAppliedChoice();
         return true;
     }
     if (link)
         link->setLinkType(SerialLink);
     applySerialSettings();
     setCommStatusText(text);
+    keepAppliedChoice();
     return true;
+}
+
+void commConfigDlg::keepAppliedChoice()
+{
+    m_appliedPort = m_portCombo->currentText();
+    m_appliedBaud = m_baudCombo->currentText();
+}
+
+void commConfigDlg::reject()
+{
+    const int port = m_portCombo->findText(m_appliedPort);
+    if (port >= 0)
+        m_portCombo->setCurrentIndex(port);
+    const int baud = m_baudCombo->findText(m_appliedBaud);
+    if (baud >= 0)
+        m_baudCombo->setCurrentIndex(baud);
+    baseDlg::reject();
 }
 
 void commConfigDlg::confirmClicked_slot()
@@ -563,6 +585,7 @@ void commConfigDlg::applySavedSettings(QString portText, const QString &ip,
         if (b >= 0)
             m_baudCombo->setCurrentIndex(b);
     }
+    keepAppliedChoice();
 }
 
 void commConfigDlg::setWaitingFor(const QString &text)
@@ -593,5 +616,7 @@ void commConfigDlg::showEvent(QShowEvent *event)
             m_endEdit->setText(m_endingIp);
     }
     m_portEdit->setText(QString::number(m_port));
+    if (!event->spontaneous())
+        keepAppliedChoice();
     baseDlg::showEvent(event);
 }

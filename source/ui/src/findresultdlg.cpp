@@ -75,6 +75,12 @@ void findResultDlg::showResults(const QString &text)
     raise();
 }
 
+void findResultDlg::clearResults()
+{
+    m_table->setRowCount(0);
+    hide();
+}
+
 void findResultDlg::retranslate()
 {
     setWindowTitle(tr("Find Result"));

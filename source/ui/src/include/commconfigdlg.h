@@ -55,6 +55,8 @@ public slots:
     void onStartingIpChanged();
     void onEndingIpChanged();
 
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -72,6 +74,12 @@ private:
     // The address shown and used: the starting address, the range end after it, the target.
     void takeAddress(const QString &ip, int port);
     static QStringList baudList();
+    // The choice the link was last given (or the one shown at opening): a cancelled
+    // choice goes back to it, so that the choice saved at project close is the link's.
+    void keepAppliedChoice();
+
+    QString m_appliedPort;
+    QString m_appliedBaud;
 
     QLabel *m_waitLabel = nullptr;
     QComboBox *m_portCombo = nullptr;

@@ -19,6 +19,8 @@ public:
     void setResultList(QList<FIND_RESULT> *list) { m_results = list; }
     // Lists the hits of the list for the searched text and shows the dialog.
     void showResults(const QString &text);
+    // Drops the rows and hides the dialog: the list they showed is gone.
+    void clearResults();
     void retranslate();
     QTableWidget *table() const { return m_table; }
 
