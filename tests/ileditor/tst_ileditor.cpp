@@ -1,4 +1,5 @@
 #include "insmodule.h"
+#include "instructionbaseclass.h"
 #include "instructiondefinition.h"
 #include "modelfixture.h"
 #include "programtextedit.h"
@@ -32,6 +33,20 @@ QString mnemonicOf(int typeCode)
 {
     const instructionDefinition *d = insModule::instance()->definitionByType(typeCode);
     return d ? d->mnemonic() : QString();
+}
+
+// The steps the element of an instruction line ("MNEMONIC OPERAND ...") counts.
+int elementSteps(const QString &line)
+{
+    QStringList words = line.split(QLatin1Char(' '));
+    insModule *ins = insModule::instance();
+    instructionDefinition *d = ins->definitionByName(words.takeFirst());
+    instructionBaseClass *element = d ? ins->createElement(d, words) : nullptr;
+    if (!element)
+        return -1;
+    const int steps = element->stepCount();
+    ins->deleteElement(element);
+    return steps;
 }
 
 } // namespace
@@ -245,6 +260,45 @@ private slots:
         const QString mnemonic = mnemonicOf(typeCode);
         QVERIFY2(!mnemonic.isEmpty(), "type code missing from the catalogue");
         QCOMPARE(programTextEdit::lineSteps(mnemonic + QLatin1Char('\t') + operand), steps);
+    }
+
+    // A list line counts the steps its element counts: a basic instruction takes them
+    // from its operand's device, and so the program size and the jump to a fault's step
+    // agree with the ladder form of the same program.
+    void lineStepsAgreeWithElements_data()
+    {
+        QTest::addColumn<QString>("line");
+        for (const char *line : {"LD X0", "LD M3000", "LD SM10", "OUT Y0", "OUT T0 K10",
+                                 "OUT C210 K5", "SET M4000", "MOV K1 D0"})
+            QTest::newRow(line) << QString::fromLatin1(line);
+    }
+    void lineStepsAgreeWithElements()
+    {
+        QFETCH(QString, line);
+        const int steps = elementSteps(line);
+        QVERIFY(steps > 0);
+        QCOMPARE(programTextEdit::lineSteps(line), steps);
+        QString tabbed = line;
+        QCOMPARE(programTextEdit::lineSteps(tabbed.replace(QLatin1Char(' '), QLatin1Char('\t'))),
+                 steps);
+    }
+
+    // A device that asks for more steps than the catalogue moves the step of every line
+    // after it; the jump lands on the line that holds the step.
+    void gotoStepCountsDeviceSteps()
+    {
+        const int c210 = elementSteps(QStringLiteral("OUT C210 K5"));
+        const instructionDefinition *out = insModule::instance()->definitionByName("OUT");
+        QVERIFY(out);
+        QVERIFY2(c210 > out->stepCount(), "a device with steps of its own is needed");
+        programTextEdit e(QStringLiteral("MAIN"));
+        e.setPlainText(QStringLiteral("LD\tX0\nOUT\tC210\tK5\nLD\tX1\nOUT\tY1"));
+        const int ld = elementSteps(QStringLiteral("LD X0"));
+        e.gotoStep(ld + c210 - 1);
+        QCOMPARE(e.textCursor().selectedText(), QStringLiteral("OUT\tC210\tK5"));
+        e.gotoStep(ld + c210);
+        QCOMPARE(e.textCursor().selectedText(), QStringLiteral("LD\tX1"));
+        QCOMPARE(e.getStepCount(), 2 * ld + c210 + elementSteps(QStringLiteral("OUT Y1")));
     }
 
     void stepTotalAndGotoStep()
