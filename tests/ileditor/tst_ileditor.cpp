@@ -242,6 +242,30 @@ private slots:
         QCOMPARE(e.toPlainText(), QStringLiteral("//use\tM6\nLD\tM6\nOUT\tM6\nLD\tX0"));
     }
 
+    // A rename changes the operand and nothing else: a text constant keeps its spaces,
+    // lines without the operand keep their layout.
+    void replaceOperandKeepsTextConstants_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text with spaces")
+            << "$MOV\t\"a  b c\"\tD20" << "$MOV\t\"a  b c\"\tD30";
+        QTest::newRow("operand inside the text only") << "$MOV\t\"D20 x\"\tD1"
+                                                       << "$MOV\t\"D20 x\"\tD1";
+        QTest::newRow("two texts") << "$+\t\"a b\"\t\" c\"\td20" << "$+\t\"a b\"\t\" c\"\tD30";
+        QTest::newRow("plain line") << "MOV  K1 \t d20" << "MOV\tK1\tD30";
+        QTest::newRow("untouched") << "LD  X0" << "LD  X0";
+    }
+    void replaceOperandKeepsTextConstants()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, expected);
+        programTextEdit e(QStringLiteral("MAIN"));
+        e.setPlainText(line + QStringLiteral("\nLD\tX0"));
+        e.replaceOperand(QStringLiteral("D20"), QStringLiteral("D30"));
+        QCOMPARE(e.toPlainText(), expected + QStringLiteral("\nLD\tX0"));
+    }
+
     void stepCounts_data()
     {
         QTest::addColumn<int>("typeCode");

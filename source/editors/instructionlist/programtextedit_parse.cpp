@@ -65,6 +65,31 @@ struct LineWords
     }
 };
 
+// The words of a line between runs of white space; a double-quoted text is one word
+// with its own spaces kept.
+QStringList lineTokens(const QString &line)
+{
+    if (!line.contains(QLatin1Char('"')))
+        return line.simplified().split(QLatin1Char(' '));
+    QStringList tokens;
+    QString word;
+    bool inQuotes = false;
+    for (const QChar c : line) {
+        if (c == QLatin1Char('"'))
+            inQuotes = !inQuotes;
+        if (!inQuotes && c.isSpace()) {
+            if (!word.isEmpty())
+                tokens << word;
+            word.clear();
+            continue;
+        }
+        word += c;
+    }
+    if (!word.isEmpty())
+        tokens << word;
+    return tokens;
+}
+
 } // namespace
 
 QString programTextEdit::collectStlLines(QStringList &out) const
@@ -274,7 +299,7 @@ void programTextEdit::collectInstructionUses(const QString &text, QStringList &o
 void programTextEdit::replaceOperand(const QString &oldText, const QString &newText)
 {
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-        QStringList tokens = b.text().simplified().split(QLatin1Char(' '));
+        QStringList tokens = lineTokens(b.text());
         if (tokens.size() < 2)
             continue;
         bool replaced = false;
