@@ -248,13 +248,16 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("text with spaces")
-            << "$MOV\t\"a  b c\"\tD20" << "$MOV\t\"a  b c\"\tD30";
+        QTest::newRow("text with spaces") << "$MOV\t\"a  b c\"\tD20"
+                                          << "$MOV\t\"a  b c\"\tD30";
         QTest::newRow("operand inside the text only") << "$MOV\t\"D20 x\"\tD1"
-                                                       << "$MOV\t\"D20 x\"\tD1";
-        QTest::newRow("two texts") << "$+\t\"a b\"\t\" c\"\td20" << "$+\t\"a b\"\t\" c\"\tD30";
-        QTest::newRow("plain line") << "MOV  K1 \t d20" << "MOV\tK1\tD30";
-        QTest::newRow("untouched") << "LD  X0" << "LD  X0";
+                                                      << "$MOV\t\"D20 x\"\tD1";
+        QTest::newRow("two texts") << "$+\t\"a b\"\t\" c\"\td20"
+                                   << "$+\t\"a b\"\t\" c\"\tD30";
+        QTest::newRow("plain line") << "MOV  K1 \t d20"
+                                    << "MOV\tK1\tD30";
+        QTest::newRow("untouched") << "LD  X0"
+                                   << "LD  X0";
     }
     void replaceOperandKeepsTextConstants()
     {
