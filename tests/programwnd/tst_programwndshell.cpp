@@ -3,6 +3,7 @@
 // and the list editor is kept as program-il.png beside the test program.
 #include "../shell/shellfixture.h"
 
+#include "actiondebug.h"
 #include "actionedit.h"
 #include "actionfile.h"
 #include "actiongroups.h"
@@ -109,6 +110,33 @@ private slots:
         QVERIFY(go && go->isVisible());
         QVERIFY(!go->isNetworkMode());
         go->hide();
+        TV_TRIGGER(w.actionFile()->closeAction());
+    }
+
+    // The fault diagnosis's Jump in a list program lands on the line that holds the
+    // step: a counter coil counts its own steps, so the line after it starts later.
+    void faultJumpInAListProgramCountsDeviceSteps()
+    {
+        MainWindow &w = m_shell->window();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        w.middleWin()->showWindow(WND_PROGRAM, QStringLiteral("MAIN"), 0);
+        QCoreApplication::processEvents();
+        w.editRouter()->setCodeMode(CODE_IL);
+        QCOMPARE(p->getCodeMode(), 1);
+        programTextEdit *e = p->getTextEdit();
+        e->setPlainText(QStringLiteral("LD\tX0\nOUT\tC210\tK5\nLD\tX1\nOUT\tY1"));
+        // The steps the compile gives the first two lines.
+        QVERIFY(p->checkProgram());
+        const int before = programWnd::stepsOfLine(p->stlList().at(0)) +
+                           programWnd::stepsOfLine(p->stlList().at(1));
+        QVERIFY(before > 2);
+        emit w.actionDebug()->jumpToFaultPos(before);
+        TV_TRY_COMPARE(e->textCursor().selectedText(), QStringLiteral("LD\tX1"));
+        emit w.actionDebug()->jumpToFaultPos(before - 1);
+        TV_TRY_COMPARE(e->textCursor().selectedText(), QStringLiteral("OUT\tC210\tK5"));
+        tvtest::ScriptedInteraction ui;
         TV_TRIGGER(w.actionFile()->closeAction());
     }
 
