@@ -153,6 +153,26 @@ private slots:
         QCOMPARE(colourAt(e, 3), QColor(Qt::black));
     }
 
+    // A paste of several lines is one edit: one Undo takes all of it back, also what it
+    // replaced, and one Redo brings it again.
+    void pasteIsOneUndoStep()
+    {
+        programTextEdit e(QStringLiteral("MAIN"));
+        e.setPlainText(QStringLiteral("LD\tX0\nOUT\tY0"));
+        QTextCursor c = e.textCursor();
+        c.setPosition(3);
+        c.setPosition(5, QTextCursor::KeepAnchor); // "X0"
+        e.setTextCursor(c);
+        QApplication::clipboard()->setText(QStringLiteral("X1\n//c\ntran\nAND\tM0"));
+        e.paste();
+        const QString pasted = QStringLiteral("LD\tX1\n//c\ntran\nAND\tM0\nOUT\tY0");
+        QCOMPARE(e.toPlainText(), pasted);
+        e.undo();
+        QCOMPARE(e.toPlainText(), QStringLiteral("LD\tX0\nOUT\tY0"));
+        e.redo();
+        QCOMPARE(e.toPlainText(), pasted);
+    }
+
     void deleteAndGoto()
     {
         programTextEdit e(QStringLiteral("MAIN"));

@@ -31,6 +31,8 @@
 #include "useraction.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QIcon>
@@ -110,6 +112,35 @@ private slots:
         QVERIFY(go && go->isVisible());
         QVERIFY(!go->isNetworkMode());
         go->hide();
+        TV_TRIGGER(w.actionFile()->closeAction());
+    }
+
+    // Edit > Paste of several lines into a list program, then Edit > Undo: the program
+    // is as it was before the paste; Edit > Redo pastes it all again.
+    void pastedLinesUndoneAtOnce()
+    {
+        MainWindow &w = m_shell->window();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        w.middleWin()->showWindow(WND_PROGRAM, QStringLiteral("MAIN"), 0);
+        QCoreApplication::processEvents();
+        w.editRouter()->setCodeMode(CODE_IL);
+        programTextEdit *e = p->getTextEdit();
+        const QString before = QStringLiteral("LD\tX0\nOUT\tY0");
+        e->setPlainText(before);
+        e->document()->clearUndoRedoStacks();
+        e->setFocus();
+        e->moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setText(QStringLiteral("\nLD\tX1\n//lamp\nOUT\tY1"));
+        TV_TRIGGER(w.actionEdit()->pasteAction);
+        const QString pasted = before + QStringLiteral("\nLD\tX1\n//lamp\nOUT\tY1");
+        QCOMPARE(e->toPlainText(), pasted);
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(e->toPlainText(), before);
+        TV_TRIGGER(w.actionEdit()->redoAction);
+        QCOMPARE(e->toPlainText(), pasted);
+        tvtest::ScriptedInteraction ui;
         TV_TRIGGER(w.actionFile()->closeAction());
     }
 

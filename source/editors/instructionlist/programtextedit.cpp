@@ -324,6 +324,8 @@ void programTextEdit::insertFromMimeData(const QMimeData *source)
         return;
     const QStringList parts = text.split(QLatin1Char('\n'));
     QTextCursor c = textCursor();
+    // One paste is one step of the undo history, however many lines it holds.
+    c.beginEditBlock();
     for (int i = 0; i < parts.size(); ++i) {
         const QString &part = parts.at(i);
         const bool last = i == parts.size() - 1;
@@ -343,6 +345,7 @@ void programTextEdit::insertFromMimeData(const QMimeData *source)
             QBrush(normalizeIlLine(copy, true) ? QColor(Qt::black) : QColor(Qt::red)));
         c.insertText(part + QLatin1Char('\n'), format);
     }
+    c.endEditBlock();
     setTextCursor(c);
 }
 
