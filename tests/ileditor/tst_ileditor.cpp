@@ -99,6 +99,35 @@ private slots:
         QCOMPARE(e.textCursor().positionInBlock(), 0);
     }
 
+    // The rewrite and the colouring that leaving a line brings belong to the key that
+    // left it: each Undo takes back something the user sees, and Redo brings it again.
+    void lineLeftIsUndoneWithItsKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("left"); // the text after the key
+        QTest::newRow("Return") << int(Qt::Key_Return) << "OUT\tY0\nLD\tM0\n";
+        QTest::newRow("Up") << int(Qt::Key_Up) << "OUT\tY0\nLD\tM0";
+    }
+    void lineLeftIsUndoneWithItsKey()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, left);
+        programTextEdit e(QStringLiteral("MAIN"));
+        e.show();
+        e.setPlainText(QStringLiteral("OUT\tY0\n"));
+        e.document()->clearUndoRedoStacks();
+        e.moveCursor(QTextCursor::End);
+        typeText(e, QStringLiteral("ld m0"));
+        QTest::keyClick(&e, Qt::Key(key));
+        QCOMPARE(e.toPlainText(), left);
+        // One Undo takes the rewritten line back with the key that made it.
+        e.undo();
+        QVERIFY2(!e.toPlainText().contains(QStringLiteral("LD\tM0")), qPrintable(e.toPlainText()));
+        while (e.document()->isRedoAvailable())
+            e.redo();
+        QCOMPARE(e.toPlainText(), left);
+    }
+
     void invalidLinesTurnRed_data()
     {
         QTest::addColumn<QString>("text");

@@ -209,7 +209,11 @@ void programTextEdit::colourLine(int block, const QColor &colour, int restorePos
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     QTextCharFormat format;
     format.setForeground(QBrush(colour));
+    // A colour is no edit of its own: it goes with the edit that called for it, so that
+    // Undo never takes back a colour alone.
+    c.joinPreviousEditBlock();
     c.mergeCharFormat(format);
+    c.endEditBlock();
     c.setPosition(qMin(restorePosition, document()->characterCount() - 1));
     setTextCursor(c);
 }
@@ -249,7 +253,10 @@ void programTextEdit::keyPressEvent(QKeyEvent *event)
                         c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
                         QTextCharFormat black;
                         black.setForeground(QBrush(Qt::black));
+                        // The rewrite belongs to the key that left the line.
+                        c.joinPreviousEditBlock();
                         c.insertText(rewritten, black);
+                        c.endEditBlock();
                         // The line left lies above the cursor for Down and Return.
                         if (n < a)
                             position += rewritten.length() - s.length();
