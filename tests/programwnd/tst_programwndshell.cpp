@@ -144,6 +144,36 @@ private slots:
         TV_TRIGGER(w.actionFile()->closeAction());
     }
 
+    // A line typed into a list program and left with Return is rewritten; Edit > Undo
+    // takes the Return back with its rewrite at once, Edit > Redo brings both again.
+    void typedLineUndoneWithItsReturn()
+    {
+        MainWindow &w = m_shell->window();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        w.middleWin()->showWindow(WND_PROGRAM, QStringLiteral("MAIN"), 0);
+        QCoreApplication::processEvents();
+        w.editRouter()->setCodeMode(CODE_IL);
+        programTextEdit *e = p->getTextEdit();
+        e->setPlainText(QStringLiteral("LD\tX0\n"));
+        e->document()->clearUndoRedoStacks();
+        e->setFocus();
+        e->moveCursor(QTextCursor::End);
+        QTest::keyClicks(e, QStringLiteral("out y0"));
+        QTest::keyClick(e, Qt::Key_Return);
+        const QString left = QStringLiteral("LD\tX0\nOUT\tY0\n");
+        QCOMPARE(e->toPlainText(), left);
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(e->toPlainText(), QStringLiteral("LD\tX0\nout y0"));
+        TV_TRIGGER(w.actionEdit()->redoAction);
+        QCOMPARE(e->toPlainText(), left);
+        tvtest::ScriptedInteraction ui;
+        TV_TRIGGER(w.actionFile()->closeAction());
+    }
+
     // The fault diagnosis's Jump in a list program lands on the line that holds the
     // step: a counter coil counts its own steps, so the line after it starts later.
     void faultJumpInAListProgramCountsDeviceSteps()
