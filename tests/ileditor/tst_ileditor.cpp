@@ -1,4 +1,5 @@
 #include "insmodule.h"
+#include "instructionbaseclass.h"
 #include "instructiondefinition.h"
 #include "modelfixture.h"
 #include "programtextedit.h"
@@ -32,6 +33,20 @@ QString mnemonicOf(int typeCode)
 {
     const instructionDefinition *d = insModule::instance()->definitionByType(typeCode);
     return d ? d->mnemonic() : QString();
+}
+
+// The steps the element of an instruction line ("MNEMONIC OPERAND ...") counts.
+int elementSteps(const QString &line)
+{
+    QStringList words = line.split(QLatin1Char(' '));
+    insModule *ins = insModule::instance();
+    instructionDefinition *d = ins->definitionByName(words.takeFirst());
+    instructionBaseClass *element = d ? ins->createElement(d, words) : nullptr;
+    if (!element)
+        return -1;
+    const int steps = element->stepCount();
+    ins->deleteElement(element);
+    return steps;
 }
 
 } // namespace
@@ -82,6 +97,35 @@ private slots:
         QCOMPARE(colourAt(e, 0), QColor(Qt::black));
         QCOMPARE(e.textCursor().blockNumber(), 1);
         QCOMPARE(e.textCursor().positionInBlock(), 0);
+    }
+
+    // The rewrite and the colouring that leaving a line brings belong to the key that
+    // left it: each Undo takes back something the user sees, and Redo brings it again.
+    void lineLeftIsUndoneWithItsKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("left"); // the text after the key
+        QTest::newRow("Return") << int(Qt::Key_Return) << "OUT\tY0\nLD\tM0\n";
+        QTest::newRow("Up") << int(Qt::Key_Up) << "OUT\tY0\nLD\tM0";
+    }
+    void lineLeftIsUndoneWithItsKey()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, left);
+        programTextEdit e(QStringLiteral("MAIN"));
+        e.show();
+        e.setPlainText(QStringLiteral("OUT\tY0\n"));
+        e.document()->clearUndoRedoStacks();
+        e.moveCursor(QTextCursor::End);
+        typeText(e, QStringLiteral("ld m0"));
+        QTest::keyClick(&e, Qt::Key(key));
+        QCOMPARE(e.toPlainText(), left);
+        // One Undo takes the rewritten line back with the key that made it.
+        e.undo();
+        QVERIFY2(!e.toPlainText().contains(QStringLiteral("LD\tM0")), qPrintable(e.toPlainText()));
+        while (e.document()->isRedoAvailable())
+            e.redo();
+        QCOMPARE(e.toPlainText(), left);
     }
 
     void invalidLinesTurnRed_data()
@@ -136,6 +180,26 @@ private slots:
         QCOMPARE(colourAt(e, 1), programTextEdit::commentColor());
         QCOMPARE(colourAt(e, 2), QColor(Qt::red));
         QCOMPARE(colourAt(e, 3), QColor(Qt::black));
+    }
+
+    // A paste of several lines is one edit: one Undo takes all of it back, also what it
+    // replaced, and one Redo brings it again.
+    void pasteIsOneUndoStep()
+    {
+        programTextEdit e(QStringLiteral("MAIN"));
+        e.setPlainText(QStringLiteral("LD\tX0\nOUT\tY0"));
+        QTextCursor c = e.textCursor();
+        c.setPosition(3);
+        c.setPosition(5, QTextCursor::KeepAnchor); // "X0"
+        e.setTextCursor(c);
+        QApplication::clipboard()->setText(QStringLiteral("X1\n//c\ntran\nAND\tM0"));
+        e.paste();
+        const QString pasted = QStringLiteral("LD\tX1\n//c\ntran\nAND\tM0\nOUT\tY0");
+        QCOMPARE(e.toPlainText(), pasted);
+        e.undo();
+        QCOMPARE(e.toPlainText(), QStringLiteral("LD\tX0\nOUT\tY0"));
+        e.redo();
+        QCOMPARE(e.toPlainText(), pasted);
     }
 
     void deleteAndGoto()
@@ -227,6 +291,33 @@ private slots:
         QCOMPARE(e.toPlainText(), QStringLiteral("//use\tM6\nLD\tM6\nOUT\tM6\nLD\tX0"));
     }
 
+    // A rename changes the operand and nothing else: a text constant keeps its spaces,
+    // lines without the operand keep their layout.
+    void replaceOperandKeepsTextConstants_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text with spaces") << "$MOV\t\"a  b c\"\tD20"
+                                          << "$MOV\t\"a  b c\"\tD30";
+        QTest::newRow("operand inside the text only") << "$MOV\t\"D20 x\"\tD1"
+                                                      << "$MOV\t\"D20 x\"\tD1";
+        QTest::newRow("two texts") << "$+\t\"a b\"\t\" c\"\td20"
+                                   << "$+\t\"a b\"\t\" c\"\tD30";
+        QTest::newRow("plain line") << "MOV  K1 \t d20"
+                                    << "MOV\tK1\tD30";
+        QTest::newRow("untouched") << "LD  X0"
+                                   << "LD  X0";
+    }
+    void replaceOperandKeepsTextConstants()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, expected);
+        programTextEdit e(QStringLiteral("MAIN"));
+        e.setPlainText(line + QStringLiteral("\nLD\tX0"));
+        e.replaceOperand(QStringLiteral("D20"), QStringLiteral("D30"));
+        QCOMPARE(e.toPlainText(), expected + QStringLiteral("\nLD\tX0"));
+    }
+
     void stepCounts_data()
     {
         QTest::addColumn<int>("typeCode");
@@ -245,6 +336,45 @@ private slots:
         const QString mnemonic = mnemonicOf(typeCode);
         QVERIFY2(!mnemonic.isEmpty(), "type code missing from the catalogue");
         QCOMPARE(programTextEdit::lineSteps(mnemonic + QLatin1Char('\t') + operand), steps);
+    }
+
+    // A list line counts the steps its element counts: a basic instruction takes them
+    // from its operand's device, and so the program size and the jump to a fault's step
+    // agree with the ladder form of the same program.
+    void lineStepsAgreeWithElements_data()
+    {
+        QTest::addColumn<QString>("line");
+        for (const char *line : {"LD X0", "LD M3000", "LD SM10", "OUT Y0", "OUT T0 K10",
+                                 "OUT C210 K5", "SET M4000", "MOV K1 D0"})
+            QTest::newRow(line) << QString::fromLatin1(line);
+    }
+    void lineStepsAgreeWithElements()
+    {
+        QFETCH(QString, line);
+        const int steps = elementSteps(line);
+        QVERIFY(steps > 0);
+        QCOMPARE(programTextEdit::lineSteps(line), steps);
+        QString tabbed = line;
+        QCOMPARE(programTextEdit::lineSteps(tabbed.replace(QLatin1Char(' '), QLatin1Char('\t'))),
+                 steps);
+    }
+
+    // A device that asks for more steps than the catalogue moves the step of every line
+    // after it; the jump lands on the line that holds the step.
+    void gotoStepCountsDeviceSteps()
+    {
+        const int c210 = elementSteps(QStringLiteral("OUT C210 K5"));
+        const instructionDefinition *out = insModule::instance()->definitionByName("OUT");
+        QVERIFY(out);
+        QVERIFY2(c210 > out->stepCount(), "a device with steps of its own is needed");
+        programTextEdit e(QStringLiteral("MAIN"));
+        e.setPlainText(QStringLiteral("LD\tX0\nOUT\tC210\tK5\nLD\tX1\nOUT\tY1"));
+        const int ld = elementSteps(QStringLiteral("LD X0"));
+        e.gotoStep(ld + c210 - 1);
+        QCOMPARE(e.textCursor().selectedText(), QStringLiteral("OUT\tC210\tK5"));
+        e.gotoStep(ld + c210);
+        QCOMPARE(e.textCursor().selectedText(), QStringLiteral("LD\tX1"));
+        QCOMPARE(e.getStepCount(), 2 * ld + c210 + elementSteps(QStringLiteral("OUT Y1")));
     }
 
     void stepTotalAndGotoStep()

@@ -79,14 +79,19 @@ private slots:
     void savedProgramReadsBack_data()
     {
         QTest::addColumn<QString>("password");
-        QTest::newRow("no password") << QString();
-        QTest::newRow("with password") << QStringLiteral("A1B2");
+        QTest::addColumn<QString>("comment");
+        QTest::newRow("no password") << QString() << QStringLiteral("pump control");
+        QTest::newRow("with password") << QStringLiteral("A1B2") << QStringLiteral("pump control");
+        // A header whose comment holds line breaks: every line comes back.
+        QTest::newRow("comment of lines")
+            << QString() << QStringLiteral("pump control\n\nsecond line\nlast");
     }
     void savedProgramReadsBack()
     {
         QFETCH(QString, password);
+        QFETCH(QString, comment);
         programTextEdit e(QStringLiteral("SBR_1"));
-        e.setComment(QStringLiteral("pump control"));
+        e.setComment(comment);
         e.setStlText({QStringLiteral("//start"), QStringLiteral("LD\tX0"),
                       QStringLiteral("  fend "), QStringLiteral("OUT\tY0")});
         const QString file = path(QStringLiteral("SBR_1.pgm"));
@@ -100,7 +105,7 @@ private slots:
         QVERIFY(back.readProgramFrom(file, password, QStringLiteral("1.0.60")));
         QCOMPARE(back.documentLines(),
                  (QStringList{"//start", "LD\tX0", "OUT\tY0"})); // FEND dropped
-        QCOMPARE(back.comment(), QStringLiteral("pump control"));
+        QCOMPARE(back.comment(), comment);
         QCOMPARE(lineColour(back, 0), QColor(0, 128, 0));
         QCOMPARE(lineColour(back, 1), QColor(Qt::black));
     }

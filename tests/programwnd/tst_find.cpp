@@ -293,10 +293,48 @@ private slots:
         QCOMPARE(v->undoStack()->count(), 1);
         v->undo();
         QCOMPARE(cellText(v, before.at(0).row, before.at(0).column), QStringLiteral("LD Y0"));
-        // A lower-case find text never matches in replace-all.
+        // A lower-case find text matches in replace-all as in a single replace.
         res = false;
-        w->replaceAll(QStringLiteral("y0"), QStringLiteral("M5"), res);
-        QVERIFY(!res);
+        w->replaceAll(QStringLiteral("y2"), QStringLiteral("M5"), res);
+        QVERIFY(res);
+        QList<FIND_RESULT> replaced;
+        w->findAll(QStringLiteral("M5"), replaced);
+        QCOMPARE(replaced.size(), 1);
+        QCOMPARE(cellText(v, replaced.first().row, replaced.first().column),
+                 QStringLiteral("OUT M5"));
+    }
+
+    // A text constant matches itself, its case included, in a single replace and in
+    // replace-all alike.
+    void ladderComponentReplaceOfAText_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::newRow("replace") << false;
+        QTest::newRow("replace all") << true;
+    }
+    void ladderComponentReplaceOfAText()
+    {
+        QFETCH(bool, all);
+        auto w = window(QStringLiteral("LD X0\n$MOV \"abc\" D20\nLD X1\n$MOV \"ABC\" D21"), 0);
+        QVERIFY(w);
+        programTableView *v = w->getTableView();
+        QList<FIND_RESULT> hits;
+        w->findAll(QStringLiteral("\"abc\""), hits);
+        QCOMPARE(hits.size(), 1);
+        const FIND_RESULT hit = hits.first();
+        QList<FIND_RESULT> other;
+        w->findAll(QStringLiteral("\"ABC\""), other);
+        QCOMPARE(other.size(), 1);
+        v->gotoPos(hit.row, hit.column);
+        bool res = false;
+        if (all)
+            w->replaceAll(QStringLiteral("\"abc\""), QStringLiteral("\"xyz\""), res);
+        else
+            w->replace(QStringLiteral("\"abc\""), QStringLiteral("\"xyz\""), res);
+        QVERIFY(res);
+        QCOMPARE(cellText(v, hit.row, hit.column), QStringLiteral("$MOV \"xyz\" D20"));
+        QCOMPARE(cellText(v, other.first().row, other.first().column),
+                 QStringLiteral("$MOV \"ABC\" D21"));
     }
 
     void ladderReplaceAllOfManyHitsIsOneStepEach()

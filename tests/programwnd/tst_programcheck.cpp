@@ -378,6 +378,26 @@ private slots:
         QCOMPARE(steps, expected);
     }
 
+    // The fault diagnosis finds a step by the window's step count: a program counts the
+    // same steps shown as a list as shown as a ladder, and as its compile counts.
+    void stepCountIsTheSameInBothModes()
+    {
+        programWnd::setProgramOrder([] { return false; }, [](const QString &) { return false; });
+        auto w = listProgram(QStringLiteral("MAIN"),
+                             QStringLiteral("LD X0\nOUT C210 K5\nLD M3584\nSET M4000\n"
+                                            "LD X1\nOUT T0 K10"));
+        QVERIFY(w);
+        const int asList = w->getStepCount();
+        QVERIFY(w->checkProgram());
+        QStringList out;
+        int compiled = 0;
+        w->getStlList(out, compiled);
+        QVERIFY(compiled > out.size());
+        QCOMPARE(asList, compiled);
+        QVERIFY(w->switchCodeMode(0));
+        QCOMPARE(w->getStepCount(), asList);
+    }
+
     void compileWritesTheLibraryEntry()
     {
         auto w = listProgram(QStringLiteral("SBR_1"), QStringLiteral("LD X0\nOUT Y0"));

@@ -3,6 +3,7 @@
 // and the list editor is kept as program-il.png beside the test program.
 #include "../shell/shellfixture.h"
 
+#include "actiondebug.h"
 #include "actionedit.h"
 #include "actionfile.h"
 #include "actiongroups.h"
@@ -30,6 +31,8 @@
 #include "useraction.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QIcon>
@@ -109,6 +112,92 @@ private slots:
         QVERIFY(go && go->isVisible());
         QVERIFY(!go->isNetworkMode());
         go->hide();
+        TV_TRIGGER(w.actionFile()->closeAction());
+    }
+
+    // Edit > Paste of several lines into a list program, then Edit > Undo: the program
+    // is as it was before the paste; Edit > Redo pastes it all again.
+    void pastedLinesUndoneAtOnce()
+    {
+        MainWindow &w = m_shell->window();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        w.middleWin()->showWindow(WND_PROGRAM, QStringLiteral("MAIN"), 0);
+        QCoreApplication::processEvents();
+        w.editRouter()->setCodeMode(CODE_IL);
+        programTextEdit *e = p->getTextEdit();
+        const QString before = QStringLiteral("LD\tX0\nOUT\tY0");
+        e->setPlainText(before);
+        e->document()->clearUndoRedoStacks();
+        e->setFocus();
+        e->moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setText(QStringLiteral("\nLD\tX1\n//lamp\nOUT\tY1"));
+        TV_TRIGGER(w.actionEdit()->pasteAction);
+        const QString pasted = before + QStringLiteral("\nLD\tX1\n//lamp\nOUT\tY1");
+        QCOMPARE(e->toPlainText(), pasted);
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(e->toPlainText(), before);
+        TV_TRIGGER(w.actionEdit()->redoAction);
+        QCOMPARE(e->toPlainText(), pasted);
+        tvtest::ScriptedInteraction ui;
+        TV_TRIGGER(w.actionFile()->closeAction());
+    }
+
+    // A line typed into a list program and left with Return is rewritten; Edit > Undo
+    // takes the Return back with its rewrite at once, Edit > Redo brings both again.
+    void typedLineUndoneWithItsReturn()
+    {
+        MainWindow &w = m_shell->window();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        w.middleWin()->showWindow(WND_PROGRAM, QStringLiteral("MAIN"), 0);
+        QCoreApplication::processEvents();
+        w.editRouter()->setCodeMode(CODE_IL);
+        programTextEdit *e = p->getTextEdit();
+        e->setPlainText(QStringLiteral("LD\tX0\n"));
+        e->document()->clearUndoRedoStacks();
+        e->setFocus();
+        e->moveCursor(QTextCursor::End);
+        QTest::keyClicks(e, QStringLiteral("out y0"));
+        QTest::keyClick(e, Qt::Key_Return);
+        const QString left = QStringLiteral("LD\tX0\nOUT\tY0\n");
+        QCOMPARE(e->toPlainText(), left);
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(e->toPlainText(), QStringLiteral("LD\tX0\nout y0"));
+        TV_TRIGGER(w.actionEdit()->redoAction);
+        QCOMPARE(e->toPlainText(), left);
+        tvtest::ScriptedInteraction ui;
+        TV_TRIGGER(w.actionFile()->closeAction());
+    }
+
+    // The fault diagnosis's Jump in a list program lands on the line that holds the
+    // step: a counter coil counts its own steps, so the line after it starts later.
+    void faultJumpInAListProgramCountsDeviceSteps()
+    {
+        MainWindow &w = m_shell->window();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        w.middleWin()->showWindow(WND_PROGRAM, QStringLiteral("MAIN"), 0);
+        QCoreApplication::processEvents();
+        w.editRouter()->setCodeMode(CODE_IL);
+        QCOMPARE(p->getCodeMode(), 1);
+        programTextEdit *e = p->getTextEdit();
+        e->setPlainText(QStringLiteral("LD\tX0\nOUT\tC210\tK5\nLD\tX1\nOUT\tY1"));
+        // The steps the compile gives the first two lines.
+        QVERIFY(p->checkProgram());
+        const int before = programWnd::stepsOfLine(p->stlList().at(0)) +
+                           programWnd::stepsOfLine(p->stlList().at(1));
+        QVERIFY(before > 2);
+        emit w.actionDebug()->jumpToFaultPos(before);
+        TV_TRY_COMPARE(e->textCursor().selectedText(), QStringLiteral("LD\tX1"));
+        emit w.actionDebug()->jumpToFaultPos(before - 1);
+        TV_TRY_COMPARE(e->textCursor().selectedText(), QStringLiteral("OUT\tC210\tK5"));
+        tvtest::ScriptedInteraction ui;
         TV_TRIGGER(w.actionFile()->closeAction());
     }
 

@@ -66,54 +66,6 @@ bool libraryEntryLoads(const QString &name)
     return grid.readLibraryFile(name);
 }
 
-// The number after a one-letter prefix, -1 when there is none.
-int numberAfter(QStringView word, QChar prefix)
-{
-    if (!word.startsWith(prefix))
-        return -1;
-    const QStringView digits = word.mid(1);
-    // Up to nine ASCII digits read in place; anything else as QString::toInt reads it.
-    if (!digits.isEmpty() && digits.size() <= 9) {
-        int n = 0;
-        for (const QChar c : digits) {
-            const ushort u = c.unicode();
-            if (u < '0' || u > '9') {
-                n = -1;
-                break;
-            }
-            n = n * 10 + (u - '0');
-        }
-        if (n >= 0)
-            return n;
-    }
-    bool ok = false;
-    const int n = digits.toString().toInt(&ok, 10);
-    return ok ? n : -1;
-}
-
-// The words of a line between single spaces, empty ones included, as QString::split
-// gives them; only those counting needs, without a list.
-struct LineWords
-{
-    QStringView words[3];
-    int count = 0; // all of the line's words, though only three are kept
-
-    explicit LineWords(QStringView line)
-    {
-        qsizetype from = 0;
-        for (;;) {
-            const qsizetype space = line.indexOf(QLatin1Char(' '), from);
-            const QStringView word = line.mid(from, space < 0 ? line.size() - from : space - from);
-            if (count < 3)
-                words[count] = word;
-            ++count;
-            if (space < 0)
-                break;
-            from = space + 1;
-        }
-    }
-};
-
 } // namespace
 
 void programWnd::setOutputDock(OutputDock *dock)
@@ -403,31 +355,7 @@ void programWnd::reportStepCount(const QStringList &lines, const QString &title)
 
 int programWnd::stepsOfLine(const QString &line)
 {
-    // Compile All counts every line: the words are looked at in place.
-    const LineWords words{QStringView(line)};
-    insModule *ins = insModule::instance();
-    const instructionDefinition *d = ins ? ins->definitionByName(words.words[0]) : nullptr;
-    if (!d)
-        return 0;
-    // Basic instructions take their steps from the operand's device and number.
-    int steps = 0;
-    if (d->typeCode() <= 24 && d->operandCount() > 0)
-        return words.count >= 2 &&
-                       instructionBaseClass::lookupInsType(words.words[1], steps, d->mnemonic())
-                   ? steps
-                   : d->stepCount();
-    if (d->typeCode() == 25)
-        return words.count >= 3 &&
-                       instructionBaseClass::lookupInsType(words.words[2], steps, d->mnemonic())
-                   ? steps
-                   : d->stepCount();
-    switch (d->typeCode()) {
-    case 106:
-        return words.count >= 2 && numberAfter(words.words[1], QLatin1Char('P')) > 255 ? 2 : 1;
-    case 113:
-        return words.count >= 2 && numberAfter(words.words[1], QLatin1Char('S')) > 1021 ? 2 : 1;
-    default: return d->stepCount();
-    }
+    return programTextEdit::stepsOfListLine(line);
 }
 
 int programWnd::closingSteps() const

@@ -209,7 +209,11 @@ void programTextEdit::colourLine(int block, const QColor &colour, int restorePos
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     QTextCharFormat format;
     format.setForeground(QBrush(colour));
+    // A colour is no edit of its own: it goes with the edit that called for it, so that
+    // Undo never takes back a colour alone.
+    c.joinPreviousEditBlock();
     c.mergeCharFormat(format);
+    c.endEditBlock();
     c.setPosition(qMin(restorePosition, document()->characterCount() - 1));
     setTextCursor(c);
 }
@@ -249,7 +253,10 @@ void programTextEdit::keyPressEvent(QKeyEvent *event)
                         c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
                         QTextCharFormat black;
                         black.setForeground(QBrush(Qt::black));
+                        // The rewrite belongs to the key that left the line.
+                        c.joinPreviousEditBlock();
                         c.insertText(rewritten, black);
+                        c.endEditBlock();
                         // The line left lies above the cursor for Down and Return.
                         if (n < a)
                             position += rewritten.length() - s.length();
@@ -324,6 +331,8 @@ void programTextEdit::insertFromMimeData(const QMimeData *source)
         return;
     const QStringList parts = text.split(QLatin1Char('\n'));
     QTextCursor c = textCursor();
+    // One paste is one step of the undo history, however many lines it holds.
+    c.beginEditBlock();
     for (int i = 0; i < parts.size(); ++i) {
         const QString &part = parts.at(i);
         const bool last = i == parts.size() - 1;
@@ -343,6 +352,7 @@ void programTextEdit::insertFromMimeData(const QMimeData *source)
             QBrush(normalizeIlLine(copy, true) ? QColor(Qt::black) : QColor(Qt::red)));
         c.insertText(part + QLatin1Char('\n'), format);
     }
+    c.endEditBlock();
     setTextCursor(c);
 }
 

@@ -65,9 +65,10 @@ bool readLines(QDataStream &in, QStringList &lines)
 // The header's program name and, after its last line break, the comment.
 void splitHeader(const QString &header, QString &name, QString &comment)
 {
-    const QStringList parts = header.split(QLatin1Char('\n'));
-    name = parts.first();
-    comment = parts.size() >= 2 ? parts.last() : QString();
+    // The comment is all after the first line break: it may hold line breaks itself.
+    const int br = header.indexOf(QLatin1Char('\n'));
+    name = br < 0 ? header : header.left(br);
+    comment = br < 0 ? QString() : header.mid(br + 1);
 }
 
 // Opens an instruction-list program's file of the given name as it is decoded, up to its

@@ -3,6 +3,7 @@
 #include "commonfunctions.h"
 #include "globalstate.h"
 #include "insmodule.h"
+#include "instructionbaseclass.h"
 #include "instructiondefinition.h"
 #include "networkconversion.h"
 #include "plc.h"
@@ -16,14 +17,77 @@
 
 namespace {
 
-// Number after a one-letter prefix ("P256" -> 256), -1 when the token has another prefix.
-int numberAfter(const QString &token, QChar prefix)
+// The number after a one-letter prefix, -1 when there is none.
+int numberAfter(QStringView word, QChar prefix)
 {
-    if (!token.startsWith(prefix))
+    if (!word.startsWith(prefix))
         return -1;
+    const QStringView digits = word.mid(1);
+    // Up to nine ASCII digits read in place; anything else as QString::toInt reads it.
+    if (!digits.isEmpty() && digits.size() <= 9) {
+        int n = 0;
+        for (const QChar c : digits) {
+            const ushort u = c.unicode();
+            if (u < '0' || u > '9') {
+                n = -1;
+                break;
+            }
+            n = n * 10 + (u - '0');
+        }
+        if (n >= 0)
+            return n;
+    }
     bool ok = false;
-    const int n = token.mid(1).toInt(&ok, 10);
+    const int n = digits.toString().toInt(&ok, 10);
     return ok ? n : -1;
+}
+
+// The words of a line between single spaces, empty ones included, as QString::split
+// gives them; only those counting needs, without a list.
+struct LineWords
+{
+    QStringView words[3];
+    int count = 0; // all of the line's words, though only three are kept
+
+    explicit LineWords(QStringView line)
+    {
+        qsizetype from = 0;
+        for (;;) {
+            const qsizetype space = line.indexOf(QLatin1Char(' '), from);
+            const QStringView word = line.mid(from, space < 0 ? line.size() - from : space - from);
+            if (count < 3)
+                words[count] = word;
+            ++count;
+            if (space < 0)
+                break;
+            from = space + 1;
+        }
+    }
+};
+
+// The words of a line between runs of white space; a double-quoted text is one word
+// with its own spaces kept.
+QStringList lineTokens(const QString &line)
+{
+    if (!line.contains(QLatin1Char('"')))
+        return line.simplified().split(QLatin1Char(' '));
+    QStringList tokens;
+    QString word;
+    bool inQuotes = false;
+    for (const QChar c : line) {
+        if (c == QLatin1Char('"'))
+            inQuotes = !inQuotes;
+        if (!inQuotes && c.isSpace()) {
+            if (!word.isEmpty())
+                tokens << word;
+            word.clear();
+            continue;
+        }
+        word += c;
+    }
+    if (!word.isEmpty())
+        tokens << word;
+    return tokens;
 }
 
 } // namespace
@@ -235,7 +299,7 @@ void programTextEdit::collectInstructionUses(const QString &text, QStringList &o
 void programTextEdit::replaceOperand(const QString &oldText, const QString &newText)
 {
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-        QStringList tokens = b.text().simplified().split(QLatin1Char(' '));
+        QStringList tokens = lineTokens(b.text());
         if (tokens.size() < 2)
             continue;
         bool replaced = false;
@@ -271,22 +335,41 @@ void programTextEdit::findTextLine(const QString &text, int &line, int &column) 
     }
 }
 
+int programTextEdit::stepsOfListLine(QStringView line)
+{
+    // Compile All counts every line: the words are looked at in place.
+    const LineWords words{line};
+    insModule *ins = insModule::instance();
+    const instructionDefinition *d = ins ? ins->definitionByName(words.words[0]) : nullptr;
+    if (!d)
+        return 0;
+    // Basic instructions take their steps from the operand's device and number.
+    int steps = 0;
+    if (d->typeCode() <= 24 && d->operandCount() > 0)
+        return words.count >= 2 &&
+                       instructionBaseClass::lookupInsType(words.words[1], steps, d->mnemonic())
+                   ? steps
+                   : d->stepCount();
+    if (d->typeCode() == 25)
+        return words.count >= 3 &&
+                       instructionBaseClass::lookupInsType(words.words[2], steps, d->mnemonic())
+                   ? steps
+                   : d->stepCount();
+    switch (d->typeCode()) {
+    case 106:
+        return words.count >= 2 && numberAfter(words.words[1], QLatin1Char('P')) > 255 ? 2 : 1;
+    case 113:
+        return words.count >= 2 && numberAfter(words.words[1], QLatin1Char('S')) > 1021 ? 2 : 1;
+    default: return d->stepCount();
+    }
+}
+
 int programTextEdit::lineSteps(const QString &text)
 {
     const QString s = text.simplified().toUpper();
     if (s.isEmpty() || isIlCommentLine(s))
         return 0;
-    const QStringList tokens = s.split(QLatin1Char(' '));
-    insModule *ins = insModule::instance();
-    const instructionDefinition *d = ins ? ins->definitionByName(tokens.at(0)) : nullptr;
-    if (!d)
-        return 0;
-    const int n = tokens.size();
-    switch (d->typeCode()) {
-    case 106: return n >= 2 && numberAfter(tokens.at(1), QLatin1Char('P')) >= 256 ? 2 : 1;
-    case 113: return n >= 2 && numberAfter(tokens.at(1), QLatin1Char('S')) >= 1022 ? 2 : 1;
-    default: return d->stepCount();
-    }
+    return stepsOfListLine(s);
 }
 
 int programTextEdit::getStepCount() const

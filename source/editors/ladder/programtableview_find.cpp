@@ -317,7 +317,9 @@ void programTableView::replaceAll(const QString &findText, const QString &replac
             case 1: {
                 const QStringList ops = e->operands();
                 for (const QString &op : ops) {
-                    if (findText != op.toUpper())
+                    // The rule a single replace follows: a text constant matches only
+                    // itself.
+                    if (!operandMatches(op, findText))
                         continue;
                     res = rebuildElement(row, c, false, findText, replaceText);
                     if (!res) {

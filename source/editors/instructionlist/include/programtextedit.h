@@ -96,6 +96,9 @@ public:
     void gotoStep(int step);
     // Program steps of one line; 0 for empty, comment and non-instruction lines.
     static int lineSteps(const QString &line);
+    // The same for a line whose words stand between single spaces, as the compiled step
+    // list holds them: a basic instruction counts the steps its operand's device asks for.
+    static int stepsOfListLine(QStringView line);
 
     static QColor commentColor();
 
