@@ -624,6 +624,49 @@ private slots:
         QCOMPARE(m->cellText(3, 1), row3);
     }
 
+    // A click on a column title reorders the rows between edits: Undo and Redo take back
+    // and do again what was done to the rows the edits reached, wherever the sort has
+    // moved them, and give back the order of the rows as it was at each step.
+    void undoAndRedoAcrossASort_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::newRow("by symbol") << 0;
+        QTest::newRow("by address") << 1;
+        QTest::newRow("by note") << 2;
+    }
+    void undoAndRedoAcrossASort()
+    {
+        QFETCH(int, column);
+        MainWindow &w = m_shell->window();
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
+        symbolTableView *view = s->tableView();
+        symbolTableViewModel *m = view->tableModel();
+        const QList<QStringList> first = tableTexts(m);
+        typeIntoCell(view, 0, 0, QStringLiteral("zzz_first"));
+        const int r = appendRowByDown(s);
+        QVERIFY(r >= 0);
+        typeIntoCell(view, r, 0, QStringLiteral("aaa_lamp"));
+        typeIntoCell(view, r, 1, QStringLiteral("Y7"));
+        typeIntoCell(view, r, 2, QStringLiteral("aaa note"));
+        const QList<QStringList> typed = tableTexts(m);
+        QHeaderView *header = view->horizontalHeader();
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
+        const QList<QStringList> sorted = tableTexts(m);
+        QVERIFY(sorted != typed);
+        typeIntoCell(view, 0, 2, QStringLiteral("first row's note"));
+        const QList<QStringList> last = tableTexts(m);
+        ActionEdit *e = w.actionEdit();
+        while (e->undoAction->isEnabled())
+            TV_TRIGGER(e->undoAction);
+        QCOMPARE(firstDifference(tableTexts(m), first), QString());
+        while (e->redoAction->isEnabled())
+            TV_TRIGGER(e->redoAction);
+        QCOMPARE(firstDifference(tableTexts(m), last), QString());
+    }
+
     // Each command of the Edit menu and a typed cell, undone, gives back every row as it
     // was (symbol, address, note, and their checks); redone, as the command left them.
     void undoRedoGiveBackWholeRows_data()

@@ -211,7 +211,10 @@ void symbolTableView::onHorizontalHeaderClick(int column)
     m_delegate->hideEdit();
     m_delegate->hideAddrEdit();
     m_delegate->hideNoteEdit();
-    m_table.onHorizontalHeaderClick(column, horizontalHeader()->sortIndicatorOrder());
+    // The rows change places: a step of its own, so that undo finds every row an
+    // earlier step changed.
+    m_undoStack->push(
+        new symbolSortCommand(column, horizontalHeader()->sortIndicatorOrder(), this));
     refreshCells();
 }
 
