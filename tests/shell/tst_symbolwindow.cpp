@@ -1476,12 +1476,13 @@ class TestSymbolWindowProperty : public SymbolWindowCase
 private slots:
     // Random edits of every kind the table offers (cells typed through their editors, Down
     // on the last row, Insert Row, Delete Row, Delete, Cut, Paste, Import from the tree,
-    // Replace and Replace All of notes and of symbols), with Undo and Redo from the Edit
-    // menu between them: after each step the rows are the plain model's and the Edit menu
-    // offers what the model can undo and redo; Undo of every step gives the first table
-    // (checks included), Redo of every step the last. Some symbol names drawn read as
-    // devices: a step that would bring one in is refused whole, told, and changes nothing;
-    // an import leaves out the line that holds it, told, and takes the others.
+    // Replace and Replace All of notes and of symbols, a sort by a click on a column
+    // title), with Undo and Redo from the Edit menu between them: after each step the rows
+    // are the plain model's and the Edit menu offers what the model can undo and redo;
+    // Undo of every step gives the first table (checks included), Redo of every step the
+    // last. Some symbol names drawn read as devices: a step that would bring one in is
+    // refused whole, told, and changes nothing; an import leaves out the line that holds
+    // it, told, and takes the others.
     void randomEditsUndoAndRedo_data()
     {
         QTest::addColumn<uint>("seed");
@@ -1554,7 +1555,7 @@ private slots:
             Rows model = history.at(at);
             const int n = model.size();
             const int row = pick(qMin(n, 12));
-            const int kind = pick(14);
+            const int kind = pick(15);
             view->setFocus();
             QString what;
             // The step brings in a symbol name that reads as a device.
@@ -1713,6 +1714,16 @@ private slots:
                 for (QStringList &r : model)
                     if (r.at(2) == from)
                         r[2] = to;
+            } else if (kind == 14) {
+                // A click on a column title: the rows in their new order are the step's,
+                // which Undo and Redo must give back exactly.
+                const int column = pick(3);
+                what = QStringLiteral("Sort by column %1").arg(column);
+                QHeaderView *header = view->horizontalHeader();
+                QTest::mouseClick(
+                    header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
+                model = tableTexts(m);
             } else {
                 const bool undo = pick(2);
                 what = undo ? QStringLiteral("Undo") : QStringLiteral("Redo");
