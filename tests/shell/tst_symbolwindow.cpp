@@ -624,6 +624,47 @@ private slots:
         QCOMPARE(m->cellText(3, 1), row3);
     }
 
+    // A copy from a spreadsheet ends its last line with a line break (CR LF from some
+    // programs): the paste fills the lines copied and leaves the row below as it was.
+    void pasteEndingInALineBreak_data()
+    {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QStringList>("pasted"); // the rows' texts joined by |
+        QTest::newRow("one line, LF") << "Stop\tX1\tstop button\n"
+                                      << QStringList{"Stop|X1|stop button"};
+        QTest::newRow("one line, CR LF") << "Stop\tX1\tstop button\r\n"
+                                         << QStringList{"Stop|X1|stop button"};
+        QTest::newRow("two lines, CR LF") << "Stop\tX1\tstop button\r\nFan\tY3\tfan\r\n"
+                                          << QStringList{"Stop|X1|stop button", "Fan|Y3|fan"};
+    }
+    void pasteEndingInALineBreak()
+    {
+        QFETCH(QString, clip);
+        QFETCH(QStringList, pasted);
+        MainWindow &w = m_shell->window();
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
+        symbolTableView *view = s->tableView();
+        symbolTableViewModel *m = view->tableModel();
+        const int rows = m->rowCount();
+        const int below = pasted.size();
+        QVERIFY(rows > below + 1);
+        m->updateContent(below, 0, QStringLiteral("Lamp"));
+        m->updateContent(below, 1, QStringLiteral("Y0"));
+        m->updateContent(below, 2, QStringLiteral("green lamp"));
+        const QStringList kept = tableTexts(m).at(below);
+        QApplication::clipboard()->setText(clip);
+        view->setCurrentIndex(m->index(0, 0));
+        view->selectionModel()->select(m->index(0, 0), QItemSelectionModel::ClearAndSelect);
+        tvtest::ScriptedInteraction ui;
+        QVERIFY(tvtest::triggerAsUserOrWarn(w.actionEdit()->pasteAction));
+        QCOMPARE(ui.messageTexts(), QStringList());
+        for (int r = 0; r < pasted.size(); ++r)
+            QCOMPARE(tableTexts(m).at(r).join(QLatin1Char('|')), pasted.at(r));
+        QCOMPARE(tableTexts(m).at(below), kept);
+        QCOMPARE(m->rowCount(), rows);
+    }
+
     // A click on a column title reorders the rows between edits: Undo and Redo take back
     // and do again what was done to the rows the edits reached, wherever the sort has
     // moved them, and give back the order of the rows as it was at each step.

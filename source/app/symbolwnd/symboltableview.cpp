@@ -5,6 +5,7 @@
 #include "globalstate.h"
 #include "symboltablemodel.h"
 #include "symboltablerow.h"
+#include "tablerowsundo.h"
 #include "userinteraction.h"
 
 #include <QApplication>
@@ -293,9 +294,8 @@ void symbolTableView::paste()
     if (!cur.isValid() || cur.row() < 0 || cur.column() < 0)
         return;
     const int columns = 3;
-    const QStringList lines = QApplication::clipboard()
-                                  ->text(QClipboard::Clipboard)
-                                  .split(QLatin1Char('\n'), Qt::KeepEmptyParts);
+    const QStringList lines =
+        pastedTableLines(QApplication::clipboard()->text(QClipboard::Clipboard));
     QList<SymbolCellItem> items;
     for (int k = 0; k < lines.size(); ++k) {
         const QStringList fields = lines.at(k).split(QLatin1Char('\t'), Qt::KeepEmptyParts);
