@@ -630,6 +630,49 @@ private slots:
         QCOMPARE(d->cellText(1, 0), QString());
     }
 
+    // A copy from a spreadsheet ends its last line with a line break (CR LF from some
+    // programs): the paste fills the lines copied, leaves the row below as it was and adds
+    // no row past the end.
+    void pasteEndingInALineBreak_data()
+    {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("pasted"); // the rows' texts joined by |
+        QTest::newRow("LF") << "D10\tWORD\n" << 3 << QStringList{"D10|WORD|Decimal|0|"};
+        QTest::newRow("CR LF, two lines")
+            << "D10\r\nD11\r\n"
+            << 2 << QStringList{"D10|WORD|Decimal|0|", "D11|WORD|Decimal|0|"};
+        QTest::newRow("CR LF at the last row") << "D10\r\n"
+                                               << 29 << QStringList{"D10|WORD|Decimal|0|"};
+    }
+    void pasteEndingInALineBreak()
+    {
+        QFETCH(QString, clip);
+        QFETCH(int, row);
+        QFETCH(QStringList, pasted);
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        QTableWidget *t = d->table();
+        QCOMPARE(t->rowCount(), 30);
+        const int below = row + pasted.size();
+        if (below < t->rowCount())
+            typeCell(t, below, 0, QStringLiteral("D4"));
+        const QString kept = below < t->rowCount() ? rowText(d, below) : QString();
+        QApplication::clipboard()->setText(clip);
+        selectCells(t, {{0, row}});
+        tvtest::ScriptedInteraction ui;
+        TV_TRIGGER(w.actionEdit()->pasteAction);
+        QCOMPARE(ui.messageTexts(), QStringList());
+        for (int i = 0; i < pasted.size(); ++i)
+            QCOMPARE(rowText(d, row + i), pasted.at(i));
+        QCOMPARE(t->rowCount(), 30);
+        if (below < t->rowCount())
+            QCOMPARE(rowText(d, below), kept);
+    }
+
     // Each command from the Edit menu, undone, gives back every row as it was (texts,
     // notes, types, scales and the records behind them); redone, the rows as the command
     // left them.

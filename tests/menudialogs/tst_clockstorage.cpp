@@ -49,13 +49,17 @@ private slots:
         QCOMPARE(dlg.form()->calendarWidget->selectedDate(), QDate(2000, 2, 29));
         QCOMPARE(dlg.form()->timeEdit->time(), QTime(23, 59, 59));
         QCOMPARE(dlg.clockFace()->shownTime(), QTime(23, 59, 59));
+        // Past midnight the clock goes on into the next day, the one Execute writes.
         dlg.updateTime();
         QCOMPARE(dlg.form()->timeEdit->time(), QTime(0, 0, 0));
-        QCOMPARE(dlg.form()->dateEdit->date(), QDate(2000, 2, 29));
+        QCOMPARE(dlg.form()->dateEdit->date(), QDate(2000, 3, 1));
+        QCOMPARE(dlg.form()->calendarWidget->selectedDate(), QDate(2000, 3, 1));
+        dlg.updateTime();
+        QCOMPARE(dlg.form()->dateEdit->date(), QDate(2000, 3, 1));
         // Replies of another size, or with impossible values, leave the fields alone.
         dlg.onReadData({"Signal Read", "1", "2", "3"});
         dlg.onReadData({"Signal Read", "1", "13", "40", "25", "0", "0", "1"});
-        QCOMPARE(dlg.form()->dateEdit->date(), QDate(2000, 2, 29));
+        QCOMPARE(dlg.form()->dateEdit->date(), QDate(2000, 3, 1));
         dlg.selectedDateChangedSlot(QDate(2024, 3, 15));
         QCOMPARE(dlg.form()->dateEdit->date(), QDate(2024, 3, 15));
         // The clock face draws without a fault.

@@ -395,6 +395,16 @@ private slots:
         TV_TRIGGER(edit->undoAction);
         QCOMPARE(text(t, 0, 1), QString());
         QCOMPARE(text(t, 2, 1), QStringLiteral("D2"));
+        // A spreadsheet's copy ends its last line with a line break: the row below keeps
+        // its register.
+        QApplication::clipboard()->setText(QStringLiteral("D7\tWORD\tDecimal\r\n"));
+        select(t, 1, 1, 1);
+        TV_TRIGGER(edit->pasteAction);
+        QCOMPARE(text(t, 1, 1), QStringLiteral("D7"));
+        QCOMPARE(text(t, 1, 3), QStringLiteral("Decimal"));
+        QCOMPARE(text(t, 2, 1), QStringLiteral("D2"));
+        TV_TRIGGER(edit->undoAction);
+        QCOMPARE(text(t, 2, 1), QStringLiteral("D2"));
 
         // Ten lines at the third-last row fill three rows and add seven; Undo takes the
         // seven away again.

@@ -252,6 +252,43 @@ private slots:
         QTEST(ui.messageTexts(), "said");
         QCOMPARE(shown == QDate(2024, 3, 15), month == 3);
     }
+
+    // The controller's clock read just before midnight runs on in the dialog into the
+    // next day: Execute after midnight writes that day, not the one read.
+    void clockWrittenPastMidnightTakesTheNextDay()
+    {
+        startController(QStringLiteral("RZ30"));
+        const int words[7] = {58, 59, 23, 15, 3, 24, 5}; // SD8013..SD8019
+        for (int i = 0; i < 7; ++i)
+            m_road->controller().setDevice(QStringLiteral("SD"), 8013 + i, words[i]);
+        QVERIFY(m_road->newProject(QStringLiteral("Clock"), QStringLiteral("RZ30")));
+        tvtest::ScriptedInteraction ui;
+        bool read = false;
+        bool pastMidnight = false;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<clockDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            d->show();
+            QTimeEdit *time = dlg->form()->timeEdit;
+            read =
+                QTest::qWaitFor([&] { return dlg->form()->dateEdit->date() == QDate(2024, 3, 15); },
+                                tvtest::waitMs());
+            pastMidnight = read && QTest::qWaitFor([&] { return time->time() < QTime(1, 0); },
+                                                   tvtest::waitMs());
+            QTest::mouseClick(dlg->form()->m_executeButton, Qt::LeftButton);
+            (void)QTest::qWaitFor([&] { return !ui.messageTexts().isEmpty(); }, tvtest::waitMs());
+            d->close();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(tvtest::triggerAsUserOrWarn(window().actionPlc()->setTimeAction));
+        QVERIFY(read);
+        QVERIFY(pastMidnight);
+        QCOMPARE(ui.messageTexts(), QStringList{"Clock setting down"});
+        // Day, month, year of the clock written.
+        QCOMPARE(m_road->controller().clockWords().mid(3, 3), QVector<quint16>({16, 3, 24}));
+        QCOMPARE(m_road->controller().clockWords().at(2), quint16(0));
+    }
 };
 
 TV_TEST_CLASS(TestPlcRequestRoad)

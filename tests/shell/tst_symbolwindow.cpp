@@ -624,6 +624,90 @@ private slots:
         QCOMPARE(m->cellText(3, 1), row3);
     }
 
+    // A copy from a spreadsheet ends its last line with a line break (CR LF from some
+    // programs): the paste fills the lines copied and leaves the row below as it was.
+    void pasteEndingInALineBreak_data()
+    {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QStringList>("pasted"); // the rows' texts joined by |
+        QTest::newRow("one line, LF") << "Stop\tX1\tstop button\n"
+                                      << QStringList{"Stop|X1|stop button"};
+        QTest::newRow("one line, CR LF") << "Stop\tX1\tstop button\r\n"
+                                         << QStringList{"Stop|X1|stop button"};
+        QTest::newRow("two lines, CR LF") << "Stop\tX1\tstop button\r\nFan\tY3\tfan\r\n"
+                                          << QStringList{"Stop|X1|stop button", "Fan|Y3|fan"};
+    }
+    void pasteEndingInALineBreak()
+    {
+        QFETCH(QString, clip);
+        QFETCH(QStringList, pasted);
+        MainWindow &w = m_shell->window();
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
+        symbolTableView *view = s->tableView();
+        symbolTableViewModel *m = view->tableModel();
+        const int rows = m->rowCount();
+        const int below = pasted.size();
+        QVERIFY(rows > below + 1);
+        m->updateContent(below, 0, QStringLiteral("Lamp"));
+        m->updateContent(below, 1, QStringLiteral("Y0"));
+        m->updateContent(below, 2, QStringLiteral("green lamp"));
+        const QStringList kept = tableTexts(m).at(below);
+        QApplication::clipboard()->setText(clip);
+        view->setCurrentIndex(m->index(0, 0));
+        view->selectionModel()->select(m->index(0, 0), QItemSelectionModel::ClearAndSelect);
+        tvtest::ScriptedInteraction ui;
+        QVERIFY(tvtest::triggerAsUserOrWarn(w.actionEdit()->pasteAction));
+        QCOMPARE(ui.messageTexts(), QStringList());
+        for (int r = 0; r < pasted.size(); ++r)
+            QCOMPARE(tableTexts(m).at(r).join(QLatin1Char('|')), pasted.at(r));
+        QCOMPARE(tableTexts(m).at(below), kept);
+        QCOMPARE(m->rowCount(), rows);
+    }
+
+    // A click on a column title reorders the rows between edits: Undo and Redo take back
+    // and do again what was done to the rows the edits reached, wherever the sort has
+    // moved them, and give back the order of the rows as it was at each step.
+    void undoAndRedoAcrossASort_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::newRow("by symbol") << 0;
+        QTest::newRow("by address") << 1;
+        QTest::newRow("by note") << 2;
+    }
+    void undoAndRedoAcrossASort()
+    {
+        QFETCH(int, column);
+        MainWindow &w = m_shell->window();
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
+        symbolTableView *view = s->tableView();
+        symbolTableViewModel *m = view->tableModel();
+        const QList<QStringList> first = tableTexts(m);
+        typeIntoCell(view, 0, 0, QStringLiteral("zzz_first"));
+        const int r = appendRowByDown(s);
+        QVERIFY(r >= 0);
+        typeIntoCell(view, r, 0, QStringLiteral("aaa_lamp"));
+        typeIntoCell(view, r, 1, QStringLiteral("Y7"));
+        typeIntoCell(view, r, 2, QStringLiteral("aaa note"));
+        const QList<QStringList> typed = tableTexts(m);
+        QHeaderView *header = view->horizontalHeader();
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
+        const QList<QStringList> sorted = tableTexts(m);
+        QVERIFY(sorted != typed);
+        typeIntoCell(view, 0, 2, QStringLiteral("first row's note"));
+        const QList<QStringList> last = tableTexts(m);
+        ActionEdit *e = w.actionEdit();
+        while (e->undoAction->isEnabled())
+            TV_TRIGGER(e->undoAction);
+        QCOMPARE(firstDifference(tableTexts(m), first), QString());
+        while (e->redoAction->isEnabled())
+            TV_TRIGGER(e->redoAction);
+        QCOMPARE(firstDifference(tableTexts(m), last), QString());
+    }
+
     // Each command of the Edit menu and a typed cell, undone, gives back every row as it
     // was (symbol, address, note, and their checks); redone, as the command left them.
     void undoRedoGiveBackWholeRows_data()
@@ -1433,12 +1517,13 @@ class TestSymbolWindowProperty : public SymbolWindowCase
 private slots:
     // Random edits of every kind the table offers (cells typed through their editors, Down
     // on the last row, Insert Row, Delete Row, Delete, Cut, Paste, Import from the tree,
-    // Replace and Replace All of notes and of symbols), with Undo and Redo from the Edit
-    // menu between them: after each step the rows are the plain model's and the Edit menu
-    // offers what the model can undo and redo; Undo of every step gives the first table
-    // (checks included), Redo of every step the last. Some symbol names drawn read as
-    // devices: a step that would bring one in is refused whole, told, and changes nothing;
-    // an import leaves out the line that holds it, told, and takes the others.
+    // Replace and Replace All of notes and of symbols, a sort by a click on a column
+    // title), with Undo and Redo from the Edit menu between them: after each step the rows
+    // are the plain model's and the Edit menu offers what the model can undo and redo;
+    // Undo of every step gives the first table (checks included), Redo of every step the
+    // last. Some symbol names drawn read as devices: a step that would bring one in is
+    // refused whole, told, and changes nothing; an import leaves out the line that holds
+    // it, told, and takes the others.
     void randomEditsUndoAndRedo_data()
     {
         QTest::addColumn<uint>("seed");
@@ -1511,7 +1596,7 @@ private slots:
             Rows model = history.at(at);
             const int n = model.size();
             const int row = pick(qMin(n, 12));
-            const int kind = pick(14);
+            const int kind = pick(15);
             view->setFocus();
             QString what;
             // The step brings in a symbol name that reads as a device.
@@ -1670,6 +1755,16 @@ private slots:
                 for (QStringList &r : model)
                     if (r.at(2) == from)
                         r[2] = to;
+            } else if (kind == 14) {
+                // A click on a column title: the rows in their new order are the step's,
+                // which Undo and Redo must give back exactly.
+                const int column = pick(3);
+                what = QStringLiteral("Sort by column %1").arg(column);
+                QHeaderView *header = view->horizontalHeader();
+                QTest::mouseClick(
+                    header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
+                model = tableTexts(m);
             } else {
                 const bool undo = pick(2);
                 what = undo ? QStringLiteral("Undo") : QStringLiteral("Redo");

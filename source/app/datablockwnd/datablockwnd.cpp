@@ -774,12 +774,9 @@ void dataBlockTableWnd::paste()
     const int startColumn = m_table->currentColumn();
     if (startRow < 0 || startColumn < 0)
         return;
-    QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+    const QStringList lines = pastedTableLines(QApplication::clipboard()->text());
     QList<dataBlockCell> cells;
     for (int k = 0; k < lines.size(); ++k) {
-        // Lines from another program may end in a carriage return.
-        if (lines.at(k).endsWith(QLatin1Char('\r')))
-            lines[k].chop(1);
         const QStringList fields = lines.at(k).split(QLatin1Char('\t'));
         if (fields.size() > 3 || startColumn + fields.size() > m_table->columnCount()) {
             tv::ui::warning(this, tr("Warnning"), tr("The information cannot be pasted!"),

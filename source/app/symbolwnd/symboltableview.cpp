@@ -5,6 +5,7 @@
 #include "globalstate.h"
 #include "symboltablemodel.h"
 #include "symboltablerow.h"
+#include "tablerowsundo.h"
 #include "userinteraction.h"
 
 #include <QApplication>
@@ -211,7 +212,10 @@ void symbolTableView::onHorizontalHeaderClick(int column)
     m_delegate->hideEdit();
     m_delegate->hideAddrEdit();
     m_delegate->hideNoteEdit();
-    m_table.onHorizontalHeaderClick(column, horizontalHeader()->sortIndicatorOrder());
+    // The rows change places: a step of its own, so that undo finds every row an
+    // earlier step changed.
+    m_undoStack->push(
+        new symbolSortCommand(column, horizontalHeader()->sortIndicatorOrder(), this));
     refreshCells();
 }
 
@@ -290,9 +294,8 @@ void symbolTableView::paste()
     if (!cur.isValid() || cur.row() < 0 || cur.column() < 0)
         return;
     const int columns = 3;
-    const QStringList lines = QApplication::clipboard()
-                                  ->text(QClipboard::Clipboard)
-                                  .split(QLatin1Char('\n'), Qt::KeepEmptyParts);
+    const QStringList lines =
+        pastedTableLines(QApplication::clipboard()->text(QClipboard::Clipboard));
     QList<SymbolCellItem> items;
     for (int k = 0; k < lines.size(); ++k) {
         const QStringList fields = lines.at(k).split(QLatin1Char('\t'), Qt::KeepEmptyParts);

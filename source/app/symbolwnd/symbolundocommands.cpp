@@ -272,6 +272,42 @@ void symbolImportCommand::undo()
             m_view->renameOperands(m_renames.at(i).to, m_renames.at(i).from);
 }
 
+symbolSortCommand::symbolSortCommand(int column, Qt::SortOrder indicatorOrder,
+                                     symbolTableView *view)
+    : symbolTableCommand(view)
+    , m_column(column)
+    , m_indicatorOrder(indicatorOrder)
+    , m_view(view)
+{}
+
+void symbolSortCommand::apply()
+{
+    SymbolTable &table = m_view->table();
+    if (m_sorted) {
+        table.setRowOrder(m_order);
+        return;
+    }
+    m_sorted = true;
+    QHash<const SymbolTableRow *, int> before;
+    for (int i = 0; i < table.rowCount(); ++i)
+        before.insert(table.rows().at(i), i);
+    table.onHorizontalHeaderClick(m_column, m_indicatorOrder);
+    m_order.clear();
+    for (const SymbolTableRow *r : table.rows())
+        m_order.append(before.value(r, -1));
+}
+
+void symbolSortCommand::undo()
+{
+    QList<int> back;
+    for (int i = 0; i < m_order.size(); ++i)
+        back.append(-1);
+    for (int i = 0; i < m_order.size(); ++i)
+        if (m_order.at(i) >= 0 && m_order.at(i) < back.size())
+            back[m_order.at(i)] = i;
+    m_view->table().setRowOrder(back);
+}
+
 delContentUndoCommand::delContentUndoCommand(const QModelIndexList &cells, symbolTableView *view)
     : symbolTableCommand(view)
     , m_view(view)

@@ -351,11 +351,7 @@ void MonitorTableView::paste()
         return;
     }
     hideEditors();
-    // Lines from another program may end in a carriage return.
-    QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
-    for (QString &line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    const QStringList lines = pastedTableLines(QApplication::clipboard()->text());
     const int wanted = rowsWanted(lines);
     const int left = wanted - qMax(0, tvmonitor::kMaxTableRows - start);
     editRows(start, rowCount() - start, [&] { pasteLines(start, column, lines); });

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QVector>
 
 #include <algorithm>
 
@@ -130,6 +131,22 @@ bool SymbolTable::save(const QString &folder, const QString &projectPassword, QS
     }
     return tv::symbols::writeSymbolFile(tv::symbols::symbolFilePath(folder, m_title),
                                         projectPassword, m_rows, error);
+}
+
+void SymbolTable::setRowOrder(const QList<int> &order)
+{
+    if (order.size() != m_rows.size())
+        return;
+    QList<SymbolTableRow *> rows;
+    QVector<bool> taken(m_rows.size(), false);
+    for (int from : order) {
+        if (from < 0 || from >= m_rows.size() || taken.at(from))
+            return;
+        taken[from] = true;
+        rows.append(m_rows.at(from));
+    }
+    m_rows = rows;
+    m_model.refresh();
 }
 
 QByteArray SymbolTable::contentFingerprint() const

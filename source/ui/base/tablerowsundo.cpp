@@ -80,6 +80,17 @@ void UndoableCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *mod
                           [&] { QStyledItemDelegate::setModelData(editor, model, index); });
 }
 
+QStringList pastedTableLines(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 QPair<int, int> selectedRowSpan(const QTableWidget *table)
 {
     const QList<QTableWidgetItem *> selected = table->selectedItems();

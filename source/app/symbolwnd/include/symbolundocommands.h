@@ -126,6 +126,24 @@ private:
     symbolTableView *m_view;
 };
 
+// A sort by a click on a column title: the rows change places, so that the steps before
+// it find their rows where they left them when it is undone.
+class symbolSortCommand : public symbolTableCommand
+{
+public:
+    symbolSortCommand(int column, Qt::SortOrder indicatorOrder, symbolTableView *view);
+    void apply() override;
+    void undo() override;
+
+private:
+    int m_column;
+    Qt::SortOrder m_indicatorOrder;
+    // Row i after the sort is the row that stood at m_order[i] before it.
+    QList<int> m_order;
+    bool m_sorted = false;
+    symbolTableView *m_view;
+};
+
 class delContentUndoCommand : public symbolTableCommand
 {
 public:

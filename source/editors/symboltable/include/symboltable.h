@@ -46,6 +46,9 @@ public:
     const symbolTableViewModel *model() const { return &m_model; }
     const QList<SymbolTableRow *> &rows() const { return m_rows; }
     int rowCount() const { return m_rows.size(); }
+    // Puts the rows in the order given: row i becomes the row that stood at order[i]
+    // (a permutation of every row; anything else is ignored).
+    void setRowOrder(const QList<int> &order);
 
     // Reads the table's file from folder: its rows when the file is taken; otherwise the
     // defaults (the special registers for the global table, 30 empty rows for another).

@@ -16,6 +16,11 @@ class QUndoStack;
 // count 0 when nothing is selected.
 QPair<int, int> selectedRowSpan(const QTableWidget *table);
 
+// The lines of a text pasted into a table, without their carriage returns. The line break
+// that ends the last line (as a spreadsheet's copy has one) starts no line of its own,
+// which would empty the cell below the pasted ones.
+QStringList pastedTableLines(const QString &text);
+
 // A table editor as its undo steps see it: rows of the texts each is entered with. The
 // editor writes restored rows as if they were typed, so everything that follows from a
 // text (checks, records, derived cells) follows again.

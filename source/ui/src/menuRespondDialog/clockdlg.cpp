@@ -195,7 +195,11 @@ void clockDlg::selectedDateChangedSlot(const QDate &date)
 
 void clockDlg::updateTime()
 {
-    ui->timeEdit->setTime(ui->timeEdit->time().addSecs(1));
+    const QTime next = ui->timeEdit->time().addSecs(1);
+    // Past midnight the day the clock shows, and Execute writes, is the next one.
+    if (next < ui->timeEdit->time())
+        ui->dateEdit->setDate(ui->calendarWidget->selectedDate().addDays(1));
+    ui->timeEdit->setTime(next);
 }
 
 void clockDlg::onReadData(const QStringList &reply)
