@@ -943,6 +943,14 @@ effect until the PLC is restarted .</source>
         <translation>没有导出任何程序 .</translation>
     </message>
     <message>
+        <source>The program %1 is blocked and was left out of the export .</source>
+        <translation>程序 %1 已被屏蔽,未导出 .</translation>
+    </message>
+    <message>
+        <source>The program %1 is blocked and was not imported .</source>
+        <translation>程序 %1 已被屏蔽,未导入 .</translation>
+    </message>
+    <message>
         <source>Export succeed .</source>
         <translation>导出成功 .</translation>
     </message>

@@ -15,6 +15,7 @@
 #include "middlewin.h"
 #include "outputdock.h"
 #include "listtoladder.h"
+#include "mdiwindowbase.h"
 #include "programtableview.h"
 #include "programtextedit.h"
 #include "programwnd.h"
@@ -51,10 +52,12 @@ class TestProgramExchange : public QObject
             window().middleWin()->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
     }
     // The list lines of MAIN's ladder.
-    QStringList mainLines()
+    QStringList mainLines() { return programLines(QStringLiteral("MAIN")); }
+    // The list lines of a program's ladder.
+    QStringList programLines(const QString &name)
     {
         QStringList lines;
-        programWnd *p = mainProgram();
+        auto *p = qobject_cast<programWnd *>(window().middleWin()->findWnd(WND_PROGRAM, name));
         if (!p || !p->getTableView()->convertToStl(lines, false))
             return {QStringLiteral("<not convertible>")};
         QStringList instructions;
@@ -642,6 +645,81 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
+    }
+
+    // A blocked program's content is withheld from the export file, as its window
+    // withholds it, and the dock names it; importing the file back, or another one,
+    // neither removes nor replaces the blocked program.
+    void blockedProgramStaysOutOfTheExchange_data()
+    {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<QString>("open");
+        QTest::newRow("subroutine") << "SUB1"
+                                    << "MAIN";
+        QTest::newRow("main program") << "MAIN"
+                                      << "SUB1";
+    }
+    void blockedProgramStaysOutOfTheExchange()
+    {
+        QFETCH(QString, blocked);
+        QFETCH(QString, open);
+        const QString in =
+            writeFile(QStringLiteral("in.pgm"),
+                      shelltest::exchangeFile(QStringLiteral("AllProgram"),
+                                              {{QStringLiteral("MAIN"), {"LD X7", "OUT Y7"}},
+                                               {QStringLiteral("SUB1"), {"LD X1", "OUT Y1"}}}));
+        QVERIFY(!in.isEmpty());
+        tvtest::ScriptedInteraction ui;
+        chooseOnProgramBlock(ui, QStringLiteral("Import"), in);
+        QCOMPARE(window().outputDock()->messages(), QStringList{"Import succeed ."});
+        const QStringList blockedLines = programLines(blocked);
+        const QStringList openLines = programLines(open);
+        QCOMPARE(blockedLines.size(), 2);
+        QCOMPARE(openLines.size(), 2);
+        ProgramWndOps *ops = programOps(window().middleWin()->findWnd(WND_PROGRAM, blocked));
+        QVERIFY(ops);
+        ops->setLockState(1);
+
+        const QString out = m_shell->home().path(QStringLiteral("source/out.pgm"));
+        chooseOnProgramBlock(ui, QStringLiteral("Export"), out);
+        QStringList written;
+        for (const QString &line : QString::fromLatin1(shelltest::bytesOf(out)).split('\n'))
+            written << line.simplified();
+        QVERIFY(written.contains(open));
+        QVERIFY2(!written.contains(blocked), qPrintable(written.join(QLatin1Char('|'))));
+        for (const QString &line : blockedLines)
+            QVERIFY2(!written.contains(line), qPrintable(line));
+        const QStringList dock = window().outputDock()->messages();
+        QVERIFY2(dock.contains(
+                     QStringLiteral("The program %1 is blocked and was left out of the export .")
+                         .arg(blocked)),
+                 qPrintable(dock.join(QLatin1Char('|'))));
+        QCOMPARE(dock.last(), QStringLiteral("Export succeed ."));
+
+        // The file back: the blocked program and its tree item stay.
+        chooseOnProgramBlock(ui, QStringLiteral("Import"), out);
+        QCOMPARE(window().outputDock()->messages(), QStringList{"Import succeed ."});
+        QVERIFY(window().middleWin()->findWnd(WND_PROGRAM, blocked));
+        QCOMPARE(programLines(blocked), blockedLines);
+        QStringList names;
+        tree().getProgramNames(names);
+        QVERIFY2(names.contains(blocked), qPrintable(names.join(QLatin1Char('|'))));
+
+        // Another file with both: the open program takes its block, the blocked one not.
+        const QString other =
+            writeFile(QStringLiteral("other.pgm"),
+                      shelltest::exchangeFile(QStringLiteral("AllProgram"),
+                                              {{QStringLiteral("MAIN"), {"LD X2", "OUT Y2"}},
+                                               {QStringLiteral("SUB1"), {"LD X2", "OUT Y2"}}}));
+        QVERIFY(!other.isEmpty());
+        chooseOnProgramBlock(ui, QStringLiteral("Import"), other);
+        QCOMPARE(
+            window().outputDock()->messages(),
+            (QStringList{
+                "Import succeed .",
+                QStringLiteral("The program %1 is blocked and was not imported .").arg(blocked)}));
+        QCOMPARE(programLines(blocked), blockedLines);
+        QCOMPARE(programLines(open), (QStringList{"LD X2", "OUT Y2"}));
     }
 
     // A program comment holding "||" comes back whole from the program's own export.

@@ -2857,6 +2857,43 @@ private slots:
         QVERIFY(!sfc->numberTables()->stepUsed[20]);
         QCOMPARE(sfc->numberTables()->jumpCount[22], 0);
     }
+
+    // Removing the only block empties it: a change the save must write, and a close
+    // must ask about.
+    void removingTheOnlyBlockIsSaved()
+    {
+        MainWindow &w = window();
+        SFCWnd *sfc = openSfcProject("Only.tvp", {{"000:Block", fileBytes(fullChart())}});
+        QVERIFY(sfc);
+        const QByteArray before = shelltest::memberData(m_path, "Block.pgm");
+        QVERIFY(!before.isEmpty());
+        QCOMPARE(sfc->currentView()->comment(), QStringLiteral("Filling line one"));
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu("Remove");
+            ui.answerButton(QMessageBox::Ok);
+            QVERIFY(openTreeMenu("000:Block"));
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QVERIFY(findTreeItem(tree().model(), "000:Block").isValid());
+        QVERIFY(sfc->currentView()->comment().isEmpty());
+        QVERIFY(w.actionFile()->saveAction()->isEnabled());
+        {
+            tvtest::ScriptedInteraction ui;
+            TV_TRIGGER(w.actionFile()->saveAction());
+            QVERIFY(ui.messageTexts().isEmpty());
+        }
+        QVERIFY(shelltest::memberData(m_path, "Block.pgm") != before);
+        TV_TRIGGER(w.actionFile()->closeAction());
+        QVERIFY(!project::instance());
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        sfc = sfcWindow();
+        QVERIFY(sfc);
+        QCOMPARE(titles(sfc), QStringList{"Block"});
+        QVERIFY(sfc->blockViews().at(0)->comment().isEmpty());
+        QVERIFY(sfc->blockViews().at(0)->chart().cellAt(0, 0)->note().isEmpty());
+    }
 };
 
 TV_TEST_CLASS(TestSfcWindow)

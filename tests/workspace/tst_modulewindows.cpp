@@ -18,6 +18,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "translationscope.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -169,6 +170,47 @@ private slots:
         }
         area.clearWndList();
         MiddleWin::setWndFactory(WND_EXTENSION, {});
+    }
+
+    // The module windows are named as the project tree's nodes: after a language
+    // change the open window takes the new name, and the node's request in the new
+    // language shows it again instead of opening a second one.
+    void moduleWindowsFollowTheLanguage_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("node");
+        QTest::newRow("extension modules") << int(WND_EXTENSION) << "extension module";
+        QTest::newRow("boards") << int(WND_BOARD) << "BD module";
+    }
+    void moduleWindowsFollowTheLanguage()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, node);
+        shelltest::Shell shell;
+        MiddleWin::setWndFactory(WND_TYPE(kind), [kind](const WndRequest &r) -> MdiWindowBase * {
+            return new MdiWindowContainer(new SlotWidget, WND_TYPE(kind), r.name, nullptr);
+        });
+        MiddleWin &area = *shell.window().middleWin();
+        area.showWindow(WND_TYPE(kind), node, 0);
+        QCOMPARE(area.getWndList().size(), 1);
+        MdiWindowBase *opened = area.getWndList().first();
+        {
+            tvtest::TranslationScope zh(1);
+            QVERIFY(zh.loaded());
+            const QString translated =
+                QCoreApplication::translate("ProjectTreeModel", node.toLatin1().constData());
+            QVERIFY(translated != node);
+            area.retranslate();
+            QCOMPARE(opened->getWndName(), translated);
+            area.showWindow(WND_TYPE(kind), translated, 0);
+            QCOMPARE(area.getWndList().size(), 1);
+            QCOMPARE(area.getWndList().first(), opened);
+            area.retranslate();
+        }
+        area.retranslate();
+        QCOMPARE(opened->getWndName(), node);
+        area.clearWndList();
+        MiddleWin::setWndFactory(WND_TYPE(kind), {});
     }
 
     void slotFromEnvironment_data()

@@ -18,6 +18,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "translationscope.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -457,6 +458,53 @@ private slots:
         node->setEnabled(false);
         view.onClick(node->index());
         QCOMPARE(shows.count(), 3);
+    }
+
+    // After a language change the module nodes say their names in the new language, and
+    // every action opens its window by the name the node shows then: the node itself,
+    // a module item made before the change and one made after it.
+    void moduleNodesFollowTheLanguage()
+    {
+        EnvGuard visible(kVisible);
+        EnvGuard slot(kSlot);
+        qputenv(kVisible, "1");
+        QVERIFY(open(programs("RZ30", {"MAIN"}), QStringLiteral("QV series QV20-32")));
+        ProjectTreeView view;
+        view.loadProject(QStringLiteral("Tree"));
+        ProjectTreeModel *tree = view.getModel();
+        QStandardItem *node = tree->extensionModuleItem();
+        QVERIFY(node);
+        QStandardItem *board = tree->nodeItem(ProjectTreeModel::ModuleConfigNode)->child(1);
+        QVERIFY(board);
+        emit view.extensionModuleModified(0, 1, QStringLiteral("M1"));
+        QStandardItem *before = node->child(node->rowCount() - 1);
+        QSignalSpy shows(&view, &ProjectTreeView::showMiddleWnd);
+        {
+            tvtest::TranslationScope zh(1);
+            QVERIFY(zh.loaded());
+            const QString extension =
+                QCoreApplication::translate("ProjectTreeModel", "extension module");
+            const QString boards = QCoreApplication::translate("ProjectTreeModel", "BD module");
+            QVERIFY(extension != QLatin1String("extension module"));
+            view.retranslate();
+            QCOMPARE(node->text(), extension);
+            QCOMPARE(board->text(), boards);
+            emit view.extensionModuleModified(0, 2, QStringLiteral("M2"));
+            QStandardItem *after = node->child(node->rowCount() - 1);
+            QCOMPARE(after->text(), QStringLiteral("M2"));
+            view.onClick(node->index());
+            view.onDoubleClick(before->index());
+            view.onDoubleClick(after->index());
+            view.onClick(board->index());
+            QCOMPARE(shows.count(), 4);
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(shows.at(i).at(0).toString(), extension);
+            QCOMPARE(shows.at(3).at(0).toString(), boards);
+        }
+        view.retranslate();
+        QCOMPARE(node->text(), QStringLiteral("extension module"));
+        view.onDoubleClick(before->index());
+        QCOMPARE(shows.last().at(0).toString(), QStringLiteral("extension module"));
     }
 
     void clicks_data()

@@ -127,6 +127,14 @@ QStringList functionBlockNames()
     return names;
 }
 
+// A program whose content is withheld from the user (blocked, or the project opened
+// without its password).
+bool isBlocked(MdiWindowBase *w)
+{
+    const ProgramWndOps *ops = w ? programOps(w) : nullptr;
+    return ops && ops->lockState() != 0;
+}
+
 WND_TYPE exchangedProgramKind()
 {
     return controllerCapabilities().functionBlockPrograms
@@ -203,10 +211,20 @@ void MiddleWin::onExportProgram(bool isAllProgram, QString title)
         return;
 
     QList<MdiWindowBase *> windows;
+    // A blocked program's content is withheld, as its window withholds it: it is left
+    // out of the file, and the dock names it.
+    QStringList leftOut;
     for (MdiWindowBase *w : qAsConst(m_wndList)) {
         if (!isExchangedProgram(w))
             continue;
         if (isAllProgram ? true : w->getWndName() == title) {
+            if (isBlocked(w)) {
+                leftOut << tr("The program %1 is blocked and was left out of the export .")
+                               .arg(w->getWndName());
+                if (!isAllProgram)
+                    break;
+                continue;
+            }
             if (w->getWndName() == QLatin1String("MAIN"))
                 windows.prepend(w);
             else
@@ -233,6 +251,8 @@ void MiddleWin::onExportProgram(bool isAllProgram, QString title)
             return;
         }
     }
+    if (m_outputDock)
+        m_outputDock->appendErrors(leftOut);
     if (lines.isEmpty()) {
         if (m_outputDock)
             m_outputDock->appendMessage(tr("No program was exported ."));
@@ -428,6 +448,13 @@ void MiddleWin::onImportProgram()
                 target = w;
                 break;
             }
+        // A blocked program is neither shown nor exported: an import does not replace
+        // what the user cannot see.
+        if (isBlocked(target)) {
+            keptAsList << tr("The program %1 is blocked and was not imported .").arg(block.name);
+            block.body = QStringList();
+            continue;
+        }
         if (!target) {
             // A new program whose body declares variables is a function block.
             const bool isBlock = controllerCapabilities().functionBlockPrograms &&
@@ -486,13 +513,18 @@ void MiddleWin::onImportProgram()
         for (int i = registry.size() - 1; i >= 0; --i) {
             MdiWindowBase *w = registry.at(i);
             if (isExchangedProgram(w) && w->getWndName() != QLatin1String("MAIN") &&
-                !names.contains(w->getWndName()) && !blocks.contains(w->getWndName()))
+                !names.contains(w->getWndName()) && !blocks.contains(w->getWndName()) &&
+                !isBlocked(w))
                 removeMiddleContent(w->getWndName(), w->getWndType());
         }
         QStringList programNames;
         for (const QString &name : qAsConst(names))
             if (!blocks.contains(name))
                 programNames << name;
+        // Blocked programs are never in an export file: they stay, and so do their items.
+        for (MdiWindowBase *w : qAsConst(m_wndList))
+            if (isExchangedProgram(w) && isBlocked(w) && !programNames.contains(w->getWndName()))
+                programNames << w->getWndName();
         if (auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data()))
             tree->syncProgramItems(programNames);
     }

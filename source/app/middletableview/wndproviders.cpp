@@ -720,6 +720,11 @@ public:
     ExtensionProvider()
         : WndKindProvider(WND_EXTENSION, 0)
     {}
+    // The project tree's node names the window, in the language of the moment.
+    QString fixedTitle() const override
+    {
+        return QCoreApplication::translate("ProjectTreeModel", "extension module");
+    }
 
     void aboutToShow(MiddleWin &, MdiWindowBase *w) const override
     {
@@ -741,6 +746,10 @@ public:
     BoardProvider()
         : WndKindProvider(WND_BOARD, 0)
     {}
+    QString fixedTitle() const override
+    {
+        return QCoreApplication::translate("ProjectTreeModel", "BD module");
+    }
 };
 
 } // namespace

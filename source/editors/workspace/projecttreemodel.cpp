@@ -245,6 +245,12 @@ void ProjectTreeModel::retranslate()
     }
     if (m_motionSymbolItem)
         m_motionSymbolItem->setText(tv::motionSymbolTableName());
+    // The module windows follow the language under the same names (see the MDI area).
+    if (m_extensionModuleItem)
+        m_extensionModuleItem->setText(
+            QCoreApplication::translate("ProjectTreeModel", "extension module"));
+    if (m_boardModuleItem)
+        m_boardModuleItem->setText(QCoreApplication::translate("ProjectTreeModel", "BD module"));
     retextAxisItems();
 }
 
@@ -1056,25 +1062,29 @@ QStandardItem *ProjectTreeModel::makeModuleItem(const QString &name, int slot, c
         if (!clicked || !clicked->isEnabled())
             return;
         qputenv("plc.ui.interactive.ExtensionModule.slot", QByteArray::number(slot));
-        emit showMiddleWnd(title, tv::treekinds::wndKind(TreeElement::ExtensionModule), 0);
+        // The window goes by the node's name as it is now, also after a language change.
+        emit showMiddleWnd(m_extensionModuleItem ? m_extensionModuleItem->text() : title,
+                           tv::treekinds::wndKind(TreeElement::ExtensionModule), 0);
     });
     return item;
 }
 
 void ProjectTreeModel::initModuleConfigForQVFromProject(QStandardItem *moduleConfigNode)
 {
-    const auto windowAction = [this](const QString &title, TreeElement element) {
-        return [this, title, element](const QModelIndex &index) {
+    // A node's window goes by the node's name as it is when clicked: the language may
+    // have changed since the node was made.
+    const auto windowAction = [this](TreeElement element) {
+        return [this, element](const QModelIndex &index) {
             QStandardItem *clicked = itemFromIndex(index);
             if (clicked && clicked->isEnabled())
-                emit showMiddleWnd(title, tv::treekinds::wndKind(element), 0);
+                emit showMiddleWnd(clicked->text(), tv::treekinds::wndKind(element), 0);
         };
     };
     auto *node = static_cast<ActionItem *>(makeItem(
         QCoreApplication::translate("ProjectTreeModel", "extension module"), kProgramIcon));
     moduleConfigNode->appendRow(node);
     m_extensionModuleItem = node;
-    node->setAction(ClickActionRole, windowAction(node->text(), TreeElement::ExtensionModule));
+    node->setAction(ClickActionRole, windowAction(TreeElement::ExtensionModule));
     if (compiled::ExtensionConfigDomain *domain =
             compiled::DataCenterInterface::extensionConfig()) {
         const auto modules = domain->getInstalledModuleList();
@@ -1087,7 +1097,8 @@ void ProjectTreeModel::initModuleConfigForQVFromProject(QStandardItem *moduleCon
         auto *board = static_cast<ActionItem *>(
             makeItem(QCoreApplication::translate("ProjectTreeModel", "BD module"), kProgramIcon));
         moduleConfigNode->appendRow(board);
-        board->setAction(ClickActionRole, windowAction(board->text(), TreeElement::BoardModule));
+        m_boardModuleItem = board;
+        board->setAction(ClickActionRole, windowAction(TreeElement::BoardModule));
     }
 }
 

@@ -885,10 +885,10 @@ void rightButtonMenu::deleteBlockSlot()
         return;
     if (text.toUpper() != QLatin1String("MAIN")) {
         emit sigRemoveMiddleWnd(text, tv::treekinds::wndKind(TreeElement::SfcBlock));
-        // The only block stays in the tree; the SFC window empties it.
-        if (m_model->sfcBlockCount() == 1)
-            return;
-        m_model->removeSfcBlock(m_index);
+        // The only block stays in the tree; the SFC window empties it, which is a change
+        // to save as much as a removal.
+        if (m_model->sfcBlockCount() != 1)
+            m_model->removeSfcBlock(m_index);
         setProjectModified();
         return;
     }

@@ -211,4 +211,5 @@ private:
     QStringList m_axisPieces;
     QModelIndex m_menuIndex;
     QStandardItem *m_extensionModuleItem = nullptr;
+    QStandardItem *m_boardModuleItem = nullptr;
 };
