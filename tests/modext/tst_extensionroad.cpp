@@ -577,6 +577,55 @@ private slots:
         QCOMPARE(m_env->controller().expansionModules().left(4).toHex(), QByteArray("01001100"));
     }
 
+    // A start address read from the controller that the dialog can only show limited is
+    // kept by an unchanged OK, and written as it was read.
+    void unchangedOkKeepsAReadStartAddress_data()
+    {
+        QTest::addColumn<int>("address");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("0") << 0 << 1;
+        QTest::newRow("300") << 300 << 247;
+    }
+    void unchangedOkKeepsAReadStartAddress()
+    {
+        QFETCH(int, address);
+        QFETCH(int, shown);
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        qv::ExtensionConfig *w = openFromTree();
+        QVERIFY(w);
+        contextMenu(w, 1, "add module", "QV90-16DO");
+        clickTool(w, "write to PLC");
+        QVERIFY(linkIdle());
+        TV_TRY_COMPARE(m_ui->messageTexts().value(0), QString("write to PLC finished!"));
+        QByteArray modules = m_env->controller().expansionModules();
+        modules[2] = char(address & 0xff);
+        modules[3] = char(address >> 8);
+        m_env->controller().setExpansionModules(modules);
+        m_ui->clear();
+        clickTool(w, "read from PLC");
+        QVERIFY(linkIdle());
+        TV_TRY_COMPARE(m_ui->messageTexts().value(0), QString("read from PLC finished!"));
+        const QString label = QStringLiteral("  start address: %1").arg(address);
+        QCOMPARE(w->findChild<QLabel *>()->text(), label);
+
+        int seen = -1;
+        m_ui->answerDialog([&seen](QDialog *d) {
+            auto *spin = d->findChild<QSpinBox *>();
+            seen = spin ? spin->value() : -1;
+            return int(QDialog::Accepted);
+        });
+        clickTool(w, "set start address");
+        QCOMPARE(seen, shown);
+        QCOMPARE(w->findChild<QLabel *>()->text(), label);
+        m_ui->clear();
+        clickTool(w, "write to PLC");
+        QVERIFY(linkIdle());
+        TV_TRY_COMPARE(m_ui->messageTexts().value(0), QString("write to PLC finished!"));
+        QCOMPARE(m_env->controller().expansionModules().mid(2, 2), modules.mid(2, 2));
+    }
+
     // Written in slots 1 and 2, read back in the same slots with the start address;
     // damaged replies change nothing.
     void writeAndRead()
