@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -654,6 +655,22 @@ private slots:
             return out;
         };
         QCOMPARE(viewUnits(c), (QStringList{"Inch", "Inch"}));
+        // The property dialog gives the initial speeds in the slave's unit.
+        tvtest::ScriptedInteraction ui;
+        QStringList units;
+        ui.answerMenu(QStringLiteral("Property"));
+        ui.answerDialog([&units](QDialog *d) {
+            for (QLabel *l : d->findChildren<QLabel *>())
+                if (l->text().contains('/'))
+                    units << l->text();
+            return int(QDialog::Rejected);
+        });
+        QWidget *canvas = c->diagram()->canvas();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                canvas->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(canvas, &event);
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(units, (QStringList{"Inch/second", "Inch/second"}));
 
         TV_TRIGGER(w.actionFile()->saveAction());
         TV_TRIGGER(w.actionFile()->closeAction());
