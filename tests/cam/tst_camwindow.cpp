@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -43,6 +44,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <qwt_plot.h>
+#include <qwt_text.h>
 #include <QTest>
 
 namespace camwin {
@@ -616,6 +619,78 @@ private slots:
         w.switchLanguage(0);
         TV_TRY_COMPARE(t->horizontalHeaderItem(4)->text(), QStringLiteral("Section"));
         QCOMPARE(shown(), (QStringList{"Five Multi-Order", "Line", "Set", "Negate"}));
+    }
+
+    // The diagram's axis titles name the units the cam holds: after an import, after the
+    // project is opened again, and in the language switched to.
+    void axisTitlesNameTheUnits()
+    {
+        MainWindow &w = m_shell->window();
+        camTableWnd *c = newTable();
+        QVERIFY(c);
+        const QString in = m_shell->home().path("units.csv");
+        {
+            QFile f(in);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(nodeFile({"360", "0", "360", "1", "0", "0", "Degree", "Inch", "20"},
+                             {"360,0,,,StraightLine,1"}));
+        }
+        QCOMPARE(treeEntry("ECAM_1(1)", "Import Node", in), QStringList());
+        const auto titles = [](electronicCamDiagram *d) {
+            auto *plot = d->findChild<QwtPlot *>();
+            return plot ? QStringList{plot->axisTitle(QwtPlot::xBottom).text(),
+                                      plot->axisTitle(QwtPlot::yLeft).text()}
+                        : QStringList{"no plot"};
+        };
+        const QStringList english{"Spindle position(Degree)", "Slave position(Inch)"};
+        QCOMPARE(titles(c->diagram()), english);
+        const auto viewUnits = [](camTableWnd *c) {
+            QStringList out;
+            for (QwtPlot *plot : c->findChildren<QwtPlot *>())
+                if (!plot->parentWidget() ||
+                    !qobject_cast<electronicCamDiagram *>(plot->parentWidget()))
+                    out << plot->axisTitle(QwtPlot::yLeft)
+                               .text()
+                               .section('(', 1)
+                               .section('/', 0, 0);
+            return out;
+        };
+        QCOMPARE(viewUnits(c), (QStringList{"Inch", "Inch"}));
+        // The property dialog gives the initial speeds in the slave's unit.
+        tvtest::ScriptedInteraction ui;
+        QStringList units;
+        ui.answerMenu(QStringLiteral("Property"));
+        ui.answerDialog([&units](QDialog *d) {
+            for (QLabel *l : d->findChildren<QLabel *>())
+                if (l->text().contains('/'))
+                    units << l->text();
+            return int(QDialog::Rejected);
+        });
+        QWidget *canvas = c->diagram()->canvas();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                canvas->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(canvas, &event);
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(units, (QStringList{"Inch/second", "Inch/second"}));
+
+        TV_TRIGGER(w.actionFile()->saveAction());
+        TV_TRIGGER(w.actionFile()->closeAction());
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        c = openFromTree(w, QStringLiteral("ECAM_1(1)"));
+        QVERIFY(c);
+        QCOMPARE(titles(c->diagram()), english);
+        QCOMPARE(viewUnits(c), (QStringList{"Inch", "Inch"}));
+
+        w.switchLanguage(1);
+        const auto zh = [](const char *text) {
+            return QCoreApplication::translate("QObject", text);
+        };
+        TV_TRY_COMPARE(titles(c->diagram()),
+                       (QStringList{zh("Spindle position") + "(" + zh("Degree") + ")",
+                                    zh("Slave position") + "(" + zh("Inch") + ")"}));
+        QVERIFY(titles(c->diagram()).at(0) != english.at(0));
+        w.switchLanguage(0);
+        TV_TRY_COMPARE(titles(c->diagram()), english);
     }
 
     // Add Point, Add Line and Add Tappet by canvas clicks; drags of a middle node and of

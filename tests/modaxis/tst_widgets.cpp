@@ -107,12 +107,17 @@ private slots:
     {
         QTest::addColumn<Stored>("stored");
         QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("sets");
         QTest::newRow("missing stores the first value")
-            << Stored{} << 0 << QStringList{K + "=busServoAxis"};
-        QTest::newRow("stored value found") << Stored{{K, "localPulseAxis"}} << 2 << QStringList{};
-        QTest::newRow("case matters") << Stored{{K, "localpulseaxis"}} << 0 << QStringList{};
-        QTest::newRow("unknown value left stored") << Stored{{K, "zz"}} << 0 << QStringList{};
+            << Stored{} << 0 << "bus servo axis" << QStringList{K + "=busServoAxis"};
+        QTest::newRow("stored value found")
+            << Stored{{K, "localPulseAxis"}} << 2 << "local pulse axis" << QStringList{};
+        // A value no item has is shown as it is and left stored.
+        QTest::newRow("case matters")
+            << Stored{{K, "localpulseaxis"}} << 3 << "localpulseaxis" << QStringList{};
+        QTest::newRow("unknown value left stored")
+            << Stored{{K, "zz"}} << 3 << "zz" << QStringList{};
     }
     void fixedItems()
     {
@@ -124,6 +129,7 @@ private slots:
                                       {"local pulse axis", "localPulseAxis"}},
                                      K, &h);
         QTEST(box.currentIndex(), "current");
+        QTEST(box.currentText(), "shown");
         QTEST(h.sets, "sets");
         if (stored.contains(K))
             QCOMPARE(h.values.value(K), stored.value(K));
@@ -131,10 +137,14 @@ private slots:
         // A choice of the user stores the item's value, not its text.
         h.sets.clear();
         box.setFocus();
-        QTest::keyClick(&box, box.currentIndex() == 2 ? Qt::Key_Up : Qt::Key_Down);
+        QTest::keyClick(&box, box.currentIndex() >= 2 ? Qt::Key_Up : Qt::Key_Down);
         QCOMPARE(h.sets.size(), 1);
         QCOMPARE(h.values.value(K), box.currentData().toString());
         QVERIFY(h.values.value(K).endsWith("Axis"));
+        // The first item too is a choice that is stored.
+        h.sets.clear();
+        QTest::keyClick(&box, Qt::Key_Home);
+        QCOMPARE(h.values.value(K), QString("busServoAxis"));
     }
 
     void dynamicItems_data()

@@ -29,6 +29,7 @@
 #include "domain.h"
 #include "useraction.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -389,6 +390,49 @@ private slots:
             QCOMPARE(list->count(), 1);
             QCOMPARE(list->item(0)->text(), QString("#1 QV05-2AD"));
         }
+    }
+
+    // A period read from the controller that no item carries is shown as it is; choosing
+    // the first item then stores it and writes it.
+    void readValueWithoutItemShownAndReplaced()
+    {
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        qv::BDConfig *w = openFromTree();
+        QVERIFY(w);
+        // type 0504 (QV05-2AD), cfg_len 4, words 0, 2, 0, 5: no item has a period of 2
+        m_env->controller().setBoardRecord(QByteArray::fromHex("040504000000020000000500"));
+        clickTool(w, "read from PLC");
+        QVERIFY(linkIdle());
+        TV_TRY_COMPARE(m_ui->messageTexts().value(0), QString("read from PLC finished!"));
+        QCOMPARE(settings().value(key(0, "sampling_period")), QString("2"));
+        auto *list = w->findChild<QListWidget *>();
+        const QPoint at = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        auto *tabs = w->findChild<QTabWidget *>();
+        TV_TRY_COMPARE(tabs->count(), 1);
+        QVERIFY(tabs);
+        QComboBox *period = tabs->widget(0)->findChildren<QComboBox *>().value(1);
+        QVERIFY(period);
+        QCOMPARE(period->currentText(), QString("2"));
+
+        // Opened, and the first item taken from the list by its first letter, as a user
+        // picks it.
+        QTest::mouseClick(period, Qt::LeftButton);
+        QAbstractItemView *view = period->view();
+        TV_TRY_VERIFY(view->isVisible());
+        QTest::keyClick(view, Qt::Key_5);
+        QTest::keyClick(view, Qt::Key_Return);
+        TV_TRY_VERIFY(!view->isVisible());
+        QCOMPARE(period->currentText(), QString("5 ms"));
+        QCOMPARE(settings().value(key(0, "sampling_period")), QString("5"));
+        m_ui->clear();
+        clickTool(w, "write to PLC");
+        QVERIFY(linkIdle());
+        TV_TRY_COMPARE(m_ui->messageTexts().value(0), QString("write to PLC finished!"));
+        QCOMPARE(m_env->controller().boardRecord().toHex(), QByteArray("040504000000050000000500"));
     }
 };
 TV_TEST_CLASS(TestBoardRoad)

@@ -161,9 +161,17 @@ private slots:
         QCOMPARE(combos(&page).size(), stored.size());
     }
 
-    // A stored period that no item carries shows the first item and stays stored.
+    // A stored period that no item carries is shown as it is and stays stored until the
+    // user chooses, the first item as well as any other.
+    void analogPeriodWithoutItem_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("first item") << "5";
+        QTest::newRow("other item") << "150";
+    }
     void analogPeriodWithoutItem()
     {
+        QFETCH(QString, chosen);
         modexttest::BoardStore store;
         {
             qv::BD::ModuleKVVisitor kv(6);
@@ -171,11 +179,11 @@ private slots:
         }
         qv::BD::AD_Module page("2AD", 6);
         QComboBox *period = combos(&page).at(1);
-        QCOMPARE(period->currentText(), QString("5 ms"));
-        QCOMPARE(period->count(), 196);
+        QCOMPARE(period->currentText(), QString("201"));
+        QCOMPARE(period->count(), 197);
         QCOMPARE(store.settings(6).value(key(0, "sampling_period")), QString("201"));
-        period->setCurrentIndex(period->findData("150"));
-        QCOMPARE(store.settings(6).value(key(0, "sampling_period")), QString("150"));
+        period->setCurrentIndex(period->findData(chosen));
+        QCOMPARE(store.settings(6).value(key(0, "sampling_period")), chosen);
     }
 
     void digitalBoards_data()

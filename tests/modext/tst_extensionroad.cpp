@@ -37,6 +37,7 @@
 #include <QFileInfo>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QSqlQuery>
@@ -575,6 +576,94 @@ private slots:
         TV_TRY_COMPARE(m_ui->messageTexts(), QStringList{"write to PLC finished!"});
         // count 1, start address 17
         QCOMPARE(m_env->controller().expansionModules().left(4).toHex(), QByteArray("01001100"));
+    }
+
+    // A start address read from the controller that the dialog can only show limited is
+    // kept by an unchanged OK, and written as it was read.
+    void unchangedOkKeepsAReadStartAddress_data()
+    {
+        QTest::addColumn<int>("address");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("0") << 0 << 1;
+        QTest::newRow("300") << 300 << 247;
+    }
+    void unchangedOkKeepsAReadStartAddress()
+    {
+        QFETCH(int, address);
+        QFETCH(int, shown);
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        qv::ExtensionConfig *w = openFromTree();
+        QVERIFY(w);
+        contextMenu(w, 1, "add module", "QV90-16DO");
+        clickTool(w, "write to PLC");
+        QVERIFY(linkIdle());
+        TV_TRY_COMPARE(m_ui->messageTexts().value(0), QString("write to PLC finished!"));
+        QByteArray modules = m_env->controller().expansionModules();
+        modules[2] = char(address & 0xff);
+        modules[3] = char(address >> 8);
+        m_env->controller().setExpansionModules(modules);
+        m_ui->clear();
+        clickTool(w, "read from PLC");
+        QVERIFY(linkIdle());
+        TV_TRY_COMPARE(m_ui->messageTexts().value(0), QString("read from PLC finished!"));
+        const QString label = QStringLiteral("  start address: %1").arg(address);
+        QCOMPARE(w->findChild<QLabel *>()->text(), label);
+
+        int seen = -1;
+        m_ui->answerDialog([&seen](QDialog *d) {
+            auto *spin = d->findChild<QSpinBox *>();
+            seen = spin ? spin->value() : -1;
+            return int(QDialog::Accepted);
+        });
+        clickTool(w, "set start address");
+        QCOMPARE(seen, shown);
+        QCOMPARE(w->findChild<QLabel *>()->text(), label);
+        m_ui->clear();
+        clickTool(w, "write to PLC");
+        QVERIFY(linkIdle());
+        TV_TRY_COMPARE(m_ui->messageTexts().value(0), QString("write to PLC finished!"));
+        QCOMPARE(m_env->controller().expansionModules().mid(2, 2), modules.mid(2, 2));
+    }
+
+    // A number typed into a page and not yet left is part of what "write to PLC" sends:
+    // the tool button takes no focus, so the field alone would never finish its edit.
+    void writeTakesTheFieldBeingEdited()
+    {
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        qv::ExtensionConfig *w = openFromTree();
+        QVERIFY(w);
+        contextMenu(w, 1, "add module", "QV90-8AD");
+        auto *tabs = w->findChild<QTabWidget *>();
+        TV_TRY_COMPARE(tabs->count(), 1);
+        QLineEdit *offset = nullptr;
+        for (QLineEdit *e : tabs->widget(0)->findChildren<QLineEdit *>())
+            if (e->placeholderText() == "-32768~32767" && !offset)
+                offset = e;
+        QVERIFY(offset);
+        TV_TRY_VERIFY(offset->isVisible());
+        window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        QTest::mouseClick(offset, Qt::LeftButton);
+        offset->selectAll();
+        QTest::keyClicks(offset, "123");
+        QVERIFY(offset->hasFocus());
+
+        clickTool(w, "write to PLC");
+        QVERIFY(linkIdle());
+        TV_TRY_COMPARE(m_ui->messageTexts().value(0), QString("write to PLC finished!"));
+        QCOMPARE(offset->text(), QString("123"));
+        compiled::ExtensionConfigDomain *d = compiled::DataCenterInterface::extensionConfig();
+        QSqlQuery q(QSqlDatabase::database(d->connectionName()));
+        QVERIFY(q.exec("SELECT value FROM module_config WHERE "
+                       "key='basicSettings.input.channel.0.offset'"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QString("123"));
+        // count, start address, type, length, then channel 0: mode, filter, offset 123
+        QCOMPARE(m_env->controller().expansionModules().mid(10, 2).toHex(), QByteArray("7b00"));
     }
 
     // Written in slots 1 and 2, read back in the same slots with the start address;

@@ -343,6 +343,8 @@ private slots:
                                                &kv, &parent);
         qv::extension::FixedItemComboBox first({{"A", "a"}, {"B", "b"}}, "basicSettings.first", &kv,
                                                &parent);
+        qv::extension::FixedItemComboBox otherDefault({{"A", "a"}}, "basicSettings.other", "z", &kv,
+                                                      &parent);
         const auto checker = [](QString text, QString &corrected) {
             bool ok = false;
             text.toInt(&ok);
@@ -352,21 +354,26 @@ private slots:
         qv::extension::LineEdit edit("basicSettings.edit", "7", &kv, &parent, checker);
         QVERIFY(unset.isChecked());
         QVERIFY(!odd.isChecked());
-        QCOMPARE(combo.currentIndex(), 0);
+        // Values no item has are shown as they are stored.
+        QCOMPARE(combo.currentText(), QString("9"));
+        QCOMPARE(otherDefault.currentText(), QString("z"));
+        QCOMPARE(first.currentText(), QString("A"));
         QCOMPARE(edit.text(), QString("7"));
         QCOMPARE(store.settings(5), Settings({{"basicSettings.box", " 1"},
                                               {"basicSettings.combo", "9"},
                                               {"basicSettings.fresh", "1"},
                                               {"basicSettings.first", "a"},
+                                              {"basicSettings.other", "z"},
                                               {"basicSettings.edit", "7"}}));
         odd.click();
-        combo.setCurrentIndex(1);
+        // The first item is a choice as any other.
+        combo.setCurrentIndex(0);
         edit.setText("abc");
         emit edit.editingFinished();
         QCOMPARE(edit.text(), QString("0"));
         const Settings after = store.settings(5);
         QCOMPARE(after.value("basicSettings.box"), QString("1"));
-        QCOMPARE(after.value("basicSettings.combo"), QString("b"));
+        QCOMPARE(after.value("basicSettings.combo"), QString("a"));
         QCOMPARE(after.value("basicSettings.edit"), QString("0"));
     }
 

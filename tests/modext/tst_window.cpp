@@ -372,6 +372,11 @@ private slots:
         qv::extension::SetStartAddressDlg dlg;
         dlg.setAddress(quint16(address));
         QCOMPARE(int(dlg.getAddress()), shown);
+        QVERIFY(!dlg.addressChanged());
+        auto *spin = dlg.findChild<QSpinBox *>();
+        QVERIFY(spin);
+        spin->setValue(shown == 12 ? 13 : 12);
+        QVERIFY(dlg.addressChanged());
     }
 };
 TV_TEST_CLASS(TestExtensionDialogs)

@@ -98,8 +98,11 @@ void camConfigDlg::createWidgets()
 
     auto *initial = new QGroupBox(tr0(QT_TRANSLATE_NOOP("QObject", "Initial data")), this);
     auto *iv = new QVBoxLayout(initial);
-    const QString unit = tr0(QT_TRANSLATE_NOOP("QObject", "Millimeter")) + QLatin1Char('/') +
-                         tr0(QT_TRANSLATE_NOOP("QObject", "second"));
+    // The speeds are the slave's: in its unit (millimetres for a code without a name).
+    const QString slaveUnit = cam::unitText(m_slaveUnit);
+    const QString unit =
+        (slaveUnit.isEmpty() ? tr0(QT_TRANSLATE_NOOP("QObject", "Millimeter")) : slaveUnit) +
+        QLatin1Char('/') + tr0(QT_TRANSLATE_NOOP("QObject", "second"));
     const auto row = [&](QLineEdit *e, const QString &label) {
         auto *h = new QHBoxLayout;
         h->addWidget(e, 0);

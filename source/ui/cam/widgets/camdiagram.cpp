@@ -95,12 +95,7 @@ void electronicCamDiagram::initPlot()
     m_picker->setStateMachine(new QwtPickerDragPointMachine);
     m_picker->setTrackerPen(QPen(Qt::red));
     m_plot->enableAxis(QwtPlot::yRight);
-    m_plot->setAxisTitle(QwtPlot::xBottom,
-                         tr0(QT_TRANSLATE_NOOP("QObject", "Spindle position")) +
-                             QStringLiteral("(%1)").arg(cam::unitText(m_model.masterUnit)));
-    m_plot->setAxisTitle(QwtPlot::yLeft,
-                         tr0(QT_TRANSLATE_NOOP("QObject", "Slave position")) +
-                             QStringLiteral("(%1)").arg(cam::unitText(m_model.slaveUnit)));
+    showAxisTitles();
     setMasterScale();
     m_plot->setAxisScale(QwtPlot::yLeft, m_model.slaveMin, m_model.slaveMax, 0);
     m_plot->setAxisScale(QwtPlot::yRight, m_model.slaveMin, m_model.slaveMax, 0);
@@ -113,10 +108,23 @@ void electronicCamDiagram::initPlot()
     });
     connect(&m_model, &CamModel::sigMaxRangeChanged, this,
             [this](double masterMax, double slaveMax, double slaveMin, double pitch) {
+                // A file or an import brings its units along with its ranges.
+                showAxisTitles();
+                emit sigUnitChanged(m_model.slaveUnit);
                 m_plot->setAxisScale(QwtPlot::yLeft, slaveMin, slaveMax, 0);
                 m_plot->setAxisScale(QwtPlot::yRight, slaveMin, slaveMax, 0);
                 emit sigMaxRangeChanged(masterMax, slaveMax, slaveMin, pitch);
             });
+}
+
+void electronicCamDiagram::showAxisTitles()
+{
+    m_plot->setAxisTitle(QwtPlot::xBottom,
+                         tr0(QT_TRANSLATE_NOOP("QObject", "Spindle position")) +
+                             QStringLiteral("(%1)").arg(cam::unitText(m_model.masterUnit)));
+    m_plot->setAxisTitle(QwtPlot::yLeft,
+                         tr0(QT_TRANSLATE_NOOP("QObject", "Slave position")) +
+                             QStringLiteral("(%1)").arg(cam::unitText(m_model.slaveUnit)));
 }
 
 void electronicCamDiagram::setMasterScale()
@@ -168,6 +176,9 @@ void electronicCamDiagram::initCurves(bool withDefaultNodes)
     m_cross->attach(m_plot);
     m_label->attach(m_plot);
     m_tappetCurve->attach(m_plot);
+    // The units of a file read after the plot was built.
+    showAxisTitles();
+    emit sigUnitChanged(m_model.slaveUnit);
     recalculate();
 }
 
@@ -181,8 +192,7 @@ QString electronicCamDiagram::firstSegmentPitchText() const
 
 void electronicCamDiagram::retranslate()
 {
-    m_plot->setAxisTitle(QwtPlot::xBottom, tr0(QT_TRANSLATE_NOOP("QObject", "Spindle position")));
-    m_plot->setAxisTitle(QwtPlot::yLeft, tr0(QT_TRANSLATE_NOOP("QObject", "Slave position")));
+    showAxisTitles();
     m_addPoint->setText(tr0(QT_TRANSLATE_NOOP("QObject", "Add Point")));
     m_addLine->setText(tr0(QT_TRANSLATE_NOOP("QObject", "Add Line")));
     m_addTappet->setText(tr0(QT_TRANSLATE_NOOP("QObject", "Add Tappet")));
@@ -412,15 +422,11 @@ void electronicCamDiagram::modificationAxisSlot(QStringList list)
         emit sigMaxRangeChanged(m.masterMax, m.slaveMax, m.slaveMin, m.pitch);
     if (masterUnit != m.masterUnit) {
         m.masterUnit = masterUnit;
-        m_plot->setAxisTitle(QwtPlot::xBottom,
-                             tr0(QT_TRANSLATE_NOOP("QObject", "Spindle position")) +
-                                 QStringLiteral("(%1)").arg(cam::unitText(masterUnit)));
+        showAxisTitles();
     }
     if (slaveUnit != m.slaveUnit) {
         m.slaveUnit = slaveUnit;
-        m_plot->setAxisTitle(QwtPlot::yLeft,
-                             tr0(QT_TRANSLATE_NOOP("QObject", "Slave position")) +
-                                 QStringLiteral("(%1)").arg(cam::unitText(slaveUnit)));
+        showAxisTitles();
         emit sigUnitChanged(slaveUnit);
     }
     if (std::fabs(velocity - m.initialVelocity) >= 1e-7 ||

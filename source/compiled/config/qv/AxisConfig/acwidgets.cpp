@@ -50,10 +50,14 @@ AC_FixedItemComboBox::AC_FixedItemComboBox(QList<std::tuple<QString, QString>> i
         addItem(std::get<0>(item), std::get<1>(item));
     QString value;
     if (m_handler->get(m_key, value)) {
-        // A stored value no item has stays stored until the user chooses.
-        const int found = findData(value, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (found >= 0)
-            setCurrentIndex(found);
+        // A stored value no item has stays stored until the user chooses, and is shown as
+        // it is, so the box tells what the row holds and choosing the first item writes it.
+        int found = findData(value, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (found < 0) {
+            addItem(value, value);
+            found = count() - 1;
+        }
+        setCurrentIndex(found);
     } else if (count() > 0) {
         m_handler->set(m_key, itemData(0).toString());
     }

@@ -486,7 +486,8 @@ void ExtensionConfig::onSetStartAddress(bool)
     if (!guard)
         return;
     const std::unique_ptr<SetStartAddressDlg> dlg(edit);
-    if (result != QDialog::Accepted)
+    // An unchanged OK keeps the address, also one the dialog could only show limited.
+    if (result != QDialog::Accepted || !dlg->addressChanged())
         return;
     spdlog::info("address: {0}", dlg->getAddress());
     keepStartAddress(dlg->getAddress());

@@ -112,12 +112,15 @@ void SetStartAddressDlg::initWidget()
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_address, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            [this] { m_changed = true; });
 }
 
 void SetStartAddressDlg::setAddress(quint16 address)
 {
     m_address->setValue(address);
     m_address->selectAll();
+    m_changed = false;
 }
 
 quint16 SetStartAddressDlg::getAddress()

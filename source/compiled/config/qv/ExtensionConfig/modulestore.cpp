@@ -187,19 +187,20 @@ FixedItemComboBox::FixedItemComboBox(const Items &items, QString key, QString de
     for (const auto &item : items)
         addItem(item.first, item.second);
     QString value;
-    if (m_visitor->get(m_key, value)) {
-        const int index = findData(value, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index >= 0)
-            setCurrentIndex(index);
-    } else if (!m_defaultValue.isEmpty()) {
-        const int index =
-            findData(m_defaultValue, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (index >= 0)
-            setCurrentIndex(index);
-        m_visitor->set(m_key, m_defaultValue);
-    } else {
-        m_visitor->set(m_key, count() > 0 ? itemData(0).toString() : QString());
+    if (!m_visitor->get(m_key, value)) {
+        value = !m_defaultValue.isEmpty() ? m_defaultValue
+                                          : (count() > 0 ? itemData(0).toString() : QString());
+        m_visitor->set(m_key, value);
     }
+    // A value no item has is shown as it is, so the box tells what the row holds and
+    // choosing the first item writes it.
+    int index = findData(value, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0 && !(value.isEmpty() && count() == 0)) {
+        addItem(value, value);
+        index = count() - 1;
+    }
+    if (index >= 0)
+        setCurrentIndex(index);
     connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
         if (index != -1)
             m_visitor->set(m_key, itemData(index).toString());

@@ -90,6 +90,8 @@ private:
     void dragTo(const QPoint &canvasPos);
     QPointF pickedPosition(const QPoint &canvasPos) const;
     void setMasterScale();
+    // The axis titles in the current language with the units the cam holds now.
+    void showAxisTitles();
     QString holderTitle() const;
     void snapTappets();
     TappetMarker *newMarker();

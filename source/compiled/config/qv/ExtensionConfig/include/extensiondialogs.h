@@ -39,12 +39,16 @@ public:
     explicit SetStartAddressDlg(QWidget *parent = nullptr);
     void setAddress(quint16 address);
     quint16 getAddress();
+    // Whether the user changed the address since setAddress: an address the spin box
+    // had to limit is shown limited, and only a change of the user replaces it.
+    bool addressChanged() const { return m_changed; }
     void retranslateUI();
 
 private:
     void initWidget();
     QLabel *m_label = nullptr;
     QSpinBox *m_address = nullptr;
+    bool m_changed = false;
 };
 
 } // namespace extension
