@@ -154,6 +154,13 @@ bool insModule::checkLibLine(QString &line, const QStringList &tokens, int *erro
     return true;
 }
 
+QString insModule::instructionPart(const QString &checkedLine)
+{
+    // The check cut the line at its first "//" and joined the comment after one blank.
+    const int slashes = checkedLine.indexOf(QLatin1String(" //"));
+    return slashes < 0 ? checkedLine : checkedLine.left(slashes);
+}
+
 bool insModule::checkInstructionText(QString &line, int *errorCode, int *errorPos) const
 {
     if (!errorCode)
@@ -212,7 +219,8 @@ bool insModule::checkInstructionText(QString &line, int *errorCode, int *errorPo
     if (n == 0) {
         if (given != 0)
             return setCode(errorCode, 6);
-        line = m;
+        // The comment stays, as on every other line: the editor writes this text back.
+        line = withComment(m);
         return true;
     }
     if (m == QLatin1String("OUT")) {

@@ -57,7 +57,7 @@ private slots:
         ok("RZ50", "ld x0", "LD X0");
         ok("RZ50", "ld  x0   // start", "LD X0 // start");
         ok("RZ50", "END", "END");
-        ok("RZ50", "end // gone", "END");
+        ok("RZ50", "end // kept", "END // kept");
         bad("RZ50", "END X0", 6, -1);
         bad("RZ50", "MOV K10", 6, -1);
         bad("RZ50", "MOVE K10 D0", 5, -1);

@@ -50,6 +50,9 @@ public:
     // errorCode (and, for a failing operand, errorPos) tell why; the callers preset
     // them to 21 and -1.
     bool checkInstructionText(QString &line, int *errorCode, int *errorPos) const;
+    // A normal form without its trailing comment: the instruction and operands an element
+    // is made of.
+    static QString instructionPart(const QString &checkedLine);
     // The first operand of a compiled line written as a name that is neither a device
     // the instruction takes nor a symbol of any table (a symbol renamed or removed after
     // the line was made); empty when every operand resolves. locals are names the

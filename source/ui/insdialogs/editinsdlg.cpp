@@ -265,6 +265,8 @@ void editInsDlg::confirmSlot()
         tv::ui::information(this, tr("Input Instruction Error"), text);
         return;
     }
+    // A comment typed after the instruction is no operand.
+    s = insModule::instructionPart(s);
     const QString u = s.simplified();
     const QString refusal = sfcRefusal(
         m_sfcMode, u, isPlainOperand(definitionNamed(u.section(QLatin1Char(' '), 0, 0))));
