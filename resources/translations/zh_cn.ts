@@ -8198,6 +8198,10 @@ in the IP field. The default is 1.</source>
         <translation>浮点数或字符串的位组合参数只能是K4或K8</translation>
     </message>
     <message>
+        <source>A text may hold at most 32 characters</source>
+        <translation>文本最多只能有32个字符</translation>
+    </message>
+    <message>
         <source>The input instruction is invalid</source>
         <translation>输入的指令无效</translation>
     </message>

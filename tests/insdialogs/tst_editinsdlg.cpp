@@ -168,6 +168,8 @@ private slots:
         refused("library entry missing", "LIB LIB_Nothing",
                 "The subroutine that is called does not exist");
         refused("not a library entry", "LIB Nothing", "The input instruction is invalid");
+        refused("text too long", "$MOV \"abcdefghijklmnopqrstuvwxyz0123456\" D0",
+                "Number 0, A text may hold at most 32 characters");
     }
     void confirmation()
     {

@@ -163,10 +163,16 @@ private slots:
         ok("RZ50", "DEMOV E16777217 D0", "DEMOV E16777216 D0");
         bad("RZ50", "DEMOV Eabc D0", 10, 0);
         bad("RZ50", "DEMOV Enan D0", 10, 0);
-        // Strings keep what was typed, cut to 32 characters of content.
+        // Strings keep what was typed; more than 32 characters of content are refused.
         ok("RZ50", "$MOV \"ab  c\" d0", "$MOV \"ab  c\" D0");
-        QTest::newRow("long string") << "RZ50" << QString("$MOV %1 D0").arg(kLong40) << true
-                                     << QString("$MOV \"%1\" D0").arg(QString(32, 'a')) << 21 << -1;
+        QTest::newRow("long string") << "RZ50" << QString("$MOV %1 D0").arg(kLong40) << false
+                                     << QString("$MOV %1 D0").arg(kLong40) << 22 << 0;
+        QTest::newRow("string of 32")
+            << "RZ50" << QString("$MOV \"%1\" D0").arg(QString(32, 'a')) << true
+            << QString("$MOV \"%1\" D0").arg(QString(32, 'a')) << 21 << -1;
+        QTest::newRow("string of 33")
+            << "RZ50" << QString("$MOV \"%1\" D0").arg(QString(33, 'a')) << false
+            << QString("$MOV \"%1\" D0").arg(QString(33, 'a')) << 22 << 0;
         bad("RZ50", "$MOV \"a\"b D0", 7, 0);
         bad("RZ50", "$MOV D0 \"abc\"", 8, 1);
         // The classic catalogue and table.

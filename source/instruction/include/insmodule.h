@@ -50,6 +50,8 @@ public:
     // errorCode (and, for a failing operand, errorPos) tell why; the callers preset
     // them to 21 and -1.
     bool checkInstructionText(QString &line, int *errorCode, int *errorPos) const;
+    // The error code of a quoted text longer than 32 characters.
+    static constexpr int TextTooLongError = 22;
     // A normal form without its trailing comment: the instruction and operands an element
     // is made of.
     static QString instructionPart(const QString &checkedLine);

@@ -63,6 +63,8 @@ QString checkMessage(int code)
     case 18: return editInsDlg::tr("The instruction not allow addr merge");
     case 20:
         return editInsDlg::tr("Float or string combination bit parameters can only be K4 or K8");
+    case insModule::TextTooLongError:
+        return editInsDlg::tr("A text may hold at most 32 characters");
     default: return editInsDlg::tr("The input instruction is invalid");
     }
 }
