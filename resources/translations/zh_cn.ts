@@ -8202,6 +8202,10 @@ in the IP field. The default is 1.</source>
         <translation>文本最多只能有32个字符</translation>
     </message>
     <message>
+        <source>An ASC text may hold at most 8 characters</source>
+        <translation>ASC文本最多只能有8个字符</translation>
+    </message>
+    <message>
         <source>The input instruction is invalid</source>
         <translation>输入的指令无效</translation>
     </message>

@@ -270,7 +270,12 @@ bool insModule::checkInstructionText(QString &line, int *errorCode, int *errorPo
             c.fail(7);
             return report(c, errorCode, errorPos);
         } else if (c.kind == 64) {
-            m += token.left(8);
+            // Cut, the text would lose what was typed without a word.
+            if (token.size() > 8) {
+                c.fail(AsciiTooLongError);
+                return report(c, errorCode, errorPos);
+            }
+            m += token;
         } else if (op.startsWith(QLatin1Char('"'))) {
             QString kept = token;
             if (!opcheck::quotedRule(c, kept))

@@ -170,6 +170,8 @@ private slots:
         refused("not a library entry", "LIB Nothing", "The input instruction is invalid");
         refused("text too long", "$MOV \"abcdefghijklmnopqrstuvwxyz0123456\" D0",
                 "Number 0, A text may hold at most 32 characters");
+        refused("ASC text too long", "ASC abcdefghi D0",
+                "Number 0, An ASC text may hold at most 8 characters");
     }
     void confirmation()
     {

@@ -94,7 +94,8 @@ private slots:
         bad("RZ50", "LIB LIB_none", 17, -1);
         ok("RZ50", "lib LIB_mix", "LIB LIB_mix");
         ok("RZ50", "ASC D0", "ASC  D0");
-        ok("RZ50", "ASC abcdefghij D0", "ASC abcdefgh D0");
+        ok("RZ50", "ASC abcdefgh D0", "ASC abcdefgh D0");
+        bad("RZ50", "ASC abcdefghi D0", 23, 0);
         // Symbols stay symbols; the plain devices after them keep their device text.
         ok("RZ50", "MOV speed d10", "MOV speed D10");
         ok("RZ50", "LD start", "LD start");
@@ -265,6 +266,8 @@ private slots:
         row("string of 34", "$MOV", {"\"" + QString(32, 'b') + "\"", "D0"}, 0, true,
             "\"" + QString(32, 'b') + "\"");
         row("string of 40", "$MOV", {kLong40, "D0"}, 0, false, "");
+        row("ASC text of 8", "ASC", {"abcdefgh", "D0"}, 0, true, "abcdefgh");
+        row("ASC text of 9", "ASC", {"abcdefghi", "D0"}, 0, false, "");
         row("index outside", "MOV", {"D0", "D1"}, 2, false, "");
         row("ZRST constant", "ZRST", {"K10", "M0"}, 0, false, "");
         row("subroutine name", "CALL", {"sub_a"}, 0, true, "Sub_A");

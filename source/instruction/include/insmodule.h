@@ -52,6 +52,8 @@ public:
     bool checkInstructionText(QString &line, int *errorCode, int *errorPos) const;
     // The error code of a quoted text longer than 32 characters.
     static constexpr int TextTooLongError = 22;
+    // The error code of an ASC text longer than its 8 characters.
+    static constexpr int AsciiTooLongError = 23;
     // A normal form without its trailing comment: the instruction and operands an element
     // is made of.
     static QString instructionPart(const QString &checkedLine);

@@ -65,6 +65,8 @@ QString checkMessage(int code)
         return editInsDlg::tr("Float or string combination bit parameters can only be K4 or K8");
     case insModule::TextTooLongError:
         return editInsDlg::tr("A text may hold at most 32 characters");
+    case insModule::AsciiTooLongError:
+        return editInsDlg::tr("An ASC text may hold at most 8 characters");
     default: return editInsDlg::tr("The input instruction is invalid");
     }
 }
