@@ -271,7 +271,7 @@ bool insModule::checkInstructionText(QString &line, int *errorCode, int *errorPo
             return report(c, errorCode, errorPos);
         } else if (c.kind == 64) {
             // Cut, the text would lose what was typed without a word.
-            if (token.size() > 8) {
+            if (!opcheck::asciiTextFits(token)) {
                 c.fail(AsciiTooLongError);
                 return report(c, errorCode, errorPos);
             }

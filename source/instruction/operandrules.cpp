@@ -1,5 +1,6 @@
 #include "operandrules.h"
 
+#include "csvreader.h"
 #include "insmodule.h"
 #include "instructiondefinition.h"
 #include "numbertext.h"
@@ -7,6 +8,7 @@
 #include "plc.h"
 #include "registerofplc.h"
 
+#include <QTextCodec>
 #include <QtMath>
 #include <limits>
 
@@ -316,6 +318,12 @@ bool bitGroupRule(Context &c, QString &text, const QRegExp &pattern)
         return false;
     text = normal;
     return true;
+}
+
+bool asciiTextFits(const QString &text)
+{
+    QTextCodec *codec = tv::csv::eightBitCodec();
+    return (codec ? codec->fromUnicode(text).size() : text.toUtf8().size()) <= 8;
 }
 
 bool quotedRule(Context &c, QString &text)

@@ -268,6 +268,10 @@ private slots:
         row("string of 40", "$MOV", {kLong40, "D0"}, 0, false, "");
         row("ASC text of 8", "ASC", {"abcdefgh", "D0"}, 0, true, "abcdefgh");
         row("ASC text of 9", "ASC", {"abcdefghi", "D0"}, 0, false, "");
+        // Two bytes to a Chinese character in the 8-bit code page.
+        row("ASC text of 8 bytes", "ASC", {QString::fromUtf8("温度ab"), "D0"}, 0, true,
+            QString::fromUtf8("温度ab"));
+        row("ASC text of 10 bytes", "ASC", {QString::fromUtf8("温度温度a"), "D0"}, 0, false, "");
         row("index outside", "MOV", {"D0", "D1"}, 2, false, "");
         row("ZRST constant", "ZRST", {"K10", "M0"}, 0, false, "");
         row("subroutine name", "CALL", {"sub_a"}, 0, true, "Sub_A");
