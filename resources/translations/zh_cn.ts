@@ -8202,8 +8202,8 @@ in the IP field. The default is 1.</source>
         <translation>文本最多只能有32个字符</translation>
     </message>
     <message>
-        <source>An ASC text may hold at most 8 characters</source>
-        <translation>ASC文本最多只能有8个字符</translation>
+        <source>An ASC text may hold at most 8 characters, a Chinese character counting as 2</source>
+        <translation>ASC文本最多只能有8个字符，一个汉字算2个</translation>
     </message>
     <message>
         <source>The input instruction is invalid</source>

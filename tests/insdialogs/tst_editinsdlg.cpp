@@ -171,7 +171,8 @@ private slots:
         refused("text too long", "$MOV \"abcdefghijklmnopqrstuvwxyz0123456\" D0",
                 "Number 0, A text may hold at most 32 characters");
         refused("ASC text too long", "ASC abcdefghi D0",
-                "Number 0, An ASC text may hold at most 8 characters");
+                "Number 0, An ASC text may hold at most 8 characters, a Chinese character counting "
+                "as 2");
     }
     void confirmation()
     {

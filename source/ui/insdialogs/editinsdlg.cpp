@@ -66,7 +66,8 @@ QString checkMessage(int code)
     case insModule::TextTooLongError:
         return editInsDlg::tr("A text may hold at most 32 characters");
     case insModule::AsciiTooLongError:
-        return editInsDlg::tr("An ASC text may hold at most 8 characters");
+        return editInsDlg::tr(
+            "An ASC text may hold at most 8 characters, a Chinese character counting as 2");
     default: return editInsDlg::tr("The input instruction is invalid");
     }
 }
