@@ -8206,6 +8206,14 @@ in the IP field. The default is 1.</source>
         <translation>浮点数或字符串的位组合参数只能是K4或K8</translation>
     </message>
     <message>
+        <source>A text may hold at most 32 characters</source>
+        <translation>文本最多只能有32个字符</translation>
+    </message>
+    <message>
+        <source>An ASC text may hold at most 8 characters, a Chinese character counting as 2</source>
+        <translation>ASC文本最多只能有8个字符，一个汉字算2个</translation>
+    </message>
+    <message>
         <source>The input instruction is invalid</source>
         <translation>输入的指令无效</translation>
     </message>

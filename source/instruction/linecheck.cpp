@@ -154,6 +154,13 @@ bool insModule::checkLibLine(QString &line, const QStringList &tokens, int *erro
     return true;
 }
 
+QString insModule::instructionPart(const QString &checkedLine)
+{
+    // The check cut the line at its first "//" and joined the comment after one blank.
+    const int slashes = checkedLine.indexOf(QLatin1String(" //"));
+    return slashes < 0 ? checkedLine : checkedLine.left(slashes);
+}
+
 bool insModule::checkInstructionText(QString &line, int *errorCode, int *errorPos) const
 {
     if (!errorCode)
@@ -212,7 +219,8 @@ bool insModule::checkInstructionText(QString &line, int *errorCode, int *errorPo
     if (n == 0) {
         if (given != 0)
             return setCode(errorCode, 6);
-        line = m;
+        // The comment stays, as on every other line: the editor writes this text back.
+        line = withComment(m);
         return true;
     }
     if (m == QLatin1String("OUT")) {
@@ -262,7 +270,12 @@ bool insModule::checkInstructionText(QString &line, int *errorCode, int *errorPo
             c.fail(7);
             return report(c, errorCode, errorPos);
         } else if (c.kind == 64) {
-            m += token.left(8);
+            // Cut, the text would lose what was typed without a word.
+            if (!opcheck::asciiTextFits(token)) {
+                c.fail(AsciiTooLongError);
+                return report(c, errorCode, errorPos);
+            }
+            m += token;
         } else if (op.startsWith(QLatin1Char('"'))) {
             QString kept = token;
             if (!opcheck::quotedRule(c, kept))

@@ -115,7 +115,7 @@ bool instructionDefinition::checkOperands(const QStringList &operands, int index
     } else if (opcheck::isWordGroup(t)) {
         return false;
     } else if (c.kind == 64) {
-        return true;
+        return opcheck::asciiTextFits(text);
     } else if (quoted) {
         ok = opcheck::quotedRule(c, t);
     } else if (opcheck::indexStart(t) >= 0) {

@@ -1,11 +1,14 @@
 #include "operandrules.h"
 
+#include "csvreader.h"
+#include "insmodule.h"
 #include "instructiondefinition.h"
 #include "numbertext.h"
 #include "operandtext.h"
 #include "plc.h"
 #include "registerofplc.h"
 
+#include <QTextCodec>
 #include <QtMath>
 #include <limits>
 
@@ -317,6 +320,12 @@ bool bitGroupRule(Context &c, QString &text, const QRegExp &pattern)
     return true;
 }
 
+bool asciiTextFits(const QString &text)
+{
+    QTextCodec *codec = tv::csv::eightBitCodec();
+    return (codec ? codec->fromUnicode(text).size() : text.toUtf8().size()) <= 8;
+}
+
 bool quotedRule(Context &c, QString &text)
 {
     const int len = text.size();
@@ -324,12 +333,11 @@ bool quotedRule(Context &c, QString &text)
         return c.fail(7);
     if (!c.devices.contains(QLatin1String("Str")))
         return c.fail(8);
-    if (c.line()) {
-        if (len > 33)
-            text = text.left(33) + QLatin1Char('"');
-        return true;
-    }
-    return len >= 3 && len <= 34 ? true : c.fail(0);
+    // At most 32 characters between the quotes. A longer text is refused in both checks:
+    // cut, it would lose what was typed without a word.
+    if (len > 34)
+        return c.fail(c.line() ? insModule::TextTooLongError : 0);
+    return true;
 }
 
 bool indexedRule(Context &c, QString &text)

@@ -59,6 +59,8 @@ enum class Form { Device, Other };
 
 bool bitGroupRule(Context &c, QString &text, const QRegExp &pattern = indexPattern());
 bool quotedRule(Context &c, QString &text);
+// Whether an ASC text fits the 8 bytes the instruction writes (in the 8-bit code page).
+bool asciiTextFits(const QString &text);
 bool indexedRule(Context &c, QString &text);
 // Bits of a word (when they apply), E constants, plain devices.
 bool plainRule(Context &c, QString &text, bool bitsOfWordApply, Form &form);

@@ -128,6 +128,31 @@ private slots:
         QCOMPARE(e.toPlainText(), left);
     }
 
+    // A trailing comment stays with its line when the line is rewritten, whatever the
+    // instruction's operand count.
+    void typedCommentIsKept_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("rewritten");
+        QTest::newRow("with operands") << "ld m0 // start"
+                                       << "LD\tM0\t//\tstart";
+        QTest::newRow("no operands") << "inv // flip"
+                                     << "INV\t//\tflip";
+        QTest::newRow("nop") << "nop //  spare  row"
+                             << "NOP\t//\tspare\trow";
+    }
+    void typedCommentIsKept()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, rewritten);
+        programTextEdit e(QStringLiteral("MAIN"));
+        e.show();
+        typeText(e, text);
+        QTest::keyClick(&e, Qt::Key_Return);
+        QCOMPARE(e.document()->findBlockByNumber(0).text(), rewritten);
+        QCOMPARE(colourAt(e, 0), QColor(Qt::black));
+    }
+
     void invalidLinesTurnRed_data()
     {
         QTest::addColumn<QString>("text");
@@ -232,7 +257,7 @@ private slots:
             output << (error ? QStringLiteral("E:") : QString()) + t;
         });
         programTextEdit e(QStringLiteral("MAIN"));
-        e.setPlainText(QStringLiteral("//c\nld x0\n\n  \nFEND\nout y0"));
+        e.setPlainText(QStringLiteral("//c\nld x0\n\n  \nFEND\nout y0\nfend // last"));
         QStringList lines;
         QVERIFY(e.buildStlList(true, lines));
         QCOMPARE(lines, QStringList({"//c", "LD X0", "OUT Y0"}));

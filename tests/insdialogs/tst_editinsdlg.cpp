@@ -110,6 +110,11 @@ private slots:
             << -1 << 0 << "= D0 K5" << typeOf("LD=") << QStringList{"D0", "K5"} << "";
         QTest::newRow("blanks simplified")
             << -1 << 0 << "  MOV   D0  D1 " << typeOf("MOV") << QStringList{"D0", "D1"} << "";
+        // A trailing comment is no operand.
+        QTest::newRow("comment after operands")
+            << -1 << 0 << "LD X0 // start" << typeOf("LD") << QStringList{"X0"} << "";
+        QTest::newRow("comment without operands")
+            << -1 << 0 << "INV // flip" << typeOf("INV") << QStringList() << "";
         QTest::newRow("ASC with one word")
             << -1 << 0 << "ASC K2M0" << typeOf("ASC") << QStringList{"", "K2M0"} << "";
         QTest::newRow("TRAN in a ladder")
@@ -163,6 +168,11 @@ private slots:
         refused("library entry missing", "LIB LIB_Nothing",
                 "The subroutine that is called does not exist");
         refused("not a library entry", "LIB Nothing", "The input instruction is invalid");
+        refused("text too long", "$MOV \"abcdefghijklmnopqrstuvwxyz0123456\" D0",
+                "Number 0, A text may hold at most 32 characters");
+        refused("ASC text too long", "ASC abcdefghi D0",
+                "Number 0, An ASC text may hold at most 8 characters, a Chinese character counting "
+                "as 2");
     }
     void confirmation()
     {

@@ -57,7 +57,7 @@ private slots:
         ok("RZ50", "ld x0", "LD X0");
         ok("RZ50", "ld  x0   // start", "LD X0 // start");
         ok("RZ50", "END", "END");
-        ok("RZ50", "end // gone", "END");
+        ok("RZ50", "end // kept", "END // kept");
         bad("RZ50", "END X0", 6, -1);
         bad("RZ50", "MOV K10", 6, -1);
         bad("RZ50", "MOVE K10 D0", 5, -1);
@@ -94,7 +94,8 @@ private slots:
         bad("RZ50", "LIB LIB_none", 17, -1);
         ok("RZ50", "lib LIB_mix", "LIB LIB_mix");
         ok("RZ50", "ASC D0", "ASC  D0");
-        ok("RZ50", "ASC abcdefghij D0", "ASC abcdefgh D0");
+        ok("RZ50", "ASC abcdefgh D0", "ASC abcdefgh D0");
+        bad("RZ50", "ASC abcdefghi D0", 23, 0);
         // Symbols stay symbols; the plain devices after them keep their device text.
         ok("RZ50", "MOV speed d10", "MOV speed D10");
         ok("RZ50", "LD start", "LD start");
@@ -163,10 +164,16 @@ private slots:
         ok("RZ50", "DEMOV E16777217 D0", "DEMOV E16777216 D0");
         bad("RZ50", "DEMOV Eabc D0", 10, 0);
         bad("RZ50", "DEMOV Enan D0", 10, 0);
-        // Strings keep what was typed, cut to 32 characters of content.
+        // Strings keep what was typed; more than 32 characters of content are refused.
         ok("RZ50", "$MOV \"ab  c\" d0", "$MOV \"ab  c\" D0");
-        QTest::newRow("long string") << "RZ50" << QString("$MOV %1 D0").arg(kLong40) << true
-                                     << QString("$MOV \"%1\" D0").arg(QString(32, 'a')) << 21 << -1;
+        QTest::newRow("long string") << "RZ50" << QString("$MOV %1 D0").arg(kLong40) << false
+                                     << QString("$MOV %1 D0").arg(kLong40) << 22 << 0;
+        QTest::newRow("string of 32")
+            << "RZ50" << QString("$MOV \"%1\" D0").arg(QString(32, 'a')) << true
+            << QString("$MOV \"%1\" D0").arg(QString(32, 'a')) << 21 << -1;
+        QTest::newRow("string of 33")
+            << "RZ50" << QString("$MOV \"%1\" D0").arg(QString(33, 'a')) << false
+            << QString("$MOV \"%1\" D0").arg(QString(33, 'a')) << 22 << 0;
         bad("RZ50", "$MOV \"a\"b D0", 7, 0);
         bad("RZ50", "$MOV D0 \"abc\"", 8, 1);
         // The classic catalogue and table.
@@ -259,6 +266,12 @@ private slots:
         row("string of 34", "$MOV", {"\"" + QString(32, 'b') + "\"", "D0"}, 0, true,
             "\"" + QString(32, 'b') + "\"");
         row("string of 40", "$MOV", {kLong40, "D0"}, 0, false, "");
+        row("ASC text of 8", "ASC", {"abcdefgh", "D0"}, 0, true, "abcdefgh");
+        row("ASC text of 9", "ASC", {"abcdefghi", "D0"}, 0, false, "");
+        // Two bytes to a Chinese character in the 8-bit code page.
+        row("ASC text of 8 bytes", "ASC", {QString::fromUtf8("温度ab"), "D0"}, 0, true,
+            QString::fromUtf8("温度ab"));
+        row("ASC text of 10 bytes", "ASC", {QString::fromUtf8("温度温度a"), "D0"}, 0, false, "");
         row("index outside", "MOV", {"D0", "D1"}, 2, false, "");
         row("ZRST constant", "ZRST", {"K10", "M0"}, 0, false, "");
         row("subroutine name", "CALL", {"sub_a"}, 0, true, "Sub_A");

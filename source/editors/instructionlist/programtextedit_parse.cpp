@@ -98,7 +98,7 @@ QString programTextEdit::collectStlLines(QStringList &out) const
         QString s = b.text();
         if (!normalizeIlLine(s, false))
             return tr("Invalid ins: Line [%1] %2").arg(b.blockNumber() + 1).arg(s);
-        if (!s.isEmpty() && s != QLatin1String("FEND"))
+        if (!s.isEmpty() && !isIlFendLine(s))
             out.append(s);
     }
     return QString();
@@ -129,7 +129,7 @@ QString programTextEdit::collectStlLines(QStringList &lines, QStringList &out)
         }
         // The normalized form replaces the line read: each line's text is held once.
         line = s;
-        if (!s.isEmpty() && s != QLatin1String("FEND"))
+        if (!s.isEmpty() && !isIlFendLine(s))
             out.append(s);
         tv::GuiWorkProgress::keepResponsive();
     }

@@ -50,6 +50,13 @@ public:
     // errorCode (and, for a failing operand, errorPos) tell why; the callers preset
     // them to 21 and -1.
     bool checkInstructionText(QString &line, int *errorCode, int *errorPos) const;
+    // The error code of a quoted text longer than 32 characters.
+    static constexpr int TextTooLongError = 22;
+    // The error code of an ASC text longer than its 8 characters.
+    static constexpr int AsciiTooLongError = 23;
+    // A normal form without its trailing comment: the instruction and operands an element
+    // is made of.
+    static QString instructionPart(const QString &checkedLine);
     // The first operand of a compiled line written as a name that is neither a device
     // the instruction takes nor a symbol of any table (a symbol renamed or removed after
     // the line was made); empty when every operand resolves. locals are names the

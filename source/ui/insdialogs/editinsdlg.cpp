@@ -63,6 +63,11 @@ QString checkMessage(int code)
     case 18: return editInsDlg::tr("The instruction not allow addr merge");
     case 20:
         return editInsDlg::tr("Float or string combination bit parameters can only be K4 or K8");
+    case insModule::TextTooLongError:
+        return editInsDlg::tr("A text may hold at most 32 characters");
+    case insModule::AsciiTooLongError:
+        return editInsDlg::tr(
+            "An ASC text may hold at most 8 characters, a Chinese character counting as 2");
     default: return editInsDlg::tr("The input instruction is invalid");
     }
 }
@@ -265,6 +270,8 @@ void editInsDlg::confirmSlot()
         tv::ui::information(this, tr("Input Instruction Error"), text);
         return;
     }
+    // A comment typed after the instruction is no operand.
+    s = insModule::instructionPart(s);
     const QString u = s.simplified();
     const QString refusal = sfcRefusal(
         m_sfcMode, u, isPlainOperand(definitionNamed(u.section(QLatin1Char(' '), 0, 0))));

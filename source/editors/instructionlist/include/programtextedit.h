@@ -23,6 +23,12 @@ inline bool isIlCommentLine(const QString &line)
 {
     return line.startsWith(QLatin1String("//"));
 }
+// A checked line holding FEND, with or without a trailing comment: the compiled list
+// ends its programs itself.
+inline bool isIlFendLine(const QString &checked)
+{
+    return checked == QLatin1String("FEND") || checked.startsWith(QLatin1String("FEND //"));
+}
 
 // Writes the program-library entry name (".plb" in the program library folder) with
 // the compiled instruction-list lines, replacing an entry of the same name.
