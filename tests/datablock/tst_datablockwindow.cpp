@@ -265,6 +265,17 @@ class TestDataBlockWindow : public QObject
     std::unique_ptr<shelltest::Shell> m_shell;
     QString m_path;
 
+    // The project opened through File > Open, and its data block through the tree, as a
+    // user opens them; null when either fails.
+    dataBlockTableWnd *openedBlock()
+    {
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        if (!m_shell->openThroughFileMenu(m_path))
+            return nullptr;
+        return openFromTree(w);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -289,9 +300,7 @@ private slots:
     void typedRowsSavedAndReopened()
     {
         MainWindow &w = m_shell->window();
-        showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        dataBlockTableWnd *d = openFromTree(w);
+        dataBlockTableWnd *d = openedBlock();
         QVERIFY(d);
         QTableWidget *t = d->table();
         QCOMPARE(t->rowCount(), 30);
@@ -358,9 +367,7 @@ private slots:
     void findAndReplaceFromTheFindDialog()
     {
         MainWindow &w = m_shell->window();
-        showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        dataBlockTableWnd *d = openFromTree(w);
+        dataBlockTableWnd *d = openedBlock();
         QVERIFY(d);
         QTableWidget *t = d->table();
         typeCell(t, 0, 0, QStringLiteral("D100"));
@@ -446,9 +453,7 @@ private slots:
     void textsFollowTheLanguage()
     {
         MainWindow &w = m_shell->window();
-        showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        dataBlockTableWnd *d = openFromTree(w);
+        dataBlockTableWnd *d = openedBlock();
         QVERIFY(d);
         typeCell(d->table(), 0, 0, QStringLiteral("D100"));
         const auto header = [d](int c) { return d->table()->horizontalHeaderItem(c)->text(); };
@@ -482,9 +487,7 @@ private slots:
     void languageSwitchIsNoEdit()
     {
         MainWindow &w = m_shell->window();
-        showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        dataBlockTableWnd *d = openFromTree(w);
+        dataBlockTableWnd *d = openedBlock();
         QVERIFY(d);
         typeCell(d->table(), 0, 0, QStringLiteral("D100"));
         chooseInCombo(d, 0, 2, QStringLiteral("Hexadecimal"));
@@ -555,9 +558,7 @@ private slots:
     void undoCommands()
     {
         MainWindow &w = m_shell->window();
-        showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        dataBlockTableWnd *d = openFromTree(w);
+        dataBlockTableWnd *d = openedBlock();
         QVERIFY(d);
         QTableWidget *t = d->table();
         t->setCurrentCell(29, 0);
@@ -651,9 +652,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(QStringList, pasted);
         MainWindow &w = m_shell->window();
-        showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        dataBlockTableWnd *d = openFromTree(w);
+        dataBlockTableWnd *d = openedBlock();
         QVERIFY(d);
         QTableWidget *t = d->table();
         QCOMPARE(t->rowCount(), 30);
@@ -693,9 +692,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QList<QPoint>, cells);
         MainWindow &w = m_shell->window();
-        showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        dataBlockTableWnd *d = openFromTree(w);
+        dataBlockTableWnd *d = openedBlock();
         QVERIFY(d);
         QTableWidget *t = d->table();
         if (command != QLatin1String("delRow30")) {
@@ -774,10 +771,7 @@ private slots:
         QFETCH(bool, toHex);
         QFETCH(QString, written);
         QFETCH(QList<int>, words);
-        MainWindow &w = m_shell->window();
-        showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        dataBlockTableWnd *d = openFromTree(w);
+        dataBlockTableWnd *d = openedBlock();
         QVERIFY(d);
         d->table()->setCurrentCell(0, 0);
         const Rows before = content(d);
@@ -851,10 +845,7 @@ private slots:
         QFETCH(QString, firstText);
         QFETCH(int, secondColumn);
         QFETCH(QString, secondText);
-        MainWindow &w = m_shell->window();
-        showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        dataBlockTableWnd *d = openFromTree(w);
+        dataBlockTableWnd *d = openedBlock();
         QVERIFY(d);
         QTableWidget *t = d->table();
         typeCell(t, 0, 0, QStringLiteral("D100"));
@@ -906,10 +897,7 @@ private slots:
         QFETCH(QString, scale);
         QFETCH(QString, finalScale);
         QFETCH(int, word);
-        MainWindow &w = m_shell->window();
-        showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        dataBlockTableWnd *d = openFromTree(w);
+        dataBlockTableWnd *d = openedBlock();
         QVERIFY(d);
         QTableWidget *t = d->table();
         typeCell(t, 0, 0, QStringLiteral("C199"));
@@ -940,9 +928,7 @@ private slots:
     void softComponentInputAndBatch()
     {
         MainWindow &w = m_shell->window();
-        showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        dataBlockTableWnd *d = openFromTree(w);
+        dataBlockTableWnd *d = openedBlock();
         QVERIFY(d);
         QTableWidget *t = d->table();
         t->setCurrentCell(25, 0);
@@ -1045,9 +1031,7 @@ private slots:
     void csvOutAndIn()
     {
         MainWindow &w = m_shell->window();
-        showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        dataBlockTableWnd *d = openFromTree(w);
+        dataBlockTableWnd *d = openedBlock();
         QVERIFY(d);
         typeCell(d->table(), 0, 0, QStringLiteral("D7"));
         typeCell(d->table(), 0, 4, QStringLiteral("lamp"));
@@ -1185,9 +1169,7 @@ private slots:
         QFETCH(QString, decimal);
         QFETCH(QString, hexadecimal);
         MainWindow &w = m_shell->window();
-        showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        dataBlockTableWnd *d = openFromTree(w);
+        dataBlockTableWnd *d = openedBlock();
         QVERIFY(d);
         ProjectTreeView *view = w.projectTreeDock()->getTreeView();
         const QPersistentModelIndex at = treeIndex(w, QStringLiteral("Data Block"));
@@ -1242,9 +1224,7 @@ private slots:
     {
         QFETCH(uint, seed);
         MainWindow &w = m_shell->window();
-        showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        dataBlockTableWnd *d = openFromTree(w);
+        dataBlockTableWnd *d = openedBlock();
         QVERIFY(d);
         ActionEdit *edit = w.actionEdit();
         QTableWidget *t = d->table();
@@ -1526,9 +1506,7 @@ private slots:
     void keyboardRowIsAStep()
     {
         MainWindow &w = m_shell->window();
-        showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        dataBlockTableWnd *d = openFromTree(w);
+        dataBlockTableWnd *d = openedBlock();
         QVERIFY(d);
         QTableWidget *t = d->table();
         for (int r = 0; r < 4; ++r)
@@ -1568,9 +1546,7 @@ private slots:
     {
         QFETCH(QString, command);
         MainWindow &w = m_shell->window();
-        showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        dataBlockTableWnd *d = openFromTree(w);
+        dataBlockTableWnd *d = openedBlock();
         QVERIFY(d);
         ActionEdit *edit = w.actionEdit();
         QTableWidget *t = d->table();
@@ -1620,9 +1596,7 @@ private slots:
     void importIsAStep()
     {
         MainWindow &w = m_shell->window();
-        showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        dataBlockTableWnd *d = openFromTree(w);
+        dataBlockTableWnd *d = openedBlock();
         QVERIFY(d);
         QTableWidget *t = d->table();
         t->setCurrentCell(29, 0);
@@ -1655,9 +1629,7 @@ private slots:
     void importLeavesTheEditMenuToTheWindowInUse()
     {
         MainWindow &w = m_shell->window();
-        showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        dataBlockTableWnd *d = openFromTree(w);
+        dataBlockTableWnd *d = openedBlock();
         QVERIFY(d);
         ActionEdit *edit = w.actionEdit();
         const Rows before = content(d);
@@ -1698,9 +1670,7 @@ private slots:
     void softComponentRedoFillsItsRows()
     {
         MainWindow &w = m_shell->window();
-        showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
-        dataBlockTableWnd *d = openFromTree(w);
+        dataBlockTableWnd *d = openedBlock();
         QVERIFY(d);
         QTableWidget *t = d->table();
         t->setCurrentCell(25, 0);
