@@ -8,6 +8,7 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -308,7 +309,12 @@ inline QStringList problemsIn(QWidget *window)
     if (!window)
         return out;
     if (window->isWindow() && !window->windowTitle().isEmpty()) {
-        const QString title = window->windowTitle().remove(QLatin1String("[*]"));
+        // A file path at the end of a title is the user's, of any length (the window
+        // manager elides it); the texts around it are ours and must fit.
+        static const QRegularExpression trailingPath(QStringLiteral("(^|[\\s-])/\\S*$"));
+        const QString title = window->windowTitle()
+                                  .remove(QLatin1String("[*]"))
+                                  .replace(trailingPath, QStringLiteral("\\1"));
         const int needs =
             QFontMetrics(QApplication::font()).horizontalAdvance(title) + kTitleDecoration;
         if (needs > window->width())
