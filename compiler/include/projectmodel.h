@@ -111,9 +111,7 @@ Label buildLabel(const std::string& classText, const std::string& nameText, cons
                  const std::string& offsetText, int enumCode);
 
 // Reads projectPath/StructProject.xml and the referenced libraries under baseDir.
-// error, when given, receives the text of a read that stopped on a malformed description.
-bool loadProject(ProjectModel& model, const std::string& projectPath, const std::string& baseDir,
-                 std::string* error = nullptr);
+bool loadProject(ProjectModel& model, const std::string& projectPath, const std::string& baseDir);
 
 PouInfo* findPou(ProjectModel& model, const std::string& name);
 std::string pouLabel(PouInfo& pou);

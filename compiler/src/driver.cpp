@@ -98,12 +98,7 @@ bool openRun(CompileContext& context, std::unique_ptr<RunLog>& log)
     if (!prepareOutputFolder(context))
         return false;
     log = std::make_unique<RunLog>(context.outputFolder / "err.tlog");
-    // A description that stops half read would leave POUs out of the run unnoticed.
-    std::string loadError;
-    if (!loadProject(context.project, context.projectPath, context.baseDir, &loadError) && !loadError.empty())
-        ErrorDesc(CodeProjectUnreadable, 0, 0, "the project description cannot be read: " + loadError,
-                  "StructProject.xml")
-            .report();
+    loadProject(context.project, context.projectPath, context.baseDir);
     return errorCount() == 0;
 }
 

@@ -193,8 +193,7 @@ TV_SIM_DECLARE_PAIR(DBKCMP_NE)
 TV_SIM_DECLARE_PAIR(DBKCMP_LE)
 TV_SIM_DECLARE_PAIR(DBKCMP_GE)
 
-// tables, limits and scaling
-void clearTablePulseState();
+// tables, limits and scaling (no clear operation: their edge memory outlives a reset)
 TV_SIM_DECLARE_PAIR(FDEL)
 TV_SIM_DECLARE_PAIR(FINS)
 TV_SIM_DECLARE_PAIR(LIMIT)
@@ -247,8 +246,8 @@ TV_SIM_DECLARE_PAIR(TWR)
 void sim_HOUR(QStringList operands, int key);
 void sim_DHOUR(QStringList operands, int key);
 
-// strings; "$+" and "$MOV" are spelt out
-void clearStringPulseState();
+// strings (no clear operation: their edge memory outlives a reset); "$+" and "$MOV" are
+// spelt out
 TV_SIM_DECLARE_PAIR(STR)
 TV_SIM_DECLARE_PAIR(DSTR)
 TV_SIM_DECLARE_PAIR(VAL)

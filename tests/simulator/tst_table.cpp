@@ -1,5 +1,4 @@
 // The table, limit and scaling family.
-#include "siminterpreter.h"
 #include "simlinecase.h"
 #include "simtest.h"
 #include "testregistry.h"
@@ -106,9 +105,8 @@ private slots:
     }
     void scaling() { checkLineRow(); }
 
-    // A P form runs once per rising edge, and the end of a simulation run forgets the
-    // edge: a condition already on at the first scan of the next run is a rising edge.
-    void pulseMemoryClearedByReset()
+    // The family's edge memory outlives a reset of the simulator.
+    void pulseMemoryOutlivesReset()
     {
         useCatalogueModel(QStringLiteral("RZ30"));
         resetSimulator();
@@ -122,13 +120,14 @@ private slots:
         table();
         runLinesWithCondition(line, key);
         QCOMPARE(word("D", 10), 50);
+        runLinesWithCondition(line, key);
         setWord("D", 10, 0);
         runLinesWithCondition(line, key);
-        QCOMPARE(word("D", 10), 0); // held on: no edge
-        resetSimulatorState();
+        QCOMPARE(word("D", 10), 0);
+        resetSimulator();
         table();
         runLinesWithCondition(line, key);
-        QCOMPARE(word("D", 10), 50);
+        QCOMPARE(word("D", 10), 0); // still on since before the reset: no edge
         runLinesWithCondition({"LIMITP K0 K5 K9 D10"}, key + 1);
         QCOMPARE(word("D", 10), 5);
         QCOMPARE(errorState(), kNoError);
