@@ -1,6 +1,8 @@
 #include "xlsworkbook.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QTemporaryFile>
 #include <cmath>
 #include <freexl.h>
@@ -11,6 +13,16 @@ namespace {
 // Workbooks we read are small; anything beyond these is a damaged or foreign file.
 constexpr unsigned kMaxRows = 65536;
 constexpr unsigned kMaxCols = 256;
+
+// The program's own workbooks cannot change during a run, and every project opened reads
+// its model's: each is staged and parsed once, then shared.
+struct ParsedBook
+{
+    QStringList names;
+    QVector<XlsSheet> sheets;
+};
+QMutex g_resourceBooksLock;
+QHash<QString, ParsedBook> g_resourceBooks;
 
 struct XlsHandle
 {
@@ -92,6 +104,13 @@ bool XlsWorkbook::open(const QString &path)
     }
     // freexl reads only real files: a resource is copied out first.
     if (path.startsWith(QLatin1Char(':')) || path.startsWith(QLatin1String("qrc:"))) {
+        QMutexLocker lock(&g_resourceBooksLock);
+        const auto known = g_resourceBooks.constFind(path);
+        if (known != g_resourceBooks.constEnd()) {
+            m_names = known->names;
+            m_sheets = known->sheets;
+            return true;
+        }
         if (!src.open(QIODevice::ReadOnly)) {
             m_error = QStringLiteral("Cannot read workbook %1").arg(path);
             return false;
@@ -101,7 +120,10 @@ bool XlsWorkbook::open(const QString &path)
             m_error = QStringLiteral("Cannot stage workbook %1").arg(path);
             return false;
         }
-        return readFile(tmp.fileName());
+        if (!readFile(tmp.fileName()))
+            return false;
+        g_resourceBooks.insert(path, {m_names, m_sheets});
+        return true;
     }
     return readFile(path);
 }

@@ -1,3 +1,4 @@
+#include "resourceicon.h"
 #include "instructiontreedock.h"
 
 #include "globalstate.h"
@@ -52,7 +53,7 @@ void InstructionTreeModel::loadCatalogue()
     QList<instructionGroup *> groups;
     ins->appendGroups(groups);
     for (const instructionGroup *g : qAsConst(groups)) {
-        auto *groupItem = new QStandardItem(QIcon(g->iconPath()), g->name());
+        auto *groupItem = new QStandardItem(tv::resourceIcon(g->iconPath()), g->name());
         groupItem->setData(g->id(), KeyRole);
         appendRow(groupItem);
         m_groups.append(groupItem);
@@ -61,8 +62,9 @@ void InstructionTreeModel::loadCatalogue()
         for (const instructionDefinition *d : qAsConst(defs)) {
             if (!d || d->mnemonic().isEmpty() || !d->isAvailable())
                 continue;
-            auto *item = new QStandardItem(QIcon(QStringLiteral(":/images/tree_icon_ins.png")),
-                                           instructionText(d, "("));
+            auto *item =
+                new QStandardItem(tv::resourceIcon(QStringLiteral(":/images/tree_icon_ins.png")),
+                                  instructionText(d, "("));
             item->setData(d->typeCode(), KeyRole);
             groupItem->appendRow(item);
         }
@@ -272,7 +274,7 @@ InstructionTreeDock::InstructionTreeDock(QMainWindow *window)
                        "border-bottom-width:1px;border-top-color:gray; border-left-color:gray; "
                        "border-bottom-color:gray; background:white;"));
     m_searchButton = new QPushButton(splitter);
-    m_searchButton->setIcon(QIcon(QStringLiteral(":/images/edit_Find.png")));
+    m_searchButton->setIcon(tv::resourceIcon(QStringLiteral(":/images/edit_Find.png")));
     m_searchButton->setIconSize(QSize(20, 20));
     m_searchButton->setStyleSheet(QStringLiteral("background:white;border:1px solid gray;"));
     splitter->addWidget(m_search);

@@ -1,3 +1,4 @@
+#include "resourceicon.h"
 #include "projecttreemodel.h"
 #include "symboltablenames.h"
 
@@ -198,7 +199,7 @@ void ProjectTreeModel::initProjectTree()
 QStandardItem *ProjectTreeModel::makeItem(const QString &text, const QString &icon) const
 {
     auto *item = new ActionItem(text);
-    item->setIcon(QIcon(icon));
+    item->setIcon(tv::resourceIcon(icon));
     item->setEditable(false);
     return item;
 }

@@ -1,3 +1,4 @@
+#include "resourceicon.h"
 #include "ethercatdlg.h"
 
 #include "communication.h"
@@ -612,7 +613,7 @@ void EtherCatDlg::addModuleNodes(QTreeWidgetItem *slaveNode, const QStringList &
 {
     for (const QString &text : texts) {
         auto *node = new QTreeWidgetItem(slaveNode, QStringList{QStringLiteral(" "), text});
-        node->setData(0, Qt::DecorationRole, QIcon(ModuleIcon));
+        node->setData(0, Qt::DecorationRole, tv::resourceIcon(ModuleIcon));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "resourceicon.h"
 #include "motionaxisparam.h"
 
 #include "appdataroot.h"
@@ -310,7 +311,7 @@ void motionaxisparam::initParamTree()
     m_categoryRows[1]->setExpanded(true);
 
     const int last = paramTree->columnCount() - 1;
-    paramTree->headerItem()->setIcon(last, QIcon(QLatin1String(addIcon)));
+    paramTree->headerItem()->setIcon(last, tv::resourceIcon(QLatin1String(addIcon)));
     paramTree->headerItem()->setTextAlignment(last, Qt::AlignCenter);
 
     paramTree->setAutoScroll(true);
@@ -324,7 +325,7 @@ void motionaxisparam::addMotionAxis()
     const int n = paramTree->columnCount() - 2;
     const int c = n + 1;
     headerLabels.removeLast();
-    paramTree->headerItem()->setIcon(c, QIcon(QLatin1String(nullIcon)));
+    paramTree->headerItem()->setIcon(c, tv::resourceIcon(QLatin1String(nullIcon)));
     const QString name = axisName(n);
     headerLabels << name;
     paramTree->setColumnWidth(c, 220);
@@ -341,7 +342,7 @@ void motionaxisparam::addMotionAxis()
     }
     headerLabels << QString::fromUtf8(addAxisText);
     paramTree->setHeaderLabels(headerLabels);
-    paramTree->headerItem()->setIcon(c + 1, QIcon(QLatin1String(addIcon)));
+    paramTree->headerItem()->setIcon(c + 1, tv::resourceIcon(QLatin1String(addIcon)));
     paramTree->headerItem()->setTextAlignment(c + 1, Qt::AlignCenter);
     paramTree->scrollTo(paramTree->model()->index(0, c));
 }

@@ -1,3 +1,4 @@
+#include "resourceicon.h"
 #include "insdialogs.h"
 
 #include "commonfunctions.h"
@@ -190,7 +191,7 @@ void editInsDlg::build()
                  {":/images/instruction_output_small.png", 20},
                  {":/images/instruction_recombination_small.png", 100}};
     for (const auto &k : kinds)
-        m_kind->addItem(QIcon(QLatin1String(k.icon)), QString(), k.type);
+        m_kind->addItem(tv::resourceIcon(QLatin1String(k.icon)), QString(), k.type);
     const int t = m_type;
     if (t < 1) {
         m_type = 0;

@@ -1,3 +1,4 @@
+#include "resourceicon.h"
 #include "actiondebug.h"
 
 #include "commandregistry.h"
@@ -41,7 +42,7 @@ constexpr int kFbProgramWnd = 8;
 QAction *make(QObject *group, const char *icon, const char *shortcut, bool checkable, bool enabled)
 {
     auto *a = new QAction(group);
-    a->setIcon(QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(icon))));
+    a->setIcon(tv::resourceIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(icon))));
     if (shortcut)
         a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
     a->setCheckable(checkable);

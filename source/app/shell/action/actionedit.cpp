@@ -1,3 +1,4 @@
+#include "resourceicon.h"
 #include "actionedit.h"
 
 #include "commandregistry.h"
@@ -53,7 +54,7 @@ QAction *ActionEdit::make(const char *shortcut, const char *icon, void (ActionEd
     auto *a = new QAction(this);
     a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
     if (icon)
-        a->setIcon(QIcon(QString::fromLatin1(icon)));
+        a->setIcon(tv::resourceIcon(QString::fromLatin1(icon)));
     connect(a, &QAction::triggered, this, slot);
     a->setEnabled(enabled);
     if (filtered)

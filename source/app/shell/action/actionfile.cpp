@@ -1,3 +1,4 @@
+#include "resourceicon.h"
 #include "actionfile.h"
 
 #include "commandregistry.h"
@@ -109,7 +110,7 @@ QAction *ActionFile::makeAction(const char *icon, const char *shortcut, bool ena
 {
     auto *a = new QAction(this);
     if (icon)
-        a->setIcon(QIcon(QLatin1String(icon)));
+        a->setIcon(tv::resourceIcon(QLatin1String(icon)));
     if (shortcut)
         a->setShortcut(QKeySequence(QLatin1String(shortcut)));
     a->setEnabled(enabled);

@@ -1,3 +1,4 @@
+#include "resourceicon.h"
 #include "actiongroups.h"
 
 #include "appshell.h"
@@ -80,7 +81,7 @@ ActionTool::ActionTool(QObject *parent)
     : QObject(parent)
 {
     m_commConfig = new QAction(this);
-    m_commConfig->setIcon(QIcon(QStringLiteral(":/images/commConfig.png")));
+    m_commConfig->setIcon(tv::resourceIcon(QStringLiteral(":/images/commConfig.png")));
     connect(m_commConfig, &QAction::triggered, this, &ActionTool::commConfigAction);
 }
 
@@ -165,7 +166,8 @@ actionSFCTool::actionSFCTool(QObject *parent)
     };
     for (const Row &row : rows) {
         auto *a = new QAction(this);
-        a->setIcon(QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(row.icon))));
+        a->setIcon(
+            tv::resourceIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(row.icon))));
         a->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
         a->setShortcutContext(Qt::WindowShortcut);
         a->installEventFilter(this);

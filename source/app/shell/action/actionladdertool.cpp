@@ -1,3 +1,4 @@
+#include "resourceicon.h"
 #include "actionladdertool.h"
 
 #include "commandregistry.h"
@@ -37,7 +38,8 @@ actionLadderTool::actionLadderTool(QObject *parent)
     };
     for (const Row &row : rows) {
         auto *a = new QAction(this);
-        a->setIcon(QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(row.icon))));
+        a->setIcon(
+            tv::resourceIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(row.icon))));
         if (row.shortcut) {
             a->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
             a->installEventFilter(this);

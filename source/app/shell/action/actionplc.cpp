@@ -1,3 +1,4 @@
+#include "resourceicon.h"
 #include "actionplc.h"
 
 #include "actionfile.h"
@@ -60,7 +61,7 @@ QAction *make(QObject *group, const char *icon, const char *shortcut)
 {
     auto *a = new QAction(group);
     if (icon)
-        a->setIcon(QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(icon))));
+        a->setIcon(tv::resourceIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(icon))));
     if (shortcut)
         a->setShortcut(QKeySequence(QString::fromLatin1(shortcut), QKeySequence::PortableText));
     return a;

@@ -1,3 +1,4 @@
+#include "resourceicon.h"
 #include "menuplcwritedialog.h"
 
 #include "commonfunctions.h"
@@ -62,7 +63,7 @@ QTreeWidgetItem *MenuPLCWriteDialog::addItem(QTreeWidgetItem *parent, const QStr
     auto *item = new QTreeWidgetItem(parent);
     item->setText(0, text);
     if (!icon.isEmpty())
-        item->setIcon(0, QIcon(icon));
+        item->setIcon(0, tv::resourceIcon(icon));
     if (box == BoxCount)
         return item;
     auto *holder = new QWidget(m_tree);
@@ -120,7 +121,7 @@ void MenuPLCWriteDialog::buildItemTree()
 
     auto *top = new QTreeWidgetItem(m_tree);
     top->setText(0, tr("PLC Project Name"));
-    top->setIcon(0, QIcon(QStringLiteral(":/images/dialog_icon_projectName.png")));
+    top->setIcon(0, tv::resourceIcon(QStringLiteral(":/images/dialog_icon_projectName.png")));
     QTreeWidgetItem *data =
         addItem(top, tr("PLC Data"), QStringLiteral(":/images/dialog_icon_data.png"), BoxCount);
 

@@ -1,3 +1,4 @@
+#include "resourceicon.h"
 #include "navigationdlg.h"
 
 #include "ui_navigationdlg.h"
@@ -340,7 +341,7 @@ void NavigationDlg::moduleChanged(int s, int index)
     modulePowers[size_t(s)]->setText(known ? powers[index] : nullText());
     QToolButton *b = slotButtons[size_t(s)];
     if (index > 0) {
-        b->setIcon(QIcon(QStringLiteral(":/images/navigation_Extend.png")));
+        b->setIcon(tv::resourceIcon(QStringLiteral(":/images/navigation_Extend.png")));
         b->setIconSize(QSize(60, 60));
     } else {
         b->setIcon(QIcon());

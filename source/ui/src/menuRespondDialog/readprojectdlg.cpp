@@ -1,3 +1,4 @@
+#include "resourceicon.h"
 #include "readprojectdlg.h"
 
 #include "commonfunctions.h"
@@ -62,7 +63,7 @@ readProjectDlg::readProjectDlg(const QString &title, QWidget *parent)
     const QString img = QStringLiteral(":/images/");
     auto *top = new QTreeWidgetItem(m_tree);
     top->setText(0, tr("PLC Project Name"));
-    top->setIcon(0, QIcon(img + "dialog_icon_projectName.png"));
+    top->setIcon(0, tv::resourceIcon(img + "dialog_icon_projectName.png"));
     QTreeWidgetItem *data = addItem(top, tr("PLC Data"), img + "dialog_icon_data.png", BoxCount);
     QTreeWidgetItem *g = addItem(data, tr("Program"), img + "dialog_icon_program.png", ProgramBox);
     addItem(g, tr("MAIN"), img + "dialog_icon_mainProgram.png", MainBox);
@@ -191,7 +192,7 @@ QTreeWidgetItem *readProjectDlg::addItem(QTreeWidgetItem *parent, const QString 
 {
     auto *item = new QTreeWidgetItem(parent);
     item->setText(0, text);
-    item->setIcon(0, QIcon(icon));
+    item->setIcon(0, tv::resourceIcon(icon));
     if (box == BoxCount)
         return item;
     auto *holder = new QWidget(m_tree);
