@@ -468,8 +468,8 @@ private slots:
 
     // The uses an instruction-list network hands the cross reference: the line as row
     // (shown from 1, as the status bar shows it) and column 0; a symbol shown or typed counts as
-    // its address; a trailing comment holds no operand; a line of two or more words that names no
-    // instruction (a comment among them) stops the network's report.
+    // its address; a comment, trailing or on a line of its own, holds no operand; a line of two or
+    // more words that names no instruction stops the network's report.
     void textReferences_data()
     {
         QTest::addColumn<QString>("text");
@@ -484,7 +484,9 @@ private slots:
         QTest::newRow("list operand")
             << "MOV K5   D0 , D1" << true << QStringList{"K5@1", "D0, D1@1"};
         QTest::newRow("comment of two words")
-            << "LD X0\n// pump on\nOUT Y0" << false << QStringList();
+            << "LD X0\n// pump on\nOUT Y0" << true << QStringList{"X0@1", "Y0@3"};
+        QTest::newRow("indented comment")
+            << "LD X0\n  //pump on now\nOUT Y0" << true << QStringList{"X0@1", "Y0@3"};
         QTest::newRow("unknown mnemonic") << "LD X0\nFOO X0" << false << QStringList();
     }
     void textReferences()
@@ -973,6 +975,27 @@ private slots:
         QVERIFY2(compile(listing, words), qPrintable(outputLines().join('\n')));
         QCOMPARE(usePosition(QStringLiteral("X3"), QStringLiteral("SBR_1")),
                  QStringLiteral("Network:1  Row:1  Column:1"));
+    }
+
+    // A comment line of an instruction-list network leaves its uses in the cross reference
+    // after PLC > Compile All.
+    void crossReferencesPastAComment_data()
+    {
+        QTest::addColumn<QString>("comment");
+        QTest::newRow("one word") << QStringLiteral("//pump");
+        QTest::newRow("several words") << QStringLiteral("// pump on at start");
+    }
+    void crossReferencesPastAComment()
+    {
+        QFETCH(QString, comment);
+        QVERIFY(openFixture(QStringLiteral("LD\tX0"),
+                            {QStringLiteral("LD\tX3\n%1\nOUT\tY3").arg(comment)}));
+        QStringList listing, words;
+        QVERIFY2(compile(listing, words), qPrintable(outputLines().join('\n')));
+        QCOMPARE(usePosition(QStringLiteral("X3"), QStringLiteral("SBR_1")),
+                 QStringLiteral("Network:1  Row:1  Column:1"));
+        QCOMPARE(usePosition(QStringLiteral("Y3"), QStringLiteral("SBR_1")),
+                 QStringLiteral("Network:1  Row:3  Column:1"));
     }
 
     // A use's Position in the cross reference is what the status bar shows with the cursor

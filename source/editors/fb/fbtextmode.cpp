@@ -601,6 +601,9 @@ bool textReferences(const QString &text, QList<CrossRefEntry> &uses)
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         QString s = lines.at(i).simplified();
+        // A comment line holds no uses, whatever its words.
+        if (s.startsWith(QLatin1String("//")))
+            continue;
         s.replace(commas, QStringLiteral(","));
         const QStringList tokens = s.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (tokens.size() < 2)
