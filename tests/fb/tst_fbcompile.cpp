@@ -1179,6 +1179,40 @@ private slots:
         QVERIFY(fbWindow(QStringLiteral("FB_1"))->paramTable());
     }
 
+    // A program imported into a window shown as ladder: lines the ladder cannot take are
+    // kept as an instruction list and the import says so; lines it takes become ladder.
+    void importKeepsLinesTheLadderRefuses_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("asLadder");
+        QTest::newRow("ladder refuses") << QStringList{"LD X6", "OUT Y6", "OR M6"} << false;
+        QTest::newRow("ladder takes") << QStringList{"LD X6", "OUT Y6"} << true;
+    }
+    void importKeepsLinesTheLadderRefuses()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, asLadder);
+        QVERIFY(openFixture(QStringLiteral("LD\tX0")));
+        showAs(QStringLiteral("SBR_1"), false);
+        fbProgramWnd *sbr = fbWindow(QStringLiteral("SBR_1"));
+        QVERIFY(sbr);
+        TV_TRY_COMPARE(sbr->codeMode(), 0);
+        const QString kept = sbr->importProgram(0, QString(), QStringList{"NET_DIV"} + lines);
+        QCOMPARE(kept.isEmpty(), asLadder);
+        QCOMPARE(sbr->codeMode(), asLadder ? 0 : 1);
+        QStringList listed;
+        QVERIFY(!sbr->contentFrame()->body().networks.empty());
+        const fbbody::Network &first = *sbr->contentFrame()->body().networks.front();
+        if (asLadder) {
+            QVERIFY(sbr->contentFrame()->toInstructionList(listed));
+            QVERIFY2(listed.contains(QStringLiteral("OUT Y6")), qPrintable(listed.join('\n')));
+        } else {
+            QCOMPARE(first.text.split('\n').size(), lines.size());
+            for (int i = 0; i < lines.size(); ++i)
+                QCOMPARE(first.text.split('\n').at(i).simplified(), lines.at(i));
+        }
+    }
+
     // Cancel pressed while a program new to the project loads takes it out again, though
     // a function-block window's load does not stop half-way: the tree (its Function Block
     // folder too) and the windows are as before the import.

@@ -158,11 +158,14 @@ QString fbProgramWnd::importProgram(int mode, const QString &comment, QStringLis
         return QString();
     m_kept.markEdited();
     QStringList errors;
-    m_frame->loadInstructionList(body, &errors);
+    // Loaded as text first: a network the ladder cannot take keeps its lines.
+    m_frame->loadInstructionList(body, &errors, 1);
     m_frame->setComment(comment);
     QString kept;
-    if (mode != m_frame->currentCodeMode() && !m_frame->setCodeMode(mode, &errors))
-        kept = errors.value(0);
+    QStringList refused;
+    if (!m_frame->setCodeMode(mode, &refused))
+        kept = refused.value(0);
+    errors << refused;
     reportErrors(errors);
     setProjectModified();
     return kept;

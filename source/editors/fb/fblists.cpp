@@ -7,6 +7,7 @@
 #include "fblistitem.h"
 #include "fbparamatertable.h"
 #include "fbtextmode.h"
+#include "waitprogress.h"
 
 #include <QUndoStack>
 
@@ -138,7 +139,7 @@ bool fbContentFrame::toInstructionList(QStringList &lines, QStringList *errors)
     return ok;
 }
 
-void fbContentFrame::loadInstructionList(QStringList lines, QStringList *errors)
+void fbContentFrame::loadInstructionList(QStringList lines, QStringList *errors, int codeMode)
 {
     if (m_paramTable) {
         QStringList declarations;
@@ -157,7 +158,7 @@ void fbContentFrame::loadInstructionList(QStringList lines, QStringList *errors)
     const int n = std::max({m_defaultNetworkCount, separators, sections});
 
     fbbody::Body body;
-    body.codeMode = m_body.codeMode;
+    body.codeMode = codeMode < 0 ? m_body.codeMode : codeMode;
     body.comment = m_body.comment;
     body.tableCells = m_body.tableCells;
     body.resetToDefault(n);
@@ -175,7 +176,10 @@ void fbContentFrame::loadInstructionList(QStringList lines, QStringList *errors)
         net.title = feed < 0 ? header : header.left(feed);
         net.note = feed < 0 ? header : header.mid(feed + 1);
     };
+    // The user gets a chance to stop a long import before the list is taken whole.
+    tv::GuiWorkProgress::keepResponsiveNow();
     for (int i = 0; i < lines.size(); ++i) {
+        tv::GuiWorkProgress::keepResponsive();
         const QString &line = lines.at(i);
         if (line.startsWith(QLatin1String("NET_DIV"))) {
             if (i == 0) {

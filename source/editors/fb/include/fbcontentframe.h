@@ -246,8 +246,9 @@ public:
     // Appends the declarations and every network's lines, each network after its
     // "NET_DIV" separator; false when any network failed (all are converted).
     bool toInstructionList(QStringList &lines, QStringList *errors = nullptr);
-    // Rebuilds every network from such a list (an upload).
-    void loadInstructionList(QStringList lines, QStringList *errors = nullptr);
+    // Rebuilds every network from such a list (an upload), shown in codeMode (the body's
+    // own when negative).
+    void loadInstructionList(QStringList lines, QStringList *errors = nullptr, int codeMode = -1);
     // The whole list into the first network (a project type change).
     void loadConvertedNetworks(const QStringList &lines, QStringList *errors = nullptr);
     // The body's program memory in bytes (each network in the body's mode).
