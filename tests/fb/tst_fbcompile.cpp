@@ -316,6 +316,42 @@ private slots:
         QCOMPARE(g.item(1)->noteText(), QStringLiteral("pump on"));
     }
 
+    // A program file imported is taken as instruction-list text whatever the window's
+    // mode, each line that passes its check shown as a typed line is when the cursor
+    // leaves it (a symbol beside its address); comments and refused lines as written. An
+    // upload only spaces its lines.
+    void importedLinesShown_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("symbol typed") << "LD Start"
+                                      << "LD\tStart:X0";
+        QTest::newRow("address of a symbol") << "ld x0"
+                                             << "LD\tStart:X0";
+        QTest::newRow("already shown") << "LD Start:X0"
+                                       << "LD\tStart:X0";
+        QTest::newRow("colon in a trailing comment") << "OUT Y0 // at 10:30"
+                                                     << "OUT\tY0\t//\tat\t10:30";
+        QTest::newRow("comment line") << "// note: pump"
+                                      << "//\tnote:\tpump";
+        QTest::newRow("refused") << "FOO Start"
+                                 << "FOO\tStart";
+    }
+    void importedLinesShown()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, shown);
+        const QStringList lines{"NET_DIV", "LD X1", line};
+        fbContentFrame f(0, false, nullptr);
+        f.importInstructionList(lines);
+        QCOMPARE(f.currentCodeMode(), 1);
+        QCOMPARE(f.body().networks[0]->text, QStringLiteral("LD\tX1\n") + shown);
+        fbContentFrame g(1, false, nullptr);
+        g.loadInstructionList(lines);
+        QCOMPARE(g.body().networks[0]->text,
+                 QStringLiteral("LD\tX1\n") + QString(line).replace(' ', '\t'));
+    }
+
     // Switching to instruction list and back keeps the program, resets the cursor and
     // leaves the undo stack empty; a network that does not convert keeps every network
     // in its old presentation.

@@ -159,7 +159,7 @@ QString fbProgramWnd::importProgram(int mode, const QString &comment, QStringLis
     m_kept.markEdited();
     QStringList errors;
     // Loaded as text first: a network the ladder cannot take keeps its lines.
-    m_frame->loadInstructionList(body, &errors, 1);
+    m_frame->importInstructionList(body, &errors);
     m_frame->setComment(comment);
     QString kept;
     QStringList refused;

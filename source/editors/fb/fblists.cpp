@@ -139,7 +139,18 @@ bool fbContentFrame::toInstructionList(QStringList &lines, QStringList *errors)
     return ok;
 }
 
-void fbContentFrame::loadInstructionList(QStringList lines, QStringList *errors, int codeMode)
+void fbContentFrame::loadInstructionList(QStringList lines, QStringList *errors)
+{
+    rebuildNetworks(std::move(lines), errors, m_body.codeMode, false);
+}
+
+void fbContentFrame::importInstructionList(QStringList lines, QStringList *errors)
+{
+    rebuildNetworks(std::move(lines), errors, 1, true);
+}
+
+void fbContentFrame::rebuildNetworks(QStringList lines, QStringList *errors, int codeMode,
+                                     bool shown)
 {
     if (m_paramTable) {
         QStringList declarations;
@@ -158,7 +169,7 @@ void fbContentFrame::loadInstructionList(QStringList lines, QStringList *errors,
     const int n = std::max({m_defaultNetworkCount, separators, sections});
 
     fbbody::Body body;
-    body.codeMode = codeMode < 0 ? m_body.codeMode : codeMode;
+    body.codeMode = codeMode;
     body.comment = m_body.comment;
     body.tableCells = m_body.tableCells;
     body.resetToDefault(n);
@@ -168,9 +179,11 @@ void fbContentFrame::loadInstructionList(QStringList lines, QStringList *errors,
     int k = 0;
     const auto fill = [&] {
         fbbody::Network &net = *body.networks[size_t(k)];
-        if (!buffer.isEmpty())
+        if (!buffer.isEmpty()) {
             fbtext::setInstructionLines(net, body.codeMode, buffer, found, m_paramTable);
-        else
+            if (shown && body.codeMode != 0)
+                net.text = fbtext::shownText(net.text, m_paramTable);
+        } else
             net.height = body.codeMode == 0 ? fbtext::ladderHeight(1) : fbtext::textHeight(0);
         const int feed = header.indexOf(QLatin1Char('\n'));
         net.title = feed < 0 ? header : header.left(feed);

@@ -185,6 +185,33 @@ bool formatInstructionLine(QString &line, const fbParamaterTable *table)
     return checkLine(line, table, true);
 }
 
+bool formatShownLine(QString &line, const fbParamaterTable *table)
+{
+    if (line.contains(QLatin1Char(':')) && !line.contains(QLatin1Char('"'))) {
+        QStringList tokens = line.simplified().split(QLatin1Char(' '));
+        for (QString &t : tokens) {
+            // A trailing comment's words are no operands: a colon there stays.
+            if (t.startsWith(QLatin1String("//")))
+                break;
+            if (t.contains(QLatin1Char(':')))
+                t = t.mid(t.lastIndexOf(QLatin1Char(':')) + 1);
+        }
+        line = tokens.join(QLatin1Char('\t'));
+    }
+    return formatInstructionLine(line, table);
+}
+
+QString shownText(const QString &text, const fbParamaterTable *table)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        QString shown = line;
+        if (!line.simplified().startsWith(QLatin1String("//")) && formatShownLine(shown, table))
+            line = shown;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString resolveOperands(const QString &line, const fbParamaterTable *table)
 {
     const QString s = line.simplified();

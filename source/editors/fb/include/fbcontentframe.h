@@ -246,9 +246,12 @@ public:
     // Appends the declarations and every network's lines, each network after its
     // "NET_DIV" separator; false when any network failed (all are converted).
     bool toInstructionList(QStringList &lines, QStringList *errors = nullptr);
-    // Rebuilds every network from such a list (an upload), shown in codeMode (the body's
-    // own when negative).
-    void loadInstructionList(QStringList lines, QStringList *errors = nullptr, int codeMode = -1);
+    // Rebuilds every network from such a list (an upload), in the body's code mode.
+    void loadInstructionList(QStringList lines, QStringList *errors = nullptr);
+    // Rebuilds every network from a program file's list as instruction-list text, each
+    // line that passes its check in the form a typed line takes (a symbol beside its
+    // address, which it keeps when the symbol's table goes).
+    void importInstructionList(QStringList lines, QStringList *errors = nullptr);
     // The whole list into the first network (a project type change).
     void loadConvertedNetworks(const QStringList &lines, QStringList *errors = nullptr);
     // The body's program memory in bytes (each network in the body's mode).
@@ -276,6 +279,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The two loads above: shown in codeMode; shown, lines in their display form.
+    void rebuildNetworks(QStringList lines, QStringList *errors, int codeMode, bool shown);
     // The cells a copy of network index carries: in the list view those of its text (the
     // converter's errors added to errors when the text does not convert).
     bool copiedNetwork(int index, fbCellSnapshots &cells, QStringList &errors) const;
