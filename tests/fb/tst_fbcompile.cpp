@@ -316,10 +316,9 @@ private slots:
         QCOMPARE(g.item(1)->noteText(), QStringLiteral("pump on"));
     }
 
-    // A program file imported is taken as instruction-list text whatever the window's
-    // mode, each line that passes its check shown as a typed line is when the cursor
-    // leaves it (a symbol beside its address); comments and refused lines as written. An
-    // upload only spaces its lines.
+    // A program file imported as an instruction list, whatever the window's mode: each line that
+    // passes its check shown as a typed line is when the cursor leaves it (a symbol beside its
+    // address); comments and refused lines as written. An upload only spaces its lines.
     void importedLinesShown_data()
     {
         QTest::addColumn<QString>("line");
@@ -343,7 +342,7 @@ private slots:
         QFETCH(QString, shown);
         const QStringList lines{"NET_DIV", "LD X1", line};
         fbContentFrame f(0, false, nullptr);
-        f.importInstructionList(lines);
+        QVERIFY(f.importInstructionList(lines, 1));
         QCOMPARE(f.currentCodeMode(), 1);
         QCOMPARE(f.body().networks[0]->text, QStringLiteral("LD\tX1\n") + shown);
         fbContentFrame g(1, false, nullptr);

@@ -157,15 +157,12 @@ QString fbProgramWnd::importProgram(int mode, const QString &comment, QStringLis
     if (!m_frame || (mode != 0 && mode != 1))
         return QString();
     m_kept.markEdited();
+    // A network the ladder cannot take keeps its lines as text.
     QStringList errors;
-    // Loaded as text first: a network the ladder cannot take keeps its lines.
-    m_frame->importInstructionList(body, &errors);
-    m_frame->setComment(comment);
     QString kept;
-    QStringList refused;
-    if (!m_frame->setCodeMode(mode, &refused))
-        kept = refused.value(0);
-    errors << refused;
+    if (!m_frame->importInstructionList(body, mode, &errors))
+        kept = errors.value(0);
+    m_frame->setComment(comment);
     reportErrors(errors);
     setProjectModified();
     return kept;

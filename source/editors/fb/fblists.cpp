@@ -144,9 +144,17 @@ void fbContentFrame::loadInstructionList(QStringList lines, QStringList *errors)
     rebuildNetworks(std::move(lines), errors, m_body.codeMode, false);
 }
 
-void fbContentFrame::importInstructionList(QStringList lines, QStringList *errors)
+bool fbContentFrame::importInstructionList(QStringList lines, int mode, QStringList *errors)
 {
+    if (mode == 0) {
+        QStringList refused;
+        rebuildNetworks(lines, &refused, 0, false);
+        if (refused.isEmpty())
+            return true;
+    }
     rebuildNetworks(std::move(lines), errors, 1, true);
+    // The switch names the network the ladder refuses and leaves the text.
+    return mode != 0 || setCodeMode(0, errors);
 }
 
 void fbContentFrame::rebuildNetworks(QStringList lines, QStringList *errors, int codeMode,

@@ -248,10 +248,12 @@ public:
     bool toInstructionList(QStringList &lines, QStringList *errors = nullptr);
     // Rebuilds every network from such a list (an upload), in the body's code mode.
     void loadInstructionList(QStringList lines, QStringList *errors = nullptr);
-    // Rebuilds every network from a program file's list as instruction-list text, each
-    // line that passes its check in the form a typed line takes (a symbol beside its
+    // Rebuilds every network from a program file's list, shown in mode: a ladder from the
+    // lines as written (a symbol typed stays the element's operand), else, and when the
+    // ladder refuses a network (false, the refusal in errors), instruction-list text whose
+    // lines that pass their check take the form a typed line takes (a symbol beside its
     // address, which it keeps when the symbol's table goes).
-    void importInstructionList(QStringList lines, QStringList *errors = nullptr);
+    bool importInstructionList(QStringList lines, int mode, QStringList *errors = nullptr);
     // The whole list into the first network (a project type change).
     void loadConvertedNetworks(const QStringList &lines, QStringList *errors = nullptr);
     // The body's program memory in bytes (each network in the body's mode).
