@@ -111,7 +111,9 @@ Label buildLabel(const std::string& classText, const std::string& nameText, cons
                  const std::string& offsetText, int enumCode);
 
 // Reads projectPath/StructProject.xml and the referenced libraries under baseDir.
-bool loadProject(ProjectModel& model, const std::string& projectPath, const std::string& baseDir);
+// error, when given, receives the text of a read that stopped on a malformed description.
+bool loadProject(ProjectModel& model, const std::string& projectPath, const std::string& baseDir,
+                 std::string* error = nullptr);
 
 PouInfo* findPou(ProjectModel& model, const std::string& name);
 std::string pouLabel(PouInfo& pou);

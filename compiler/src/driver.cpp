@@ -98,7 +98,12 @@ bool openRun(CompileContext& context, std::unique_ptr<RunLog>& log)
     if (!prepareOutputFolder(context))
         return false;
     log = std::make_unique<RunLog>(context.outputFolder / "err.tlog");
-    loadProject(context.project, context.projectPath, context.baseDir);
+    // A description that stops half read would leave POUs out of the run unnoticed.
+    std::string loadError;
+    if (!loadProject(context.project, context.projectPath, context.baseDir, &loadError) && !loadError.empty())
+        ErrorDesc(CodeProjectUnreadable, 0, 0, "the project description cannot be read: " + loadError,
+                  "StructProject.xml")
+            .report();
     return errorCount() == 0;
 }
 

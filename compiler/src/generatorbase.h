@@ -25,13 +25,14 @@ enum GeneratorCode : int {
     CodeUndefinedConstant = 21205,
     CodeUndefinedFunction = 21206,
     CodeNoReturnValue = 21208,
-    CodeSelfExpansion = 21209,     // a function block whose body calls itself
-    CodeConstantRange = 21210,     // an integer literal beyond the width it is used at
-    CodeNamedArguments = 21211,    // arguments by name to a callee that is not a function block
-    CodeExitOutsideLoop = 21212,   // EXIT with no FOR, WHILE or REPEAT around it
-    CodeSourceUnreadable = 21110,  // a POU whose source file cannot be read
-    CodeNoTranslator = 21111,      // a POU kind its language has no translation for
-    CodeOutputUnwritable = 21112,  // a listing of a compiled POU that could not be written
+    CodeSelfExpansion = 21209,      // a function block whose body calls itself
+    CodeConstantRange = 21210,      // an integer literal beyond the width it is used at
+    CodeNamedArguments = 21211,     // arguments by name to a callee that is not a function block
+    CodeExitOutsideLoop = 21212,    // EXIT with no FOR, WHILE or REPEAT around it
+    CodeSourceUnreadable = 21110,   // a POU whose source file cannot be read
+    CodeNoTranslator = 21111,       // a POU kind its language has no translation for
+    CodeOutputUnwritable = 21112,   // a listing of a compiled POU that could not be written
+    CodeProjectUnreadable = 21113,  // a project or library description that stopped on an error
 };
 
 // Nested function-block expansions deeper than this are refused.

@@ -306,7 +306,7 @@ Label buildLabel(const std::string& classText, const std::string& nameText, cons
     return label;
 }
 
-bool loadProject(ProjectModel& model, const std::string& projectPath, const std::string& baseDir)
+bool loadProject(ProjectModel& model, const std::string& projectPath, const std::string& baseDir, std::string* error)
 {
     *model.labelCounter = 1024;
     model.projectPath = projectPath;
@@ -362,6 +362,8 @@ bool loadProject(ProjectModel& model, const std::string& projectPath, const std:
         return true;
     } catch (const std::exception& e) {
         logStream() << e.what() << std::endl;
+        if (error)
+            *error = e.what();
         return false;
     }
 }

@@ -193,7 +193,8 @@ TV_SIM_DECLARE_PAIR(DBKCMP_NE)
 TV_SIM_DECLARE_PAIR(DBKCMP_LE)
 TV_SIM_DECLARE_PAIR(DBKCMP_GE)
 
-// tables, limits and scaling (no clear operation: their edge memory outlives a reset)
+// tables, limits and scaling
+void clearTablePulseState();
 TV_SIM_DECLARE_PAIR(FDEL)
 TV_SIM_DECLARE_PAIR(FINS)
 TV_SIM_DECLARE_PAIR(LIMIT)
@@ -246,8 +247,8 @@ TV_SIM_DECLARE_PAIR(TWR)
 void sim_HOUR(QStringList operands, int key);
 void sim_DHOUR(QStringList operands, int key);
 
-// strings (no clear operation: their edge memory outlives a reset); "$+" and "$MOV" are
-// spelt out
+// strings; "$+" and "$MOV" are spelt out
+void clearStringPulseState();
 TV_SIM_DECLARE_PAIR(STR)
 TV_SIM_DECLARE_PAIR(DSTR)
 TV_SIM_DECLARE_PAIR(VAL)

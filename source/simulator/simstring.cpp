@@ -11,7 +11,7 @@ namespace simstring {
 using namespace simframe;
 namespace {
 
-// The P forms' memory lives as long as the program: a reset does not clear it.
+// The P forms' edge memory; a reset of the simulator empties it as it does every family's.
 PulseMemory g_pulse;
 
 constexpr int kLongestText = 32768;
@@ -440,6 +440,11 @@ void moveBody(SimLineOperands &o)
 
 } // namespace
 } // namespace simstring
+
+void clearStringPulseState()
+{
+    simstring::g_pulse.clear();
+}
 
 TV_SIM_HANDLER_PAIR(STR, simstring::integerToTextBody<false>, simstring::g_pulse)
 TV_SIM_HANDLER_PAIR(DSTR, simstring::integerToTextBody<true>, simstring::g_pulse)

@@ -10,7 +10,7 @@ namespace simtable {
 using namespace simframe;
 namespace {
 
-// The P forms' memory lives as long as the program: a reset does not clear it.
+// The P forms' edge memory; a reset of the simulator empties it as it does every family's.
 PulseMemory g_pulse;
 
 struct Table
@@ -214,6 +214,11 @@ constexpr SimBody kScl2 = scale<false, Layout::Blocks>;
 constexpr SimBody kDScl2 = scale<true, Layout::Blocks>;
 
 } // namespace simtable
+
+void clearTablePulseState()
+{
+    simtable::g_pulse.clear();
+}
 
 TV_SIM_HANDLER_PAIR(FDEL, simtable::deleteEntry, simtable::g_pulse)
 TV_SIM_HANDLER_PAIR(FINS, simtable::insertEntry, simtable::g_pulse)

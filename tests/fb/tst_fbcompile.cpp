@@ -316,6 +316,41 @@ private slots:
         QCOMPARE(g.item(1)->noteText(), QStringLiteral("pump on"));
     }
 
+    // A program file imported as an instruction list, whatever the window's mode: each line that
+    // passes its check shown as a typed line is when the cursor leaves it (a symbol beside its
+    // address); comments and refused lines as written. An upload only spaces its lines.
+    void importedLinesShown_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("symbol typed") << "LD Start"
+                                      << "LD\tStart:X0";
+        QTest::newRow("address of a symbol") << "ld x0"
+                                             << "LD\tStart:X0";
+        QTest::newRow("already shown") << "LD Start:X0"
+                                       << "LD\tStart:X0";
+        QTest::newRow("colon in a trailing comment") << "OUT Y0 // at 10:30"
+                                                     << "OUT\tY0\t//\tat\t10:30";
+        QTest::newRow("comment line") << "// note: pump"
+                                      << "//\tnote:\tpump";
+        QTest::newRow("refused") << "FOO Start"
+                                 << "FOO\tStart";
+    }
+    void importedLinesShown()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, shown);
+        const QStringList lines{"NET_DIV", "LD X1", line};
+        fbContentFrame f(0, false, nullptr);
+        QVERIFY(f.importInstructionList(lines, 1));
+        QCOMPARE(f.currentCodeMode(), 1);
+        QCOMPARE(f.body().networks[0]->text, QStringLiteral("LD\tX1\n") + shown);
+        fbContentFrame g(1, false, nullptr);
+        g.loadInstructionList(lines);
+        QCOMPARE(g.body().networks[0]->text,
+                 QStringLiteral("LD\tX1\n") + QString(line).replace(' ', '\t'));
+    }
+
     // Switching to instruction list and back keeps the program, resets the cursor and
     // leaves the undo stack empty; a network that does not convert keeps every network
     // in its old presentation.
@@ -468,8 +503,8 @@ private slots:
 
     // The uses an instruction-list network hands the cross reference: the line as row
     // (shown from 1, as the status bar shows it) and column 0; a symbol shown or typed counts as
-    // its address; a trailing comment holds no operand; a line of two or more words that names no
-    // instruction (a comment among them) stops the network's report.
+    // its address; a comment, trailing or on a line of its own, holds no operand; a line of two or
+    // more words that names no instruction stops the network's report.
     void textReferences_data()
     {
         QTest::addColumn<QString>("text");
@@ -484,7 +519,9 @@ private slots:
         QTest::newRow("list operand")
             << "MOV K5   D0 , D1" << true << QStringList{"K5@1", "D0, D1@1"};
         QTest::newRow("comment of two words")
-            << "LD X0\n// pump on\nOUT Y0" << false << QStringList();
+            << "LD X0\n// pump on\nOUT Y0" << true << QStringList{"X0@1", "Y0@3"};
+        QTest::newRow("indented comment")
+            << "LD X0\n  //pump on now\nOUT Y0" << true << QStringList{"X0@1", "Y0@3"};
         QTest::newRow("unknown mnemonic") << "LD X0\nFOO X0" << false << QStringList();
     }
     void textReferences()
@@ -975,6 +1012,27 @@ private slots:
                  QStringLiteral("Network:1  Row:1  Column:1"));
     }
 
+    // A comment line of an instruction-list network leaves its uses in the cross reference
+    // after PLC > Compile All.
+    void crossReferencesPastAComment_data()
+    {
+        QTest::addColumn<QString>("comment");
+        QTest::newRow("one word") << QStringLiteral("//pump");
+        QTest::newRow("several words") << QStringLiteral("// pump on at start");
+    }
+    void crossReferencesPastAComment()
+    {
+        QFETCH(QString, comment);
+        QVERIFY(openFixture(QStringLiteral("LD\tX0"),
+                            {QStringLiteral("LD\tX3\n%1\nOUT\tY3").arg(comment)}));
+        QStringList listing, words;
+        QVERIFY2(compile(listing, words), qPrintable(outputLines().join('\n')));
+        QCOMPARE(usePosition(QStringLiteral("X3"), QStringLiteral("SBR_1")),
+                 QStringLiteral("Network:1  Row:1  Column:1"));
+        QCOMPARE(usePosition(QStringLiteral("Y3"), QStringLiteral("SBR_1")),
+                 QStringLiteral("Network:1  Row:3  Column:1"));
+    }
+
     // A use's Position in the cross reference is what the status bar shows with the cursor
     // on it, in both views of a network, and a double click on the use puts the cursor
     // there again.
@@ -1154,6 +1212,40 @@ private slots:
         QCOMPARE(listOfWindow("SBR_1"), sbr);
         QCOMPARE(listOfWindow("FB_1"), fb);
         QVERIFY(fbWindow(QStringLiteral("FB_1"))->paramTable());
+    }
+
+    // A program imported into a window shown as ladder: lines the ladder cannot take are
+    // kept as an instruction list and the import says so; lines it takes become ladder.
+    void importKeepsLinesTheLadderRefuses_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("asLadder");
+        QTest::newRow("ladder refuses") << QStringList{"LD X6", "OUT Y6", "OR M6"} << false;
+        QTest::newRow("ladder takes") << QStringList{"LD X6", "OUT Y6"} << true;
+    }
+    void importKeepsLinesTheLadderRefuses()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, asLadder);
+        QVERIFY(openFixture(QStringLiteral("LD\tX0")));
+        showAs(QStringLiteral("SBR_1"), false);
+        fbProgramWnd *sbr = fbWindow(QStringLiteral("SBR_1"));
+        QVERIFY(sbr);
+        TV_TRY_COMPARE(sbr->codeMode(), 0);
+        const QString kept = sbr->importProgram(0, QString(), QStringList{"NET_DIV"} + lines);
+        QCOMPARE(kept.isEmpty(), asLadder);
+        QCOMPARE(sbr->codeMode(), asLadder ? 0 : 1);
+        QStringList listed;
+        QVERIFY(!sbr->contentFrame()->body().networks.empty());
+        const fbbody::Network &first = *sbr->contentFrame()->body().networks.front();
+        if (asLadder) {
+            QVERIFY(sbr->contentFrame()->toInstructionList(listed));
+            QVERIFY2(listed.contains(QStringLiteral("OUT Y6")), qPrintable(listed.join('\n')));
+        } else {
+            QCOMPARE(first.text.split('\n').size(), lines.size());
+            for (int i = 0; i < lines.size(); ++i)
+                QCOMPARE(first.text.split('\n').at(i).simplified(), lines.at(i));
+        }
     }
 
     // Cancel pressed while a program new to the project loads takes it out again, though

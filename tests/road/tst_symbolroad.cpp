@@ -498,8 +498,9 @@ private slots:
 
     // lamp = Y6 in a table of its own, MAIN uses it, and the table is removed from the
     // tree: Compile All names lamp and fails. On a model whose programs are function
-    // blocks, a list line keeps the device beside the symbol and compiles with it; a name
-    // written alone that no table holds fails the same way.
+    // blocks, a list line keeps the device beside the symbol and compiles with it, whether
+    // the program was imported into a window shown as ladder or as a list; a name written
+    // alone that no table holds fails the same way.
     void unknownOperandFailsTheCompile_data()
     {
         QTest::addColumn<QString>("model");
@@ -520,6 +521,8 @@ private slots:
         QTest::newRow("RZ30 list, name alone") << "RZ30"
                                                << "OUT ghost"
                                                << "ghost" << true;
+        QTest::newRow("RZ50 list, table removed") << "RZ50"
+                                                  << "OUT lamp" << QString() << true;
         QTest::newRow("RZ50 list, name alone") << "RZ50"
                                                << "OUT ghost"
                                                << "ghost" << true;

@@ -1,6 +1,7 @@
 // The string family. Texts are written in the row lists as ':t' items, two characters a
 // word, '_' a space and '~' a 0 byte.
 #include "simbasic.h"
+#include "siminterpreter.h"
 #include "simlinecase.h"
 #include "simregistry.h"
 #include "simtest.h"
@@ -150,18 +151,23 @@ private slots:
         QCOMPARE(errorState(), kNoError);
     }
 
-    // The family's edge memory outlives a reset of the simulator.
-    void pulseMemoryOutlivesReset()
+    // A P form runs once per rising edge, and the end of a simulation run forgets the
+    // edge: a condition already on at the first scan of the next run is a rising edge.
+    void pulseMemoryClearedByReset()
     {
         useCatalogueModel(QStringLiteral("RZ30"));
         runLinesWithCondition({"$MOVP \"ab\" D20"}, 30);
         QCOMPARE(word("D", 20), 0x6261);
-        clearFamilyPulseStates();
         setWord("D", 20, 0);
         runLinesWithCondition({"$MOVP \"ab\" D20"}, 30);
-        QCOMPARE(word("D", 20), 0);
+        QCOMPARE(word("D", 20), 0); // held on: no edge
+        resetSimulatorState();
+        runLinesWithCondition({"$MOVP \"ab\" D20"}, 30);
+        QCOMPARE(word("D", 20), 0x6261);
+        setWord("D", 20, 0);
         logicAccumulator = 0;
         dispatchLines({"$MOVP \"ab\" D20"}, 30);
+        QCOMPARE(word("D", 20), 0);
         runLinesWithCondition({"$MOVP \"ab\" D20"}, 30);
         QCOMPARE(word("D", 20), 0x6261);
     }

@@ -1,4 +1,5 @@
 // The table, limit and scaling family.
+#include "siminterpreter.h"
 #include "simlinecase.h"
 #include "simtest.h"
 #include "testregistry.h"
@@ -105,8 +106,9 @@ private slots:
     }
     void scaling() { checkLineRow(); }
 
-    // The family's edge memory outlives a reset of the simulator.
-    void pulseMemoryOutlivesReset()
+    // A P form runs once per rising edge, and the end of a simulation run forgets the
+    // edge: a condition already on at the first scan of the next run is a rising edge.
+    void pulseMemoryClearedByReset()
     {
         useCatalogueModel(QStringLiteral("RZ30"));
         resetSimulator();
@@ -120,14 +122,13 @@ private slots:
         table();
         runLinesWithCondition(line, key);
         QCOMPARE(word("D", 10), 50);
-        runLinesWithCondition(line, key);
         setWord("D", 10, 0);
         runLinesWithCondition(line, key);
-        QCOMPARE(word("D", 10), 0);
-        resetSimulator();
+        QCOMPARE(word("D", 10), 0); // held on: no edge
+        resetSimulatorState();
         table();
         runLinesWithCondition(line, key);
-        QCOMPARE(word("D", 10), 0); // still on since before the reset: no edge
+        QCOMPARE(word("D", 10), 50);
         runLinesWithCondition({"LIMITP K0 K5 K9 D10"}, key + 1);
         QCOMPARE(word("D", 10), 5);
         QCOMPARE(errorState(), kNoError);

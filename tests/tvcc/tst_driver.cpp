@@ -271,6 +271,51 @@ private slots:
         QCOMPARE(readAll(empty.filePath("out/err.tlog")), QByteArray());
     }
 
+    // A description that stops on an error fails the run with a diagnostic, also where the
+    // programs read before the error would compile.
+    void malformedDescription_data()
+    {
+        QTest::addColumn<QByteArray>("description");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("bad number after the programs")
+            << QByteArray("<StructProject><ProgramList><Program Name=\"Main\"/></ProgramList>"
+                          "<StructList><Struct Name=\"S\" Align=\"-\"/></StructList></StructProject>")
+            << QString("bad lexical cast");
+        QTest::newRow("XML syntax error")
+            << QByteArray("<StructProject><ProgramList><Program Name=\"Main\"/></ProgramList>") << QString();
+        QTest::newRow("no root") << QByteArray("<Project/>") << QString("No such node");
+    }
+    void malformedDescription()
+    {
+        QFETCH(QByteArray, description);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("bad");
+        QVERIFY(QDir().mkpath(folder));
+        const auto put = [&](const QString& name, const QByteArray& data) {
+            QFile f(QDir(folder).filePath(name));
+            return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+        };
+        QVERIFY(put("StructProject.xml", description));
+        QVERIFY(put("Main.st", "LD X0\nOUT Y0\n"));
+        const QByteArray expected = "StructProject.xml(0:0): ERROR#21113: the project description cannot be read: ";
+        for (bool all : {false, true}) {
+            CoutCapture log;
+            QCOMPARE(all ? tvccComileAll(qPrintable(folder)) : tvccCompile(qPrintable(folder), "Main"), -1);
+            const QByteArray errors = readAll(QDir(folder).filePath("out/err.tlog"));
+            QVERIFY2(errors.startsWith(expected), errors.constData());
+            QVERIFY2(errors.contains(reason.toUtf8()), errors.constData());
+            QVERIFY(!QFile::exists(QDir(folder).filePath("out/Main.til")));
+            char message[4096] = {};
+            char file[512] = {};
+            int code = 0, line = -1, column = -1;
+            QCOMPARE(tvccAquireEvent(message, &code, file, &line, &column), 1);
+            QCOMPARE(code, 21113);
+            QCOMPARE(QByteArray(file), QByteArray("StructProject.xml"));
+        }
+        tvccClean(qPrintable(folder));
+    }
+
     void emptyProjectFolder()
     {
         CoutCapture log;

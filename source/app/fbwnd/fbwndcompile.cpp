@@ -157,12 +157,12 @@ QString fbProgramWnd::importProgram(int mode, const QString &comment, QStringLis
     if (!m_frame || (mode != 0 && mode != 1))
         return QString();
     m_kept.markEdited();
+    // A network the ladder cannot take keeps its lines as text.
     QStringList errors;
-    m_frame->loadInstructionList(body, &errors);
-    m_frame->setComment(comment);
     QString kept;
-    if (mode != m_frame->currentCodeMode() && !m_frame->setCodeMode(mode, &errors))
+    if (!m_frame->importInstructionList(body, mode, &errors))
         kept = errors.value(0);
+    m_frame->setComment(comment);
     reportErrors(errors);
     setProjectModified();
     return kept;

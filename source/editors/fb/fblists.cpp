@@ -7,6 +7,7 @@
 #include "fblistitem.h"
 #include "fbparamatertable.h"
 #include "fbtextmode.h"
+#include "waitprogress.h"
 
 #include <QUndoStack>
 
@@ -140,6 +141,25 @@ bool fbContentFrame::toInstructionList(QStringList &lines, QStringList *errors)
 
 void fbContentFrame::loadInstructionList(QStringList lines, QStringList *errors)
 {
+    rebuildNetworks(std::move(lines), errors, m_body.codeMode, false);
+}
+
+bool fbContentFrame::importInstructionList(QStringList lines, int mode, QStringList *errors)
+{
+    if (mode == 0) {
+        QStringList refused;
+        rebuildNetworks(lines, &refused, 0, false);
+        if (refused.isEmpty())
+            return true;
+    }
+    rebuildNetworks(std::move(lines), errors, 1, true);
+    // The switch names the network the ladder refuses and leaves the text.
+    return mode != 0 || setCodeMode(0, errors);
+}
+
+void fbContentFrame::rebuildNetworks(QStringList lines, QStringList *errors, int codeMode,
+                                     bool shown)
+{
     if (m_paramTable) {
         QStringList declarations;
         while (!lines.isEmpty() && lines.first().startsWith(QLatin1String("CREATE_VAR")))
@@ -157,7 +177,7 @@ void fbContentFrame::loadInstructionList(QStringList lines, QStringList *errors)
     const int n = std::max({m_defaultNetworkCount, separators, sections});
 
     fbbody::Body body;
-    body.codeMode = m_body.codeMode;
+    body.codeMode = codeMode;
     body.comment = m_body.comment;
     body.tableCells = m_body.tableCells;
     body.resetToDefault(n);
@@ -167,15 +187,20 @@ void fbContentFrame::loadInstructionList(QStringList lines, QStringList *errors)
     int k = 0;
     const auto fill = [&] {
         fbbody::Network &net = *body.networks[size_t(k)];
-        if (!buffer.isEmpty())
+        if (!buffer.isEmpty()) {
             fbtext::setInstructionLines(net, body.codeMode, buffer, found, m_paramTable);
-        else
+            if (shown && body.codeMode != 0)
+                net.text = fbtext::shownText(net.text, m_paramTable);
+        } else
             net.height = body.codeMode == 0 ? fbtext::ladderHeight(1) : fbtext::textHeight(0);
         const int feed = header.indexOf(QLatin1Char('\n'));
         net.title = feed < 0 ? header : header.left(feed);
         net.note = feed < 0 ? header : header.mid(feed + 1);
     };
+    // The user gets a chance to stop a long import before the list is taken whole.
+    tv::GuiWorkProgress::keepResponsiveNow();
     for (int i = 0; i < lines.size(); ++i) {
+        tv::GuiWorkProgress::keepResponsive();
         const QString &line = lines.at(i);
         if (line.startsWith(QLatin1String("NET_DIV"))) {
             if (i == 0) {

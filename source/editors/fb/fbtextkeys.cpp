@@ -23,20 +23,6 @@ void colourBlock(const QTextBlock &block, const QColor &colour)
     c.mergeCharFormat(f);
 }
 
-// The display form's symbol:address operands checked as their addresses (a line shown
-// by the view passes its own check).
-bool checkShownLine(QString &line, const fbParamaterTable *table)
-{
-    if (line.contains(QLatin1Char(':')) && !line.contains(QLatin1Char('"'))) {
-        QStringList tokens = line.simplified().split(QLatin1Char(' '));
-        for (QString &t : tokens)
-            if (t.contains(QLatin1Char(':')) && !t.startsWith(QLatin1String("//")))
-                t = t.mid(t.lastIndexOf(QLatin1Char(':')) + 1);
-        line = tokens.join(QLatin1Char('\t'));
-    }
-    return fbtext::formatInstructionLine(line, table);
-}
-
 } // namespace
 
 QColor fbCodeArea::commentColour()
@@ -52,7 +38,7 @@ void fbCodeArea::colourAllLines()
         QString line = b.text();
         if (line.startsWith(QLatin1String("//")))
             colourBlock(b, kCommentColour);
-        else if (!checkShownLine(line, m_variableTable))
+        else if (!fbtext::formatShownLine(line, m_variableTable))
             colourBlock(b, Qt::red);
     }
     m_loading = loading;
@@ -70,7 +56,7 @@ void fbCodeArea::checkLeftLine(int blockNumber)
     }
     if (line.isEmpty())
         return;
-    if (!checkShownLine(line, m_variableTable)) {
+    if (!fbtext::formatShownLine(line, m_variableTable)) {
         const bool loading = m_loading;
         m_loading = true;
         colourBlock(b, Qt::red);

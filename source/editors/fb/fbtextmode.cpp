@@ -185,6 +185,33 @@ bool formatInstructionLine(QString &line, const fbParamaterTable *table)
     return checkLine(line, table, true);
 }
 
+bool formatShownLine(QString &line, const fbParamaterTable *table)
+{
+    if (line.contains(QLatin1Char(':')) && !line.contains(QLatin1Char('"'))) {
+        QStringList tokens = line.simplified().split(QLatin1Char(' '));
+        for (QString &t : tokens) {
+            // A trailing comment's words are no operands: a colon there stays.
+            if (t.startsWith(QLatin1String("//")))
+                break;
+            if (t.contains(QLatin1Char(':')))
+                t = t.mid(t.lastIndexOf(QLatin1Char(':')) + 1);
+        }
+        line = tokens.join(QLatin1Char('\t'));
+    }
+    return formatInstructionLine(line, table);
+}
+
+QString shownText(const QString &text, const fbParamaterTable *table)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        QString shown = line;
+        if (!line.simplified().startsWith(QLatin1String("//")) && formatShownLine(shown, table))
+            line = shown;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString resolveOperands(const QString &line, const fbParamaterTable *table)
 {
     const QString s = line.simplified();
@@ -601,6 +628,9 @@ bool textReferences(const QString &text, QList<CrossRefEntry> &uses)
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         QString s = lines.at(i).simplified();
+        // A comment line holds no uses, whatever its words.
+        if (s.startsWith(QLatin1String("//")))
+            continue;
         s.replace(commas, QStringLiteral(","));
         const QStringList tokens = s.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (tokens.size() < 2)

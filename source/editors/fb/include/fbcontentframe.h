@@ -246,8 +246,14 @@ public:
     // Appends the declarations and every network's lines, each network after its
     // "NET_DIV" separator; false when any network failed (all are converted).
     bool toInstructionList(QStringList &lines, QStringList *errors = nullptr);
-    // Rebuilds every network from such a list (an upload).
+    // Rebuilds every network from such a list (an upload), in the body's code mode.
     void loadInstructionList(QStringList lines, QStringList *errors = nullptr);
+    // Rebuilds every network from a program file's list, shown in mode: a ladder from the
+    // lines as written (a symbol typed stays the element's operand), else, and when the
+    // ladder refuses a network (false, the refusal in errors), instruction-list text whose
+    // lines that pass their check take the form a typed line takes (a symbol beside its
+    // address, which it keeps when the symbol's table goes).
+    bool importInstructionList(QStringList lines, int mode, QStringList *errors = nullptr);
     // The whole list into the first network (a project type change).
     void loadConvertedNetworks(const QStringList &lines, QStringList *errors = nullptr);
     // The body's program memory in bytes (each network in the body's mode).
@@ -275,6 +281,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The two loads above: shown in codeMode; shown, lines in their display form.
+    void rebuildNetworks(QStringList lines, QStringList *errors, int codeMode, bool shown);
     // The cells a copy of network index carries: in the list view those of its text (the
     // converter's errors added to errors when the text does not convert).
     bool copiedNetwork(int index, fbCellSnapshots &cells, QStringList &errors) const;

@@ -32,6 +32,12 @@ struct Tr
 bool checkInstructionLine(QString &line, const fbParamaterTable *table);
 // Rewrites line into its display form; false when invalid.
 bool formatInstructionLine(QString &line, const fbParamaterTable *table);
+// The same for a line that may already show symbol:address operands (checked as their
+// addresses): the form a typed line takes when the cursor leaves it.
+bool formatShownLine(QString &line, const fbParamaterTable *table);
+// A network's text with every line that passes that check in its display form; the
+// others, comments among them, as they stand.
+QString shownText(const QString &text, const fbParamaterTable *table);
 // Every operand replaced by its address (a symbol's, or a declared variable's local one).
 QString resolveOperands(const QString &line, const fbParamaterTable *table);
 
