@@ -41,6 +41,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -711,6 +712,57 @@ private slots:
             m_ui->clear();
         }));
         QCOMPARE(bytesOf(savedFile()), saved);
+    }
+
+    // A device is known by its numbers, whichever notation its file writes them in: the
+    // library refuses a second file of the same devices, and a library that holds a
+    // device twice all the same (an index from an earlier program) brings each saved
+    // slave back once.
+    void sameDeviceInAnotherNotation()
+    {
+        const QString repeated = "There are slave stations in the currently imported file that "
+                                 "are the same as the existing slave stations!";
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            importEsi({"dio_pair.xml", "dio_pair_decimal.xml"}, dlg);
+            QVERIFY2(m_ui->messageTexts().contains(repeated),
+                     qPrintable(m_ui->messageTexts().join('|')));
+            QCOMPARE(dlg->deviceList()->count(), 2);
+        }));
+        {
+            QSettings index(projectEtherCatIniPath(), QSettings::IniFormat);
+            QCOMPARE(index.childGroups(), QStringList{"dio_pair.xml"});
+            index.beginGroup("dio_pair_decimal.xml");
+            index.setValue("VENDOR_ID", "3073");
+            index.setValue("VENDOR_NAME", "Pair IO");
+            index.setValue("DEVICE_NAME1", "DIO-8");
+            index.setValue("PRODUCT_CODE1", "257");
+            index.setValue("REVISION_NUMBER1", "1");
+            index.endGroup();
+        }
+        QVERIFY(QFile::copy(ecattest::fixture("dio_pair_decimal.xml"),
+                            esimanager::esiFolder() + "/dio_pair_decimal.xml"));
+        m_ui->clear();
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QCOMPARE(dlg->deviceList()->count(), 3);
+            addDevice(dlg, "DIO-8");
+            fileMenu(dlg, "Save Config");
+            QVERIFY(!ecatModified);
+        }));
+        QCOMPARE(eniSlaveNames(savedFile()).size(), 1);
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QCOMPARE(nodeTexts(dlg->masterNode()), QStringList{"0|Slave_0  DIO-8"});
+            QVERIFY(!ecatModified);
+            QCOMPARE(m_ui->messageTexts(), QStringList());
+            // The controller's network comes back as it went, one slave.
+            download(dlg);
+            m_ui->clear();
+            QTest::mouseClick(dlg->upButton(), Qt::LeftButton);
+            QVERIFY2(m_ui->messageTexts().contains("Upload complete ."),
+                     qPrintable(m_ui->messageTexts().join('|')));
+            QCOMPARE(nodeTexts(dlg->masterNode()), QStringList{"0|Slave_0  DIO-8"});
+            QVERIFY(linktest::linkIdle());
+        }));
+        QCOMPARE(eniSlaveNames(savedFile()), QStringList{"Slave_0  DIO-8"});
     }
 
     // Two equal slaves and a modular one come back from the controller, the modules with

@@ -638,7 +638,6 @@ bool EtherCatDlg::importEni(const QString &path, QString *error)
     m_unshownSlaves = 0;
     for (int s = 0; s < record.slaves.size(); ++s) {
         const slave_eni_t &slave = record.slaves.at(s);
-        bool added = false;
         for (int r = 0; r < ui->list_widget_devices->count(); ++r) {
             const esiInfo_s candidate =
                 ui->list_widget_devices->item(r)->data(Qt::UserRole).value<esiInfo_s>();
@@ -646,9 +645,7 @@ bool EtherCatDlg::importEni(const QString &path, QString *error)
                 continue;
             if (!addSlavesOne(false, candidate, slave.info.physAddr.toInt()))
                 continue;
-            if (!added)
-                ++shown;
-            added = true;
+            ++shown;
             if (slave.info.slaveType == QLatin1String("3")) {
                 EtherCATInfo &added = ecatSlaveList.last();
                 added.moduleAssignments.clear();
@@ -665,6 +662,9 @@ bool EtherCatDlg::importEni(const QString &path, QString *error)
             // addSlavesOne left the new slave current; its module instances exist now, so
             // their saved assignment finds them.
             m_slavePage->restoreFromSaved(record, s, 1);
+            // One saved slave is one slave: a library holding its device twice must not
+            // double it.
+            break;
         }
     }
     ecatSlaveCount = slaveCount();
@@ -1062,21 +1062,24 @@ void EtherCatDlg::checkRepeat(bool &res, EtherCATInfo info)
     if (iniPath.isEmpty())
         return;
     QSettings index(iniPath, QSettings::IniFormat);
-    const QString vendor = info.vendorId.toUpper();
+    // Identities are numbers, whichever notation a file writes them in ("#x101" or 257):
+    // the device list and a saved network's slaves are matched the same way.
+    const qulonglong vendor = esiNumber(info.vendorId);
     for (const QString &group : index.childGroups()) {
         index.beginGroup(group);
-        const QString groupVendor = index.value(QStringLiteral("VENDOR_ID")).toString().toUpper();
+        const qulonglong groupVendor =
+            esiNumber(index.value(QStringLiteral("VENDOR_ID")).toString());
         for (const QString &key : index.allKeys()) {
             if (key.left(11) != QLatin1String("DEVICE_NAME") || groupVendor != vendor)
                 continue;
             const QString n = key.mid(11, 3);
-            const QString revision =
-                index.value(QStringLiteral("REVISION_NUMBER") + n).toString().toUpper();
-            const QString product =
-                index.value(QStringLiteral("PRODUCT_CODE") + n).toString().toUpper();
+            const qulonglong revision =
+                esiNumber(index.value(QStringLiteral("REVISION_NUMBER") + n).toString());
+            const qulonglong product =
+                esiNumber(index.value(QStringLiteral("PRODUCT_CODE") + n).toString());
             for (int d = 1; d < info.devices.size(); ++d) {
-                if (info.devices.at(d).productCode.toUpper() == product &&
-                    info.devices.at(d).revisionNo.toUpper() == revision) {
+                if (esiNumber(info.devices.at(d).productCode) == product &&
+                    esiNumber(info.devices.at(d).revisionNo) == revision) {
                     res = false;
                     return;
                 }
@@ -1283,6 +1286,7 @@ void EtherCatDlg::rebuildFromUpload(const EtherCATInfo_RENI &record)
                 assignAddresses();
             }
             m_slavePage->restoreFromSaved(record, s, 2);
+            break; // one slave of the controller is one slave here
         }
         placed += found ? 1 : 0;
     }
