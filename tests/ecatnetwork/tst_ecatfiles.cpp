@@ -714,6 +714,47 @@ private slots:
         QCOMPARE(bytesOf(savedFile()), saved);
     }
 
+    // "Save Config" is offered exactly while the network has unsaved changes, whether the
+    // File menu is opened by the mouse or by the keys.
+    void saveEntryFollowsTheNetwork()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QPushButton *file = dlg->fileButton();
+            QMenu *menu = file->menu();
+            // -1: the menu did not open; else whether the entry is enabled.
+            const auto saveOffered = [&](bool byKeys) {
+                bool enabled = false;
+                bool shown = false;
+                QTimer::singleShot(0, menu, [&] {
+                    shown = menu->isVisible();
+                    for (QAction *a : menu->actions())
+                        if (a->text() == "Save Config")
+                            enabled = a->isEnabled();
+                    menu->close();
+                });
+                if (byKeys) {
+                    file->setFocus();
+                    QTest::keyPress(file, Qt::Key_Space);
+                    QTest::keyRelease(file, Qt::Key_Space);
+                } else {
+                    QTest::mousePress(file, Qt::LeftButton);
+                    QTest::mouseRelease(file, Qt::LeftButton);
+                }
+                return shown ? int(enabled) : -1;
+            };
+            importEsi({"dio_pair.xml"}, dlg);
+            addDevice(dlg, "DIO-8");
+            fileMenu(dlg, "Save Config");
+            QVERIFY(!ecatModified);
+            QCOMPARE(saveOffered(false), 0);
+            QCOMPARE(saveOffered(true), 0);
+            addDevice(dlg, "DIO-8");
+            QVERIFY(ecatModified);
+            QCOMPARE(saveOffered(true), 1);
+            QCOMPARE(saveOffered(false), 1);
+        }));
+    }
+
     // A device is known by its numbers, whichever notation its file writes them in: the
     // library refuses a second file of the same devices, and a library that holds a
     // device twice all the same (an index from an earlier program) brings each saved

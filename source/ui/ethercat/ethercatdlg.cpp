@@ -187,6 +187,8 @@ void EtherCatDlg::setupPages()
     connect(axes, &QAction::triggered, this, &EtherCatDlg::axisParamSlot);
     ui->fileButton->setMenu(menu);
     ui->fileButton->installEventFilter(this);
+    // The keys open the menu without a mouse press: the entry follows the network there too.
+    connect(menu, &QMenu::aboutToShow, this, [this] { m_saveAction->setEnabled(ecatModified); });
     connect(m_saveAction, &QAction::triggered, this, &EtherCatDlg::saveConfigSlot);
     connect(esi, &QAction::triggered, this, &EtherCatDlg::esiManagerSlot);
     connect(eni, &QAction::triggered, this, &EtherCatDlg::eniExportSlot);
