@@ -714,6 +714,37 @@ private slots:
         QCOMPARE(bytesOf(savedFile()), saved);
     }
 
+    // A device whose description cannot be loaded adds no slave: the user is told, and
+    // the network does not count as changed (no save offered, no question on closing).
+    void failedAddChangesNothing()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            importEsi({"dio_pair.xml"}, dlg);
+            addDevice(dlg, "DIO-8");
+            fileMenu(dlg, "Save Config");
+            QVERIFY(!ecatModified);
+            const QStringList saved = nodeTexts(dlg->masterNode());
+            removeDescription("dio_pair.xml");
+            QListWidget *list = dlg->deviceList();
+            list->setCurrentRow(0);
+            QVERIFY(list->item(0)->text().startsWith("DIO-8"));
+            const QPoint at = list->visualItemRect(list->item(0)).center();
+            m_ui->clear();
+            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+            QCOMPARE(m_ui->messageTexts(),
+                     QStringList{"Please check whether the loaded file is in the xml folder of "
+                                 "the current project path."});
+            QCOMPARE(nodeTexts(dlg->masterNode()), saved);
+            QVERIFY(!ecatModified);
+            m_ui->clear();
+            QVERIFY(dlg->close());
+            QCOMPARE(m_ui->messageTexts(), QStringList());
+        }));
+    }
+
     // "Save Config" is offered exactly while the network has unsaved changes, whether the
     // File menu is opened by the mouse or by the keys.
     void saveEntryFollowsTheNetwork()

@@ -340,8 +340,9 @@ void EtherCatDlg::on_list_widget_devices_doubleClicked(const QModelIndex &)
     const QListWidgetItem *row = ui->list_widget_devices->currentItem();
     if (!row)
         return;
-    addSlavesOne(false, row->data(Qt::UserRole).value<esiInfo_s>(), 0);
-    ecatModified = true;
+    // A device that could not be loaded added nothing: the network is as it was.
+    if (addSlavesOne(false, row->data(Qt::UserRole).value<esiInfo_s>(), 0))
+        ecatModified = true;
 }
 
 bool EtherCatDlg::addSlavesOne(bool method, esiInfo_s esiInfoGet, int stationAddress)
