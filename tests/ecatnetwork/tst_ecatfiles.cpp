@@ -23,6 +23,7 @@
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
 #include "scriptedinteraction.h"
+#include "slaveparam.h"
 #include "temphome.h"
 #include "masterparam.h"
 #include "testregistry.h"
@@ -712,6 +713,65 @@ private slots:
             m_ui->clear();
         }));
         QCOMPARE(bytesOf(savedFile()), saved);
+    }
+
+    // A saved network comes back with the process-image addresses it was saved with, the
+    // modules of a modular slave included: the page shows them at once.
+    void reopenedModulesHaveTheirAddresses()
+    {
+        const auto addresses = [] {
+            QStringList out;
+            for (const EtherCATInfo &slave : qAsConst(ecatSlaveList)) {
+                for (int m = 1; m < slave.modules.size(); ++m) {
+                    const EsiModule &module = slave.modules.at(m);
+                    // The instances the slave's module nodes stand for, not the definitions.
+                    bool assigned = false;
+                    for (const moduleNameType &a : slave.moduleAssignments)
+                        assigned = assigned || (a.name == module.name && a.type == module.type);
+                    if (!assigned)
+                        continue;
+                    QString line = module.name;
+                    for (const auto &pdo : module.txPdos)
+                        for (const EsiEntry &e : pdo.entries)
+                            line += ' ' + e.plcAddress;
+                    for (const auto &pdo : module.rxPdos)
+                        for (const EsiEntry &e : pdo.entries)
+                            line += ' ' + e.plcAddress;
+                    out << line.simplified();
+                }
+            }
+            return out;
+        };
+        const auto shownAddresses = [](EtherCatDlg *dlg) {
+            auto *tx = dlg->slavePage()->findChild<QTreeWidget *>("treeWidget_Txpdo");
+            QStringList out;
+            for (QTreeWidgetItemIterator it(tx); *it; ++it)
+                if ((*it)->parent())
+                    out << (*it)->text(3);
+            return out;
+        };
+        QStringList saved;
+        QStringList shown;
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            importEsi({"dio_pair.xml", "modular.xml"}, dlg);
+            addDevice(dlg, "DIO-8");
+            addModularSlave(dlg);
+            saved = addresses();
+            QVERIFY2(saved.size() == 3 && saved.join(' ').contains('X'),
+                     qPrintable(saved.join('|')));
+            clickNode(dlg, dlg->masterNode()->child(1)->child(2));
+            shown = shownAddresses(dlg);
+            QVERIFY(!shown.isEmpty() && !shown.contains(QString()));
+            fileMenu(dlg, "Save Config");
+            QVERIFY(!ecatModified);
+        }));
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QCOMPARE(dlg->masterNode()->child(1)->childCount(), 3);
+            QCOMPARE(addresses(), saved);
+            clickNode(dlg, dlg->masterNode()->child(1)->child(2));
+            QCOMPARE(shownAddresses(dlg), shown);
+            QVERIFY(!ecatModified);
+        }));
     }
 
     // A device whose description cannot be loaded adds no slave: the user is told, and
