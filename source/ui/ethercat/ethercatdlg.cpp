@@ -198,6 +198,9 @@ void EtherCatDlg::setupPages()
         setStyle(style);
     }
     connect(ui->downButton, &QPushButton::clicked, this, &EtherCatDlg::downSlot);
+    // The keys change the current vendor without a click: the devices follow it too.
+    connect(ui->list_widget_vendor, &QListWidget::currentRowChanged, this,
+            [this] { on_list_widget_vendor_clicked(QModelIndex()); });
     ui->stackedWidget->addWidget(m_masterPage);
     ui->stackedWidget->addWidget(m_slavePage);
     ui->stackedWidget->setCurrentWidget(m_masterPage);
