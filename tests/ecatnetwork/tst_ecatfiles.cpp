@@ -715,6 +715,35 @@ private slots:
         QCOMPARE(bytesOf(savedFile()), saved);
     }
 
+    // A right click goes straight to a node's menu, without a left click first: the menu's
+    // entries act on that node, and the page shows it. ("Copy new" copied the slave shown
+    // before under the name of the one clicked.)
+    void rightClickActsOnTheNodeClicked()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            buildNetwork(dlg);
+            clickNode(dlg, dlg->masterNode()->child(0));
+            QCOMPARE(ecatCurrentSlave, 0);
+            QTreeWidgetItem *ai = dlg->masterNode()->child(2);
+            const QPoint at = nodePoint(dlg->tree(), ai);
+            m_ui->answerMenu("Copy new");
+            QTest::mousePress(dlg->tree()->viewport(), Qt::RightButton, {}, at);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at,
+                                    dlg->tree()->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(dlg->tree()->viewport(), &event);
+            QTest::mouseRelease(dlg->tree()->viewport(), Qt::RightButton, {}, at);
+            QCOMPARE(ecatCurrentSlave, 2);
+            QCOMPARE(nodeTexts(dlg->masterNode()),
+                     QStringList({"0|Slave_0  DIO-8", "1|Slave_1  DIO-8", "2|Slave_2  AI-2",
+                                  "3|Slave_3  AI-2"}));
+            QCOMPARE(recordTexts(), QStringList({"0|DIO-8", "1|DIO-8", "2|AI-2", "3|AI-2"}));
+            QCOMPARE(ecatSlaveList.at(3).devices.value(1).productCode,
+                     ecatSlaveList.at(2).devices.value(1).productCode);
+            QCOMPARE(ecatSlaveList.at(3).devices.value(1).txPdos.size(),
+                     ecatSlaveList.at(2).devices.value(1).txPdos.size());
+        }));
+    }
+
     // A saved network comes back with the process-image addresses it was saved with, the
     // modules of a modular slave included: the page shows them at once.
     void reopenedModulesHaveTheirAddresses()

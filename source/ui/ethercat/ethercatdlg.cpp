@@ -760,6 +760,10 @@ void EtherCatDlg::onWidgetContextMeun(const QPoint &pos)
     QTreeWidgetItem *node = ui->tree_widget_classic->itemAt(pos);
     if (!node)
         return;
+    // A right click needs no left click first: the entries act on the current slave, so
+    // the node of the menu becomes current and shown as a click makes it.
+    ui->tree_widget_classic->setCurrentItem(node);
+    onTreeWidgetPressed(node);
     QMenu menu(this);
     const auto add = [&menu, this](const QString &text, void (EtherCatDlg::*slot)()) {
         QAction *a = menu.addAction(text);
