@@ -174,11 +174,30 @@ private slots:
         QCOMPARE(page->txPdoNameLists().at(0).first(), QStringLiteral("Inputs 1A01"));
         QVERIFY(ecatModified);
 
+        // Unchecking the assigned PDO keeps the assignment, and the mark with it: the page
+        // never shows a PDO as unmapped that a save writes as mapped.
         ecatModified = false;
         clickCheckBox(txTree, txTree->topLevelItem(1));
-        QCOMPARE(txTree->topLevelItem(1)->checkState(0), Qt::Unchecked);
+        QCOMPARE(txTree->topLevelItem(1)->checkState(0), Qt::Checked);
+        QCOMPARE(txTree->topLevelItem(0)->checkState(0), Qt::Unchecked);
         QCOMPARE(device().txPdos.at(2).sm, QStringLiteral("3"));
+        QVERIFY(device().txPdos.at(1).sm.isEmpty());
         QVERIFY(!ecatModified);
+        auto *rxTree = child<QTreeWidget>(page.get(), "treeWidget_Rxpdo");
+        QTreeWidgetItem *rxAssigned = nullptr;
+        for (int i = 0; i < rxTree->topLevelItemCount(); ++i)
+            if (rxTree->topLevelItem(i)->checkState(0) == Qt::Checked)
+                rxAssigned = rxTree->topLevelItem(i);
+        QVERIFY(rxAssigned);
+        const int rxPosition = rxTree->indexOfTopLevelItem(rxAssigned) + 1;
+        clickCheckBox(rxTree, rxAssigned);
+        QCOMPARE(rxAssigned->checkState(0), Qt::Checked);
+        QCOMPARE(device().rxPdos.at(rxPosition).sm, QStringLiteral("2"));
+        QVERIFY(!ecatModified);
+        // The page shown again agrees.
+        page->showSlaveExpert();
+        QCOMPARE(txTree->topLevelItem(1)->checkState(0), Qt::Checked);
+        QCOMPARE(txTree->topLevelItem(0)->checkState(0), Qt::Unchecked);
     }
 
     // A saved easy-form slave comes back in the easy form with its mode's pair mapped

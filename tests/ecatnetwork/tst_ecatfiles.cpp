@@ -23,6 +23,7 @@
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
 #include "scriptedinteraction.h"
+#include "slaveparam.h"
 #include "temphome.h"
 #include "masterparam.h"
 #include "testregistry.h"
@@ -41,6 +42,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -711,6 +713,217 @@ private slots:
             m_ui->clear();
         }));
         QCOMPARE(bytesOf(savedFile()), saved);
+    }
+
+    // A right click goes straight to a node's menu, without a left click first: the menu's
+    // entries act on that node, and the page shows it. ("Copy new" copied the slave shown
+    // before under the name of the one clicked.)
+    void rightClickActsOnTheNodeClicked()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            buildNetwork(dlg);
+            clickNode(dlg, dlg->masterNode()->child(0));
+            QCOMPARE(ecatCurrentSlave, 0);
+            QTreeWidgetItem *ai = dlg->masterNode()->child(2);
+            const QPoint at = nodePoint(dlg->tree(), ai);
+            m_ui->answerMenu("Copy new");
+            QTest::mousePress(dlg->tree()->viewport(), Qt::RightButton, {}, at);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at,
+                                    dlg->tree()->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(dlg->tree()->viewport(), &event);
+            QTest::mouseRelease(dlg->tree()->viewport(), Qt::RightButton, {}, at);
+            QCOMPARE(ecatCurrentSlave, 2);
+            QCOMPARE(nodeTexts(dlg->masterNode()),
+                     QStringList({"0|Slave_0  DIO-8", "1|Slave_1  DIO-8", "2|Slave_2  AI-2",
+                                  "3|Slave_3  AI-2"}));
+            QCOMPARE(recordTexts(), QStringList({"0|DIO-8", "1|DIO-8", "2|AI-2", "3|AI-2"}));
+            QCOMPARE(ecatSlaveList.at(3).devices.value(1).productCode,
+                     ecatSlaveList.at(2).devices.value(1).productCode);
+            QCOMPARE(ecatSlaveList.at(3).devices.value(1).txPdos.size(),
+                     ecatSlaveList.at(2).devices.value(1).txPdos.size());
+        }));
+    }
+
+    // A saved network comes back with the process-image addresses it was saved with, the
+    // modules of a modular slave included: the page shows them at once.
+    void reopenedModulesHaveTheirAddresses()
+    {
+        const auto addresses = [] {
+            QStringList out;
+            for (const EtherCATInfo &slave : qAsConst(ecatSlaveList)) {
+                for (int m = 1; m < slave.modules.size(); ++m) {
+                    const EsiModule &module = slave.modules.at(m);
+                    // The instances the slave's module nodes stand for, not the definitions.
+                    bool assigned = false;
+                    for (const moduleNameType &a : slave.moduleAssignments)
+                        assigned = assigned || (a.name == module.name && a.type == module.type);
+                    if (!assigned)
+                        continue;
+                    QString line = module.name;
+                    for (const auto &pdo : module.txPdos)
+                        for (const EsiEntry &e : pdo.entries)
+                            line += ' ' + e.plcAddress;
+                    for (const auto &pdo : module.rxPdos)
+                        for (const EsiEntry &e : pdo.entries)
+                            line += ' ' + e.plcAddress;
+                    out << line.simplified();
+                }
+            }
+            return out;
+        };
+        const auto shownAddresses = [](EtherCatDlg *dlg) {
+            auto *tx = dlg->slavePage()->findChild<QTreeWidget *>("treeWidget_Txpdo");
+            QStringList out;
+            for (QTreeWidgetItemIterator it(tx); *it; ++it)
+                if ((*it)->parent())
+                    out << (*it)->text(3);
+            return out;
+        };
+        QStringList saved;
+        QStringList shown;
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            importEsi({"dio_pair.xml", "modular.xml"}, dlg);
+            addDevice(dlg, "DIO-8");
+            addModularSlave(dlg);
+            saved = addresses();
+            QVERIFY2(saved.size() == 3 && saved.join(' ').contains('X'),
+                     qPrintable(saved.join('|')));
+            clickNode(dlg, dlg->masterNode()->child(1)->child(2));
+            shown = shownAddresses(dlg);
+            QVERIFY(!shown.isEmpty() && !shown.contains(QString()));
+            fileMenu(dlg, "Save Config");
+            QVERIFY(!ecatModified);
+        }));
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QCOMPARE(dlg->masterNode()->child(1)->childCount(), 3);
+            QCOMPARE(addresses(), saved);
+            clickNode(dlg, dlg->masterNode()->child(1)->child(2));
+            QCOMPARE(shownAddresses(dlg), shown);
+            QVERIFY(!ecatModified);
+        }));
+    }
+
+    // A device whose description cannot be loaded adds no slave: the user is told, and
+    // the network does not count as changed (no save offered, no question on closing).
+    void failedAddChangesNothing()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            importEsi({"dio_pair.xml"}, dlg);
+            addDevice(dlg, "DIO-8");
+            fileMenu(dlg, "Save Config");
+            QVERIFY(!ecatModified);
+            const QStringList saved = nodeTexts(dlg->masterNode());
+            removeDescription("dio_pair.xml");
+            QListWidget *list = dlg->deviceList();
+            list->setCurrentRow(0);
+            QVERIFY(list->item(0)->text().startsWith("DIO-8"));
+            const QPoint at = list->visualItemRect(list->item(0)).center();
+            m_ui->clear();
+            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+            QCOMPARE(m_ui->messageTexts(),
+                     QStringList{"Please check whether the loaded file is in the xml folder of "
+                                 "the current project path."});
+            QCOMPARE(nodeTexts(dlg->masterNode()), saved);
+            QVERIFY(!ecatModified);
+            m_ui->clear();
+            QVERIFY(dlg->close());
+            QCOMPARE(m_ui->messageTexts(), QStringList());
+        }));
+    }
+
+    // "Save Config" is offered exactly while the network has unsaved changes, whether the
+    // File menu is opened by the mouse or by the keys.
+    void saveEntryFollowsTheNetwork()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QPushButton *file = dlg->fileButton();
+            QMenu *menu = file->menu();
+            // -1: the menu did not open; else whether the entry is enabled.
+            const auto saveOffered = [&](bool byKeys) {
+                bool enabled = false;
+                bool shown = false;
+                QTimer::singleShot(0, menu, [&] {
+                    shown = menu->isVisible();
+                    for (QAction *a : menu->actions())
+                        if (a->text() == "Save Config")
+                            enabled = a->isEnabled();
+                    menu->close();
+                });
+                if (byKeys) {
+                    file->setFocus();
+                    QTest::keyPress(file, Qt::Key_Space);
+                    QTest::keyRelease(file, Qt::Key_Space);
+                } else {
+                    QTest::mousePress(file, Qt::LeftButton);
+                    QTest::mouseRelease(file, Qt::LeftButton);
+                }
+                return shown ? int(enabled) : -1;
+            };
+            importEsi({"dio_pair.xml"}, dlg);
+            addDevice(dlg, "DIO-8");
+            fileMenu(dlg, "Save Config");
+            QVERIFY(!ecatModified);
+            QCOMPARE(saveOffered(false), 0);
+            QCOMPARE(saveOffered(true), 0);
+            addDevice(dlg, "DIO-8");
+            QVERIFY(ecatModified);
+            QCOMPARE(saveOffered(true), 1);
+            QCOMPARE(saveOffered(false), 1);
+        }));
+    }
+
+    // A device is known by its numbers, whichever notation its file writes them in: the
+    // library refuses a second file of the same devices, and a library that holds a
+    // device twice all the same (an index from an earlier program) brings each saved
+    // slave back once.
+    void sameDeviceInAnotherNotation()
+    {
+        const QString repeated = "There are slave stations in the currently imported file that "
+                                 "are the same as the existing slave stations!";
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            importEsi({"dio_pair.xml", "dio_pair_decimal.xml"}, dlg);
+            QVERIFY2(m_ui->messageTexts().contains(repeated),
+                     qPrintable(m_ui->messageTexts().join('|')));
+            QCOMPARE(dlg->deviceList()->count(), 2);
+        }));
+        {
+            QSettings index(projectEtherCatIniPath(), QSettings::IniFormat);
+            QCOMPARE(index.childGroups(), QStringList{"dio_pair.xml"});
+            index.beginGroup("dio_pair_decimal.xml");
+            index.setValue("VENDOR_ID", "3073");
+            index.setValue("VENDOR_NAME", "Pair IO");
+            index.setValue("DEVICE_NAME1", "DIO-8");
+            index.setValue("PRODUCT_CODE1", "257");
+            index.setValue("REVISION_NUMBER1", "1");
+            index.endGroup();
+        }
+        QVERIFY(QFile::copy(ecattest::fixture("dio_pair_decimal.xml"),
+                            esimanager::esiFolder() + "/dio_pair_decimal.xml"));
+        m_ui->clear();
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QCOMPARE(dlg->deviceList()->count(), 3);
+            addDevice(dlg, "DIO-8");
+            fileMenu(dlg, "Save Config");
+            QVERIFY(!ecatModified);
+        }));
+        QCOMPARE(eniSlaveNames(savedFile()).size(), 1);
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QCOMPARE(nodeTexts(dlg->masterNode()), QStringList{"0|Slave_0  DIO-8"});
+            QVERIFY(!ecatModified);
+            QCOMPARE(m_ui->messageTexts(), QStringList());
+            // The controller's network comes back as it went, one slave.
+            download(dlg);
+            m_ui->clear();
+            QTest::mouseClick(dlg->upButton(), Qt::LeftButton);
+            QVERIFY2(m_ui->messageTexts().contains("Upload complete ."),
+                     qPrintable(m_ui->messageTexts().join('|')));
+            QCOMPARE(nodeTexts(dlg->masterNode()), QStringList{"0|Slave_0  DIO-8"});
+            QVERIFY(linktest::linkIdle());
+        }));
+        QCOMPARE(eniSlaveNames(savedFile()), QStringList{"Slave_0  DIO-8"});
     }
 
     // Two equal slaves and a modular one come back from the controller, the modules with

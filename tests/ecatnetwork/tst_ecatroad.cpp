@@ -336,6 +336,17 @@ private slots:
             QTest::mouseClick(vendors->viewport(), Qt::LeftButton, {},
                               vendors->visualItemRect(vendors->item(0)).center());
             QCOMPARE(visibleRows(dlg->deviceList()).size(), 3);
+            // The keys move through the vendors as well: the devices follow the one shown
+            // current, never the one clicked last.
+            vendors->setFocus();
+            QTest::keyClick(vendors, Qt::Key_Down);
+            QCOMPARE(vendors->currentRow(), 1);
+            QCOMPARE(
+                visibleRows(dlg->deviceList()),
+                QStringList({"DIO-8(#x00000001)(dio_pair.xml)", "AI-2(#x00000002)(dio_pair.xml)"}));
+            QTest::keyClick(vendors, Qt::Key_Up);
+            QCOMPARE(vendors->currentRow(), 0);
+            QCOMPARE(visibleRows(dlg->deviceList()).size(), 3);
 
             built = nodeTexts(dlg->masterNode());
             QCOMPARE(built,

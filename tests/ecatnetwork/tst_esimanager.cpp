@@ -189,6 +189,59 @@ private slots:
         QVERIFY(QFile::exists(m_home->path("xml/dio_pair.xml")));
     }
 
+    // Delete and Export act on a file entry. Moving to a vendor or device node with the
+    // keys (no click) must not leave them enabled: a delete there dropped the entry's
+    // nodes from the tree while its index group, and its devices in the network dialog,
+    // stayed.
+    void deleteAndExportFollowTheCurrentNodeByKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("node");
+        QTest::newRow("down to a device") << int(Qt::Key_Down) << "  DIO-8";
+        QTest::newRow("up to the vendor") << int(Qt::Key_Up) << "Pair IO";
+    }
+    void deleteAndExportFollowTheCurrentNodeByKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, node);
+        tvtest::ScriptedInteraction ui;
+        esimanager dlg;
+        ui.answerText(fixturePath("dio_pair.xml"));
+        QTest::mouseClick(dlg.findChild<QPushButton *>("esi_push_addfile"), Qt::LeftButton);
+        ui.answerText(fixturePath("slotted.xml"));
+        QTest::mouseClick(dlg.findChild<QPushButton *>("esi_push_addfile"), Qt::LeftButton);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QTreeWidget *tree = dlg.tree();
+        tree->expandAll();
+        QTreeWidgetItem *file = tree->topLevelItem(0)->child(0);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(file).center());
+        auto *del = dlg.findChild<QPushButton *>("esi_push_delete");
+        auto *exp = dlg.findChild<QPushButton *>("esi_push_export");
+        QVERIFY(del->isEnabled() && exp->isEnabled());
+        const QStringList before = treeTexts(tree);
+
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key(key));
+        QTreeWidgetItem *current = tree->currentItem();
+        QVERIFY(current && current != file);
+        QCOMPARE(QString(current->parent() ? "  " : "") + current->text(0), node);
+        QVERIFY(!del->isEnabled());
+        QVERIFY(!exp->isEnabled());
+        ui.clear();
+        ui.answerButton(QMessageBox::Yes);
+        QTest::mouseClick(del, Qt::LeftButton);
+        QCOMPARE(treeTexts(tree), before);
+        QSettings index(iniPath(), QSettings::IniFormat);
+        QCOMPARE(index.childGroups(), QStringList({"dio_pair.xml", "slotted.xml"}));
+
+        // Back on the file node by the keys, both come back.
+        QTest::keyClick(tree, Qt::Key(key == Qt::Key_Down ? Qt::Key_Up : Qt::Key_Down));
+        QCOMPARE(tree->currentItem(), file);
+        QVERIFY(del->isEnabled() && exp->isEnabled());
+    }
+
     void exportCopiesFromTheLibrary()
     {
         tvtest::ScriptedInteraction ui;

@@ -61,6 +61,12 @@ void takeSlotPdos(const QList<Pdo> &from, QList<Pdo> &to, bool &flag, const QStr
     }
 }
 
+// Delete and Export act on a file entry: the node under a vendor node.
+bool isFileNode(const QTreeWidgetItem *item)
+{
+    return item && item->parent() && !item->parent()->parent();
+}
+
 } // namespace
 
 esimanager::esimanager(QWidget *parent)
@@ -99,6 +105,9 @@ esimanager::esimanager(QWidget *parent)
     fillEsiTree();
     connect(m_tree, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item, int) { esiTreeNodeActive(item); });
+    // The keys move the current node without a click: the buttons follow it all the same.
+    connect(m_tree, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *item) { esiTreeNodeActive(item); });
 }
 
 esimanager::~esimanager() = default;
@@ -273,14 +282,12 @@ void esimanager::on_esi_push_delete_clicked()
                         tv::UserInteraction::No) != tv::UserInteraction::Yes)
         return;
     QTreeWidgetItem *current = m_tree->currentItem();
-    if (!current)
+    if (!isFileNode(current))
         return;
     QTreeWidgetItem *parent = current->parent();
     const QString iniPath = projectEtherCatIniPath();
     if (iniPath.isEmpty() || !QFileInfo::exists(iniPath))
         return;
-    m_delete->setEnabled(false);
-    m_export->setEnabled(false);
     {
         QSettings index(iniPath, QSettings::IniFormat);
         // Only a group of that exact name goes; the ESI file stays (a saved network of
@@ -289,19 +296,18 @@ void esimanager::on_esi_push_delete_clicked()
             index.remove(current->text(0));
         index.sync();
     }
-    if (parent) {
-        parent->removeChild(current);
-        delete current;
-        delete parent;
-    } else {
-        delete current;
-    }
+    parent->removeChild(current);
+    delete current;
+    delete parent;
+    // Whatever node became current with the removal, the buttons wait for a click.
+    m_delete->setEnabled(false);
+    m_export->setEnabled(false);
     emit updateEsi();
 }
 
 void esimanager::esiTreeNodeActive(QTreeWidgetItem *cur_item)
 {
-    const bool fileNode = cur_item && cur_item->parent() && !cur_item->parent()->parent();
+    const bool fileNode = isFileNode(cur_item);
     m_delete->setEnabled(fileNode);
     m_export->setEnabled(fileNode);
 }
@@ -309,7 +315,7 @@ void esimanager::esiTreeNodeActive(QTreeWidgetItem *cur_item)
 void esimanager::on_esi_push_export_clicked()
 {
     QTreeWidgetItem *current = m_tree->currentItem();
-    if (!current)
+    if (!isFileNode(current))
         return;
     const QString folder =
         tv::ui::getExistingDirectory(this, tr("export esi file"), QStringLiteral("./"));

@@ -188,6 +188,8 @@ void EtherCatDlg::setupPages()
     connect(axes, &QAction::triggered, this, &EtherCatDlg::axisParamSlot);
     ui->fileButton->setMenu(menu);
     ui->fileButton->installEventFilter(this);
+    // The keys open the menu without a mouse press: the entry follows the network there too.
+    connect(menu, &QMenu::aboutToShow, this, [this] { m_saveAction->setEnabled(ecatModified); });
     connect(m_saveAction, &QAction::triggered, this, &EtherCatDlg::saveConfigSlot);
     connect(esi, &QAction::triggered, this, &EtherCatDlg::esiManagerSlot);
     connect(eni, &QAction::triggered, this, &EtherCatDlg::eniExportSlot);
@@ -197,6 +199,9 @@ void EtherCatDlg::setupPages()
         setStyle(style);
     }
     connect(ui->downButton, &QPushButton::clicked, this, &EtherCatDlg::downSlot);
+    // The keys change the current vendor without a click: the devices follow it too.
+    connect(ui->list_widget_vendor, &QListWidget::currentRowChanged, this,
+            [this] { on_list_widget_vendor_clicked(QModelIndex()); });
     ui->stackedWidget->addWidget(m_masterPage);
     ui->stackedWidget->addWidget(m_slavePage);
     ui->stackedWidget->setCurrentWidget(m_masterPage);
@@ -339,8 +344,9 @@ void EtherCatDlg::on_list_widget_devices_doubleClicked(const QModelIndex &)
     const QListWidgetItem *row = ui->list_widget_devices->currentItem();
     if (!row)
         return;
-    addSlavesOne(false, row->data(Qt::UserRole).value<esiInfo_s>(), 0);
-    ecatModified = true;
+    // A device that could not be loaded added nothing: the network is as it was.
+    if (addSlavesOne(false, row->data(Qt::UserRole).value<esiInfo_s>(), 0))
+        ecatModified = true;
 }
 
 bool EtherCatDlg::addSlavesOne(bool method, esiInfo_s esiInfoGet, int stationAddress)
@@ -639,7 +645,6 @@ bool EtherCatDlg::importEni(const QString &path, QString *error)
     m_unshownSlaves = 0;
     for (int s = 0; s < record.slaves.size(); ++s) {
         const slave_eni_t &slave = record.slaves.at(s);
-        bool added = false;
         for (int r = 0; r < ui->list_widget_devices->count(); ++r) {
             const esiInfo_s candidate =
                 ui->list_widget_devices->item(r)->data(Qt::UserRole).value<esiInfo_s>();
@@ -647,9 +652,7 @@ bool EtherCatDlg::importEni(const QString &path, QString *error)
                 continue;
             if (!addSlavesOne(false, candidate, slave.info.physAddr.toInt()))
                 continue;
-            if (!added)
-                ++shown;
-            added = true;
+            ++shown;
             if (slave.info.slaveType == QLatin1String("3")) {
                 EtherCATInfo &added = ecatSlaveList.last();
                 added.moduleAssignments.clear();
@@ -666,6 +669,9 @@ bool EtherCatDlg::importEni(const QString &path, QString *error)
             // addSlavesOne left the new slave current; its module instances exist now, so
             // their saved assignment finds them.
             m_slavePage->restoreFromSaved(record, s, 1);
+            // One saved slave is one slave: a library holding its device twice must not
+            // double it.
+            break;
         }
     }
     ecatSlaveCount = slaveCount();
@@ -755,6 +761,10 @@ void EtherCatDlg::onWidgetContextMeun(const QPoint &pos)
     QTreeWidgetItem *node = ui->tree_widget_classic->itemAt(pos);
     if (!node)
         return;
+    // A right click needs no left click first: the entries act on the current slave, so
+    // the node of the menu becomes current and shown as a click makes it.
+    ui->tree_widget_classic->setCurrentItem(node);
+    onTreeWidgetPressed(node);
     QMenu menu(this);
     const auto add = [&menu, this](const QString &text, void (EtherCatDlg::*slot)()) {
         QAction *a = menu.addAction(text);
@@ -1063,21 +1073,24 @@ void EtherCatDlg::checkRepeat(bool &res, EtherCATInfo info)
     if (iniPath.isEmpty())
         return;
     QSettings index(iniPath, QSettings::IniFormat);
-    const QString vendor = info.vendorId.toUpper();
+    // Identities are numbers, whichever notation a file writes them in ("#x101" or 257):
+    // the device list and a saved network's slaves are matched the same way.
+    const qulonglong vendor = esiNumber(info.vendorId);
     for (const QString &group : index.childGroups()) {
         index.beginGroup(group);
-        const QString groupVendor = index.value(QStringLiteral("VENDOR_ID")).toString().toUpper();
+        const qulonglong groupVendor =
+            esiNumber(index.value(QStringLiteral("VENDOR_ID")).toString());
         for (const QString &key : index.allKeys()) {
             if (key.left(11) != QLatin1String("DEVICE_NAME") || groupVendor != vendor)
                 continue;
             const QString n = key.mid(11, 3);
-            const QString revision =
-                index.value(QStringLiteral("REVISION_NUMBER") + n).toString().toUpper();
-            const QString product =
-                index.value(QStringLiteral("PRODUCT_CODE") + n).toString().toUpper();
+            const qulonglong revision =
+                esiNumber(index.value(QStringLiteral("REVISION_NUMBER") + n).toString());
+            const qulonglong product =
+                esiNumber(index.value(QStringLiteral("PRODUCT_CODE") + n).toString());
             for (int d = 1; d < info.devices.size(); ++d) {
-                if (info.devices.at(d).productCode.toUpper() == product &&
-                    info.devices.at(d).revisionNo.toUpper() == revision) {
+                if (esiNumber(info.devices.at(d).productCode) == product &&
+                    esiNumber(info.devices.at(d).revisionNo) == revision) {
                     res = false;
                     return;
                 }
@@ -1284,6 +1297,7 @@ void EtherCatDlg::rebuildFromUpload(const EtherCATInfo_RENI &record)
                 assignAddresses();
             }
             m_slavePage->restoreFromSaved(record, s, 2);
+            break; // one slave of the controller is one slave here
         }
         placed += found ? 1 : 0;
     }

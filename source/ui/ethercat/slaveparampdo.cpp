@@ -261,7 +261,11 @@ void slaveparam::on_treeWidget_Rxpdo_itemClicked(QTreeWidgetItem *item, int colu
 
 void slaveparam::assignPdo(QTreeWidgetItem *item, int column, bool tx)
 {
-    if (!item || item->parent() || item->checkState(column) != Qt::Checked)
+    if (!item || item->parent())
+        return;
+    const bool checked = item->checkState(column) == Qt::Checked;
+    // Only a click on the check box can take the mark away.
+    if (!checked && column != 0)
         return;
     EtherCATInfo *record = ecatrec::currentSlave();
     if (!record)
@@ -289,14 +293,26 @@ void slaveparam::assignPdo(QTreeWidgetItem *item, int column, bool tx)
         else
             collect(d->rxPdos);
     }
+    const QString assignedSm = tx ? QStringLiteral("3") : QStringLiteral("2");
+    const auto pdoOf = [&pdos](const QTreeWidgetItem *node) -> EsiPdoMembers * {
+        const int position = node->data(0, ecatrec::PdoPositionRole).toInt();
+        return position >= 1 && position < pdos.size() ? pdos.at(position) : nullptr;
+    };
+    if (!checked) {
+        // Unchecking assigns nothing else and keeps the record: the mark stays on the PDO
+        // the configuration maps, so that the page shows what a save writes.
+        const EsiPdoMembers *pdo = pdoOf(item);
+        if (pdo && pdo->sm == assignedSm)
+            item->setCheckState(0, Qt::Checked);
+        return;
+    }
     ecatModified = true;
     QTreeWidget *tree = tx ? ui->treeWidget_Txpdo : ui->treeWidget_Rxpdo;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem *other = tree->topLevelItem(i);
         // The item knows its PDO's list position: in easy form the tree lists only the
         // ready-made PDO, which is not the first of the list.
-        const int position = other->data(0, ecatrec::PdoPositionRole).toInt();
-        EsiPdoMembers *pdo = position >= 1 && position < pdos.size() ? pdos.at(position) : nullptr;
+        EsiPdoMembers *pdo = pdoOf(other);
         if (other != item) {
             other->setCheckState(column, Qt::Unchecked);
             if (pdo)
@@ -304,7 +320,7 @@ void slaveparam::assignPdo(QTreeWidgetItem *item, int column, bool tx)
             continue;
         }
         if (pdo)
-            pdo->sm = tx ? QStringLiteral("3") : QStringLiteral("2");
+            pdo->sm = assignedSm;
         if (!moduleNode)
             recordPdoName(tx, item->text(column));
     }
