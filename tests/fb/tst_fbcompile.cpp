@@ -39,6 +39,8 @@
 #include "fbparamatertable.h"
 #include "fbprogramwnd.h"
 #include "fbtextmode.h"
+#include "mdiwindowbase.h"
+#include "programexchange.h"
 #include "globalstate.h"
 #include "machinecode.h"
 #include "mainwindow.h"
@@ -215,6 +217,34 @@ private slots:
                                    "LD X1",   "OUT Y1", "NET_DIV"};
         QCOMPARE(listOf(f), expected);
         QVERIFY(!f.undoStack()->canUndo());
+    }
+
+    // A network with a title and no note, written to the program export file and read
+    // back from it, keeps its title and no note: the separator of the file holds no line
+    // feed then.
+    void titledNetworkThroughTheExportFile()
+    {
+        fbContentFrame f(0, false, nullptr);
+        fbbody::Body body = threeNetworks();
+        body.networks[1]->note.clear();
+        body.networks[2]->title = QStringLiteral("Stop");
+        f.setBody(std::move(body));
+        QStringList block{QStringLiteral("SignalProgram")};
+        appendProgramBlock(block, QStringLiteral("SBR_1"), QString(), 0, listOf(f));
+        const QStringList file = block.join(QLatin1Char('\n')).split(QLatin1Char('\n'));
+        QList<ProgramExchangeBlock> read;
+        bool all = false;
+        QCOMPARE(parseProgramExchange(file, {}, {}, read, all), ProgramExchangeRead::Ok);
+        QCOMPARE(read.size(), 1);
+
+        fbContentFrame g(0, false, nullptr);
+        g.loadInstructionList(read.first().body);
+        for (int i : {1, 2}) {
+            const fbbody::Network &n = *g.body().networks.at(size_t(i));
+            QCOMPARE(n.title, i == 1 ? QStringLiteral("Start") : QStringLiteral("Stop"));
+            QCOMPARE(n.note, QString());
+        }
+        QCOMPARE(listOf(g).mid(0, 7), listOf(f).mid(0, 7));
     }
 
     // A function block's list starts with its declarations and names variables by their

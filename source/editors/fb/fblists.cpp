@@ -171,9 +171,11 @@ void fbContentFrame::loadInstructionList(QStringList lines, QStringList *errors)
             fbtext::setInstructionLines(net, body.codeMode, buffer, found, m_paramTable);
         else
             net.height = body.codeMode == 0 ? fbtext::ladderHeight(1) : fbtext::textHeight(0);
+        // A separator without a line feed holds a title and no note (the export file
+        // splits the separator's lines, and a title-only network ends in a line feed).
         const int feed = header.indexOf(QLatin1Char('\n'));
         net.title = feed < 0 ? header : header.left(feed);
-        net.note = feed < 0 ? header : header.mid(feed + 1);
+        net.note = feed < 0 ? QString() : header.mid(feed + 1);
     };
     for (int i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
