@@ -560,6 +560,7 @@ private slots:
         QVERIFY(s->existingItem(0));
         QVERIFY(!s->existingItem(kNetworks - 1));
         s->item(1)->setNote(QStringLiteral("kept\nnote"));
+        s->setComment(QStringLiteral("block comment"));
 
         treeMenu(QStringLiteral("SBR_0"), QStringLiteral("Copy"));
         treeMenu(QStringLiteral("MAIN"), QStringLiteral("Paste"));
@@ -586,6 +587,8 @@ private slots:
                                   QStringLiteral("SBR_1"), QString(), kVersion, saved)
                     .ok());
         QCOMPARE(records(saved), records(s->body()));
+        QCOMPARE(c->body().comment, QStringLiteral("block comment"));
+        QCOMPARE(saved.comment, QStringLiteral("block comment"));
 
         // The item's record is the network's record in the file.
         for (int i : {0, 1, 5}) {
