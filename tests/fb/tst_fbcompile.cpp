@@ -1140,10 +1140,18 @@ private slots:
     }
 
     // The tree's Export over the programs writes every function-block window, and its
-    // Import brings them back after they changed; a function block keeps its variables.
+    // Import brings them back after they changed; a function block keeps its variables,
+    // a network its title and its note of several lines.
     void exportAndImportFromTheTree()
     {
         QVERIFY(openFixture(QStringLiteral("LD\tX0\nOUT\tY0")));
+        fbContentFrame *mainFrame = fbWindow(QStringLiteral("MAIN"))->contentFrame();
+        mainFrame->item(1)->setTitle(QStringLiteral("Start"));
+        mainFrame->item(1)->setNote(QStringLiteral("pump on\nLD X9 slowly"));
+        fbWindow(QStringLiteral("SBR_1"))
+            ->contentFrame()
+            ->item(0)
+            ->setTitle(QStringLiteral("Only"));
         const QString path = m_shell->home().path("source/programs.pgm");
         QDir().mkpath(QFileInfo(path).absolutePath());
         tvtest::ScriptedInteraction ui;
@@ -1161,6 +1169,12 @@ private slots:
         for (const char *title : {"MAIN", "SBR_1", "FB_1"})
             QVERIFY2(lines.contains(QString::fromLatin1(title)), qPrintable(lines.join('\n')));
         QVERIFY(lines.filter(QStringLiteral("CREATE_VAR")).size() == 2);
+        // Each line of the note is a comment line of its own after the separator.
+        const int separator = lines.indexOf(QStringLiteral("NET_DIV //Start"));
+        QVERIFY2(separator > 0, qPrintable(lines.join('\n')));
+        QCOMPARE(lines.mid(separator + 1, 2),
+                 QStringList({"//NET_NOTE:pump on", "//NET_NOTE:LD X9 slowly"}));
+        QVERIFY(lines.contains(QStringLiteral("NET_DIV //Only")));
 
         // The lines of a window; a list loaded fills at least the default number of
         // networks, so the empty ones at the end do not count.
@@ -1181,7 +1195,10 @@ private slots:
         QVERIFY2(outputLines().contains(QStringLiteral("Import succeed .")),
                  qPrintable(outputLines().join('\n')));
         QCOMPARE(listOfWindow("MAIN"), main);
+        QCOMPARE(mainFrame->body().networks.at(1)->note, QStringLiteral("pump on\nLD X9 slowly"));
         QCOMPARE(listOfWindow("SBR_1"), sbr);
+        QCOMPARE(fbWindow(QStringLiteral("SBR_1"))->contentFrame()->body().networks.at(0)->note,
+                 QString());
         QCOMPARE(listOfWindow("FB_1"), fb);
         QVERIFY(fbWindow(QStringLiteral("FB_1"))->paramTable());
     }

@@ -177,8 +177,16 @@ void fbContentFrame::loadInstructionList(QStringList lines, QStringList *errors)
         net.title = feed < 0 ? header : header.left(feed);
         net.note = feed < 0 ? QString() : header.mid(feed + 1);
     };
+    bool afterSeparator = false;
     for (int i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
+        // The note lines the export file writes after a separator: the note again.
+        if (afterSeparator && line.startsWith(QLatin1String(fbtext::noteLineMark))) {
+            header += QLatin1Char('\n') + line.mid(int(qstrlen(fbtext::noteLineMark)));
+            continue;
+        }
+        afterSeparator = line.startsWith(QLatin1String("NET_DIV")) &&
+                         !line.contains(QLatin1Char('\n')) && line.contains(QLatin1String("//"));
         if (line.startsWith(QLatin1String("NET_DIV"))) {
             if (i == 0) {
                 header = headerOf(line);
