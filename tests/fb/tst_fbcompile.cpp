@@ -39,6 +39,8 @@
 #include "fbparamatertable.h"
 #include "fbprogramwnd.h"
 #include "fbtextmode.h"
+#include "mdiwindowbase.h"
+#include "programexchange.h"
 #include "globalstate.h"
 #include "machinecode.h"
 #include "mainwindow.h"
@@ -215,6 +217,34 @@ private slots:
                                    "LD X1",   "OUT Y1", "NET_DIV"};
         QCOMPARE(listOf(f), expected);
         QVERIFY(!f.undoStack()->canUndo());
+    }
+
+    // A network with a title and no note, written to the program export file and read
+    // back from it, keeps its title and no note: the separator of the file holds no line
+    // feed then.
+    void titledNetworkThroughTheExportFile()
+    {
+        fbContentFrame f(0, false, nullptr);
+        fbbody::Body body = threeNetworks();
+        body.networks[1]->note.clear();
+        body.networks[2]->title = QStringLiteral("Stop");
+        f.setBody(std::move(body));
+        QStringList block{QStringLiteral("SignalProgram")};
+        appendProgramBlock(block, QStringLiteral("SBR_1"), QString(), 0, listOf(f));
+        const QStringList file = block.join(QLatin1Char('\n')).split(QLatin1Char('\n'));
+        QList<ProgramExchangeBlock> read;
+        bool all = false;
+        QCOMPARE(parseProgramExchange(file, {}, {}, read, all), ProgramExchangeRead::Ok);
+        QCOMPARE(read.size(), 1);
+
+        fbContentFrame g(0, false, nullptr);
+        g.loadInstructionList(read.first().body);
+        for (int i : {1, 2}) {
+            const fbbody::Network &n = *g.body().networks.at(size_t(i));
+            QCOMPARE(n.title, i == 1 ? QStringLiteral("Start") : QStringLiteral("Stop"));
+            QCOMPARE(n.note, QString());
+        }
+        QCOMPARE(listOf(g).mid(0, 7), listOf(f).mid(0, 7));
     }
 
     // A function block's list starts with its declarations and names variables by their
@@ -1168,10 +1198,18 @@ private slots:
     }
 
     // The tree's Export over the programs writes every function-block window, and its
-    // Import brings them back after they changed; a function block keeps its variables.
+    // Import brings them back after they changed; a function block keeps its variables,
+    // a network its title and its note of several lines.
     void exportAndImportFromTheTree()
     {
         QVERIFY(openFixture(QStringLiteral("LD\tX0\nOUT\tY0")));
+        fbContentFrame *mainFrame = fbWindow(QStringLiteral("MAIN"))->contentFrame();
+        mainFrame->item(1)->setTitle(QStringLiteral("Start"));
+        mainFrame->item(1)->setNote(QStringLiteral("pump on\nLD X9 slowly"));
+        fbWindow(QStringLiteral("SBR_1"))
+            ->contentFrame()
+            ->item(0)
+            ->setTitle(QStringLiteral("Only"));
         const QString path = m_shell->home().path("source/programs.pgm");
         QDir().mkpath(QFileInfo(path).absolutePath());
         tvtest::ScriptedInteraction ui;
@@ -1189,6 +1227,12 @@ private slots:
         for (const char *title : {"MAIN", "SBR_1", "FB_1"})
             QVERIFY2(lines.contains(QString::fromLatin1(title)), qPrintable(lines.join('\n')));
         QVERIFY(lines.filter(QStringLiteral("CREATE_VAR")).size() == 2);
+        // Each line of the note is a comment line of its own after the separator.
+        const int separator = lines.indexOf(QStringLiteral("NET_DIV //Start"));
+        QVERIFY2(separator > 0, qPrintable(lines.join('\n')));
+        QCOMPARE(lines.mid(separator + 1, 2),
+                 QStringList({"//NET_NOTE:pump on", "//NET_NOTE:LD X9 slowly"}));
+        QVERIFY(lines.contains(QStringLiteral("NET_DIV //Only")));
 
         // The lines of a window; a list loaded fills at least the default number of
         // networks, so the empty ones at the end do not count.
@@ -1209,7 +1253,10 @@ private slots:
         QVERIFY2(outputLines().contains(QStringLiteral("Import succeed .")),
                  qPrintable(outputLines().join('\n')));
         QCOMPARE(listOfWindow("MAIN"), main);
+        QCOMPARE(mainFrame->body().networks.at(1)->note, QStringLiteral("pump on\nLD X9 slowly"));
         QCOMPARE(listOfWindow("SBR_1"), sbr);
+        QCOMPARE(fbWindow(QStringLiteral("SBR_1"))->contentFrame()->body().networks.at(0)->note,
+                 QString());
         QCOMPARE(listOfWindow("FB_1"), fb);
         QVERIFY(fbWindow(QStringLiteral("FB_1"))->paramTable());
     }

@@ -355,6 +355,45 @@ private slots:
         QCOMPARE(ui.messageTexts(), QStringList());
     }
 
+    // A press into a network's code area ends a selection of whole networks, made on the
+    // strip or by Select All: Edit > Delete then acts at the cursor and never deletes
+    // networks the user no longer sees marked.
+    void pressInCodeAreaEndsNetworkSelection()
+    {
+        fbContentFrame *f = openedFrame();
+        QVERIFY(f);
+        QWidget *strip = f->selectionStrip();
+        ActionEdit &edit = *window().actionEdit();
+        const auto pressIntoFirstNetwork = [&] {
+            fbCodeArea *area = f->item(0)->codeArea();
+            QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(150, 40));
+        };
+        const auto deleteKeepsNetworks = [&] {
+            tvtest::ScriptedInteraction ui;
+            if (edit.deleteAction->isEnabled())
+                TV_TRIGGER(edit.deleteAction);
+            QCOMPARE(f->networkCount(), kNetworks);
+            for (int i = 1; i <= 4; ++i)
+                QCOMPARE(f->item(i)->titleText(), QStringLiteral("T%1").arg(i));
+        };
+
+        QTest::mousePress(strip, Qt::LeftButton, {}, stripPointOf(*f, 2));
+        stripMove(*f, stripPointOf(*f, 4), Qt::LeftButton);
+        QTest::mouseRelease(strip, Qt::LeftButton, {}, stripPointOf(*f, 4));
+        QCOMPARE(sorted(f->selectedNetworks()), range(2, 4));
+        pressIntoFirstNetwork();
+        QVERIFY(!f->hasPartSelection());
+        deleteKeepsNetworks();
+
+        f->item(0)->codeArea()->setFocus();
+        TV_TRIGGER(edit.selectAllAction);
+        QVERIFY(f->hasNetworkSelection());
+        pressIntoFirstNetwork();
+        QVERIFY(!f->hasNetworkSelection());
+        QCOMPARE(f->item(0)->codeArea()->cursorRow(), 0);
+        deleteKeepsNetworks();
+    }
+
     // Dragging past the strip's lower end scrolls the list on, and the networks scrolled
     // into view join the selection.
     void stripDragScrollsPastItsEnd()
@@ -521,6 +560,7 @@ private slots:
         QVERIFY(s->existingItem(0));
         QVERIFY(!s->existingItem(kNetworks - 1));
         s->item(1)->setNote(QStringLiteral("kept\nnote"));
+        s->setComment(QStringLiteral("block comment"));
 
         treeMenu(QStringLiteral("SBR_0"), QStringLiteral("Copy"));
         treeMenu(QStringLiteral("MAIN"), QStringLiteral("Paste"));
@@ -547,6 +587,8 @@ private slots:
                                   QStringLiteral("SBR_1"), QString(), kVersion, saved)
                     .ok());
         QCOMPARE(records(saved), records(s->body()));
+        QCOMPARE(c->body().comment, QStringLiteral("block comment"));
+        QCOMPARE(saved.comment, QStringLiteral("block comment"));
 
         // The item's record is the network's record in the file.
         for (int i : {0, 1, 5}) {

@@ -14,6 +14,8 @@
 #include "findinsdlg.h"
 #include "mainwindow.h"
 #include "menuedit.h"
+#include "actiongroups.h"
+#include "optionsetdlg.h"
 #include "menuladder.h"
 #include "menus.h"
 #include "middlewin.h"
@@ -43,6 +45,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -366,6 +369,50 @@ private slots:
         QVERIFY(!e->editNetworkAnnotationAction->isVisible());
         QVERIFY(e->editComponentAnnotationAction->isVisible());
         QVERIFY(e->editComponentAnnotationAction->isEnabled());
+    }
+
+    // Setting > Option: a new cell width and program font reach the open SFC window's
+    // code area, its size and the cells a press finds.
+    void optionSettingsReachTheCodeArea()
+    {
+        const QString path = m_shell->home().path("projects/Option.tvp");
+        QVERIFY(makeRz50SfcProject(path, fileBytes(chart())));
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        SFCWnd *sfc = sfcWindow();
+        QVERIFY(sfc);
+        QVERIFY(clickTreeEntry("000:Block"));
+        TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+        auto *area = sfc->findChild<SFCRightTableWidgetRZ50 *>();
+        QVERIFY(area);
+        TV_TRY_VERIFY(area->isVisible());
+        clickChart(sfc->currentView(), 0, 0);
+        const int wanted = area->cellWidth() == 150 ? 160 : 150;
+        int fontSize = 0;
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([wanted, &fontSize, area](QDialog *d) {
+            auto *dlg = qobject_cast<optionSetDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->cellWidthBox()->setValue(wanted);
+            QComboBox *sizes = dlg->regSizeBox();
+            for (int i = 0; i < sizes->count() && !fontSize; ++i)
+                if (sizes->itemText(i).toInt() > 0 &&
+                    sizes->itemText(i).toInt() != area->operandFontSize()) {
+                    sizes->setCurrentIndex(i);
+                    fontSize = sizes->itemText(i).toInt();
+                }
+            QTest::mouseClick(dlg->confirm(), Qt::LeftButton);
+            return dlg->result();
+        });
+        TV_TRIGGER(window().actionSetting()->optionAction());
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QVERIFY(fontSize > 0);
+        QCOMPARE(area->cellWidth(), wanted);
+        QCOMPARE(area->width(), wanted * 32 + 1);
+        QCOMPARE(area->operandFontSize(), fontSize);
+        // A press in the third cell of the new width lands there.
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(wanted * 2 + 10, 36));
+        QCOMPARE(area->model().currentColumn(), 2);
     }
 
     // An operand renamed across the programs (as a symbol renamed in the table does)

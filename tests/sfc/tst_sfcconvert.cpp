@@ -340,6 +340,34 @@ private slots:
                                       "or sub SFC blocks"}));
     }
 
+    // A chart that passes the check but whose walk stops where it writes no line of its
+    // own (a transition right under the middle of a parallel line) still fails with the
+    // place it stopped, so that the compile never fails without a position.
+    void walkThatStopsReportsWhere()
+    {
+        auto chart = chartOf({{0, 0, Step, 0, A0},
+                              {1, 0, Transition, 0, condition(1)},
+                              {2, 0, ParallelDivergenceLeft},
+                              {2, 1, ParallelDivergenceMiddle},
+                              {2, 2, ParallelDivergenceEnd},
+                              {3, 0, Step, 21, action(21)},
+                              {3, 1, Transition, 0, condition(2)},
+                              {3, 2, Step, 22, action(22)},
+                              {4, 0, ParallelConvergenceLeft},
+                              {4, 1, ParallelConvergenceMiddle},
+                              {4, 2, ParallelConvergenceEnd},
+                              {5, 0, Transition, 0, condition(3)},
+                              {6, 0, Jump, 0}});
+        sfc::ChartFault fault;
+        QVERIFY2(sfc::checkChart(*chart, &fault), qPrintable(fault.reason));
+        QStringList out{"kept"};
+        QStringList errors;
+        QVERIFY(!sfc::convertChart(*chart, out, &errors));
+        QCOMPARE(out, QStringList{"kept"});
+        QCOMPARE(errors, (QStringList{"Row [4] column [2] error:  Please check this position "
+                                      "or sub SFC blocks"}));
+    }
+
     // Tool input on a chart (the rules of the placement): a transition on the row below a
     // step draws its vertical line; a parallel line moves a transition out of its row; a
     // transition cuts a selection line; deleting a middle splits its line.

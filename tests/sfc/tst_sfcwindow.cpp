@@ -29,6 +29,8 @@
 #include "projecttypemodifydlg.h"
 #include "sfcsymbolinputdlg.h"
 #include "menuedit.h"
+#include "optionsetdlg.h"
+#include "sfcrighttableitemdelegate.h"
 #include "menuladder.h"
 #include "menus.h"
 #include "toolbars.h"
@@ -67,6 +69,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSpinBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -1350,6 +1354,52 @@ private slots:
         sfc->rightWidget()->ladder()->collectInstructionUses(QStringLiteral("Y1"), uses);
         QCOMPARE(uses.size(), 1);
         QVERIFY(!sfc->rightWidget()->isDirty());
+    }
+
+    // Setting > Option: a new cell size and program fonts reach the step ladder of the
+    // open SFC window; Cancel changes nothing.
+    void optionSettingsReachTheStepLadder_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("confirm") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void optionSettingsReachTheStepLadder()
+    {
+        QFETCH(bool, confirm);
+        SFCWnd *sfc = newSfcChart(QStringLiteral("Option"));
+        QVERIFY(sfc);
+        SFCRightTableView *ladder = sfc->rightWidget()->ladder();
+        QVERIFY(ladder);
+        const int width = ladder->columnWidth(1);
+        const int height = ladder->verticalHeader()->defaultSectionSize();
+        const int noteSize = ladder->gridDelegate()->noteFontSize();
+        const int wanted = width == 150 ? 160 : 150;
+        int chosen = 0;
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<optionSetDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->cellWidthBox()->setValue(wanted);
+            dlg->cellHeightBox()->setValue(height + 10);
+            QComboBox *sizes = dlg->noteSizeBox();
+            for (int i = 0; i < sizes->count() && !chosen; ++i)
+                if (sizes->itemText(i).toInt() > 0 && sizes->itemText(i).toInt() != noteSize) {
+                    sizes->setCurrentIndex(i);
+                    chosen = sizes->itemText(i).toInt();
+                }
+            QTest::mouseClick(confirm ? dlg->confirm() : dlg->cancel(), Qt::LeftButton);
+            return dlg->result();
+        });
+        TV_TRIGGER(window().actionSetting()->optionAction());
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QVERIFY(chosen > 0);
+        QCOMPARE(ladder->columnWidth(0), 50);
+        QCOMPARE(ladder->columnWidth(1), confirm ? wanted : width);
+        QCOMPARE(ladder->columnWidth(31), confirm ? wanted : width);
+        QCOMPARE(ladder->verticalHeader()->defaultSectionSize(), confirm ? height + 10 : height);
+        QCOMPARE(ladder->gridDelegate()->noteFontSize(), confirm ? chosen : noteSize);
     }
 
     // A rung on the step ladder's last row whose line leads down into no row is compiled

@@ -6,6 +6,7 @@
 #include "fbcheck.h"
 #include "fbcontentframe.h"
 #include "fbparamatertable.h"
+#include "fbtextmode.h"
 #include "globalstate.h"
 #include "menuplcwriteimages.h"
 #include "outputdock.h"
@@ -148,7 +149,7 @@ bool fbProgramWnd::exportProgram(QStringList &lines)
     if (!ok)
         return false;
     appendProgramBlock(lines, getWndName(), m_frame->body().comment, m_frame->currentCodeMode(),
-                       body);
+                       fbtext::exchangeLines(body));
     return true;
 }
 

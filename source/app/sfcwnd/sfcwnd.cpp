@@ -485,6 +485,14 @@ bool SFCWnd::saveBlock(const QString &name, const QString &folder)
     return true;
 }
 
+void SFCWnd::applyDisplaySettings(int width, int height, const QString &registerFont,
+                                  int registerSize, const QString &noteFont, int noteSize)
+{
+    if (m_rightWidget)
+        m_rightWidget->applyDisplaySettings(width, height, registerFont, registerSize, noteFont,
+                                            noteSize);
+}
+
 // ---- the program's instruction list
 
 bool SFCWnd::checkAndConvert(SFCLeftTableView *view)

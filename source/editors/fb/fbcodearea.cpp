@@ -168,6 +168,11 @@ QPair<int, int> fbCodeArea::hitCell(const QPoint &pos) const
 
 void fbCodeArea::mousePressEvent(QMouseEvent *event)
 {
+    // A press into a network ends a selection of whole networks, so that the edits that
+    // follow act where the user pressed, not on networks no longer marked.
+    fbContentFrame *frame = contentFrame();
+    const bool endedSelection =
+        event->buttons() & Qt::LeftButton && frame && frame->clearNetworkSelections();
     if (m_codeMode != 0) {
         QTextEdit::mousePressEvent(event);
         const QTextCursor c = textCursor();
@@ -205,7 +210,7 @@ void fbCodeArea::mousePressEvent(QMouseEvent *event)
     }
     viewport()->update();
     emit currentFcousChangedCodeArea(m_row, m_column);
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || endedSelection)
         return;
     if (isMonitoringOrSimulating()) {
         pressOnline(hit.first, hit.second, line);

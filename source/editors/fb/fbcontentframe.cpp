@@ -263,6 +263,16 @@ void fbContentFrame::clearPartSelection()
     m_partSelecting = false;
 }
 
+bool fbContentFrame::clearNetworkSelections()
+{
+    const bool had = m_allSelected || m_partSelecting;
+    if (m_allSelected)
+        clearNetworkSelection();
+    if (m_partSelecting)
+        clearPartSelection();
+    return had;
+}
+
 void fbContentFrame::keyPressEvent(QKeyEvent *event)
 {
     if (event->modifiers() == Qt::NoModifier && (m_allSelected || m_partSelecting)) {

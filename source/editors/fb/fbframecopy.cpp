@@ -12,6 +12,8 @@ fbContentFrame::fbContentFrame(const fbContentFrame *source, QWidget *parent)
     m_defaultNetworkCount = 10;
     fbbody::Body body;
     body.codeMode = source->currentCodeMode();
+    // The block comment the source read from its file goes with the copy to the copy's.
+    body.comment = source->m_body.comment;
     QList<int> shown;
     for (size_t i = 0; i < source->m_body.networks.size(); ++i) {
         auto n = std::make_unique<fbbody::Network>();

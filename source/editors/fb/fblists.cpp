@@ -193,15 +193,25 @@ void fbContentFrame::rebuildNetworks(QStringList lines, QStringList *errors, int
                 net.text = fbtext::shownText(net.text, m_paramTable);
         } else
             net.height = body.codeMode == 0 ? fbtext::ladderHeight(1) : fbtext::textHeight(0);
+        // A separator without a line feed holds a title and no note (the export file
+        // splits the separator's lines, and a title-only network ends in a line feed).
         const int feed = header.indexOf(QLatin1Char('\n'));
         net.title = feed < 0 ? header : header.left(feed);
-        net.note = feed < 0 ? header : header.mid(feed + 1);
+        net.note = feed < 0 ? QString() : header.mid(feed + 1);
     };
     // The user gets a chance to stop a long import before the list is taken whole.
     tv::GuiWorkProgress::keepResponsiveNow();
+    bool afterSeparator = false;
     for (int i = 0; i < lines.size(); ++i) {
         tv::GuiWorkProgress::keepResponsive();
         const QString &line = lines.at(i);
+        // The note lines the export file writes after a separator: the note again.
+        if (afterSeparator && line.startsWith(QLatin1String(fbtext::noteLineMark))) {
+            header += QLatin1Char('\n') + line.mid(int(qstrlen(fbtext::noteLineMark)));
+            continue;
+        }
+        afterSeparator = line.startsWith(QLatin1String("NET_DIV")) &&
+                         !line.contains(QLatin1Char('\n')) && line.contains(QLatin1String("//"));
         if (line.startsWith(QLatin1String("NET_DIV"))) {
             if (i == 0) {
                 header = headerOf(line);

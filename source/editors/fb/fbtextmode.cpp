@@ -421,6 +421,28 @@ QString separatorLine(const fbbody::Network &network)
     return QStringLiteral("NET_DIV //") + network.title + QLatin1Char('\n') + network.note;
 }
 
+const char noteLineMark[] = "//NET_NOTE:";
+
+QStringList exchangeLines(const QStringList &list)
+{
+    QStringList out;
+    out.reserve(list.size());
+    for (const QString &element : list) {
+        if (!element.startsWith(QLatin1String("NET_DIV")) || !element.contains(QLatin1Char('\n'))) {
+            out << element;
+            continue;
+        }
+        const QStringList parts = element.split(QLatin1Char('\n'));
+        out << parts.first();
+        // A title-only network's separator ends in its line feed: no note line then.
+        if (parts.size() == 2 && parts.last().isEmpty())
+            continue;
+        for (int i = 1; i < parts.size(); ++i)
+            out << QLatin1String(noteLineMark) + parts.at(i);
+    }
+    return out;
+}
+
 QString networkPrefix(int number)
 {
     return QStringLiteral("Network%1").arg(number);

@@ -78,6 +78,19 @@ void SFCRightWidget::showCell(int kind, int number, QStringList *lines, bool liv
     m_ladder->clearUndoStack();
 }
 
+void SFCRightWidget::applyDisplaySettings(int cellWidth, int cellHeight, const QString &operandFont,
+                                          int operandSize, const QString &noteFont, int noteSize)
+{
+    if (m_codeArea) {
+        m_codeArea->setFonts(operandFont, operandSize, noteFont, noteSize);
+        if (cellWidth > 0)
+            m_codeArea->setCellWidth(cellWidth);
+    }
+    if (m_ladder)
+        m_ladder->applyDisplaySettings(cellWidth, cellHeight, operandFont, operandSize, noteFont,
+                                       noteSize);
+}
+
 void SFCRightWidget::setCellTitle(const QString &title)
 {
     if (m_ladder)

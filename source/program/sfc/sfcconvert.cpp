@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace sfc {
 
 QString faultLine(int row, int column, const QString &reason)
@@ -224,7 +226,13 @@ public:
             return false;
         out << stl(first->number());
         out << first->lines();
-        return belowStep(1, 0, out);
+        if (belowStep(1, 0, out))
+            return true;
+        // A walk that ends without a line of its own still tells the user where it
+        // stopped: a failed compile never leaves the output without a position.
+        if (m_reported == 0 && m_stopRow >= 0)
+            error(m_stopRow, m_stopColumn);
+        return false;
     }
 
 private:
@@ -236,9 +244,20 @@ private:
 
     bool error(int r, int c)
     {
+        ++m_reported;
         if (m_errors)
             *m_errors << faultLine(
                 r + 1, c + 1, QStringLiteral("  Please check this position or sub SFC blocks"));
+        return false;
+    }
+
+    // A fault the walk gives no line for: the first one is kept as the place it stopped.
+    bool stop(int r, int c)
+    {
+        if (m_stopRow < 0) {
+            m_stopRow = std::max(0, std::min(r, m_rows - 1));
+            m_stopColumn = c;
+        }
         return false;
     }
 
@@ -380,7 +399,7 @@ private:
             default: return error(r, column);
             }
         }
-        return false;
+        return stop(m_rows - 1, column);
     }
 
     bool selectionDivergence(int r, int c0, QStringList &out)
@@ -462,7 +481,7 @@ private:
                 while (j >= 0 && kind(r, j) == SelectionConvergenceMiddle)
                     --j;
                 if (j < 0 || kind(r, j) != SelectionConvergenceLeft)
-                    return false;
+                    return stop(r, std::max(j, 0));
                 return belowTransition(r + 1, j, out);
             }
             case ParallelDivergenceLeft:
@@ -473,20 +492,23 @@ private:
                     if (lineKind == ParallelDivergenceEnd)
                         return belowTransition(r + 1, j, out);
                     if (lineKind != ParallelDivergenceMiddle)
-                        return false;
+                        return stop(r, j);
                     if (kind(r + 1, j) != Empty && !belowTransition(r + 1, j, out))
                         return false;
                 }
-                return false;
-            default: return false;
+                return stop(r, kColumns - 1);
+            default: return stop(r, column);
             }
         }
-        return false;
+        return stop(m_rows - 1, column);
     }
 
     const SfcChart &m_chart;
     const int m_rows;
     QStringList *m_errors;
+    int m_reported = 0;
+    int m_stopRow = -1;
+    int m_stopColumn = 0;
 };
 
 } // namespace

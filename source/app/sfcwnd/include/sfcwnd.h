@@ -58,6 +58,8 @@ public:
     int chartMode() const override;
     void toFirstCell() override { selectFirstCell(); }
     bool hasUnconvertedCode() const override;
+    void applyDisplaySettings(int width, int height, const QString &registerFont, int registerSize,
+                              const QString &noteFont, int noteSize) override;
     bool convertProgram() override;
     bool checkStructure() override;
     bool checkCurrent() override;

@@ -40,6 +40,7 @@ public:
 
     // Geometry and fonts.
     int cellWidth() const { return m_cellWidth; }
+    int operandFontSize() const { return m_operandFontSize; }
     void setCellWidth(int width);
     void setFonts(const QString &operandFamily, int operandSize, const QString &noteFamily,
                   int noteSize);

@@ -104,6 +104,8 @@ public:
     void selectAllNetworks();
     void clearNetworkSelection();
     void clearPartSelection();
+    // Ends a network selection of either kind; true when there was one.
+    bool clearNetworkSelections();
 
     // Edit operations on networks.
     void addNetwork(bool above);

@@ -60,6 +60,12 @@ bool positionOfOffset(const fbbody::Network &network, int codeMode, int offset, 
 // The separator line the compile writes ahead of the network, with its title and note.
 QString separatorLine(const fbbody::Network &network);
 
+// The body's list as the program export file holds it, one text line per element: a
+// separator's note lines follow it as comment lines that begin with noteLineMark, which
+// the body's list loader puts back into the note (other readers skip them as comments).
+QStringList exchangeLines(const QStringList &list);
+extern const char noteLineMark[];
+
 // The network prefix of conversion messages.
 QString networkPrefix(int number);
 

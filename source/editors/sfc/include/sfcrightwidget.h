@@ -51,6 +51,10 @@ public:
     // The cell shown as the user knows it ("Block(Step: 20)"): the conversion's output
     // names it so.
     void setCellTitle(const QString &title);
+    // New display options: the code editor takes the cell size and the fonts (the RZ50
+    // code area its cell width only, its rows keep their height).
+    void applyDisplaySettings(int cellWidth, int cellHeight, const QString &operandFont,
+                              int operandSize, const QString &noteFont, int noteSize);
     void resetMonitor();
     void getMonitorList(QList<VARIABLE> &list);
     void startMonitor();

@@ -64,6 +64,24 @@ SFCRightTableView::SFCRightTableView(QWidget *parent)
     connect(m_monitorTimer, &QTimer::timeout, this, &SFCRightTableView::onTimeOut);
 }
 
+void SFCRightTableView::applyDisplaySettings(int cellWidth, int cellHeight,
+                                             const QString &operandFont, int operandSize,
+                                             const QString &noteFont, int noteSize)
+{
+    if (cellWidth > 0 && cellWidth != m_cellWidth) {
+        m_cellWidth = cellWidth;
+        setColumnWidth(0, 50);
+        for (int c = 1; c < SFCRightRow::kColumns; ++c)
+            setColumnWidth(c, m_cellWidth);
+    }
+    if (cellHeight > 0 && cellHeight != m_cellHeight) {
+        m_cellHeight = cellHeight;
+        verticalHeader()->setDefaultSectionSize(m_cellHeight);
+    }
+    m_delegate->setFonts(operandFont, operandSize, noteFont, noteSize);
+    viewport()->update();
+}
+
 SFCRightTableView::~SFCRightTableView()
 {
     m_monitorTimer->stop();

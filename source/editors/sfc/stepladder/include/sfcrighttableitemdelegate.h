@@ -17,6 +17,8 @@ public:
     void setFonts(const QString &operandFamily, int operandSize, const QString &noteFamily,
                   int noteSize);
     QItemSelectionModel *selectionModel() const { return m_selectionModel; }
+    int operandFontSize() const { return m_operandFontSize; }
+    int noteFontSize() const { return m_noteFontSize; }
     int selectionSides(const QModelIndex &index) const;
 
 private:

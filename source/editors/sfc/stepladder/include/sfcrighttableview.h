@@ -50,6 +50,9 @@ public:
     const QStringList *cellLines() const { return m_cellLines; }
     void selectFirstCell();
     void updateSpans();
+    // New display options (Setting > Option): cell size and the fonts of the grid.
+    void applyDisplaySettings(int cellWidth, int cellHeight, const QString &operandFont,
+                              int operandSize, const QString &noteFont, int noteSize);
     const QList<SFCRightRow *> &rows() const { return m_rows; }
     SFCRightTableViewModel *gridModel() const { return m_model; }
     SFCRightTableItemDelegate *gridDelegate() const { return m_delegate; }
