@@ -8,6 +8,9 @@
 #include <boost/property_tree/xml_parser.hpp>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
 
 namespace tvcc {
 
@@ -115,16 +118,42 @@ void readTable(FunctionTable& table, const std::string& path)
 
 void loadFunctionTable(FunctionTable& table, const std::string& path)
 {
+    // Every compile starts with the table, and parsing its XML costs more than many a
+    // compile: the table last read is kept, and taken again while the file holds the
+    // same bytes.
+    struct Known
+    {
+        std::string path;
+        std::string bytes;
+        FunctionTable table;
+    };
+    static std::mutex lock;
+    static Known known;
+
     table.clear();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         throw FunctionTableError(functionTableNotFoundText);
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad())
+            bytes.clear();
+    }
+    std::lock_guard<std::mutex> guard(lock);
+    if (!bytes.empty() && known.path == path && known.bytes == bytes) {
+        table = known.table;
+        return;
+    }
     try {
         readTable(table, path);
     } catch (const std::exception& e) {
         table.clear();
         throw FunctionTableError(std::string(functionTableFormatText) + "\r\n" + e.what());
     }
+    if (!bytes.empty())
+        known = Known{path, std::move(bytes), table};
 }
 
 }  // namespace tvcc
