@@ -25,6 +25,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -346,6 +348,72 @@ private slots:
             QVERIFY(!window().actionEdit()->undoAction->isEnabled());
             QVERIFY(!window().actionEdit()->redoAction->isEnabled());
         }
+    }
+
+    // Edit > Goto in the window: a row or column past the table's last keeps the current
+    // one, as in the other tables; the current cell never disappears.
+    void gotoKeepsTheCellForPositionsPastTheEnd_data()
+    {
+        // Typed into the dialog: a number, "rows" for the row count, "cols" for the column
+        // count, with "+1" for one more. The go-to before it leaves the cell at (1, 2).
+        QTest::addColumn<QString>("rowField");
+        QTest::addColumn<QString>("columnField");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("inside") << "0" << "3" << 0 << 3;
+        QTest::newRow("row equal to the row count") << "rows" << "3" << 1 << 3;
+        QTest::newRow("row beyond the row count") << "rows+1" << "3" << 1 << 3;
+        QTest::newRow("column equal to the column count") << "0" << "cols" << 0 << 2;
+    }
+    void gotoKeepsTheCellForPositionsPastTheEnd()
+    {
+        QFETCH(QString, rowField);
+        QFETCH(QString, columnField);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        openProject(QStringLiteral("RZ30"));
+        QCOMPARE(program("MAIN")->importProgram(0, QString(), {"LD X0", "OUT Y0"}), QString());
+        TV_TRIGGER(window().actionPlc()->compileAllAction);
+        openFromTree(window(), QStringLiteral("Cross Reference Table"));
+        TV_TRY_COMPARE(area().currentSubWindow(), static_cast<QMdiSubWindow *>(cross()));
+        QTableView *uses = cross()->view()->usageTable();
+        TV_TRY_VERIFY(uses->isVisible());
+        QVERIFY(rowCount(uses) >= 2);
+        const auto field = [uses](const QString &text) {
+            const int rows = rowCount(uses);
+            const int cols = uses->model()->columnCount();
+            if (text.startsWith(QLatin1String("rows")))
+                return QString::number(rows + (text.endsWith(QLatin1String("+1")) ? 1 : 0));
+            if (text.startsWith(QLatin1String("cols")))
+                return QString::number(cols + (text.endsWith(QLatin1String("+1")) ? 1 : 0));
+            return text;
+        };
+
+        TV_TRIGGER(window().actionEdit()->gotoAction);
+        QDialog *go = area().gotoDialog();
+        QVERIFY(go);
+        TV_TRY_VERIFY(go->isVisible());
+        const QList<QLineEdit *> fields = go->findChildren<QLineEdit *>();
+        QCOMPARE(fields.size(), 3); // network, row, column
+        QPushButton *goButton = nullptr;
+        for (QPushButton *b : go->findChildren<QPushButton *>())
+            if (b->text() == QLatin1String("Goto"))
+                goButton = b;
+        QVERIFY(goButton);
+        fields[1]->setText(QStringLiteral("1"));
+        fields[2]->setText(QStringLiteral("2"));
+        QTest::mouseClick(goButton, Qt::LeftButton);
+        QCOMPARE(uses->currentIndex(), uses->model()->index(1, 2));
+
+        TV_TRIGGER(window().actionEdit()->gotoAction);
+        TV_TRY_VERIFY(go->isVisible());
+        fields[1]->setText(field(rowField));
+        fields[2]->setText(field(columnField));
+        QTest::mouseClick(goButton, Qt::LeftButton);
+        QVERIFY(uses->currentIndex().isValid());
+        QCOMPARE(uses->currentIndex().row(), row);
+        QCOMPARE(uses->currentIndex().column(), column);
+        go->hide();
     }
 
     // A blocked program, or every program of a project opened without its password,

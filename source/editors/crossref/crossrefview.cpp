@@ -823,9 +823,11 @@ void CrossRefView::gotoPos(int row, int column)
 
 void CrossRefView::gotoIndex(int row, int column)
 {
-    if (row > m_model->rowCount())
+    // A position past the last row or column names no cell: the current one stays, as in
+    // the other tables, instead of the table losing its current cell.
+    if (row < 0 || row >= m_model->rowCount())
         row = m_usageTable->currentIndex().row();
-    if (column > m_model->columnCount())
+    if (column < 0 || column >= m_model->columnCount())
         column = m_usageTable->currentIndex().column();
     gotoPos(row, column);
 }
