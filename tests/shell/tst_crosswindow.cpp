@@ -360,10 +360,14 @@ private slots:
         QTest::addColumn<QString>("columnField");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("column");
-        QTest::newRow("inside") << "0" << "3" << 0 << 3;
-        QTest::newRow("row equal to the row count") << "rows" << "3" << 1 << 3;
-        QTest::newRow("row beyond the row count") << "rows+1" << "3" << 1 << 3;
-        QTest::newRow("column equal to the column count") << "0" << "cols" << 0 << 2;
+        QTest::newRow("inside") << "0"
+                                << "3" << 0 << 3;
+        QTest::newRow("row equal to the row count") << "rows"
+                                                    << "3" << 1 << 3;
+        QTest::newRow("row beyond the row count") << "rows+1"
+                                                  << "3" << 1 << 3;
+        QTest::newRow("column equal to the column count") << "0"
+                                                          << "cols" << 0 << 2;
     }
     void gotoKeepsTheCellForPositionsPastTheEnd()
     {
