@@ -399,6 +399,68 @@ private slots:
         QVERIFY(view->undoStack()->canUndo());
     }
 
+    // The Edit toolbar's Insert Row and Delete Row, clicked while a cell is being typed
+    // into (the click leaves the editor its focus): the typed text goes into the row it
+    // was typed for first, then the row command runs; undo takes the two back in turn.
+    void typedTextKeptThroughARowCommand_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("insert");
+        QTest::newRow("symbol, insert") << 0 << "lamp_2"
+                                        << "lamp_2" << true;
+        QTest::newRow("address, insert") << 1 << "m7"
+                                         << "M7" << true;
+        QTest::newRow("note, insert") << 2 << "pump on"
+                                      << "pump on" << true;
+        QTest::newRow("note, delete") << 2 << "pump on"
+                                      << "pump on" << false;
+    }
+    void typedTextKeptThroughARowCommand()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(bool, insert);
+        MainWindow &w = m_shell->window();
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
+        symbolTableView *view = s->tableView();
+        symbolTableViewModel *m = view->tableModel();
+        const int r = appendRowByDown(s);
+        QVERIFY(r >= 0);
+        QTest::keyClick(view, Qt::Key_Down); // a row below it to delete
+        const int rows = m->rowCount();
+        QCOMPARE(rows, r + 2);
+        view->setCurrentIndex(m->index(r, column));
+        QTest::keyClick(view, Qt::Key_Return);
+        WLineEdit *editor = view->delegate()->editorOf(column);
+        QVERIFY(editor->isVisible());
+        QTest::keyClicks(editor, typed);
+        QAction *command = insert ? w.actionEdit()->insertRowAction : w.actionEdit()->delRowAction;
+        QWidget *button = w.editToolBar()->widgetForAction(command);
+        QVERIFY(button && button->isVisible() && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(m->rowCount(), insert ? rows + 1 : rows - 1);
+        QVERIFY(!editor->isVisible());
+        // A click on another cell commits nothing more.
+        const QRect other = view->visualRect(m->index(0, column == 2 ? 1 : 2));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, other.center());
+        if (insert) {
+            QCOMPARE(m->cellText(r + 1, column), kept);
+            QCOMPARE(m->cellText(r, column), QString());
+        } else {
+            QCOMPARE(m->cellText(r, column), QString()); // the row below, moved up
+        }
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(m->rowCount(), rows);
+        QCOMPARE(m->cellText(r, column), kept);
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(m->cellText(r, column), QString());
+        QCOMPARE(m->cellText(r + 1, column), QString());
+    }
+
     // m, 1, 0, 0, Return in an address cell commits M100 and moves to the note; the
     // note and a symbol typed the same way survive File > Save and reopening.
     void typedCellsSavedAndReopened()

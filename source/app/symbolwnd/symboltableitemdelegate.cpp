@@ -122,6 +122,16 @@ void symbolTableItemDelegate::closeEditor(WLineEdit *editor)
     editor->blockSignals(false);
 }
 
+void symbolTableItemDelegate::commitOpenEditor()
+{
+    if (!m_symbolEdit->isHidden())
+        finishEdit();
+    else if (!m_addrEdit->isHidden())
+        finishAddrEdit();
+    else if (!m_noteEdit->isHidden())
+        finishNoteEdit();
+}
+
 void symbolTableItemDelegate::hideEdit()
 {
     closeEditor(m_symbolEdit);
