@@ -9,10 +9,12 @@
 #include "findinsdlg.h"
 #include "inputwidgets.h"
 #include "mainwindow.h"
+#include "menufile.h"
 #include "optionsetdlg.h"
 #include "middlewin.h"
 #include "programtableview.h"
 #include "programwnd.h"
+#include "project.h"
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
@@ -459,6 +461,50 @@ private slots:
         TV_TRIGGER(w.actionEdit()->undoAction);
         QCOMPARE(m->cellText(r, column), QString());
         QCOMPARE(m->cellText(r + 1, column), QString());
+    }
+
+    // A note typed and not yet committed when Ctrl+S is pressed (the shortcut leaves the
+    // editor open) is saved; typed again and the window closed from its title bar (no
+    // focus change either), the close asks whether to save instead of dropping it.
+    void typedTextSavedByCtrlSAndAskedOnClose()
+    {
+        MainWindow &w = m_shell->window();
+        const QString table = QStringLiteral("GlobalSymbol");
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
+        symbolTableView *view = s->tableView();
+        const int r = appendRowByDown(s);
+        QVERIFY(r >= 0);
+        view->setCurrentIndex(view->tableModel()->index(r, 2));
+        QTest::keyClick(view, Qt::Key_Return);
+        WLineEdit *editor = view->delegate()->editorOf(2);
+        QVERIFY(editor->isVisible());
+        QTest::keyClicks(editor, QStringLiteral("pump on"));
+        TV_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
+        QVERIFY(w.actionFile()->saveAction()->isEnabled());
+        QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(view->tableModel()->cellText(r, 2), QStringLiteral("pump on"));
+        QVERIFY(!w.menuFile()->isSaveEnabled());
+
+        // Typed again, and the main window closed: the question comes, No drops it.
+        view->setCurrentIndex(view->tableModel()->index(r, 2));
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(editor->isVisible());
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("pump off"));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(QMessageBox::No);
+            QVERIFY(w.close());
+            QCOMPARE(ui.messageTexts(), QStringList{"Whether to save the current project?"});
+        }
+        QVERIFY(!project::instance());
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        clickTreeItem(w, table);
+        s = symbols(w, table);
+        QVERIFY(s && s->tableView());
+        QCOMPARE(s->tableView()->tableModel()->cellText(r, 2), QStringLiteral("pump on"));
     }
 
     // m, 1, 0, 0, Return in an address cell commits M100 and moves to the note; the

@@ -23,9 +23,11 @@
 #include "waitprogress.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <spdlog/spdlog.h>
 
 namespace {
@@ -39,6 +41,19 @@ MainWindow *window()
 QStringList projectSuffixes()
 {
     return {QStringLiteral(".tvp"), QStringLiteral(".tvm")};
+}
+
+// A cell editor commits what it holds when it loses the focus. A shortcut, a toolbar
+// click or the title bar's close leave it the focus: it is taken away before the project
+// is saved or closed, so that the text typed counts as an edit, and given back after.
+void commitTypedText()
+{
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (!focused)
+        return;
+    focused->clearFocus();
+    if (focused && focused->isVisible() && !QApplication::focusWidget())
+        focused->setFocus(Qt::OtherFocusReason);
 }
 
 bool projectModified()
@@ -173,6 +188,7 @@ void ActionFile::newActionSlot()
         return;
     }
     if (project::instance()) {
+        commitTypedText();
         if (projectModified() &&
             tv::ui::warning(w, tr("Close Project"), tr("Whether to save the current project?"),
                             QMessageBox::Yes | QMessageBox::No,
@@ -308,6 +324,7 @@ bool ActionFile::saveProject()
     project *p = project::instance();
     if (!p)
         return false;
+    commitTypedText();
     MainWindow *w = window();
     // A path chosen here is the project's only once it holds the project: a failed save
     // leaves no title, recent entry or later save aimed at a file that was not written.
@@ -428,6 +445,7 @@ bool ActionFile::saveProjectAs()
     project *p = project::instance();
     if (!p)
         return false;
+    commitTypedText();
     QString path = tv::ui::getSaveFileNameWithSuffix(window(), tr("Save as"), projectFolderPath(),
                                                      tr("Tolvex Files (*.tvp)"), projectSuffixes());
     if (path.isEmpty())
@@ -470,6 +488,7 @@ bool ActionFile::closeWithQuestion()
 {
     if (!project::instance())
         return true;
+    commitTypedText();
     if (projectModified()) {
         const auto answer = tv::ui::warning(window(), tr("Close Project"),
                                             tr("Whether to save the current project?"),
