@@ -4,6 +4,7 @@
 #include "shellfixture.h"
 
 #include "actionedit.h"
+#include "actiongroups.h"
 #include "actionfile.h"
 #include "actionplc.h"
 #include "crossrefview.h"
@@ -11,6 +12,7 @@
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "networkconversion.h"
+#include "optionsetdlg.h"
 #include "outputdock.h"
 #include "programtableview.h"
 #include "programwnd.h"
@@ -24,6 +26,7 @@
 #include "useraction.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,6 +163,32 @@ class TestCrossWindow : public QObject
         showWindow();
         m_ui = std::make_unique<tvtest::ScriptedInteraction>();
         QVERIFY(m_shell->openThroughFileMenu(path));
+    }
+
+    // Setting > Option: the language's box checked and Confirm clicked (0 English, 1
+    // Chinese); true when the dialog took it.
+    bool chooseLanguage(int language)
+    {
+        tvtest::ScriptedInteraction ui;
+        bool chosen = false;
+        ui.answerDialog([&](QDialog *d) {
+            auto *option = qobject_cast<optionSetDlg *>(d);
+            if (!option)
+                return int(QDialog::Rejected);
+            d->show();
+            QCheckBox *box = language == 1 ? option->chineseBox() : option->englishBox();
+            if (!box->isChecked())
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+            chosen = box->isChecked();
+            QTest::mouseClick(option->confirm(), Qt::LeftButton);
+            return d->result();
+        });
+        const bool triggered =
+            tvtest::triggerAsUserOrWarn(window().actionSetting()->optionAction());
+        // The language change reaches the windows as posted events.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return triggered && chosen && ui.pendingAnswers() == 0;
     }
 
     void showWindow()
@@ -348,6 +377,26 @@ private slots:
             QVERIFY(!window().actionEdit()->undoAction->isEnabled());
             QVERIFY(!window().actionEdit()->redoAction->isEnabled());
         }
+    }
+
+    // Setting > Option switches the language: the grids' title columns follow it with
+    // the table's headers and the tab texts.
+    void gridTitlesFollowALanguageSwitch()
+    {
+        openProject(QStringLiteral("RZ30"));
+        QVERIFY(cross());
+        CrossRefView *view = cross()->view();
+        const auto title = [](QTableWidget *t) { return t->horizontalHeaderItem(0)->text(); };
+        QCOMPARE(title(view->byteUsageTable()), QStringLiteral("BYTE"));
+        QCOMPARE(title(view->bitUsageTable()), QStringLiteral("BIT"));
+        QVERIFY(chooseLanguage(1));
+        QVERIFY(view->tabs()->tabText(1) != QLatin1String("Byte Usage"));
+        QCOMPARE(title(view->byteUsageTable()), QString::fromUtf8("\xe5\xad\x97"));
+        QCOMPARE(title(view->bitUsageTable()), QString::fromUtf8("\xe4\xbd\x8d"));
+        QVERIFY(chooseLanguage(0));
+        QCOMPARE(view->tabs()->tabText(1), QStringLiteral("Byte Usage"));
+        QCOMPARE(title(view->byteUsageTable()), QStringLiteral("BYTE"));
+        QCOMPARE(title(view->bitUsageTable()), QStringLiteral("BIT"));
     }
 
     // Edit > Goto in the window: a row or column past the table's last keeps the current

@@ -368,6 +368,11 @@ void CrossRefView::retranslate()
     m_tabs->setTabText(0, QObject::tr("Soft components"));
     m_tabs->setTabText(1, QObject::tr("Byte Usage"));
     m_tabs->setTabText(2, QObject::tr("Bit Usage"));
+    // The grids' title columns are words of the interface as well.
+    if (QTableWidgetItem *title = m_byteUsageTable->horizontalHeaderItem(0))
+        title->setText(QObject::tr("BYTE"));
+    if (QTableWidgetItem *title = m_bitUsageTable->horizontalHeaderItem(0))
+        title->setText(QObject::tr("BIT"));
 }
 
 void CrossRefView::addBlockReferences(const QString &blockName, const QList<CrossRefEntry> &entries,
