@@ -806,7 +806,8 @@ void CrossRefView::findAll(const QString &text, int findType, const QString &win
                            QList<FIND_RESULT> &hits) const
 {
     const int column = findColumn(findType);
-    const QString wanted = findType == 1 || findType == 2 ? text : text.toUpper();
+    // Compared as Find next compares: a quoted text the dialog kept in its case matches.
+    const QString wanted = text.toUpper();
     for (int r = 0; r < int(m_rows.size()); ++r) {
         if (!useMatches(*m_rows[size_t(r)].use, column, wanted))
             continue;
