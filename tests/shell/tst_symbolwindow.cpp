@@ -773,6 +773,43 @@ private slots:
         QCOMPARE(m->rowCount(), rows);
     }
 
+    // Ctrl+V in an open cell editor commits the first cell of the text copied, as the
+    // table's paste takes it: a CR LF line end leaves no carriage return in the cell.
+    void editorPasteTakesTheFirstCell_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("note, CR LF") << 2 << "pump on\r\nfan"
+                                     << "pump on";
+        QTest::newRow("note, one line with CR LF") << 2 << "pump on\r\n"
+                                                   << "pump on";
+        QTest::newRow("note, tab") << 2 << "pump on\tX1"
+                                   << "pump on";
+        QTest::newRow("symbol, CR LF") << 0 << "Pump\r\nFan"
+                                       << "Pump";
+    }
+    void editorPasteTakesTheFirstCell()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, clip);
+        QFETCH(QString, kept);
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
+        symbolTableView *view = s->tableView();
+        symbolTableViewModel *m = view->tableModel();
+        const int r = appendRowByDown(s);
+        QVERIFY(r >= 0);
+        view->setCurrentIndex(m->index(r, column));
+        QTest::keyClick(view, Qt::Key_Return);
+        WLineEdit *editor = view->delegate()->editorOf(column);
+        QVERIFY(editor->isVisible());
+        QApplication::clipboard()->setText(clip);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(m->cellText(r, column), kept);
+    }
+
     // A click on a column title reorders the rows between edits: Undo and Redo take back
     // and do again what was done to the rows the edits reached, wherever the sort has
     // moved them, and give back the order of the rows as it was at each step.

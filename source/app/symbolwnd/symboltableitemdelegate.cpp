@@ -4,6 +4,7 @@
 
 #include "inputwidgets.h"
 #include "plc.h"
+#include "tablerowsundo.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -242,7 +243,8 @@ bool symbolTableItemDelegate::eventFilter(QObject *watched, QEvent *event)
 
 void symbolTableItemDelegate::pasteSetSlot(QString text)
 {
-    const QString field = text.split(QLatin1Char('\n')).first().split(QLatin1Char('\t')).first();
+    // The lines as the table's paste reads them: a CR LF line end leaves no CR behind.
+    const QString field = pastedTableLines(text).value(0).split(QLatin1Char('\t')).first();
     if (m_editColumn == 1) {
         m_addrEdit->setText(field);
         finishAddrEdit();
