@@ -169,6 +169,21 @@ public:
         return (parser_.*rule)();
     }
 
+    // The start rule may end before the text does (a stray END_IF at the top level): what
+    // follows would be left out of the program without a word.
+    void reportUnreadTail()
+    {
+        // The quick parse takes only sources it reads to their end.
+        if (quick_)
+            return;
+        antlr4::Token* next = tokens_.LT(1);
+        if (!next || next->getType() == antlr4::Token::EOF)
+            return;
+        ErrorDesc(CodeSyntaxError, static_cast<int>(next->getLine()), static_cast<int>(next->getCharPositionInLine()),
+                  "extraneous input '" + next->getText() + "' expecting <EOF>", listener_.file)
+            .report();
+    }
+
     // See ErrorListener::reportRepairIfAlone.
     void reportRepairIfAlone(int errorsBefore) const { listener_.reportRepairIfAlone(errorsBefore); }
 

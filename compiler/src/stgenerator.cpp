@@ -174,6 +174,7 @@ bool StGenerator::compileSource(PouInfo* p, const std::string& dir)
         StParser::ProgramContext* tree = parsed.parse(&StParser::program);
         if (tree)
             visit(tree);
+        parsed.reportUnreadTail();
         parsed.reportRepairIfAlone(before);
     } catch (ErrorDesc& e) {
         e.file = pou->name;

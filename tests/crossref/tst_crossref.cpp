@@ -812,6 +812,44 @@ private slots:
             QCOMPARE(v.usageTable()->currentIndex().row(), found);
     }
 
+    // Find All lists what Find next steps to: the find dialog keeps a quoted text's case,
+    // and both compare without case, in every column.
+    void findAllListsWhatFindFinds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("type");
+        QTest::newRow("quoted element") << "\"Pump on\"" << 1;
+        QTest::newRow("element") << "D5" << 1;
+        QTest::newRow("context") << "MOV" << 2;
+        QTest::newRow("block") << "SUB" << 3;
+    }
+    void findAllListsWhatFindFinds()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, type);
+        CrossRefView v;
+        fill(v);
+        CrossRefEntry quoted = entry(QStringLiteral("\"PUMP ON\""), 0, 1, 0, 20, 3);
+        quoted.instruction = QStringLiteral("MOV");
+        v.addBlockReferences(QStringLiteral("SUB"), {quoted}, false, -1);
+        QList<FIND_RESULT> hits;
+        v.findAll(text, type, QStringLiteral("Cross Reference Table"), hits);
+        QList<int> found;
+        QVERIFY(!v.usageTable()->currentIndex().isValid()); // the search starts at row 0
+        for (int k = 0; k < rowCount(v.usageTable()); ++k) {
+            bool hit = false;
+            v.find(text, type, true, false, hit);
+            if (!hit)
+                break;
+            found << v.usageTable()->currentIndex().row();
+        }
+        QVERIFY(!found.isEmpty());
+        QList<int> listed;
+        for (const FIND_RESULT &h : qAsConst(hits))
+            listed << h.row;
+        QCOMPARE(listed, found);
+    }
+
     void findAllAndCursor()
     {
         CrossRefView v;

@@ -4,6 +4,7 @@
 #include "shellfixture.h"
 
 #include "actionedit.h"
+#include "actiongroups.h"
 #include "actionfile.h"
 #include "actionplc.h"
 #include "crossrefview.h"
@@ -11,6 +12,7 @@
 #include "mainwindow.h"
 #include "middlewin.h"
 #include "networkconversion.h"
+#include "optionsetdlg.h"
 #include "outputdock.h"
 #include "programtableview.h"
 #include "programwnd.h"
@@ -24,7 +26,10 @@
 #include "useraction.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -158,6 +163,32 @@ class TestCrossWindow : public QObject
         showWindow();
         m_ui = std::make_unique<tvtest::ScriptedInteraction>();
         QVERIFY(m_shell->openThroughFileMenu(path));
+    }
+
+    // Setting > Option: the language's box checked and Confirm clicked (0 English, 1
+    // Chinese); true when the dialog took it.
+    bool chooseLanguage(int language)
+    {
+        tvtest::ScriptedInteraction ui;
+        bool chosen = false;
+        ui.answerDialog([&](QDialog *d) {
+            auto *option = qobject_cast<optionSetDlg *>(d);
+            if (!option)
+                return int(QDialog::Rejected);
+            d->show();
+            QCheckBox *box = language == 1 ? option->chineseBox() : option->englishBox();
+            if (!box->isChecked())
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+            chosen = box->isChecked();
+            QTest::mouseClick(option->confirm(), Qt::LeftButton);
+            return d->result();
+        });
+        const bool triggered =
+            tvtest::triggerAsUserOrWarn(window().actionSetting()->optionAction());
+        // The language change reaches the windows as posted events.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return triggered && chosen && ui.pendingAnswers() == 0;
     }
 
     void showWindow()
@@ -346,6 +377,96 @@ private slots:
             QVERIFY(!window().actionEdit()->undoAction->isEnabled());
             QVERIFY(!window().actionEdit()->redoAction->isEnabled());
         }
+    }
+
+    // Setting > Option switches the language: the grids' title columns follow it with
+    // the table's headers and the tab texts.
+    void gridTitlesFollowALanguageSwitch()
+    {
+        openProject(QStringLiteral("RZ30"));
+        QVERIFY(cross());
+        CrossRefView *view = cross()->view();
+        const auto title = [](QTableWidget *t) { return t->horizontalHeaderItem(0)->text(); };
+        QCOMPARE(title(view->byteUsageTable()), QStringLiteral("BYTE"));
+        QCOMPARE(title(view->bitUsageTable()), QStringLiteral("BIT"));
+        QVERIFY(chooseLanguage(1));
+        QVERIFY(view->tabs()->tabText(1) != QLatin1String("Byte Usage"));
+        QCOMPARE(title(view->byteUsageTable()), QString::fromUtf8("\xe5\xad\x97"));
+        QCOMPARE(title(view->bitUsageTable()), QString::fromUtf8("\xe4\xbd\x8d"));
+        QVERIFY(chooseLanguage(0));
+        QCOMPARE(view->tabs()->tabText(1), QStringLiteral("Byte Usage"));
+        QCOMPARE(title(view->byteUsageTable()), QStringLiteral("BYTE"));
+        QCOMPARE(title(view->bitUsageTable()), QStringLiteral("BIT"));
+    }
+
+    // Edit > Goto in the window: a row or column past the table's last keeps the current
+    // one, as in the other tables; the current cell never disappears.
+    void gotoKeepsTheCellForPositionsPastTheEnd_data()
+    {
+        // Typed into the dialog: a number, "rows" for the row count, "cols" for the column
+        // count, with "+1" for one more. The go-to before it leaves the cell at (1, 2).
+        QTest::addColumn<QString>("rowField");
+        QTest::addColumn<QString>("columnField");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("inside") << "0"
+                                << "3" << 0 << 3;
+        QTest::newRow("row equal to the row count") << "rows"
+                                                    << "3" << 1 << 3;
+        QTest::newRow("row beyond the row count") << "rows+1"
+                                                  << "3" << 1 << 3;
+        QTest::newRow("column equal to the column count") << "0"
+                                                          << "cols" << 0 << 2;
+    }
+    void gotoKeepsTheCellForPositionsPastTheEnd()
+    {
+        QFETCH(QString, rowField);
+        QFETCH(QString, columnField);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        openProject(QStringLiteral("RZ30"));
+        QCOMPARE(program("MAIN")->importProgram(0, QString(), {"LD X0", "OUT Y0"}), QString());
+        TV_TRIGGER(window().actionPlc()->compileAllAction);
+        openFromTree(window(), QStringLiteral("Cross Reference Table"));
+        TV_TRY_COMPARE(area().currentSubWindow(), static_cast<QMdiSubWindow *>(cross()));
+        QTableView *uses = cross()->view()->usageTable();
+        TV_TRY_VERIFY(uses->isVisible());
+        QVERIFY(rowCount(uses) >= 2);
+        const auto field = [uses](const QString &text) {
+            const int rows = rowCount(uses);
+            const int cols = uses->model()->columnCount();
+            if (text.startsWith(QLatin1String("rows")))
+                return QString::number(rows + (text.endsWith(QLatin1String("+1")) ? 1 : 0));
+            if (text.startsWith(QLatin1String("cols")))
+                return QString::number(cols + (text.endsWith(QLatin1String("+1")) ? 1 : 0));
+            return text;
+        };
+
+        TV_TRIGGER(window().actionEdit()->gotoAction);
+        QDialog *go = area().gotoDialog();
+        QVERIFY(go);
+        TV_TRY_VERIFY(go->isVisible());
+        const QList<QLineEdit *> fields = go->findChildren<QLineEdit *>();
+        QCOMPARE(fields.size(), 3); // network, row, column
+        QPushButton *goButton = nullptr;
+        for (QPushButton *b : go->findChildren<QPushButton *>())
+            if (b->text() == QLatin1String("Goto"))
+                goButton = b;
+        QVERIFY(goButton);
+        fields[1]->setText(QStringLiteral("1"));
+        fields[2]->setText(QStringLiteral("2"));
+        QTest::mouseClick(goButton, Qt::LeftButton);
+        QCOMPARE(uses->currentIndex(), uses->model()->index(1, 2));
+
+        TV_TRIGGER(window().actionEdit()->gotoAction);
+        TV_TRY_VERIFY(go->isVisible());
+        fields[1]->setText(field(rowField));
+        fields[2]->setText(field(columnField));
+        QTest::mouseClick(goButton, Qt::LeftButton);
+        QVERIFY(uses->currentIndex().isValid());
+        QCOMPARE(uses->currentIndex().row(), row);
+        QCOMPARE(uses->currentIndex().column(), column);
+        go->hide();
     }
 
     // A blocked program, or every program of a project opened without its password,

@@ -9,10 +9,12 @@
 #include "findinsdlg.h"
 #include "inputwidgets.h"
 #include "mainwindow.h"
+#include "menufile.h"
 #include "optionsetdlg.h"
 #include "middlewin.h"
 #include "programtableview.h"
 #include "programwnd.h"
+#include "project.h"
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
 #include "projecttreeview.h"
@@ -399,6 +401,112 @@ private slots:
         QVERIFY(view->undoStack()->canUndo());
     }
 
+    // The Edit toolbar's Insert Row and Delete Row, clicked while a cell is being typed
+    // into (the click leaves the editor its focus): the typed text goes into the row it
+    // was typed for first, then the row command runs; undo takes the two back in turn.
+    void typedTextKeptThroughARowCommand_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("insert");
+        QTest::newRow("symbol, insert") << 0 << "lamp_2"
+                                        << "lamp_2" << true;
+        QTest::newRow("address, insert") << 1 << "m7"
+                                         << "M7" << true;
+        QTest::newRow("note, insert") << 2 << "pump on"
+                                      << "pump on" << true;
+        QTest::newRow("note, delete") << 2 << "pump on"
+                                      << "pump on" << false;
+    }
+    void typedTextKeptThroughARowCommand()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(bool, insert);
+        MainWindow &w = m_shell->window();
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
+        symbolTableView *view = s->tableView();
+        symbolTableViewModel *m = view->tableModel();
+        const int r = appendRowByDown(s);
+        QVERIFY(r >= 0);
+        QTest::keyClick(view, Qt::Key_Down); // a row below it to delete
+        const int rows = m->rowCount();
+        QCOMPARE(rows, r + 2);
+        view->setCurrentIndex(m->index(r, column));
+        QTest::keyClick(view, Qt::Key_Return);
+        WLineEdit *editor = view->delegate()->editorOf(column);
+        QVERIFY(editor->isVisible());
+        QTest::keyClicks(editor, typed);
+        QAction *command = insert ? w.actionEdit()->insertRowAction : w.actionEdit()->delRowAction;
+        QWidget *button = w.editToolBar()->widgetForAction(command);
+        QVERIFY(button && button->isVisible() && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(m->rowCount(), insert ? rows + 1 : rows - 1);
+        QVERIFY(!editor->isVisible());
+        // A click on another cell commits nothing more.
+        const QRect other = view->visualRect(m->index(0, column == 2 ? 1 : 2));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, other.center());
+        if (insert) {
+            QCOMPARE(m->cellText(r + 1, column), kept);
+            QCOMPARE(m->cellText(r, column), QString());
+        } else {
+            QCOMPARE(m->cellText(r, column), QString()); // the row below, moved up
+        }
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(m->rowCount(), rows);
+        QCOMPARE(m->cellText(r, column), kept);
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(m->cellText(r, column), QString());
+        QCOMPARE(m->cellText(r + 1, column), QString());
+    }
+
+    // A note typed and not yet committed when Ctrl+S is pressed (the shortcut leaves the
+    // editor open) is saved; typed again and the window closed from its title bar (no
+    // focus change either), the close asks whether to save instead of dropping it.
+    void typedTextSavedByCtrlSAndAskedOnClose()
+    {
+        MainWindow &w = m_shell->window();
+        const QString table = QStringLiteral("GlobalSymbol");
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
+        symbolTableView *view = s->tableView();
+        const int r = appendRowByDown(s);
+        QVERIFY(r >= 0);
+        view->setCurrentIndex(view->tableModel()->index(r, 2));
+        QTest::keyClick(view, Qt::Key_Return);
+        WLineEdit *editor = view->delegate()->editorOf(2);
+        QVERIFY(editor->isVisible());
+        QTest::keyClicks(editor, QStringLiteral("pump on"));
+        TV_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
+        QVERIFY(w.actionFile()->saveAction()->isEnabled());
+        QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(view->tableModel()->cellText(r, 2), QStringLiteral("pump on"));
+        QVERIFY(!w.menuFile()->isSaveEnabled());
+
+        // Typed again, and the main window closed: the question comes, No drops it.
+        view->setCurrentIndex(view->tableModel()->index(r, 2));
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(editor->isVisible());
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("pump off"));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(QMessageBox::No);
+            QVERIFY(w.close());
+            QCOMPARE(ui.messageTexts(), QStringList{"Whether to save the current project?"});
+        }
+        QVERIFY(!project::instance());
+        symwin::showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        clickTreeItem(w, table);
+        s = symbols(w, table);
+        QVERIFY(s && s->tableView());
+        QCOMPARE(s->tableView()->tableModel()->cellText(r, 2), QStringLiteral("pump on"));
+    }
+
     // m, 1, 0, 0, Return in an address cell commits M100 and moves to the note; the
     // note and a symbol typed the same way survive File > Save and reopening.
     void typedCellsSavedAndReopened()
@@ -663,6 +771,43 @@ private slots:
             QCOMPARE(tableTexts(m).at(r).join(QLatin1Char('|')), pasted.at(r));
         QCOMPARE(tableTexts(m).at(below), kept);
         QCOMPARE(m->rowCount(), rows);
+    }
+
+    // Ctrl+V in an open cell editor commits the first cell of the text copied, as the
+    // table's paste takes it: a CR LF line end leaves no carriage return in the cell.
+    void editorPasteTakesTheFirstCell_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("note, CR LF") << 2 << "pump on\r\nfan"
+                                     << "pump on";
+        QTest::newRow("note, one line with CR LF") << 2 << "pump on\r\n"
+                                                   << "pump on";
+        QTest::newRow("note, tab") << 2 << "pump on\tX1"
+                                   << "pump on";
+        QTest::newRow("symbol, CR LF") << 0 << "Pump\r\nFan"
+                                       << "Pump";
+    }
+    void editorPasteTakesTheFirstCell()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, clip);
+        QFETCH(QString, kept);
+        symbolWnd *s = openGlobalTable();
+        QVERIFY(s);
+        symbolTableView *view = s->tableView();
+        symbolTableViewModel *m = view->tableModel();
+        const int r = appendRowByDown(s);
+        QVERIFY(r >= 0);
+        view->setCurrentIndex(m->index(r, column));
+        QTest::keyClick(view, Qt::Key_Return);
+        WLineEdit *editor = view->delegate()->editorOf(column);
+        QVERIFY(editor->isVisible());
+        QApplication::clipboard()->setText(clip);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(m->cellText(r, column), kept);
     }
 
     // A click on a column title reorders the rows between edits: Undo and Redo take back

@@ -188,6 +188,12 @@ private slots:
         // A label the description gives no address would reach the listing as its name.
         row("21911 label without address written", "Main", "noaddr := 1;", {"21911 0:0 'NOADDR' has no address"});
         row("21911 label without address read", "Main", "count := noaddr + 1;", {"21911 0:0 'NOADDR' has no address"});
+        // The statement list ends at a token that begins no statement; what follows it
+        // would be left out of the program without a word.
+        row("21100 stray END_IF", "Main", "count := 1;\nEND_IF\ncount := 2;",
+            {"21100 2:0 extraneous input 'END_IF' expecting <EOF>"});
+        row("21100 stray ELSE", "Main", "IF flag THEN count := 1; END_IF;\nELSE count := 2;",
+            {"21100 2:0 extraneous input 'ELSE' expecting <EOF>"});
         row("PIL undeclared", "P", "LD nosuch\r\n", {"21204 1:3 symobl 'NOSUCH' not found"});
     }
 

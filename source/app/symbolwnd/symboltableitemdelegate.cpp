@@ -4,6 +4,7 @@
 
 #include "inputwidgets.h"
 #include "plc.h"
+#include "tablerowsundo.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -122,6 +123,16 @@ void symbolTableItemDelegate::closeEditor(WLineEdit *editor)
     editor->blockSignals(false);
 }
 
+void symbolTableItemDelegate::commitOpenEditor()
+{
+    if (!m_symbolEdit->isHidden())
+        finishEdit();
+    else if (!m_addrEdit->isHidden())
+        finishAddrEdit();
+    else if (!m_noteEdit->isHidden())
+        finishNoteEdit();
+}
+
 void symbolTableItemDelegate::hideEdit()
 {
     closeEditor(m_symbolEdit);
@@ -232,7 +243,8 @@ bool symbolTableItemDelegate::eventFilter(QObject *watched, QEvent *event)
 
 void symbolTableItemDelegate::pasteSetSlot(QString text)
 {
-    const QString field = text.split(QLatin1Char('\n')).first().split(QLatin1Char('\t')).first();
+    // The lines as the table's paste reads them: a CR LF line end leaves no CR behind.
+    const QString field = pastedTableLines(text).value(0).split(QLatin1Char('\t')).first();
     if (m_editColumn == 1) {
         m_addrEdit->setText(field);
         finishAddrEdit();

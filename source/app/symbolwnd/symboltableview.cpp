@@ -209,9 +209,7 @@ bool symbolTableView::passesChecks(const QList<SymbolCellItem> &cells)
 
 void symbolTableView::onHorizontalHeaderClick(int column)
 {
-    m_delegate->hideEdit();
-    m_delegate->hideAddrEdit();
-    m_delegate->hideNoteEdit();
+    m_delegate->commitOpenEditor();
     // The rows change places: a step of its own, so that undo finds every row an
     // earlier step changed.
     m_undoStack->push(
@@ -224,7 +222,8 @@ void symbolTableView::insertRow()
     const QModelIndex cur = currentIndex();
     if (!cur.isValid())
         return;
-    m_delegate->hideEdit();
+    // A toolbar click leaves the editor open: what it holds goes to its row first.
+    m_delegate->commitOpenEditor();
     m_undoStack->push(new addRowUndoCommand(cur.row(), cur.column(), this));
 }
 
@@ -233,7 +232,7 @@ void symbolTableView::deleteRow()
     const QModelIndex cur = currentIndex();
     if (!cur.isValid())
         return;
-    m_delegate->hideEdit();
+    m_delegate->commitOpenEditor();
     setCurrentIndex(cur);
     symbolTableViewModel *m = tableModel();
     // The programs' uses of the row's symbol give way to its address in the command.
@@ -403,9 +402,7 @@ void symbolTableView::toEndPosAll()
 
 bool symbolTableView::importSymbols(const QList<QStringList> &lines)
 {
-    m_delegate->hideEdit();
-    m_delegate->hideAddrEdit();
-    m_delegate->hideNoteEdit();
+    m_delegate->commitOpenEditor();
     // A symbol the file moves to another address is checked as a typed address is.
     symbolTableViewModel *m = tableModel();
     const QList<QStringList> rows = SymbolTable::importedRows(lines);

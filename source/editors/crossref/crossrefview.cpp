@@ -368,6 +368,11 @@ void CrossRefView::retranslate()
     m_tabs->setTabText(0, QObject::tr("Soft components"));
     m_tabs->setTabText(1, QObject::tr("Byte Usage"));
     m_tabs->setTabText(2, QObject::tr("Bit Usage"));
+    // The grids' title columns are words of the interface as well.
+    if (QTableWidgetItem *title = m_byteUsageTable->horizontalHeaderItem(0))
+        title->setText(QObject::tr("BYTE"));
+    if (QTableWidgetItem *title = m_bitUsageTable->horizontalHeaderItem(0))
+        title->setText(QObject::tr("BIT"));
 }
 
 void CrossRefView::addBlockReferences(const QString &blockName, const QList<CrossRefEntry> &entries,
@@ -801,7 +806,8 @@ void CrossRefView::findAll(const QString &text, int findType, const QString &win
                            QList<FIND_RESULT> &hits) const
 {
     const int column = findColumn(findType);
-    const QString wanted = findType == 1 || findType == 2 ? text : text.toUpper();
+    // Compared as Find next compares: a quoted text the dialog kept in its case matches.
+    const QString wanted = text.toUpper();
     for (int r = 0; r < int(m_rows.size()); ++r) {
         if (!useMatches(*m_rows[size_t(r)].use, column, wanted))
             continue;
@@ -823,9 +829,11 @@ void CrossRefView::gotoPos(int row, int column)
 
 void CrossRefView::gotoIndex(int row, int column)
 {
-    if (row > m_model->rowCount())
+    // A position past the last row or column names no cell: the current one stays, as in
+    // the other tables, instead of the table losing its current cell.
+    if (row < 0 || row >= m_model->rowCount())
         row = m_usageTable->currentIndex().row();
-    if (column > m_model->columnCount())
+    if (column < 0 || column >= m_model->columnCount())
         column = m_usageTable->currentIndex().column();
     gotoPos(row, column);
 }

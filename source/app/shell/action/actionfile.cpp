@@ -24,9 +24,11 @@
 #include "waitprogress.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <spdlog/spdlog.h>
 
 namespace {
@@ -40,6 +42,19 @@ MainWindow *window()
 QStringList projectSuffixes()
 {
     return {QStringLiteral(".tvp"), QStringLiteral(".tvm")};
+}
+
+// A cell editor commits what it holds when it loses the focus. A shortcut, a toolbar
+// click or the title bar's close leave it the focus: it is taken away before the project
+// is saved or closed, so that the text typed counts as an edit, and given back after.
+void commitTypedText()
+{
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (!focused)
+        return;
+    focused->clearFocus();
+    if (focused && focused->isVisible() && !QApplication::focusWidget())
+        focused->setFocus(Qt::OtherFocusReason);
 }
 
 bool projectModified()
@@ -174,6 +189,7 @@ void ActionFile::newActionSlot()
         return;
     }
     if (project::instance()) {
+        commitTypedText();
         if (projectModified() &&
             tv::ui::warning(w, tr("Close Project"), tr("Whether to save the current project?"),
                             QMessageBox::Yes | QMessageBox::No,
@@ -309,6 +325,7 @@ bool ActionFile::saveProject()
     project *p = project::instance();
     if (!p)
         return false;
+    commitTypedText();
     MainWindow *w = window();
     // A path chosen here is the project's only once it holds the project: a failed save
     // leaves no title, recent entry or later save aimed at a file that was not written.
@@ -429,6 +446,7 @@ bool ActionFile::saveProjectAs()
     project *p = project::instance();
     if (!p)
         return false;
+    commitTypedText();
     QString path = tv::ui::getSaveFileNameWithSuffix(window(), tr("Save as"), projectFolderPath(),
                                                      tr("Tolvex Files (*.tvp)"), projectSuffixes());
     if (path.isEmpty())
@@ -471,6 +489,7 @@ bool ActionFile::closeWithQuestion()
 {
     if (!project::instance())
         return true;
+    commitTypedText();
     if (projectModified()) {
         const auto answer = tv::ui::warning(window(), tr("Close Project"),
                                             tr("Whether to save the current project?"),

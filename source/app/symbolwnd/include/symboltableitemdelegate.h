@@ -21,6 +21,8 @@ public:
                      const QModelIndex &index) override;
 
     WLineEdit *editorOf(int column) const;
+    // Commits the text of the editor that is open, as leaving it would; nothing when none is.
+    void commitOpenEditor();
     int editRow() const { return m_editRow; }
     int editColumn() const { return m_editColumn; }
 
