@@ -8787,6 +8787,14 @@ SFC步中不可使用的指令。</translation>
         <translation>凸轮表文件中没有关键点。</translation>
     </message>
     <message>
+        <source>The CAM table file is damaged: key node line %1 is not a key node (&quot;%2&quot;).</source>
+        <translation>凸轮表文件已损坏：第 %1 行关键点不是关键点（“%2”）。</translation>
+    </message>
+    <message>
+        <source>The CAM table file is damaged: tappet line %1 is not a tappet (&quot;%2&quot;).</source>
+        <translation>凸轮表文件已损坏：第 %1 行挺杆不是挺杆（“%2”）。</translation>
+    </message>
+    <message>
         <source>The CAM table file holds %1 segments; a CAM table takes at most %2.</source>
         <translation>凸轮表文件包含 %1 段；一个凸轮表最多 %2 段。</translation>
     </message>
