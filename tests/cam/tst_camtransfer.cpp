@@ -30,6 +30,8 @@
 #include "useraction.h"
 
 #include <QCheckBox>
+#include <qwt_plot.h>
+#include <qwt_scale_div.h>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -200,6 +202,12 @@ private slots:
         QCOMPARE(nodeTexts(back1->diagram()), wroteNodes1);
         QCOMPARE(back1->diagram()->markerCount(), 0);
         QCOMPARE(back1->tabs()->pointTable()->table()->rowCount(), 4);
+        // The views follow the table read: the plot spans its master range, and the key
+        // point table's last row and new rows take its range and pitch.
+        const QwtScaleDiv master = back1->diagram()->plot()->axisScaleDiv(QwtPlot::xBottom);
+        QCOMPARE(master.upperBound(), 720.0);
+        QTableWidget *points = back1->tabs()->pointTable()->table();
+        QCOMPARE(points->item(3, 5)->text(), QStringLiteral("2.00"));
         camTableWnd *back2 = openFromTree(w, QStringLiteral("ECAM_2(7)"));
         QVERIFY(back2);
         QCOMPARE(settings(back2->diagram()->model()), wroteSettings2);
