@@ -8876,6 +8876,10 @@ SFC步中不可使用的指令。</translation>
         <translation>无法读取凸轮表文件，文件保持不变；窗口显示新的凸轮表。
 %1</translation>
     </message>
+    <message>
+        <source>The CAM table %1 read from the controller holds %2 segments; a CAM table takes at most %3. The window keeps the table it showed.</source>
+        <translation>从控制器读取的凸轮表 %1 有 %2 段；凸轮表最多 %3 段。窗口保留原来显示的凸轮表。</translation>
+    </message>
 </context>
 <context>
     <name>InstructionTreeDock</name>

@@ -1236,6 +1236,36 @@ private slots:
         QCOMPARE(kept, edited);
     }
 
+    // Key nodes from the controller beyond what a CAM table takes are not taken, and the
+    // user is told which table kept what it had: the read is no success for it.
+    void readNodesBeyondTheLimitAreSaid()
+    {
+        camTableWnd *c = newTable();
+        QVERIFY(c);
+        const QString before = exactState(c->diagram()->model());
+        for (int count : {500, 499}) {
+            QList<UploadedCamNode> nodes;
+            for (int k = 1; k <= count; ++k) {
+                UploadedCamNode n;
+                n.curveCode = 1;
+                n.masterPos = float(k);
+                nodes << n;
+            }
+            tvtest::ScriptedInteraction ui;
+            c->setCamNodes(nodes);
+            if (count == 499) {
+                QCOMPARE(ui.messageTexts(), QStringList());
+                QCOMPARE(c->diagram()->model().nodes().size(), 500);
+                continue;
+            }
+            QCOMPARE(ui.messageTexts(),
+                     QStringList{"The CAM table ECAM_1(1) read from the controller holds 500 "
+                                 "segments; a CAM table takes at most 499. The window keeps the "
+                                 "table it showed."});
+            QCOMPARE(exactState(c->diagram()->model()), before);
+        }
+    }
+
     // Import Node changes the project: Save is enabled and the imported table is what
     // File > Save keeps; a file refused or a dialog cancelled changes nothing.
     void importNodeIsAChangeOfTheProject_data()
