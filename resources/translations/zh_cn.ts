@@ -8787,6 +8787,14 @@ SFC步中不可使用的指令。</translation>
         <translation>凸轮表文件中没有关键点。</translation>
     </message>
     <message>
+        <source>The CAM table file is damaged: key node line %1 is not a key node (&quot;%2&quot;).</source>
+        <translation>凸轮表文件已损坏：第 %1 行关键点不是关键点（“%2”）。</translation>
+    </message>
+    <message>
+        <source>The CAM table file is damaged: tappet line %1 is not a tappet (&quot;%2&quot;).</source>
+        <translation>凸轮表文件已损坏：第 %1 行挺杆不是挺杆（“%2”）。</translation>
+    </message>
+    <message>
         <source>The CAM table file holds %1 segments; a CAM table takes at most %2.</source>
         <translation>凸轮表文件包含 %1 段；一个凸轮表最多 %2 段。</translation>
     </message>
@@ -8867,6 +8875,10 @@ SFC步中不可使用的指令。</translation>
 %1</source>
         <translation>无法读取凸轮表文件，文件保持不变；窗口显示新的凸轮表。
 %1</translation>
+    </message>
+    <message>
+        <source>The CAM table %1 read from the controller holds %2 segments; a CAM table takes at most %3. The window keeps the table it showed.</source>
+        <translation>从控制器读取的凸轮表 %1 有 %2 段；凸轮表最多 %3 段。窗口保留原来显示的凸轮表。</translation>
     </message>
 </context>
 <context>

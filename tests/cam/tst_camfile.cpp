@@ -90,15 +90,20 @@ private slots:
         QTest::newRow("four-field property")
             << camBytes(kMagic, kTitle, 3, "1,2,3,4", nodes, {}) << true << 3 << kDefaultProperty
             << nodes << QStringList();
-        QTest::newRow("malformed node line ends the list")
+        // A damaged line refuses the file: taking the lines around it would save the table
+        // without the rest (the window keeps the file as it is and says so).
+        QTest::newRow("malformed node line refuses the file")
             << camBytes(kMagic, kTitle, 3, prop, {"90,10,,,13,1", "word", "360,0,,,1,1"}, {})
-            << true << 3 << prop << QStringList{"90,10,,,13,1"} << QStringList();
+            << false << 1 << kDefaultProperty << kDefaultNodes << QStringList();
+        QTest::newRow("malformed last node line refuses the file")
+            << camBytes(kMagic, kTitle, 3, prop, {"90,10,,,13,1", "360,0,,1,1"}, {}) << false << 1
+            << kDefaultProperty << kDefaultNodes << QStringList();
         QTest::newRow("given speed, acceleration not given")
             << camBytes(kMagic, kTitle, 3, prop, {"180,45,2.5,,14,0.5"}, {}) << true << 3 << prop
             << QStringList{"180,45,2.5,,14,0.5"} << QStringList();
-        QTest::newRow("malformed tappet line drops them all")
-            << camBytes(kMagic, kTitle, 3, prop, nodes, {"100,20,1,2", "200,30,3"}) << true << 3
-            << prop << nodes << QStringList();
+        QTest::newRow("malformed tappet line refuses the file")
+            << camBytes(kMagic, kTitle, 3, prop, nodes, {"100,20,1,2", "200,30,3"}) << false << 1
+            << kDefaultProperty << kDefaultNodes << QStringList();
         const QByteArray whole = camBytes(kMagic, kTitle, 3, prop, nodes, tappets);
         QTest::newRow("truncated in the tappets")
             << whole.left(whole.size() - 3) << false << 1 << kDefaultProperty << kDefaultNodes

@@ -5,6 +5,7 @@
 #include "camtree.h"
 
 #include "accelerationview.h"
+#include "actionfile.h"
 #include "actionplc.h"
 #include "camdiagram.h"
 #include "camwnd.h"
@@ -21,6 +22,7 @@
 #include "project.h"
 #include "readprojectdlg.h"
 #include "scriptedinteraction.h"
+#include "tappettable.h"
 #include "tcpemulator.h"
 #include "temphome.h"
 #include "testregistry.h"
@@ -28,6 +30,8 @@
 #include "useraction.h"
 
 #include <QCheckBox>
+#include <qwt_plot.h>
+#include <qwt_scale_div.h>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -198,10 +202,53 @@ private slots:
         QCOMPARE(nodeTexts(back1->diagram()), wroteNodes1);
         QCOMPARE(back1->diagram()->markerCount(), 0);
         QCOMPARE(back1->tabs()->pointTable()->table()->rowCount(), 4);
+        // The views follow the table read: the plot spans its master range, and the key
+        // point table's last row and new rows take its range and pitch.
+        const QwtScaleDiv master = back1->diagram()->plot()->axisScaleDiv(QwtPlot::xBottom);
+        QCOMPARE(master.upperBound(), 720.0);
+        QTableWidget *points = back1->tabs()->pointTable()->table();
+        QCOMPARE(points->item(3, 5)->text(), QStringLiteral("2.00"));
         camTableWnd *back2 = openFromTree(w, QStringLiteral("ECAM_2(7)"));
         QVERIFY(back2);
         QCOMPARE(settings(back2->diagram()->model()), wroteSettings2);
         QCOMPARE(nodeTexts(back2->diagram()), wroteNodes2);
+    }
+
+    // A table read from the controller is the controller's: a saved file of the same name
+    // in the project does not lend it its tappets when the controller reports none.
+    void aReadTableHasNoTappetsOfTheSavedFile()
+    {
+        start(QStringLiteral("RZ50"));
+        MainWindow &w = m_env->shell().window();
+        QVERIFY(insertTable(w));
+        camTableWnd *c = openFromTree(w, QStringLiteral("ECAM_1(1)"));
+        QVERIFY(c);
+        QList<_sMC_CamNode> nodes{node(180, 90, cam::Polynomic3), node(360, 0, cam::StraightLine)};
+        c->diagram()->updateCurvePointSlot(nodes);
+        c->diagram()->updateTappetsPointSlot({{100, 0, 1, 2}, {300, 0, 3, 1}});
+        QCOMPARE(c->diagram()->markerCount(), 2);
+        // PLC Write saves the project: its file holds the two tappets. The controller
+        // reports no tappet count: its table has none.
+        const QStringList written = transferCams<MenuPLCWriteDialog>(w.actionPlc()->writeAction);
+        QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Download succeed .")),
+                 qPrintable(w.outputDock()->messages().join('|') + written.join('|')));
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        // Opened again: the table's file is the project's.
+        TV_TRIGGER(w.actionFile()->closeAction());
+        QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
+        camTableWnd *reopened = openFromTree(w, QStringLiteral("ECAM_1(1)"));
+        QVERIFY(reopened);
+        QCOMPARE(reopened->diagram()->markerCount(), 2);
+
+        const QStringList read = transferCams<readProjectDlg>(w.actionPlc()->readAction);
+        QVERIFY2(w.outputDock()->messages().contains(QStringLiteral("Upload succeed .")),
+                 qPrintable(w.outputDock()->messages().join('|') + read.join('|')));
+        camTableWnd *back = openFromTree(w, QStringLiteral("ECAM_1(1)"));
+        QVERIFY(back);
+        QCOMPARE(back->diagram()->markerCount(), 0);
+        QVERIFY(back->diagram()->model().tappets.isEmpty());
+        QCOMPARE(back->tabs()->tappetTable()->table()->rowCount(), 0);
+        QCOMPARE(nodeTexts(back->diagram()).size(), 3);
     }
 
     // A table whose sampled curve is no number, or is cut at the sample capacity, is not

@@ -1170,6 +1170,148 @@ private slots:
         QCOMPARE(exactState(second->diagram()->model()), exactState(m1));
     }
 
+    // An edit made in the tappet table alone is a change of the project: Save is enabled
+    // and File > Save keeps it.
+    void tappetTableEditIsAChangeOfTheProject_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("position typed") << "position";
+        QTest::newRow("action chosen") << "action";
+        QTest::newRow("row deleted") << "delete";
+        QTest::newRow("editor closed unchanged") << "unchanged";
+    }
+    void tappetTableEditIsAChangeOfTheProject()
+    {
+        QFETCH(QString, edit);
+        MainWindow &w = m_shell->window();
+        camTableWnd *c = newTable();
+        QVERIFY(c);
+        electronicCamDiagram *d = c->diagram();
+        tvtest::ScriptedInteraction ui;
+        contextEntry(d->canvas(), QPoint(20, 20), QStringLiteral("Add Tappet"), ui);
+        press(d, d->canvasPoint(60, 0));
+        QCOMPARE(d->model().tappets.size(), 1);
+        TV_TRIGGER(w.actionFile()->saveAction());
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        TappetTable *tappets = c->tabs()->tappetTable();
+        QTabBar *bar = c->tabs()->tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+        TV_TRY_VERIFY(tappets->isVisible());
+        QTableWidget *t = tappets->table();
+        if (edit == QLatin1String("position")) {
+            typeCell(t, 0, 0, QStringLiteral("75.5"));
+            QCOMPARE(d->model().tappets.at(0).masterPos, 75.5);
+        } else if (edit == QLatin1String("action")) {
+            chooseInCell(t, 0, 2, QStringLiteral("Set"));
+            QCOMPARE(int(d->model().tappets.at(0).forwardAction), 1);
+        } else if (edit == QLatin1String("delete")) {
+            t->setCurrentCell(0, 0);
+            contextEntry(t->viewport(), t->visualItemRect(t->item(0, 0)).center(),
+                         QStringLiteral("Delete Row"), ui);
+            QVERIFY(d->model().tappets.isEmpty());
+        } else {
+            t->setFocus();
+            t->setCurrentCell(0, 0);
+            QTest::keyClick(t, Qt::Key_F2);
+            QPointer<QLineEdit> editor;
+            for (QLineEdit *e : t->viewport()->findChildren<QLineEdit *>())
+                if (e->isVisible())
+                    editor = e;
+            QVERIFY(editor);
+            QTest::keyClick(editor, Qt::Key_Return);
+            TV_TRY_VERIFY(!editor || !editor->isVisible());
+            QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+            return;
+        }
+        QStringList edited;
+        d->model().tappetTexts(edited);
+        QVERIFY(w.actionFile()->saveAction()->isEnabled());
+        TV_TRIGGER(w.actionFile()->saveAction());
+        TV_TRIGGER(w.actionFile()->closeAction());
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        camTableWnd *back = openFromTree(w, QStringLiteral("ECAM_1(1)"));
+        QVERIFY(back);
+        QStringList kept;
+        back->diagram()->model().tappetTexts(kept);
+        QCOMPARE(kept, edited);
+    }
+
+    // Key nodes from the controller beyond what a CAM table takes are not taken, and the
+    // user is told which table kept what it had: the read is no success for it.
+    void readNodesBeyondTheLimitAreSaid()
+    {
+        camTableWnd *c = newTable();
+        QVERIFY(c);
+        const QString before = exactState(c->diagram()->model());
+        for (int count : {500, 499}) {
+            QList<UploadedCamNode> nodes;
+            for (int k = 1; k <= count; ++k) {
+                UploadedCamNode n;
+                n.curveCode = 1;
+                n.masterPos = float(k);
+                nodes << n;
+            }
+            tvtest::ScriptedInteraction ui;
+            c->setCamNodes(nodes);
+            if (count == 499) {
+                QCOMPARE(ui.messageTexts(), QStringList());
+                QCOMPARE(c->diagram()->model().nodes().size(), 500);
+                continue;
+            }
+            QCOMPARE(ui.messageTexts(),
+                     QStringList{"The CAM table ECAM_1(1) read from the controller holds 500 "
+                                 "segments; a CAM table takes at most 499. The window keeps the "
+                                 "table it showed."});
+            QCOMPARE(exactState(c->diagram()->model()), before);
+        }
+    }
+
+    // Import Node changes the project: Save is enabled and the imported table is what
+    // File > Save keeps; a file refused or a dialog cancelled changes nothing.
+    void importNodeIsAChangeOfTheProject_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("changes");
+        const QStringList good{"360", "0", "360", "1", "0", "0", "Millimeter", "Degree", "20"};
+        QTest::newRow("a node file")
+            << nodeFile(good, {"90,45,,,StraightLine,1", "360,0,,,StraightLine,1"}) << true;
+        QTest::newRow("a file refused") << QByteArray("no cam\r\n") << false;
+        QTest::newRow("the dialog cancelled") << QByteArray() << false;
+    }
+    void importNodeIsAChangeOfTheProject()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, changes);
+        MainWindow &w = m_shell->window();
+        camTableWnd *c = newTable();
+        QVERIFY(c);
+        TV_TRIGGER(w.actionFile()->saveAction());
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        const QString before = exactState(c->diagram()->model());
+        QString in;
+        if (!file.isEmpty()) {
+            in = m_shell->home().path("in.csv");
+            QFile f(in);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(file);
+        }
+        const QStringList said = treeEntry("ECAM_1(1)", "Import Node", in);
+        QCOMPARE(said.isEmpty(), changes || in.isEmpty());
+        QCOMPARE(w.actionFile()->saveAction()->isEnabled(), changes);
+        if (!changes) {
+            QCOMPARE(exactState(c->diagram()->model()), before);
+            return;
+        }
+        const QString imported = exactState(c->diagram()->model());
+        QVERIFY(imported != before);
+        TV_TRIGGER(w.actionFile()->saveAction());
+        TV_TRIGGER(w.actionFile()->closeAction());
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        camTableWnd *back = openFromTree(w, QStringLiteral("ECAM_1(1)"));
+        QVERIFY(back);
+        QCOMPARE(exactState(back->diagram()->model()), imported);
+    }
+
     // The editor's own tables export and import again unchanged: a row inserted under a
     // slave minimum above 0 starts inside the slave range, and a master maximum or slave
     // range that earlier nodes would not keep is refused by the property dialog, saying

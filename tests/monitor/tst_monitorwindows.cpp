@@ -21,6 +21,9 @@
 #include "monitorfiles.h"
 #include "monitortablewnd.h"
 #include "monitortableview.h"
+#include "buttonstabledock.h"
+#include "ladderdata.h"
+#include "programtableview.h"
 #include "plc.h"
 #include "programwnd.h"
 #include "project.h"
@@ -57,6 +60,7 @@
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QWheelEvent>
 
@@ -823,6 +827,59 @@ private slots:
         QVERIFY(!w.actionFile()->saveAction()->isEnabled());
         w.actionDebug()->simulatingAction->setChecked(false);
         TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QString());
+    }
+
+    // While the ladder is monitored it takes no edit: the quick button "PID Config" opens
+    // no wizard and puts nothing into it, as while simulating; after monitoring it does.
+    void pidWizardWaitsForMonitoringToEnd()
+    {
+        MainWindow &w = window();
+        if (!w.middleWin()->findWnd(WND_PROGRAM, "MAIN"))
+            QVERIFY(clickTree(QStringLiteral("MAIN")));
+        auto *main = qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, "MAIN"));
+        QVERIFY(main);
+        w.middleWin()->setActiveSubWindow(main);
+        programTableView *view = main->getTableView();
+        view->setCurrentCell(1, 1);
+        const int steps = view->undoStack()->count();
+        const QList<QToolButton *> buttons = w.quickButtonDock()->buttons();
+        QVERIFY(buttons.size() > 8);
+        QToolButton *pid = buttons.at(8);
+        QCOMPARE(pid->text(), QStringLiteral("PID Config"));
+        int opened = 0;
+        const auto confirm = [&opened](QDialog *d) {
+            QDialog *dlg = d;
+            if (qstrcmp(d->metaObject()->className(), "PIDConfigureDlg") != 0)
+                return int(QDialog::Rejected);
+            ++opened;
+            dlg->show();
+            for (QPushButton *b : dlg->findChildren<QPushButton *>())
+                if (b->text() == QLatin1String("Confirm"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+            dlg->hide();
+            return dlg->result();
+        };
+        QVERIFY(startMonitoring());
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(confirm);
+            QTest::mouseClick(pid, Qt::LeftButton);
+        }
+        QCOMPARE(opened, 0);
+        QCOMPARE(view->undoStack()->count(), steps);
+        QVERIFY(!view->getNetworkData()->cellAt(1, 1)->element());
+
+        w.actionDebug()->monitoringAction->setChecked(false);
+        TV_TRY_VERIFY(!communication::instance()->isRunning());
+        view->setCurrentCell(1, 1);
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog(confirm);
+            QTest::mouseClick(pid, Qt::LeftButton);
+        }
+        QCOMPARE(opened, 1);
+        QCOMPARE(view->undoStack()->count(), steps + 1);
+        QVERIFY(view->getNetworkData()->cellAt(1, 1)->element());
     }
 
     // A program that counts while it is simulated: C0 counts the scans (M0 turns every

@@ -18,6 +18,7 @@
 #include "fbprogramwnd.h"
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
+#include "insmodule.h"
 #include "ladderdata.h"
 #include "mainwindow.h"
 #include "middlewin.h"
@@ -345,6 +346,110 @@ private slots:
         QCOMPARE(lines.mid(lines.size() - 2), (QStringList{"LD X0", "PID D200 D201 D202 D227"}));
         ladder->undoStack()->undo();
         QVERIFY(text(0, 1).isEmpty() && text(moves, 2).isEmpty());
+    }
+
+    // The block takes the cursor's column and the boxes' width behind it: with the cursor
+    // in the last column the moves and the PID box have nowhere to go, and a part of the
+    // block is no block. Nothing goes in and the user is told; with room the same row
+    // takes it. The columns are counted from the right edge (32) and the widest box.
+    void pidWhereTheBlockHasNoRoom_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<int>("fromEdge");
+        QTest::addColumn<bool>("fits");
+        for (const char *editor : {"ladder", "steps"}) {
+            QTest::addRow("%s, last column", editor) << editor << -1 << false;
+            QTest::addRow("%s, one column short", editor) << editor << 0 << false;
+            QTest::addRow("%s, just room", editor) << editor << 1 << true;
+        }
+    }
+    void pidWhereTheBlockHasNoRoom()
+    {
+        QFETCH(QString, editor);
+        QFETCH(int, fromEdge);
+        QFETCH(bool, fits);
+        const auto widthOf = [](int type) {
+            const instructionDefinition *d = insModule::instance()->definitionByType(type);
+            return d ? qMax(1, d->width()) : 1;
+        };
+        std::function<QStringList(int, int)> text;
+        QUndoStack *undo = nullptr;
+        int row = 0;
+        int column = 0;
+        const auto columnFor = [&] {
+            if (fromEdge < 0)
+                return 31;
+            const int widest = qMax(widthOf(PIDConfigureDlg::moveTypeCode()),
+                                    widthOf(PIDConfigureDlg::pidTypeCode()));
+            return 32 - 1 - widest - fromEdge + 1;
+        };
+        if (editor == QLatin1String("ladder")) {
+            const QString path = m_shell->home().path("projects/PidRoom.tvp");
+            QVERIFY(shelltest::makeProject(path));
+            QVERIFY(m_shell->openThroughFileMenu(path));
+            auto *p = qobject_cast<programWnd *>(
+                window().middleWin()->findWnd(WND_PROGRAM, QStringLiteral("MAIN")));
+            QVERIFY(p);
+            window().middleWin()->setActiveSubWindow(p);
+            programTableView *view = p->getTableView();
+            row = 1;
+            column = columnFor();
+            view->setCurrentCell(row, column);
+            undo = view->undoStack();
+            text = [view](int r, int c) {
+                const ladderCell *cell = view->getNetworkData()->cellAt(r, c);
+                return cell && cell->element() ? line(cell->element()) : QStringList();
+            };
+        } else {
+            const QString path = m_shell->home().path("projects/PidRoomSteps.tvp");
+            QVERIFY(sfctest::makeSfcProject(
+                path, {{"000:Block", sfctest::fileBytes(sfctest::fullChart())}}));
+            QVERIFY(m_shell->openThroughFileMenu(path));
+            auto *sfc = qobject_cast<SFCWnd *>(
+                window().middleWin()->findWnd(WND_SFC, QStringLiteral("MAIN")));
+            QVERIFY(sfc);
+            QVERIFY(clickTreeEntry(QStringLiteral("000:Block")));
+            TV_TRY_VERIFY(sfc->currentView() && sfc->currentView()->isVisible());
+            SFCLeftTableView *view = sfc->currentView();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(view->model()->index(3, 0)).center());
+            SFCRightTableView *ladder = sfc->rightWidget()->ladder();
+            QVERIFY(ladder);
+            TV_TRY_VERIFY(ladder->isVisible() && ladder->isEnabled());
+            column = columnFor();
+            const QModelIndex at = ladder->model()->index(0, column);
+            ladder->scrollTo(at);
+            QTest::mouseClick(ladder->viewport(), Qt::LeftButton, {},
+                              ladder->visualRect(at).center());
+            QCOMPARE(ladder->currentIndex().column(), column);
+            undo = ladder->undoStack();
+            text = [ladder](int r, int c) {
+                const SFCRightCell *cell = ladder->gridModel()->cellAt(r, c);
+                if (!cell || !cell->element())
+                    return QStringList();
+                QStringList ops;
+                cell->getOperands(ops);
+                return QStringList{cell->mnemonic()} + ops;
+            };
+        }
+        const int steps = undo->count();
+        int seen = 0;
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog(confirmWizard(seen));
+        QTest::mouseClick(pidButton(), Qt::LeftButton);
+        QCOMPARE(seen, 1);
+        if (fits) {
+            QVERIFY2(ui.messageTexts().isEmpty(), qPrintable(ui.messageTexts().join('\n')));
+            QCOMPARE(undo->count(), steps + 1);
+            QCOMPARE(text(row, column), kPidExample.first());
+            QCOMPARE(text(row, column + 1), kPidExample.at(1));
+            return;
+        }
+        QCOMPARE(undo->count(), steps);
+        QVERIFY(text(row, column).isEmpty());
+        QVERIFY(!ui.messageTexts().isEmpty());
+        QVERIFY2(ui.messageTexts().last().startsWith("The PID instructions were not inserted"),
+                 qPrintable(ui.messageTexts().join('\n')));
     }
 
     // Confirmed where no editor takes the list (a symbol table in use, the step code of an

@@ -312,6 +312,33 @@ private slots:
         QVERIFY(textAt(v, 5, 31).isEmpty());
     }
 
+    // An instruction that would land past column 31 refuses the whole paste, said: a part
+    // of what was copied is not what was copied.
+    void pastePastTheLastColumnRefused()
+    {
+        SFCRightTableView v;
+        build(v, {"0,1:LD X1", "0,2:LD X2"});
+        v.setCurrentCell(0, 1);
+        v.selectionModel()->select(
+            QItemSelection(v.gridModel()->index(0, 1), v.gridModel()->index(0, 2)),
+            QItemSelectionModel::ClearAndSelect);
+        tvtest::ScriptedInteraction ui;
+        v.copySelection();
+        QCOMPARE(v.clipboard().size(), 2);
+        const int steps = v.undoStack()->count();
+        v.setCurrentCell(5, 31);
+        v.paste();
+        QCOMPARE(ui.messageTexts(),
+                 QStringList{"This position cannot be inserted into this instruction, and it is "
+                             "beyond the boundary."});
+        QVERIFY(textAt(v, 5, 31).isEmpty());
+        QCOMPARE(v.undoStack()->count(), steps);
+        v.setCurrentCell(5, 30);
+        v.paste();
+        QCOMPARE(textAt(v, 5, 30), QStringLiteral("LD X1"));
+        QCOMPARE(textAt(v, 5, 31), QStringLiteral("LD X2"));
+    }
+
     void checkSymbolOperands_data()
     {
         QTest::addColumn<QString>("instruction");

@@ -321,9 +321,10 @@ private slots:
             items << item->text();
         QCOMPARE(items, (QStringList{"ECAM_1(4)", "ECAM_2(5)", "ECAM_3(7)"}));
         QCOMPARE(wstest::callLog(),
-                 (QStringList{"ECAM_1(4):setCamProperty(4,0)", "ECAM_1(4):setCamNodes(100)",
-                              "ECAM_2(5):setCamProperty(5,2)", "ECAM_2(5):setCamTappets(10,20)",
-                              "ECAM_2(5):setCamNodes(200,360)", "ECAM_3(7):setCamProperty(7,0)",
+                 (QStringList{"ECAM_1(4):setCamProperty(4,0)", "ECAM_1(4):setCamTappets()",
+                              "ECAM_1(4):setCamNodes(100)", "ECAM_2(5):setCamProperty(5,2)",
+                              "ECAM_2(5):setCamTappets(10,20)", "ECAM_2(5):setCamNodes(200,360)",
+                              "ECAM_3(7):setCamProperty(7,0)", "ECAM_3(7):setCamTappets()",
                               "ECAM_3(7):setCamNodes(300)"}));
     }
 

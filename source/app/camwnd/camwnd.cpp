@@ -3,6 +3,7 @@
 #include "accelerationview.h"
 #include "camdiagram.h"
 #include "camfile.h"
+#include "camrecords.h"
 #include "middlewin.h"
 #include "pointtable.h"
 #include "project.h"
@@ -195,8 +196,18 @@ void camTableWnd::setCamTappets(const QList<UploadedCamTappet> &tappets)
 void camTableWnd::setCamNodes(const QList<UploadedCamNode> &nodes)
 {
     m_kept.markEdited();
-    if (m_diagram->model().setCamNodes(nodes))
+    if (m_diagram->model().setCamNodes(nodes)) {
         m_diagram->recalculate();
+        return;
+    }
+    // The read said succeed: say which table is not the controller's.
+    SPDLOG_WARN("uploaded cam table with {} segments not taken", nodes.size());
+    tv::ui::warning(nullptr, tr("CAM Table"),
+                    tr("The CAM table %1 read from the controller holds %2 segments; a CAM "
+                       "table takes at most %3. The window keeps the table it showed.")
+                        .arg(windowTitle())
+                        .arg(nodes.size())
+                        .arg(cam::kMaxSegments));
 }
 
 void registerCamWindow()

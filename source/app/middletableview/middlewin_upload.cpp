@@ -227,8 +227,10 @@ void MiddleWin::loadUploadedCamTables(const QList<UploadedCamProperty> &properti
         registerWnd(w);
         if (auto *ops = dynamic_cast<CamWndOps *>(w)) {
             ops->setCamProperty(record);
-            if (tappetOf.at(j) >= 0)
-                ops->setCamTappets(tappetLists.at(tappetOf.at(j)));
+            // The window read a saved file of its name: a table the controller reports
+            // without tappets has none, whatever that file held.
+            ops->setCamTappets(tappetOf.at(j) >= 0 ? tappetLists.at(tappetOf.at(j))
+                                                   : QList<UploadedCamTappet>());
             ops->setCamNodes(nodeLists.at(j));
         }
     }

@@ -149,32 +149,40 @@ void programTableView::pasteCells()
 {
     if (m_copiedCells.isEmpty() || !m_data->rowAt(m_currentRow))
         return;
-    insModule *ins = insModule::instance();
     const ladderCellRecord &first = m_copiedCells.first();
     QList<ladderCellRecord> list;
     for (const ladderCellRecord &rec : qAsConst(m_copiedCells)) {
         ladderCellRecord target = rec;
         target.row = m_currentRow + (rec.row - first.row);
         target.column = m_currentColumn + (rec.column - first.column);
-        const instructionDefinition *def =
-            ins && rec.typeCode >= 0 ? ins->definitionByType(rec.typeCode) : nullptr;
-        // Unknown instructions, missing rows, headers and lower rows take nothing.
-        const ladderRow *row = m_data->rowAt(target.row);
-        const int header = headerOfDataRow(target.row);
-        if ((rec.typeCode >= 0 && !def) || !row || row->kind() != ladderRow::Grid ||
-            (target.row - header - 1) % 2 != 0 || target.column < 1 ||
-            target.column >= ladderRow::kColumns ||
-            m_data->cellAt(target.row, target.column)->isCovered()) {
-            tv::ui::information(this, QObject::tr("Tip"),
-                                QObject::tr("this position can not be insterted"));
-            return;
-        }
-        const int end = target.column + (def ? std::max(1, def->width()) : 0);
-        if (!checkColumnLimit(end) || !checkPasteOrder(target.row, target.column, def))
+        if (!checkPasteTarget(target, false))
             return;
         list << target;
     }
     m_undoStack->push(new PasteCommand(list, this));
+}
+
+bool programTableView::checkPasteTarget(const ladderCellRecord &target, bool freshRow)
+{
+    insModule *ins = insModule::instance();
+    const instructionDefinition *def =
+        ins && target.typeCode >= 0 ? ins->definitionByType(target.typeCode) : nullptr;
+    // Unknown instructions, missing rows, headers and lower rows take nothing.
+    bool placeable =
+        (target.typeCode < 0 || def) && target.column >= 1 && target.column < ladderRow::kColumns;
+    if (placeable && !freshRow) {
+        const ladderRow *row = m_data->rowAt(target.row);
+        const int header = headerOfDataRow(target.row);
+        placeable = row && row->kind() == ladderRow::Grid && (target.row - header - 1) % 2 == 0 &&
+                    !m_data->cellAt(target.row, target.column)->isCovered();
+    }
+    if (!placeable) {
+        tv::ui::information(this, QObject::tr("Tip"),
+                            QObject::tr("this position can not be insterted"));
+        return false;
+    }
+    const int end = target.column + (def ? std::max(1, def->width()) : 0);
+    return checkColumnLimit(end) && (freshRow || checkPasteOrder(target.row, target.column, def));
 }
 
 void programTableView::pasteNetworks()

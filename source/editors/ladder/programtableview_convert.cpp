@@ -64,6 +64,15 @@ bool programTableView::pasteInstructionList(const QList<QStringList> &items)
     }
     add(items.at(n - 2), r + 2 * (n - 3), c, 0);
     add(items.at(n - 1), r + 2 * (n - 3), c + 1, 0);
+    // The block goes in whole or not at all, under the checks of a paste. The paste adds
+    // the rows it runs into past the network's end; those have nothing to check.
+    int fresh = r + 2;
+    while (fresh <= r + 2 * (n - 3) && m_data->rowAt(fresh) &&
+           m_data->rowAt(fresh)->kind() == ladderRow::Grid)
+        fresh += 2;
+    for (const ladderCellRecord &rec : qAsConst(records))
+        if (!checkPasteTarget(rec, rec.row >= fresh && rec.row > r))
+            return false;
     m_undoStack->push(new PasteCommand(records, this));
     return true;
 }

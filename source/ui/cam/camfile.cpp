@@ -120,6 +120,19 @@ FileResult readCamBytes(const QByteArray &bytes, const QString &title, CamModel 
     const int segments = keyNodeCount(nodes);
     if (segments == 0)
         return refused(CamFile::tr("The CAM table file holds no key node."));
+    // Our writer writes whole lines only: one of another shape is damage, and taking the
+    // lines around it would save the table without what it lost.
+    if (segments < nodes.size())
+        return refused(CamFile::tr("The CAM table file is damaged: key node line %1 is not a "
+                                   "key node (\"%2\").")
+                           .arg(segments + 1)
+                           .arg(nodes.at(segments)));
+    for (int i = 0; i < tappets.size(); ++i)
+        if (tappets.at(i).count(QLatin1Char(',')) != 3)
+            return refused(CamFile::tr("The CAM table file is damaged: tappet line %1 is not a "
+                                       "tappet (\"%2\").")
+                               .arg(i + 1)
+                               .arg(tappets.at(i)));
     if (segments > kMaxSegments)
         return refused(CamFile::tr("The CAM table file holds %1 segments; a CAM table takes at "
                                    "most %2.")

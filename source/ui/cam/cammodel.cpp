@@ -267,6 +267,9 @@ void CamModel::setCamProperty(const UploadedCamProperty &p)
     initialAcceleration = p.initialAcceleration;
     cycleTime = p.cycleTime;
     syncProperty();
+    // As a file's or an import's settings: the plot and the tables follow the range read.
+    emit sigMasterRangeChanged(masterMin, masterMax);
+    emit sigMaxRangeChanged(masterMax, slaveMax, slaveMin, pitch);
 }
 
 void CamModel::setCamTappets(const QList<UploadedCamTappet> &list)

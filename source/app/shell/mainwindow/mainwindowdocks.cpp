@@ -109,7 +109,8 @@ void MainWindow::reloadProgramLibrary()
 
 void MainWindow::showPIDConfigSlot()
 {
-    if (isSimulating())
+    // The editors take no edit while monitored (monitor-write aside) or simulated.
+    if (isMonitoringOrSimulating())
         return;
     PIDConfigureDlg dlg(tr("PID config"), this);
     if (tv::ui::execDialog(&dlg) != QDialog::Accepted)

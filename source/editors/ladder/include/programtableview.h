@@ -126,6 +126,9 @@ public:
     bool checkInsertPosition(int row, int column, const instructionDefinition *def);
     bool checkPasteOrder(int row, int column, const instructionDefinition *def);
     bool checkColumnLimit(int endColumn);
+    // One cell of a paste: refused, with the reason told, where the element may not go.
+    // A row the paste itself adds (fresh) has no cells to check yet.
+    bool checkPasteTarget(const ladderCellRecord &target, bool freshRow);
     void appendCellRecord(int row, int column, QList<ladderCellRecord> &list) const;
     void insertInstruction(int id);
     void insertApplicationInstruction(int type);

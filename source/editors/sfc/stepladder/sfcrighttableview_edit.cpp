@@ -468,14 +468,14 @@ void SFCRightTableView::paste()
     placeCopies(m_workCells);
 }
 
-void SFCRightTableView::placeCopies(const QList<SFCRightCellCopy> &source)
+bool SFCRightTableView::placeCopies(const QList<SFCRightCellCopy> &source)
 {
     const QModelIndex current = currentIndex();
     if (!current.isValid())
-        return;
+        return false;
     if (source.isEmpty()) {
         tip(tr("No instruction for paste ! "));
-        return;
+        return false;
     }
     const int r0 = current.row(), c0 = current.column();
     int minRow = source.first().row, minColumn = source.first().column;
@@ -483,14 +483,20 @@ void SFCRightTableView::placeCopies(const QList<SFCRightCellCopy> &source)
         minRow = qMin(minRow, c.row);
         minColumn = qMin(minColumn, c.column);
     }
-    // Targets outside the ladder's columns (left of column 1, right of column 31) are
-    // dropped: a copy without an element is not checked and could land there.
+    // Lines outside the ladder's columns (left of column 1, right of column 31) are
+    // dropped: a copy without an element is not checked and could land there. An
+    // instruction there refuses the whole paste: a part of what was copied is not it.
     QList<SFCRightCellCopy> copies;
     for (SFCRightCellCopy c : source) {
         c.row = r0 + c.row - minRow;
         c.column = c0 + c.column - minColumn;
-        if (c.column >= 1 && c.column <= 31)
+        if (c.column >= 1 && c.column <= 31) {
             copies << c;
+        } else if (c.typeCode > 0 && definitionOf(c.typeCode)) {
+            tip(tr("This position cannot be inserted into this instruction, and it is beyond "
+                   "the boundary."));
+            return false;
+        }
     }
     insModule *ins = insModule::instance();
     for (const SFCRightCellCopy &c : qAsConst(copies)) {
@@ -499,7 +505,7 @@ void SFCRightTableView::placeCopies(const QList<SFCRightCellCopy> &source)
         if (const instructionDefinition *def = definitionOf(c.typeCode))
             if (!canInsertAt(c.row, c.column, def)) {
                 m_model->refresh();
-                return;
+                return false;
             }
     }
     m_beforeCells.clear();
@@ -524,10 +530,11 @@ void SFCRightTableView::placeCopies(const QList<SFCRightCellCopy> &source)
     updateSpans();
     m_model->refresh();
     if (m_afterCells.isEmpty() && m_beforeCells.isEmpty())
-        return;
+        return false;
     // The pasted cells are already in; the command's redo puts them in again.
     m_undoStack->push(new RightPasteCommand(m_beforeCells.size(), this));
     editDone();
+    return true;
 }
 
 bool SFCRightTableView::pasteInstructionList(const QList<QStringList> &items)
@@ -562,8 +569,7 @@ bool SFCRightTableView::pasteInstructionList(const QList<QStringList> &items)
     const int rLast = moveRow(moves - 1) + 1;
     m_workCells << make(items.at(n - 2), 1, rLast, c0, 0);
     m_workCells << make(items.at(n - 1), 4, rLast, c0 + 1, 0);
-    placeCopies(m_workCells);
-    return true;
+    return placeCopies(m_workCells);
 }
 
 void SFCRightTableView::replaceOperand(const QString &oldText, const QString &newText)

@@ -1,5 +1,6 @@
 #include "tappettable.h"
 
+#include "globalstate.h"
 #include "numbertext.h"
 #include "userinteraction.h"
 
@@ -159,6 +160,7 @@ void TappetTable::deleteTappetPoint()
     m_table->removeRow(r);
     m_tappets.remove(r);
     emit tappetTableChangedSignal(m_tappets);
+    setProjectModified();
 }
 
 void TappetTable::changeStateSlot(QWidget *editor)
@@ -172,11 +174,19 @@ void TappetTable::changeStateSlot(QWidget *editor)
         return;
     const QString text = index.data(Qt::DisplayRole).toString();
     TappetMarkerData &t = m_tappets[r];
+    const TappetMarkerData before = t;
     switch (index.column()) {
     case 0: t.masterPos = double(text.toFloat()); break;
     case 2: t.forwardAction = actionCode(text); break;
     case 3: t.reverseAction = actionCode(text); break;
     default: break;
     }
+    // An editor closed on what it showed is no change; any other is one of the project.
+    // (The signal's answer refills the list: t is not read after it.)
+    const bool changed = t.masterPos != before.masterPos ||
+                         t.forwardAction != before.forwardAction ||
+                         t.reverseAction != before.reverseAction;
     emit tappetTableChangedSignal(m_tappets);
+    if (changed)
+        setProjectModified();
 }

@@ -137,7 +137,8 @@ private:
     void placeElement(int row, int column, int type, const QStringList &operands);
     void pushAdd(int row, int column, int type, const QStringList &operands);
     bool passesSfcRules(int type, const QStringList &operands, const instructionDefinition *def);
-    void placeCopies(const QList<SFCRightCellCopy> &copies);
+    // False when the copies were refused (the reason is told) or there were none.
+    bool placeCopies(const QList<SFCRightCellCopy> &copies);
     void message(const QStringList &lines, bool errors);
     void tip(const QString &text);
     void updateUndoState();
