@@ -134,12 +134,18 @@ void loadFunctionTable(FunctionTable& table, const std::string& path)
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         throw FunctionTableError(functionTableNotFoundText);
+    // Only a plain file is compared: anything else goes to the reader, which says why it
+    // cannot be read (reading a folder throws from inside the stream).
     std::string bytes;
-    {
-        std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad())
+    if (std::filesystem::is_regular_file(path, ec)) {
+        try {
+            std::ifstream in(path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (in.bad())
+                bytes.clear();
+        } catch (const std::exception&) {
             bytes.clear();
+        }
     }
     std::lock_guard<std::mutex> guard(lock);
     if (!bytes.empty() && known.path == path && known.bytes == bytes) {
