@@ -1058,9 +1058,12 @@ private slots:
             QVERIFY(c->ascending);
         }
         QCOMPARE(w->elapsedTime(), 102401 * 100);
+        // Shown again, the window lays out the range it scrolled to while hidden.
+        w->show();
         const QwtInterval x = w->plot()->axisInterval(QwtPlot::xBottom);
         // Scrolling began at the tick that made the time 1000, one interval ahead.
         QCOMPARE(x.maxValue(), 102402.0 * 100);
+        QCOMPARE(w->field(QStringLiteral("xMax"))->text(), QString::number(102402 * 100));
         QCOMPARE(x.minValue(), 102402.0 * 100 - 1000);
         // The curve shows the samples of the visible window, not the whole store.
         QVERIFY(w->curves().at(0)->dataSize() > 0);

@@ -386,6 +386,45 @@ void transportControlTrajectoryDlg::setXRange(int lo, int hi)
 {
     m_plot->setAxisScale(QwtPlot::xBottom, lo, hi);
     m_plot->setAxisScale(QwtPlot::xTop, lo, hi);
+    // The plot tells its new range only once laid out.
+    m_pendingXLo = lo;
+    m_pendingXHi = hi;
+    m_xPending = true;
+}
+
+void transportControlTrajectoryDlg::shownX(double &lo, double &hi) const
+{
+    if (m_xPending) {
+        lo = m_pendingXLo;
+        hi = m_pendingXHi;
+        return;
+    }
+    const QwtInterval x = m_plot->axisInterval(QwtPlot::xBottom);
+    lo = x.minValue();
+    hi = x.maxValue();
+}
+
+void transportControlTrajectoryDlg::replotWhenSeen()
+{
+    if (!isVisible()) {
+        m_replotPending = true;
+        return;
+    }
+    m_replotPending = false;
+    m_plot->replot();
+    m_xPending = false;
+}
+
+void transportControlTrajectoryDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_replotPending)
+        return;
+    // Shown from a command that holds the channel lock already, it is ours.
+    const bool locked = m_lock.tryLock();
+    replotWhenSeen();
+    if (locked)
+        m_lock.unlock();
 }
 
 void transportControlTrajectoryDlg::setYRange(int lo, int hi)
@@ -500,7 +539,9 @@ QVector<QPointF> transportControlTrajectoryDlg::visiblePoints(const TraceChannel
 void transportControlTrajectoryDlg::refreshCurves()
 {
     updateReadout();
-    const QwtInterval x = m_plot->axisInterval(QwtPlot::xBottom);
+    double x0 = 0;
+    double x1 = 0;
+    shownX(x0, x1);
     const int columns = qMax(1, m_plot->canvas()->width());
     int position = 0;
     const auto draw = [&](TraceChannel *c, int width) {
@@ -515,7 +556,7 @@ void transportControlTrajectoryDlg::refreshCurves()
         QwtPlotCurve *curve = m_curves.at(position++);
         if (!curve->plot())
             curve->attach(m_plot); // a curve a deleted row left behind
-        curve->setSamples(visiblePoints(*c, x.minValue(), x.maxValue(), columns));
+        curve->setSamples(visiblePoints(*c, x0, x1, columns));
         curve->setPen(QPen(QBrush(c->colour), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         c->curve = curve;
     };
@@ -528,7 +569,7 @@ void transportControlTrajectoryDlg::refreshCurves()
     // Curves no channel uses now stay empty, so that a deleted channel leaves no trace.
     for (int i = position; i < m_curves.size(); ++i)
         m_curves.at(i)->setSamples(QVector<QPointF>());
-    m_plot->replot();
+    replotWhenSeen();
 }
 
 void transportControlTrajectoryDlg::onXMinEditDown()
@@ -611,6 +652,8 @@ void transportControlTrajectoryDlg::onScaleEditDown()
 // Runs inside replots made under the channel lock: it must not take it.
 void transportControlTrajectoryDlg::onXScaleChanged()
 {
+    // Laid out: the plot holds the range now, whoever set it.
+    m_xPending = false;
     const QwtInterval x = m_plot->axisInterval(QwtPlot::xBottom);
     m_xMax = int(x.maxValue());
     m_xMin = int(x.minValue());
@@ -1106,9 +1149,11 @@ void transportControlTrajectoryDlg::onTimtOut()
         c->appendSample(m_elapsed, tvtrace::sampleValue(*c, buffer));
     }
     m_elapsed += m_interval;
-    const QwtInterval x = m_plot->axisInterval(QwtPlot::xBottom);
-    if (m_elapsed >= x.maxValue())
-        setXRange(int(x.minValue()) + m_interval, int(x.maxValue()) + m_interval);
+    double x0 = 0;
+    double x1 = 0;
+    shownX(x0, x1);
+    if (m_elapsed >= x1)
+        setXRange(int(x0) + m_interval, int(x1) + m_interval);
     m_timer->start(m_interval);
     refreshCurves();
 }

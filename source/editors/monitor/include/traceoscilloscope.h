@@ -101,6 +101,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildLeftColumn(class QVBoxLayout *left);
@@ -110,6 +111,10 @@ private:
     void setRowFromEditor(int row, const QString &name, const QString &type, const QColor &colour);
     QColor defaultColour(int row, const QColor &beyond) const;
     void setXRange(int lo, int hi);
+    // The time range the curves are cut to: the plot's, or the one set while hidden.
+    void shownX(double &lo, double &hi) const;
+    // Lays the plot out again now when it is seen, else when it is shown.
+    void replotWhenSeen();
     void setYRange(int lo, int hi);
     void moveRuler(int ruler, int time);
     void updateReadout();
@@ -147,6 +152,12 @@ private:
     std::function<bool(const QString &)> m_check;
 
     QwtPlot *m_plot = nullptr;
+    // A hidden window keeps sampling but lays out no axes (their labels cost most of a
+    // tick): the range set meanwhile is kept here and shown with the window.
+    bool m_replotPending = false;
+    bool m_xPending = false;
+    double m_pendingXLo = 0;
+    double m_pendingXHi = 0;
     CustomQwtPlotPanner *m_panner = nullptr;
     QwtPlotMagnifier *m_magnifier = nullptr;
     QwtPlotMarker *m_line1 = nullptr;
