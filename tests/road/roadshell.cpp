@@ -136,29 +136,6 @@ bool readThroughMenu(MainWindow &w)
     return w.outputDock()->messages().contains(QStringLiteral("Upload succeed ."));
 }
 
-bool chooseLanguage(MainWindow &w, int language)
-{
-    tvtest::ScriptedInteraction ui;
-    bool chosen = false;
-    ui.answerDialog([&](QDialog *d) {
-        auto *option = qobject_cast<optionSetDlg *>(d);
-        if (!option)
-            return int(QDialog::Rejected);
-        d->show();
-        QCheckBox *box = language == 1 ? option->chineseBox() : option->englishBox();
-        if (!box->isChecked())
-            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-        chosen = box->isChecked();
-        QTest::mouseClick(option->confirm(), Qt::LeftButton);
-        return d->result();
-    });
-    const bool triggered = tvtest::triggerAsUserOrWarn(w.actionSetting()->optionAction());
-    // The application hands the language change on to its windows as posted events.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    return triggered && chosen && ui.pendingAnswers() == 0;
-}
-
 RoadShell::RoadShell()
     : m_fast(std::make_unique<linktest::FastTimings>())
     , m_controller(std::make_unique<tvemu::Controller>())

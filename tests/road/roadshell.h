@@ -77,8 +77,7 @@ int transferThroughMenu(QAction *action, const std::function<void(Dialog *)> &lo
 bool writeThroughMenu(MainWindow &w, QString *shownSize = nullptr);
 // PLC Read of parameters and program into the open project through the menu.
 bool readThroughMenu(MainWindow &w);
-// Setting > Option: the language's box checked and Confirm clicked (0 English, 1 Chinese).
-bool chooseLanguage(MainWindow &w, int language);
+using shelltest::chooseLanguage;
 
 class RoadShell
 {

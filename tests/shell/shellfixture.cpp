@@ -3,6 +3,7 @@
 #include "actionfile.h"
 #include "mainwindow.h"
 #include "newprojectdlg.h"
+#include "optionsetdlg.h"
 
 #include "appsettings.h"
 #include "datacenterinterface.h"
@@ -17,6 +18,8 @@
 #include "useraction.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QCheckBox>
 #include <QDataStream>
 #include <QDialog>
 #include <QDir>
@@ -241,6 +244,29 @@ int waitClosed(QDialog *d, int ms)
     while (d->isVisible() && t.elapsed() < tvtest::scaledMs(ms))
         QTest::qWait(10);
     return d->isVisible() ? -1 : d->result();
+}
+
+bool chooseLanguage(MainWindow &w, int language)
+{
+    tvtest::ScriptedInteraction ui;
+    bool chosen = false;
+    ui.answerDialog([&](QDialog *d) {
+        auto *option = qobject_cast<optionSetDlg *>(d);
+        if (!option)
+            return int(QDialog::Rejected);
+        d->show();
+        QCheckBox *box = language == 1 ? option->chineseBox() : option->englishBox();
+        if (!box->isChecked())
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        chosen = box->isChecked();
+        QTest::mouseClick(option->confirm(), Qt::LeftButton);
+        return d->result();
+    });
+    const bool triggered = tvtest::triggerAsUserOrWarn(w.actionSetting()->optionAction());
+    // The application hands the language change on to its windows as posted events.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return triggered && chosen && ui.pendingAnswers() == 0;
 }
 
 } // namespace shelltest

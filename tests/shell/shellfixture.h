@@ -86,4 +86,8 @@ QPushButton *buttonOf(QWidget *w, const QString &text);
 // result the dialog ended with, -1 when it stayed open.
 int waitClosed(QDialog *d, int ms = 30000);
 
+// Setting > Option: the language's box checked and Confirm clicked (0 English, 1 Chinese);
+// true when the dialog took it.
+bool chooseLanguage(MainWindow &w, int language);
+
 } // namespace shelltest

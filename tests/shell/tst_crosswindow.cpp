@@ -167,29 +167,7 @@ class TestCrossWindow : public QObject
 
     // Setting > Option: the language's box checked and Confirm clicked (0 English, 1
     // Chinese); true when the dialog took it.
-    bool chooseLanguage(int language)
-    {
-        tvtest::ScriptedInteraction ui;
-        bool chosen = false;
-        ui.answerDialog([&](QDialog *d) {
-            auto *option = qobject_cast<optionSetDlg *>(d);
-            if (!option)
-                return int(QDialog::Rejected);
-            d->show();
-            QCheckBox *box = language == 1 ? option->chineseBox() : option->englishBox();
-            if (!box->isChecked())
-                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-            chosen = box->isChecked();
-            QTest::mouseClick(option->confirm(), Qt::LeftButton);
-            return d->result();
-        });
-        const bool triggered =
-            tvtest::triggerAsUserOrWarn(window().actionSetting()->optionAction());
-        // The language change reaches the windows as posted events.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        return triggered && chosen && ui.pendingAnswers() == 0;
-    }
+    bool chooseLanguage(int language) { return shelltest::chooseLanguage(window(), language); }
 
     void showWindow()
     {

@@ -238,38 +238,20 @@ protected:
             return -1;
         return r;
     }
-    // Return opens the cell's editor, the text replaces what it holds, Return commits it.
-    // Setting > Option: the language's box checked and Confirm clicked (0 English, 1
-    // Chinese); true when the dialog took it.
-    static bool chooseLanguage(MainWindow &w, int language)
-    {
-        tvtest::ScriptedInteraction ui;
-        bool chosen = false;
-        ui.answerDialog([&](QDialog *d) {
-            auto *option = qobject_cast<optionSetDlg *>(d);
-            if (!option)
-                return int(QDialog::Rejected);
-            d->show();
-            QCheckBox *box = language == 1 ? option->chineseBox() : option->englishBox();
-            if (!box->isChecked())
-                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-            chosen = box->isChecked();
-            QTest::mouseClick(option->confirm(), Qt::LeftButton);
-            return d->result();
-        });
-        const bool triggered = tvtest::triggerAsUserOrWarn(w.actionSetting()->optionAction());
-        // The language change reaches the windows as posted events.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        return triggered && chosen && ui.pendingAnswers() == 0;
-    }
-    static void typeIntoCell(symbolTableView *view, int row, int column, const QString &text,
-                             const QString &what = QString())
+    // Return on a cell opens its editor: the editor when it shows, else null.
+    static WLineEdit *openCellEditor(symbolTableView *view, int row, int column)
     {
         view->setCurrentIndex(view->tableModel()->index(row, column));
         QTest::keyClick(view, Qt::Key_Return);
         WLineEdit *editor = view->delegate()->editorOf(column);
-        QVERIFY2(editor->isVisible(), qPrintable(what));
+        return editor && editor->isVisible() ? editor : nullptr;
+    }
+    // Return opens the cell's editor, the text replaces what it holds, Return commits it.
+    static void typeIntoCell(symbolTableView *view, int row, int column, const QString &text,
+                             const QString &what = QString())
+    {
+        WLineEdit *editor = openCellEditor(view, row, column);
+        QVERIFY2(editor, qPrintable(what));
         editor->selectAll();
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
@@ -384,10 +366,8 @@ private slots:
         symbolTableViewModel *m = view->tableModel();
         const int r = appendRowByDown(s);
         QVERIFY(r >= 0);
-        view->setCurrentIndex(m->index(r, column));
-        QTest::keyClick(view, Qt::Key_Return);
-        WLineEdit *editor = view->delegate()->editorOf(column);
-        QVERIFY(editor->isVisible());
+        WLineEdit *editor = openCellEditor(view, r, column);
+        QVERIFY(editor);
         QTest::keyClicks(editor, typed);
         QHeaderView *header = view->horizontalHeader();
         QTest::mouseClick(
@@ -435,10 +415,8 @@ private slots:
         QTest::keyClick(view, Qt::Key_Down); // a row below it to delete
         const int rows = m->rowCount();
         QCOMPARE(rows, r + 2);
-        view->setCurrentIndex(m->index(r, column));
-        QTest::keyClick(view, Qt::Key_Return);
-        WLineEdit *editor = view->delegate()->editorOf(column);
-        QVERIFY(editor->isVisible());
+        WLineEdit *editor = openCellEditor(view, r, column);
+        QVERIFY(editor);
         QTest::keyClicks(editor, typed);
         QAction *command = insert ? w.actionEdit()->insertRowAction : w.actionEdit()->delRowAction;
         QWidget *button = w.editToolBar()->widgetForAction(command);
@@ -475,10 +453,8 @@ private slots:
         symbolTableView *view = s->tableView();
         const int r = appendRowByDown(s);
         QVERIFY(r >= 0);
-        view->setCurrentIndex(view->tableModel()->index(r, 2));
-        QTest::keyClick(view, Qt::Key_Return);
-        WLineEdit *editor = view->delegate()->editorOf(2);
-        QVERIFY(editor->isVisible());
+        WLineEdit *editor = openCellEditor(view, r, 2);
+        QVERIFY(editor);
         QTest::keyClicks(editor, QStringLiteral("pump on"));
         TV_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor));
         QVERIFY(w.actionFile()->saveAction()->isEnabled());
@@ -631,7 +607,7 @@ private slots:
         TV_TRY_COMPARE(w.statusTexts().at(5), QStringLiteral("Row: 2, Column: 1"));
         const QString steps = w.statusTexts().at(4);
         for (int language : {1, 0}) {
-            QVERIFY(chooseLanguage(w, language));
+            QVERIFY(shelltest::chooseLanguage(w, language));
             QCOMPARE(w.statusTexts().at(5), language == 0
                                                 ? QStringLiteral("Row: 2, Column: 1")
                                                 : w.tr("Row: %1, Column: %2").arg(2).arg(1));
@@ -800,10 +776,8 @@ private slots:
         symbolTableViewModel *m = view->tableModel();
         const int r = appendRowByDown(s);
         QVERIFY(r >= 0);
-        view->setCurrentIndex(m->index(r, column));
-        QTest::keyClick(view, Qt::Key_Return);
-        WLineEdit *editor = view->delegate()->editorOf(column);
-        QVERIFY(editor->isVisible());
+        WLineEdit *editor = openCellEditor(view, r, column);
+        QVERIFY(editor);
         QApplication::clipboard()->setText(clip);
         QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
         QVERIFY(!editor->isVisible());
