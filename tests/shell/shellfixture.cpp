@@ -1,6 +1,7 @@
 #include "shellfixture.h"
 
 #include "actionfile.h"
+#include "actiongroups.h"
 #include "mainwindow.h"
 #include "newprojectdlg.h"
 #include "optionsetdlg.h"
