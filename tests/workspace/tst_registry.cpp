@@ -4,6 +4,7 @@
 #include "../shell/shellfixture.h"
 
 #include "mainwindow.h"
+#include "buttonstabledock.h"
 #include "middlewin.h"
 
 #include "communication.h"
@@ -14,9 +15,14 @@
 #include "testtiming.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTabBar>
+#include <QTimer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 using wstest::ProjectSpec;
 
@@ -249,6 +255,14 @@ private slots:
         QCOMPARE(ui.messageTexts(), QStringList{"The project is encrypted"});
         QCOMPARE(change.count(), 0);
         QCOMPARE(wstest::tabsOf(area()), tabs);
+        // The quick button's way to the first table meets the same lock.
+        ui.clear();
+        QToolButton *tableButton = m_shell->window().quickButtonDock()->buttons().at(3);
+        QVERIFY(tableButton->isEnabled());
+        QTest::mouseClick(tableButton, Qt::LeftButton);
+        QCOMPARE(ui.messageTexts(), QStringList{"The project is encrypted"});
+        QCOMPARE(change.count(), 0);
+        QCOMPARE(wstest::tabsOf(area()), tabs);
 
         // Given the password, the table opens.
         area().unlockAllWnds();
@@ -348,6 +362,57 @@ private slots:
             QCOMPARE(change.last().at(0).value<WND_TYPE>(), WND_NONE);
             QCOMPARE(area().getCurrentWndName(), QString());
         }
+    }
+
+    // The tab bar opens a tab's menu without making that tab active: the entries count
+    // from the tab that was clicked, not from the active one.
+    void tabMenuActsOnTheClickedTab_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("this") << "Close this tab" << 1 << QStringList{"MAIN", "B", "C"};
+        QTest::newRow("right") << "Close right tabs" << 1 << QStringList{"MAIN", "A"};
+        QTest::newRow("left") << "Close left tabs" << 2 << QStringList{"B", "C"};
+        QTest::newRow("others") << "Close other tabs" << 0 << QStringList{"MAIN"};
+        QTest::newRow("all") << "Close all tabs" << 1 << QStringList();
+    }
+    void tabMenuActsOnTheClickedTab()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, clicked);
+        QFETCH(QStringList, left);
+        ProjectSpec spec;
+        spec.programs = QStringList{"MAIN", "A", "B", "C"};
+        QVERIFY(open(spec));
+        for (const char *n : {"A", "B", "C"})
+            area().showWindow(WND_PROGRAM, n, 0);
+        QCOMPARE(wstest::tabsOf(area()), QStringList({"MAIN", "A", "B", "C"}));
+        QMdiSubWindow *active = area().subWindowList(QMdiArea::CreationOrder).at(3);
+        TV_TRY_COMPARE(area().activeSubWindow(), active);
+        QTabBar *bar = area().findChild<QTabBar *>();
+        QVERIFY(bar);
+        QCOMPARE(bar->count(), 4);
+
+        bool chosen = false;
+        QTimer::singleShot(0, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *a : menu->actions())
+                if (a->text() == entry && a->isEnabled()) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                    chosen = true;
+                    return;
+                }
+            menu->close();
+        });
+        const QPoint at = bar->tabRect(clicked).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &event);
+        QVERIFY(chosen);
+        TV_TRY_COMPARE(wstest::tabsOf(area()), left);
+        QCOMPARE(area().getWndList().size(), 4 + 4); // closed tabs stay registered
     }
 
     void nothingDanglesAfterClear()

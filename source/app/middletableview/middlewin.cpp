@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <spdlog/spdlog.h>
 
@@ -225,18 +226,23 @@ void MiddleWin::setupTabMenu(QMdiSubWindow *w)
         w->addAction(close);
     }
     menu->clear();
-    auto add = [&](const QString &text, void (MiddleWin::*slot)()) {
+    // The tab bar opens the menu of the tab under the mouse without making it active:
+    // the entries count from that tab.
+    QPointer<QMdiSubWindow> tab(w);
+    auto add = [&](const QString &text, TabClose which) {
         QAction *a = menu->addAction(text);
         a->setShortcut(QKeySequence());
-        connect(a, &QAction::triggered, this, slot);
+        connect(a, &QAction::triggered, this, [this, tab, which] {
+            closeTabs(tab && subWindowList().contains(tab) ? tab.data() : activeSubWindow(), which);
+        });
     };
-    add(tr("Close this tab"), &MiddleWin::closeThisTab);
+    add(tr("Close this tab"), TabClose::This);
     menu->addSeparator();
-    add(tr("Close right tabs"), &MiddleWin::closeRightTab);
-    add(tr("Close left tabs"), &MiddleWin::closeLeftTab);
-    add(tr("Close other tabs"), &MiddleWin::closeRLTab);
+    add(tr("Close right tabs"), TabClose::Right);
+    add(tr("Close left tabs"), TabClose::Left);
+    add(tr("Close other tabs"), TabClose::Others);
     menu->addSeparator();
-    add(tr("Close all tabs"), &MiddleWin::closeAllTab);
+    add(tr("Close all tabs"), TabClose::All);
 }
 
 void MiddleWin::presentNew(MdiWindowBase *w)
@@ -451,6 +457,9 @@ void MiddleWin::showMonitoringTable(int kind)
     MdiWindowBase *w = findWnd(kind, QString());
     if (!w)
         return;
+    // The quick button meets the same locks as the tree.
+    if (const WndKindProvider *k = kindOf(kind); k && !k->mayShow(this, w))
+        return;
     emit sigMiddleWndChange(WND_TYPE(kind), 0, w->getWndName());
     activateOrPresent(w);
 }
@@ -605,37 +614,49 @@ void MiddleWin::onSubWndClose(QMdiSubWindow *wnd)
 
 void MiddleWin::closeThisTab()
 {
-    closeActiveSubWindow();
+    closeTabs(activeSubWindow(), TabClose::This);
 }
 
 void MiddleWin::closeAllTab()
 {
-    closeAllSubWindows();
+    closeTabs(activeSubWindow(), TabClose::All);
 }
 
 void MiddleWin::closeRightTab()
 {
-    const QList<QMdiSubWindow *> list = subWindowList(QMdiArea::CreationOrder);
-    const int k = qMax(0, list.indexOf(activeSubWindow()));
-    for (int i = k + 1; i < list.size(); ++i)
-        list.at(i)->close();
+    closeTabs(activeSubWindow(), TabClose::Right);
 }
 
 void MiddleWin::closeLeftTab()
 {
-    const QList<QMdiSubWindow *> list = subWindowList(QMdiArea::CreationOrder);
-    const int k = qMax(0, list.indexOf(activeSubWindow()));
-    for (int i = 0; i < k && i < list.size(); ++i)
-        list.at(i)->close();
+    closeTabs(activeSubWindow(), TabClose::Left);
 }
 
 void MiddleWin::closeRLTab()
 {
+    closeTabs(activeSubWindow(), TabClose::Others);
+}
+
+void MiddleWin::closeTabs(QMdiSubWindow *pivot, TabClose which)
+{
+    if (which == TabClose::This) {
+        if (pivot)
+            pivot->close();
+        return;
+    }
+    if (which == TabClose::All) {
+        closeAllSubWindows();
+        return;
+    }
     const QList<QMdiSubWindow *> list = subWindowList(QMdiArea::CreationOrder);
-    QMdiSubWindow *current = activeSubWindow();
-    for (QMdiSubWindow *s : list)
-        if (s != current)
-            s->close();
+    const int k = qMax(0, list.indexOf(pivot));
+    for (int i = 0; i < list.size(); ++i) {
+        const bool close = which == TabClose::Right  ? i > k
+                           : which == TabClose::Left ? i < k
+                                                     : list.at(i) != pivot;
+        if (close)
+            list.at(i)->close();
+    }
 }
 
 bool MiddleWin::saveWnd(int kind, const QString &name, const QString &folder)

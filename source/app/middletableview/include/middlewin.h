@@ -297,6 +297,9 @@ private:
     // Appended to the registry, its close reported to the area.
     void registerWnd(MdiWindowBase *w);
     void setupTabMenu(QMdiSubWindow *w);
+    enum class TabClose { This, Right, Left, Others, All };
+    // Closes tabs counted from the tab whose menu was opened (the active one for the slots).
+    void closeTabs(QMdiSubWindow *pivot, TabClose which);
     bool dropProgramWndsButMain(WND_TYPE kind);
     MdiWindowBase *addUploadedProgram(WND_TYPE kind, const QString &name, int programType,
                                       bool locked, const QStringList &lines);
