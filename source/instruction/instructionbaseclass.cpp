@@ -458,7 +458,7 @@ void instructionBaseClass::setOperand(int i, const QString &text)
     if (type == 20 && i == 0 && m_definition) {
         // A symbol counts as the device it names, as the preset's own check reads it: by
         // its name alone a timer's symbol would drop the preset and an output's gain one.
-        const QString coil = address.isEmpty() ? text : address;
+        const QString coil = deviceOfOperand(text);
         const bool timerOrCounter = coil.startsWith(QLatin1Char('T'), Qt::CaseInsensitive) ||
                                     coil.startsWith(QLatin1Char('C'), Qt::CaseInsensitive);
         if (timerOrCounter && m_definition->operandCount() == 1) {

@@ -491,9 +491,8 @@ bool CodeAreaModel::operandRefused(int cellKind, const instructionBaseClass *ele
         return false;
     const int type = element->typeCode();
     // A symbol counts as the device it names, as the element stores it.
-    const QString address = symbolToAddress(text);
-    const QString coil = address.isEmpty() ? text : address;
-    return (type == 20 && operand == 0 && coil.startsWith(QLatin1Char('S'), Qt::CaseInsensitive)) ||
+    return (type == 20 && operand == 0 &&
+            deviceOfOperand(text).startsWith(QLatin1Char('S'), Qt::CaseInsensitive)) ||
            type == 117;
 }
 
