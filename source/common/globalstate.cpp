@@ -195,6 +195,12 @@ QString symbolToAddress(const QString &text)
     return provider().symbolToAddress(text);
 }
 
+QString deviceOfOperand(const QString &text)
+{
+    const QString address = symbolToAddress(text);
+    return address.isEmpty() ? text : address;
+}
+
 QString addressToSymbol(const QString &address, const QString &scope)
 {
     return provider().addressToSymbol(address, scope);

@@ -456,8 +456,11 @@ void instructionBaseClass::setOperand(int i, const QString &text)
         setFlagAt(i, ok);
 
     if (type == 20 && i == 0 && m_definition) {
-        const bool timerOrCounter = text.startsWith(QLatin1Char('T'), Qt::CaseInsensitive) ||
-                                    text.startsWith(QLatin1Char('C'), Qt::CaseInsensitive);
+        // A symbol counts as the device it names, as the preset's own check reads it: by
+        // its name alone a timer's symbol would drop the preset and an output's gain one.
+        const QString coil = deviceOfOperand(text);
+        const bool timerOrCounter = coil.startsWith(QLatin1Char('T'), Qt::CaseInsensitive) ||
+                                    coil.startsWith(QLatin1Char('C'), Qt::CaseInsensitive);
         if (timerOrCounter && m_definition->operandCount() == 1) {
             m_definition->setOperandCount(2);
             if (m_operands.size() == 1) {

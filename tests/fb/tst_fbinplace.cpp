@@ -20,6 +20,7 @@
 #include "fbprogramwnd.h"
 #include "globalstate.h"
 #include "insdialogs.h"
+#include "inputwidgets.h"
 #include "insmodule.h"
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
@@ -31,6 +32,10 @@
 #include "projecttreedock.h"
 #include "projecttreeview.h"
 #include "scriptedinteraction.h"
+#include "symboltableitemdelegate.h"
+#include "symboltablemodel.h"
+#include "symboltableview.h"
+#include "symbolwnd.h"
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
@@ -42,8 +47,10 @@
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolTip>
 #include <QUndoStack>
@@ -410,6 +417,82 @@ private slots:
         QVERIFY(w);
         QCOMPARE(elementAt(w->contentFrame()->item(0)->codeArea(), 0, 1)->operands(),
                  QStringList({"E2.718282", "D0"}));
+    }
+
+    // A global symbol typed as a coil counts as the device it names: over OUT T0 K10 the
+    // timer's symbol keeps the preset, an output's symbol whose name begins with C drops
+    // it and takes none.
+    void symbolTypedAsCoil()
+    {
+        registerSymbolWindow();
+        const auto unregister = qScopeGuard([] { MiddleWin::setWndFactory(WND_SYMBOL, {}); });
+        QVERIFY(openProject());
+        ProjectTreeView &t = *window().projectTreeDock()->getTreeView();
+        const QModelIndex at = fbtest::findTreeItem(t.model(), QStringLiteral("GlobalSymbol"));
+        QVERIFY(at.isValid());
+        t.expandAll();
+        t.scrollTo(at);
+        QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, t.visualRect(at).center());
+        symbolWnd *table = nullptr;
+        TV_TRY_VERIFY((table = qobject_cast<symbolWnd *>(window().middleWin()->findWnd(
+                           WND_SYMBOL, QStringLiteral("GlobalSymbol")))) &&
+                      table->tableView());
+        TV_TRY_COMPARE(window().middleWin()->currentSubWindow(),
+                       static_cast<QMdiSubWindow *>(table));
+        symbolTableView *view = table->tableView();
+        symbolTableViewModel *model = view->tableModel();
+        const auto typeCell = [view](int row, int column, const QString &text) {
+            view->setFocus();
+            view->setCurrentIndex(view->tableModel()->index(row, column));
+            QTest::keyClicks(view, text.left(1));
+            QTest::keyClicks(view->delegate()->editorOf(column), text.mid(1));
+            QTest::keyClick(view->delegate()->editorOf(column), Qt::Key_Return);
+        };
+        const QList<QPair<QString, QString>> symbols{{"motorDelay", "t0"}, {"Conveyor", "y3"}};
+        for (const auto &sym : symbols) {
+            const int row = model->rowCount();
+            view->setFocus();
+            table->toEndPosAll();
+            QTest::keyClick(view, Qt::Key_Down);
+            QCOMPARE(model->rowCount(), row + 1);
+            typeCell(row, 0, sym.first);
+            typeCell(row, 1, sym.second);
+            QCOMPARE(model->cellText(row, 0), sym.first);
+        }
+        QCOMPARE(window().symbolToAddress(QStringLiteral("motorDelay")), QStringLiteral("T0"));
+
+        fbProgramWnd *w = openMain();
+        QVERIFY(w);
+        fbCodeArea *area = w->contentFrame()->item(1)->codeArea();
+        QCOMPARE(elementAt(area, 0, 2)->operands(), QStringList({"T0", "K10"}));
+        // Typed over the coil, stored with Return and a press elsewhere (Return on a coil
+        // with a preset walks on to the preset).
+        const auto typeCoil = [area](const QString &text) {
+            press(area, 0, 2, 1);
+            if (!QTest::qWaitFor([area] { return area->operandEditor()->isVisible(); },
+                                 tvtest::scaledMs(5000)) ||
+                area->editedOperand() != 0)
+                return false;
+            type(area, text);
+            QTest::keyClick(area->operandEditor(), Qt::Key_Return);
+            press(area, 1, 5, 2);
+            return QTest::qWaitFor([area] { return !area->operandEditor()->isVisible(); },
+                                   tvtest::scaledMs(5000));
+        };
+        QUndoStack *stack = w->contentFrame()->undoStack();
+        QVERIFY(typeCoil(QStringLiteral("motorDelay")));
+        QCOMPARE(elementAt(area, 0, 2)->operands(), QStringList({"T0", "K10"}));
+        QVERIFY(elementAt(area, 0, 2)->isAllOperandsValid());
+        const int mark = stack->index();
+        QVERIFY(typeCoil(QStringLiteral("Conveyor")));
+        QCOMPARE(elementAt(area, 0, 2)->operands(), QStringList{"Y3"});
+        QVERIFY(elementAt(area, 0, 2)->isAllOperandsValid());
+        // Undo brings the timer and its preset back.
+        QVERIFY(stack->index() > mark);
+        while (stack->index() > mark)
+            TV_TRIGGER(window().actionEdit()->undoAction);
+        QCOMPARE(elementAt(area, 0, 2)->operands(), QStringList({"T0", "K10"}));
+        QVERIFY(elementAt(area, 0, 2)->isAllOperandsValid());
     }
 
     // Setting > Option: a new cell width reaches the open function block's networks, the

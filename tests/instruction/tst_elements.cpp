@@ -281,6 +281,44 @@ private slots:
         QCOMPARE(coil->operands(), QStringList{"y9"});
     }
 
+    // A symbol typed as the coil counts as the device it names: a timer's symbol keeps
+    // the preset, an output's symbol takes none.
+    void outputCoilCountFollowsTheSymbolsDevice_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("flags");
+        QTest::newRow("timer symbol over a timer")
+            << QStringList{"T0", "K10"} << "motorDelay" << QStringList{"T0", "K10"}
+            << QStringList{"1", "1"};
+        QTest::newRow("counter symbol over an output")
+            << QStringList{"Y0"} << "lotCount" << QStringList{"C5", "????"}
+            << QStringList{"1", "0"};
+        QTest::newRow("output symbol named like a counter")
+            << QStringList{"Y1"} << "Conveyor" << QStringList{"Y0"} << QStringList{"1"};
+        QTest::newRow("output symbol over a timer")
+            << QStringList{"T0", "K10"} << "Conveyor" << QStringList{"Y0"} << QStringList{"1"};
+    }
+    void outputCoilCountFollowsTheSymbolsDevice()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, flags);
+        QVERIFY2(use("RZ50"), "shipped workbooks not built in");
+        tvtest::FakeGlobalState state;
+        state.symbols["motorDelay"] = "T0";
+        state.symbols["lotCount"] = "C5";
+        state.symbols["Conveyor"] = "Y0";
+        ElementGuard coil(ins()->createElementByType(20, before));
+        QCOMPARE(coil->operands(), before);
+        coil->setOperand(0, typed);
+        QCOMPARE(coil->operands(), after);
+        QCOMPARE(flagTexts(coil.e), flags);
+        QCOMPARE(coil->definition()->operandCount(), after.size());
+    }
+
     void operandListsAndFlags()
     {
         QVERIFY2(use("RZ30"), "shipped workbooks not built in");

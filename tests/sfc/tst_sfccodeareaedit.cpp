@@ -187,6 +187,8 @@ private slots:
         QTest::newRow("S0 in a ladder-only block") << 17 << "S0" << 0 << false;
         QTest::newRow("Y0 in a step") << 1 << "Y0" << 0 << false;
         QTest::newRow("set value beginning with S") << 1 << "SD0" << 1 << false;
+        QTest::newRow("symbol of a step device in a step") << 1 << "nextStep" << 0 << true;
+        QTest::newRow("symbol of an output named with S") << 1 << "Siren" << 0 << false;
     }
     void operandRule()
     {
@@ -194,6 +196,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, operand);
         QFETCH(bool, refused);
+        tvtest::FakeGlobalState state;
+        state.symbols["nextStep"] = "S20";
+        state.symbols["Siren"] = "Y7";
         std::unique_ptr<instructionBaseClass> out(placed("OUT Y0"));
         QVERIFY(out);
         QCOMPARE(CodeAreaModel::operandRefused(kind, out.get(), operand, text), refused);

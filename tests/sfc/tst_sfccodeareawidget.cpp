@@ -265,6 +265,26 @@ private slots:
             QCOMPARE(ui.shown().value(0).title, QStringLiteral("Input Instruction Error"));
         }
         QCOMPARE(area().cellAt(0, coil)->element()->operands().first(), QStringLiteral("T0"));
+        // So is a symbol of one; an output's symbol named with S is taken.
+        tvtest::FakeGlobalState state;
+        state.symbols["nextStep"] = "S20";
+        state.symbols["Siren"] = "Y7";
+        click(0, coil, 18 + 5);
+        box->lineEdit()->setText(QStringLiteral("nextStep"));
+        {
+            tvtest::ScriptedInteraction ui;
+            QTest::keyClick(box, Qt::Key_Return);
+            QCOMPARE(ui.shown().value(0).title, QStringLiteral("Input Instruction Error"));
+        }
+        QCOMPARE(area().cellAt(0, coil)->element()->operands().first(), QStringLiteral("T0"));
+        click(0, coil, 18 + 5);
+        box->lineEdit()->setText(QStringLiteral("Siren"));
+        {
+            tvtest::ScriptedInteraction ui;
+            QTest::keyClick(box, Qt::Key_Return);
+            QCOMPARE(ui.shown().size(), 0);
+        }
+        QCOMPARE(area().cellAt(0, coil)->element()->operands(), QStringList{"Y7"});
         // Line 0 of a covered cell opens nothing: the cursor goes to the box.
     }
 

@@ -129,6 +129,8 @@ GlobalStateProvider *globalStateProvider();
 
 // The device address of a symbol name; empty when the text is no known symbol.
 QString symbolToAddress(const QString &text);
+// The device an operand names: a symbol's address, otherwise the text itself.
+QString deviceOfOperand(const QString &text);
 // The symbol of an address as the symbol table stores it; empty when there is none.
 QString addressToSymbol(const QString &address, const QString &scope);
 // Appends the subroutine names of the project tree, in tree order.

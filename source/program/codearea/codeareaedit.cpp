@@ -490,7 +490,9 @@ bool CodeAreaModel::operandRefused(int cellKind, const instructionBaseClass *ele
     if (!element || (cellKind != 1 && cellKind != 3))
         return false;
     const int type = element->typeCode();
-    return (type == 20 && operand == 0 && text.startsWith(QLatin1Char('S'), Qt::CaseInsensitive)) ||
+    // A symbol counts as the device it names, as the element stores it.
+    return (type == 20 && operand == 0 &&
+            deviceOfOperand(text).startsWith(QLatin1Char('S'), Qt::CaseInsensitive)) ||
            type == 117;
 }
 
