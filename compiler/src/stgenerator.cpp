@@ -127,7 +127,9 @@ void GeneratorBase::expandFbCall()
 
     if (callee) {
         for (const Label& l : callee->labels) {
-            if (l.declClass != DeclVarInput && l.declClass != DeclVarInOut)
+            // A local named in the call is set like an input: a constant for it is moved in
+            // already, and a variable must not be dropped.
+            if (l.declClass != DeclVarInput && l.declClass != DeclVarInOut && l.declClass != DeclVar)
                 continue;
             auto it = f->renames.find(l.name);
             if (it != f->renames.end() && !it->second.empty())

@@ -243,6 +243,12 @@ private slots:
         // Function blocks keep their state across scans.
         row("fb-edges", "f0 := NOT f0; ctr(en := f0); x := ctr.cnt;", "", "D300=3 D2=3", 5);
         row("fb-max", "k := k + 1; hd(v := 10 - k); x := hd.top;", "", "D321=9 D2=9", 4);
+        // A local named in the call is set before the body, from a variable as from a
+        // constant: the edge it remembers is then already seen.
+        row("fb-named-local-variable", "ctr(en := c, last := f0);", "M0=1 M1=1", "D300=0 M301=1");
+        row("fb-named-local-variable-off", "ctr(en := c, last := f0);", "M0=1 M1=0", "D300=1 M301=1");
+        row("fb-named-local-true", "ctr(en := c, last := TRUE);", "M0=1", "D300=0 M301=1");
+        row("fb-named-output-constant", "hd(v := a, top := 50);", "D0=7", "D321=50");
 
         // Conversions.
         row("bool-to-word", "x := BOOL_TO_WORD(TRUE); y := BOOL_TO_WORD(f0);", "", "D2=1 D3=0");
