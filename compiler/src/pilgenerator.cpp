@@ -96,6 +96,9 @@ bool PilGenerator::analyzeLine(PouInfo* p, const std::string& projectPath, const
         PilParser::InstructContext* tree = parsed.parse(&PilParser::instruct);
         if (tree)
             visit(tree);
+        // The rule ends with the instruction: a line the compile of its file refuses
+        // must not pass here.
+        parsed.reportUnreadTail(true);
         parsed.reportRepairIfAlone(before);
     } catch (ErrorDesc& e) {
         e.file = pou->name;

@@ -279,6 +279,39 @@ private slots:
                  QByteArray("NAME\tTYPE\tLINE\tCOLUMN\r\n$15\tWORD\t1\t11\r\n"));
         QCOMPARE(QString::fromStdString(log.text()), QString("Analysis instruct ok!\nAnalysis instruct failed!\n"));
     }
+    // A line is checked to its end, as the compile of its file reads it; blanks and a line
+    // break may end it.
+    void lineAnalysisReadsTheWholeLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("diagnostics");
+        QTest::newRow("plain") << "LD X0" << 0 << QStringList();
+        QTest::newRow("trailing-blank") << "LD X0 " << 0 << QStringList();
+        QTest::newRow("line-break") << "LD X0\r\n" << 0 << QStringList();
+        QTest::newRow("stray-bracket")
+            << "LD X0)" << -1 << QStringList{"21100 1:5 extraneous input ')' expecting <EOF>"};
+        QTest::newRow("two-blanks-before-operand")
+            << "LD  X0" << -1 << QStringList{"21100 1:4 extraneous input 'X0' expecting <EOF>"};
+        QTest::newRow("second-line")
+            << "LD X0\nOUT Y0" << -1 << QStringList{"21100 2:0 extraneous input 'OUT' expecting <EOF>"};
+    }
+    void lineAnalysisReadsTheWholeLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, result);
+        QFETCH(QStringList, diagnostics);
+        const QString project = dir_.filePath("analysis-tail");
+        QDir().mkpath(project);
+        QFile xml(project + "/StructProject.xml");
+        QVERIFY(xml.open(QIODevice::WriteOnly));
+        xml.write(kDiagnosticsProject);
+        xml.close();
+        CoutCapture log;
+        QCOMPARE(tvccCreateAnalyzer(qPrintable(project)), 0);
+        QCOMPARE(tvccAnalysisIns("P", qPrintable(line)), result);
+        QCOMPARE(tvcctest::drainText(), diagnostics);
+    }
 
     // Token soups and cut-off sources end in diagnostics, never in a crash.
     void randomAndTruncatedSourcesNeverCrash()
