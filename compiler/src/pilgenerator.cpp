@@ -410,6 +410,12 @@ void PilGenerator::blockCall(PilParser::InstructContext* ctx)
         report(CodeUndefinedFunction, "function '" + name + "' undefined.", ctx->identifier()->getStart());
         return;
     }
+    try {
+        requireInstance(*f);
+    } catch (const ErrorDesc& e) {
+        report(e.code, e.message, ctx->identifier()->getStart());
+        return;
+    }
     if (ctx->assignmentParameterList())
         visit(ctx->assignmentParameterList());
     const int last = code->lastInstruction();

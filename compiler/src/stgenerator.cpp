@@ -83,12 +83,21 @@ const Label* inputLabel(const PouInfo& pou, std::size_t n)
 
 // ---- function-block expansion ------------------------------------------------
 
+void GeneratorBase::requireInstance(const CallFrame& frame)
+{
+    // Without an instance the body's labels have no place: its code would reach the
+    // listing with operands that address nothing.
+    if (frame.callee && frame.instanceName.empty())
+        throw ErrorDesc(CodeNoInstance, "function block '" + frame.callee->name + "' is called without an instance");
+}
+
 void GeneratorBase::expandFbCall()
 {
     CallFrame* f = calls->top();
     if (!f)
         return;
     PouInfo* callee = f->callee;
+    requireInstance(*f);
     if (callee) {
         int seen = 0;
         for (const CallFrame& frame : calls->frames())

@@ -185,6 +185,14 @@ private slots:
             {"21212 2:2 EXIT outside a loop"});
         row("PIL named argument the block lacks", "P", "FB_CALL t2(x:=M0,xx:=M1)\r\n",
             {"21204 1:17 symobl 'T2.XX' not found"});
+        // A block called by its type name has no instance to keep its labels: its body would
+        // reach the listing with operands that address nothing.
+        row("21213 block called by type, no arguments", "Main", "count := 1;\n  Blk();",
+            {"21213 2:2 function block 'Blk' is called without an instance"});
+        row("21213 block called by type, named", "Main", "Blk(x := flag);",
+            {"21213 1:0 function block 'Blk' is called without an instance"});
+        row("21213 PIL block called by type", "P", "FB_CALL Blk(x:=M0)\r\n",
+            {"21213 1:8 function block 'Blk' is called without an instance"});
         // A label the description gives no address would reach the listing as its name.
         row("21911 label without address written", "Main", "noaddr := 1;", {"21911 0:0 'NOADDR' has no address"});
         row("21911 label without address read", "Main", "count := noaddr + 1;", {"21911 0:0 'NOADDR' has no address"});
