@@ -135,11 +135,14 @@ void loadFunctionTable(FunctionTable& table, const std::string& path)
     if (!std::filesystem::exists(path, ec))
         throw FunctionTableError(functionTableNotFoundText);
     std::string bytes;
-    {
+    try {
         std::ifstream in(path, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (in.bad())
             bytes.clear();
+    } catch (const std::exception&) {
+        // A folder throws from the stream's buffer: the reader below refuses it.
+        bytes.clear();
     }
     std::lock_guard<std::mutex> guard(lock);
     if (!bytes.empty() && known.path == path && known.bytes == bytes) {
