@@ -168,6 +168,11 @@ private slots:
             "D124:d=70000 D10:d=70001");
         row("index-real", "i := 3; rarr[i] := 1.5; r := rarr[i] * 2;", "", "D136:r=1.5 D20:r=3");
         row("index-bool", "i := 5; flags[i] := TRUE; c := flags[i];", "", "M105=1 M0=1");
+        // An element read in a condition that is off so far: its index is set all the same.
+        row("index-after-off-contact", "c := f0 OR flags[i];", "D4=3 M103=1", "M0=1");
+        row("index-in-second-block", "c := (f0 AND f1) OR (flags[i] AND f2);", "D4=3 M103=1 M3=1",
+            "M0=1");
+        row("index-in-condition", "IF f0 OR flags[i] THEN x := 5; END_IF;", "D4=3 M103=1", "D2=5");
 
         // Structures.
         row("struct-members", "s.pos := 5; s.on := TRUE; s.spd := 70000; x := s.pos + 1;", "",
