@@ -63,6 +63,10 @@ bool PilGenerator::compilePou(PouInfo* p, const std::string& projectPath)
     std::string text;
     if (!beginPou(pou, projectPath, text))
         return false;
+    // Each instruction ends with its line break; a file saved without one after its last
+    // line would otherwise not compile.
+    if (!text.empty() && text.back() != '\n')
+        text += '\n';
     const int before = errorCount();
     openSymbolUses(pou->name, ".vrec", pilLineEnd);
     try {

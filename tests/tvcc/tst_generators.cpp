@@ -249,6 +249,39 @@ private slots:
                  QByteArray("LDI\tM0\r\nOR\tM1\r\nOUT\tM2\r\nLD\tM0\r\nORI\tM1\r\nOUT\tM2\r\nFEND\r\n"));
     }
 
+    // A file saved without a line break after its last instruction compiles that
+    // instruction like the others; an empty file stays an empty program.
+    void pilLastLineWithoutLineBreak_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QByteArray>("listing");
+        QTest::newRow("last instruction") << QByteArray("LD X0\r\nOUT Y0") << QByteArray("LD\tX0\r\nOUT\tY0\r\nFEND\r\n");
+        QTest::newRow("last operand and blank")
+            << QByteArray("LD X0\nOUT Y0 ") << QByteArray("LD\tX0\r\nOUT\tY0\r\nFEND\r\n");
+        QTest::newRow("comment last") << QByteArray("LD X0\r\nOUT Y0 // done")
+                                      << QByteArray("LD\tX0\r\nOUT\tY0\r\nFEND\r\n");
+        QTest::newRow("empty") << QByteArray() << QByteArray("FEND\r\n");
+    }
+    void pilLastLineWithoutLineBreak()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(QByteArray, listing);
+        const QString project = dir_.filePath("lastline");
+        QDir().mkpath(project);
+        QFile xml(project + "/StructProject.xml");
+        QVERIFY(xml.open(QIODevice::WriteOnly));
+        xml.write(kDiagnosticsProject);
+        xml.close();
+        QFile pil(project + "/P.pil");
+        QVERIFY(pil.open(QIODevice::WriteOnly));
+        pil.write(source);
+        pil.close();
+        CoutCapture log;
+        QCOMPARE(tvccCompile(qPrintable(project), "P"), 0);
+        QCOMPARE(tvcctest::drainText(), QStringList());
+        QCOMPARE(readFile(project + "/out/P.til"), listing);
+    }
+
     // Lines after the first may be indented: the blanks the recovery drops are no error.
     void pilIndentedLinesCompile()
     {
