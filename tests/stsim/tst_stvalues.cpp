@@ -251,7 +251,8 @@ private slots:
         // A local named in the call is set before the body, from a variable as from a
         // constant: the edge it remembers is then already seen.
         row("fb-named-local-variable", "ctr(en := c, last := f0);", "M0=1 M1=1", "D300=0 M301=1");
-        row("fb-named-local-variable-off", "ctr(en := c, last := f0);", "M0=1 M1=0", "D300=1 M301=1");
+        row("fb-named-local-variable-off", "ctr(en := c, last := f0);", "M0=1 M1=0",
+            "D300=1 M301=1");
         row("fb-named-local-true", "ctr(en := c, last := TRUE);", "M0=1", "D300=0 M301=1");
         row("fb-named-output-constant", "hd(v := a, top := 50);", "D0=7", "D321=50");
 

@@ -570,9 +570,9 @@ private slots:
         d.append({"ORB"});
         d.append({"OUT", "A[I]"});
         d.append({"MOV", "K1", "A[I]"});  // runs under the condition, as its set-up does
-        QCOMPARE(text(d), QStringList({"LD X0", "LD $5", "MOV I $7", "ANB", "OR A[$7]", "LD X1", "LD $5", "MOV J $7",
-                                       "ANB", "OR A[$7]", "LD $5", "MOV I $7", "ANB", "OUT A[$7]", "MOV I $7",
-                                       "MOV K1 A[$7]"}));
+        QCOMPARE(text(d),
+                 QStringList({"LD X0", "LD $5", "MOV I $7", "ANB", "OR A[$7]", "LD X1", "LD $5", "MOV J $7", "ANB",
+                              "OR A[$7]", "LD $5", "MOV I $7", "ANB", "OUT A[$7]", "MOV I $7", "MOV K1 A[$7]"}));
         // A condition TRUE turned into a comment by the load after it is no longer the condition.
         CodeBuffer e(*f.context, &f.table);
         e.append({"LD", "X0"});

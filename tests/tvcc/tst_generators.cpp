@@ -255,7 +255,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("source");
         QTest::addColumn<QByteArray>("listing");
-        QTest::newRow("last instruction") << QByteArray("LD X0\r\nOUT Y0") << QByteArray("LD\tX0\r\nOUT\tY0\r\nFEND\r\n");
+        QTest::newRow("last instruction")
+            << QByteArray("LD X0\r\nOUT Y0") << QByteArray("LD\tX0\r\nOUT\tY0\r\nFEND\r\n");
         QTest::newRow("last operand and blank")
             << QByteArray("LD X0\nOUT Y0 ") << QByteArray("LD\tX0\r\nOUT\tY0\r\nFEND\r\n");
         QTest::newRow("comment last") << QByteArray("LD X0\r\nOUT Y0 // done")
@@ -330,12 +331,12 @@ private slots:
         QTest::newRow("plain") << "LD X0" << 0 << QStringList();
         QTest::newRow("trailing-blank") << "LD X0 " << 0 << QStringList();
         QTest::newRow("line-break") << "LD X0\r\n" << 0 << QStringList();
-        QTest::newRow("stray-bracket")
-            << "LD X0)" << -1 << QStringList{"21100 1:5 extraneous input ')' expecting <EOF>"};
+        QTest::newRow("stray-bracket") << "LD X0)" << -1
+                                       << QStringList{"21100 1:5 extraneous input ')' expecting <EOF>"};
         QTest::newRow("two-blanks-before-operand")
             << "LD  X0" << -1 << QStringList{"21100 1:4 extraneous input 'X0' expecting <EOF>"};
-        QTest::newRow("second-line")
-            << "LD X0\nOUT Y0" << -1 << QStringList{"21100 2:0 extraneous input 'OUT' expecting <EOF>"};
+        QTest::newRow("second-line") << "LD X0\nOUT Y0" << -1
+                                     << QStringList{"21100 2:0 extraneous input 'OUT' expecting <EOF>"};
     }
     void lineAnalysisReadsTheWholeLine()
     {
