@@ -171,12 +171,18 @@ public:
 
     // The start rule may end before the text does (a stray END_IF at the top level): what
     // follows would be left out of the program without a word.
-    void reportUnreadTail()
+    // With `blanksEnd` blanks, tabs and line breaks may still follow (one instruction
+    // line checked on its own, as typed).
+    void reportUnreadTail(bool blanksEnd = false)
     {
         // The quick parse takes only sources it reads to their end.
         if (quick_)
             return;
         antlr4::Token* next = tokens_.LT(1);
+        for (int k = 2; blanksEnd && next && next->getType() != antlr4::Token::EOF &&
+                        next->getText().find_first_not_of(" \t\r\n") == std::string::npos;
+             ++k)
+            next = tokens_.LT(k);
         if (!next || next->getType() == antlr4::Token::EOF)
             return;
         ErrorDesc(CodeSyntaxError, static_cast<int>(next->getLine()), static_cast<int>(next->getCharPositionInLine()),

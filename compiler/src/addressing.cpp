@@ -294,7 +294,9 @@ bool resolveVariable(CompileContext& context, const std::string& operand, std::s
             const TypeDesc type = context.memberType(label->type, memberName, operand);
             address = joinAddr(context, member.address, labelIndex, memberIndex, type, member.structSize);
         } catch (const ErrorDesc& e) {
+            // The member of element 0 would be written in place of the one addressed.
             logStream() << e.message << std::endl;
+            ErrorDesc(e).report();
             address = member.address;
         }
         return true;

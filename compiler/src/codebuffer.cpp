@@ -99,6 +99,15 @@ int CodeBuffer::add(CodeLine line)
         // Index set-up lines change no condition: the line they prepare is still to come.
         const bool open = chainOpen_;
         const bool always = conditionTrue_;
+        // A load, a contact or an OUT reads its element whatever the condition is, but the
+        // set-up code only runs under a true one: under any other it runs as a block of
+        // its own (LD SM8000 ... ANB), which leaves the condition as it was.
+        const bool guarded = !always && lastClass_ != InstructionStructural &&
+                             (cls == InstructionLoad || logic || line[0] == "OUT") && !collectIndexed(line).empty();
+        if (guarded) {
+            lines_.push_back({"LD", context_.registers.address("SM8000", false)});
+            lastClass_ = InstructionLoad;
+        }
         ++expanding_;
         try {
             expandIndexed(line);
@@ -107,6 +116,8 @@ int CodeBuffer::add(CodeLine line)
             throw;
         }
         --expanding_;
+        if (guarded)
+            lines_.push_back({"ANB"});
         chainOpen_ = open;
         conditionTrue_ = always;
     }
@@ -166,8 +177,10 @@ void CodeBuffer::beginBlock(int cls, int previous, bool logic)
     } else if (cls == InstructionLoad && lastClass_ == InstructionLoad && previous >= 0) {
         const std::string operand = token(previous, -1);
         try {
-            if (!operand.empty() && (context_.typeOf(operand).flags & FlagAlwaysTrue))
+            if (!operand.empty() && (context_.typeOf(operand).flags & FlagAlwaysTrue)) {
                 lines_[static_cast<std::size_t>(previous)][0] = "//";
+                conditionTrue_ = false;
+            }
         } catch (const ErrorDesc&) {
             // An operand the symbols do not know cannot be the condition TRUE.
         } catch (const std::exception&) {}

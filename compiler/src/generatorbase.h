@@ -29,6 +29,7 @@ enum GeneratorCode : int {
     CodeConstantRange = 21210,      // an integer literal beyond the width it is used at
     CodeNamedArguments = 21211,     // arguments by name to a callee that is not a function block
     CodeExitOutsideLoop = 21212,    // EXIT with no FOR, WHILE or REPEAT around it
+    CodeNoInstance = 21213,         // a function block called by its type name, with no instance
     CodeSourceUnreadable = 21110,   // a POU whose source file cannot be read
     CodeNoTranslator = 21111,       // a POU kind its language has no translation for
     CodeOutputUnwritable = 21112,   // a listing of a compiled POU that could not be written
@@ -60,6 +61,8 @@ public:
 
     // Expands the function block of the newest call frame into `code`.
     void expandFbCall();
+    // Throws when the frame's block has no instance to keep its labels in.
+    static void requireInstance(const CallFrame& frame);
 
 protected:
     // Starts a POU: fresh registers (a block keeps its caller's), the output folder, and

@@ -63,6 +63,10 @@ bool PilGenerator::compilePou(PouInfo* p, const std::string& projectPath)
     std::string text;
     if (!beginPou(pou, projectPath, text))
         return false;
+    // Each instruction ends with its line break; a file saved without one after its last
+    // line would otherwise not compile.
+    if (!text.empty() && text.back() != '\n')
+        text += '\n';
     const int before = errorCount();
     openSymbolUses(pou->name, ".vrec", pilLineEnd);
     try {
@@ -96,6 +100,9 @@ bool PilGenerator::analyzeLine(PouInfo* p, const std::string& projectPath, const
         PilParser::InstructContext* tree = parsed.parse(&PilParser::instruct);
         if (tree)
             visit(tree);
+        // The rule ends with the instruction: a line the compile of its file refuses
+        // must not pass here.
+        parsed.reportUnreadTail(true);
         parsed.reportRepairIfAlone(before);
     } catch (ErrorDesc& e) {
         e.file = pou->name;
@@ -405,6 +412,12 @@ void PilGenerator::blockCall(PilParser::InstructContext* ctx)
     if (!f || !f->callee || f->callee->kind != PouKind::FB) {
         code->append({"//", name});
         report(CodeUndefinedFunction, "function '" + name + "' undefined.", ctx->identifier()->getStart());
+        return;
+    }
+    try {
+        requireInstance(*f);
+    } catch (const ErrorDesc& e) {
+        report(e.code, e.message, ctx->identifier()->getStart());
         return;
     }
     if (ctx->assignmentParameterList())

@@ -83,12 +83,21 @@ const Label* inputLabel(const PouInfo& pou, std::size_t n)
 
 // ---- function-block expansion ------------------------------------------------
 
+void GeneratorBase::requireInstance(const CallFrame& frame)
+{
+    // Without an instance the body's labels have no place: its code would reach the
+    // listing with operands that address nothing.
+    if (frame.callee && frame.instanceName.empty())
+        throw ErrorDesc(CodeNoInstance, "function block '" + frame.callee->name + "' is called without an instance");
+}
+
 void GeneratorBase::expandFbCall()
 {
     CallFrame* f = calls->top();
     if (!f)
         return;
     PouInfo* callee = f->callee;
+    requireInstance(*f);
     if (callee) {
         int seen = 0;
         for (const CallFrame& frame : calls->frames())
@@ -127,7 +136,9 @@ void GeneratorBase::expandFbCall()
 
     if (callee) {
         for (const Label& l : callee->labels) {
-            if (l.declClass != DeclVarInput && l.declClass != DeclVarInOut)
+            // A local named in the call is set like an input: a constant for it is moved in
+            // already, and a variable must not be dropped.
+            if (l.declClass != DeclVarInput && l.declClass != DeclVarInOut && l.declClass != DeclVar)
                 continue;
             auto it = f->renames.find(l.name);
             if (it != f->renames.end() && !it->second.empty())

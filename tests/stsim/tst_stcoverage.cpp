@@ -334,6 +334,17 @@ private slots:
                                  << QStringLiteral("21204 symobl 'NOSUCH' not found");
         QTest::newRow("signed-unknown")
             << QStringLiteral("x := -nosuch;") << QStringLiteral("21205 '-nosuch' undefined");
+        // An element whose offset leaves every device area has no address: the element
+        // of a structure array is not written as element 0 in its place.
+        QTest::newRow("array-element-beyond-area")
+            << QStringLiteral("arr[70000] := 5;")
+            << QStringLiteral("21300 'D100' not a built-in type");
+        QTest::newRow("struct-element-beyond-area")
+            << QStringLiteral("sa[30000].pos := 5; x := 1;")
+            << QStringLiteral("21300 'D220' not a built-in type");
+        QTest::newRow("struct-bool-element-beyond-area")
+            << QStringLiteral("sa[70000].on := TRUE;")
+            << QStringLiteral("21300 'M220' not a built-in type");
     }
     void refused()
     {

@@ -168,6 +168,11 @@ private slots:
             "D124:d=70000 D10:d=70001");
         row("index-real", "i := 3; rarr[i] := 1.5; r := rarr[i] * 2;", "", "D136:r=1.5 D20:r=3");
         row("index-bool", "i := 5; flags[i] := TRUE; c := flags[i];", "", "M105=1 M0=1");
+        // An element read in a condition that is off so far: its index is set all the same.
+        row("index-after-off-contact", "c := f0 OR flags[i];", "D4=3 M103=1", "M0=1");
+        row("index-in-second-block", "c := (f0 AND f1) OR (flags[i] AND f2);", "D4=3 M103=1 M3=1",
+            "M0=1");
+        row("index-in-condition", "IF f0 OR flags[i] THEN x := 5; END_IF;", "D4=3 M103=1", "D2=5");
 
         // Structures.
         row("struct-members", "s.pos := 5; s.on := TRUE; s.spd := 70000; x := s.pos + 1;", "",
@@ -243,6 +248,13 @@ private slots:
         // Function blocks keep their state across scans.
         row("fb-edges", "f0 := NOT f0; ctr(en := f0); x := ctr.cnt;", "", "D300=3 D2=3", 5);
         row("fb-max", "k := k + 1; hd(v := 10 - k); x := hd.top;", "", "D321=9 D2=9", 4);
+        // A local named in the call is set before the body, from a variable as from a
+        // constant: the edge it remembers is then already seen.
+        row("fb-named-local-variable", "ctr(en := c, last := f0);", "M0=1 M1=1", "D300=0 M301=1");
+        row("fb-named-local-variable-off", "ctr(en := c, last := f0);", "M0=1 M1=0",
+            "D300=1 M301=1");
+        row("fb-named-local-true", "ctr(en := c, last := TRUE);", "M0=1", "D300=0 M301=1");
+        row("fb-named-output-constant", "hd(v := a, top := 50);", "D0=7", "D321=50");
 
         // Conversions.
         row("bool-to-word", "x := BOOL_TO_WORD(TRUE); y := BOOL_TO_WORD(f0);", "", "D2=1 D3=0");

@@ -559,6 +559,27 @@ private slots:
         c.append({"MOV", "A[N]", "D0"});  // a constant index needs no code
         QCOMPARE(text(c), QStringList({"LD X0", "MUL I $16 $7", "MOV S[$7].POS D0", "MOV A[N] D0"}));
         QCOMPARE(q(std::get<std::string>(f.context->registers.find("$16")->initialValue)), QString("K5"));
+
+        // A contact, a load or an OUT reads its element whether the condition is on or off;
+        // its set-up runs as a block of its own, and the condition is as before after it.
+        CodeBuffer d(*f.context, &f.table);
+        d.append({"LD", "X0"});
+        d.append({"OR", "A[I]"});
+        d.append({"LD", "X1"});
+        d.append({"LD", "A[J]"});
+        d.append({"ORB"});
+        d.append({"OUT", "A[I]"});
+        d.append({"MOV", "K1", "A[I]"});  // runs under the condition, as its set-up does
+        QCOMPARE(text(d),
+                 QStringList({"LD X0", "LD $5", "MOV I $7", "ANB", "OR A[$7]", "LD X1", "LD $5", "MOV J $7", "ANB",
+                              "OR A[$7]", "LD $5", "MOV I $7", "ANB", "OUT A[$7]", "MOV I $7", "MOV K1 A[$7]"}));
+        // A condition TRUE turned into a comment by the load after it is no longer the condition.
+        CodeBuffer e(*f.context, &f.table);
+        e.append({"LD", "X0"});
+        e.append({"OUT", "Y0"});
+        e.append({"LD", "$5"});
+        e.append({"LD", "A[I]"});
+        QCOMPARE(text(e), QStringList({"LD X0", "OUT Y0", "// $5", "LD $5", "MOV I $7", "ANB", "LD A[$7]"}));
     }
 
     void listings()

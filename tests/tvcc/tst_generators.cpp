@@ -185,6 +185,14 @@ private slots:
             {"21212 2:2 EXIT outside a loop"});
         row("PIL named argument the block lacks", "P", "FB_CALL t2(x:=M0,xx:=M1)\r\n",
             {"21204 1:17 symobl 'T2.XX' not found"});
+        // A block called by its type name has no instance to keep its labels: its body would
+        // reach the listing with operands that address nothing.
+        row("21213 block called by type, no arguments", "Main", "count := 1;\n  Blk();",
+            {"21213 2:2 function block 'Blk' is called without an instance"});
+        row("21213 block called by type, named", "Main", "Blk(x := flag);",
+            {"21213 1:0 function block 'Blk' is called without an instance"});
+        row("21213 PIL block called by type", "P", "FB_CALL Blk(x:=M0)\r\n",
+            {"21213 1:8 function block 'Blk' is called without an instance"});
         // A label the description gives no address would reach the listing as its name.
         row("21911 label without address written", "Main", "noaddr := 1;", {"21911 0:0 'NOADDR' has no address"});
         row("21911 label without address read", "Main", "count := noaddr + 1;", {"21911 0:0 'NOADDR' has no address"});
@@ -241,6 +249,40 @@ private slots:
                  QByteArray("LDI\tM0\r\nOR\tM1\r\nOUT\tM2\r\nLD\tM0\r\nORI\tM1\r\nOUT\tM2\r\nFEND\r\n"));
     }
 
+    // A file saved without a line break after its last instruction compiles that
+    // instruction like the others; an empty file stays an empty program.
+    void pilLastLineWithoutLineBreak_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QByteArray>("listing");
+        QTest::newRow("last instruction")
+            << QByteArray("LD X0\r\nOUT Y0") << QByteArray("LD\tX0\r\nOUT\tY0\r\nFEND\r\n");
+        QTest::newRow("last operand and blank")
+            << QByteArray("LD X0\nOUT Y0 ") << QByteArray("LD\tX0\r\nOUT\tY0\r\nFEND\r\n");
+        QTest::newRow("comment last") << QByteArray("LD X0\r\nOUT Y0 // done")
+                                      << QByteArray("LD\tX0\r\nOUT\tY0\r\nFEND\r\n");
+        QTest::newRow("empty") << QByteArray() << QByteArray("FEND\r\n");
+    }
+    void pilLastLineWithoutLineBreak()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(QByteArray, listing);
+        const QString project = dir_.filePath("lastline");
+        QDir().mkpath(project);
+        QFile xml(project + "/StructProject.xml");
+        QVERIFY(xml.open(QIODevice::WriteOnly));
+        xml.write(kDiagnosticsProject);
+        xml.close();
+        QFile pil(project + "/P.pil");
+        QVERIFY(pil.open(QIODevice::WriteOnly));
+        pil.write(source);
+        pil.close();
+        CoutCapture log;
+        QCOMPARE(tvccCompile(qPrintable(project), "P"), 0);
+        QCOMPARE(tvcctest::drainText(), QStringList());
+        QCOMPARE(readFile(project + "/out/P.til"), listing);
+    }
+
     // Lines after the first may be indented: the blanks the recovery drops are no error.
     void pilIndentedLinesCompile()
     {
@@ -278,6 +320,39 @@ private slots:
         QCOMPARE(readFile(project + "/out/P.temp.vrec"),
                  QByteArray("NAME\tTYPE\tLINE\tCOLUMN\r\n$15\tWORD\t1\t11\r\n"));
         QCOMPARE(QString::fromStdString(log.text()), QString("Analysis instruct ok!\nAnalysis instruct failed!\n"));
+    }
+    // A line is checked to its end, as the compile of its file reads it; blanks and a line
+    // break may end it.
+    void lineAnalysisReadsTheWholeLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("diagnostics");
+        QTest::newRow("plain") << "LD X0" << 0 << QStringList();
+        QTest::newRow("trailing-blank") << "LD X0 " << 0 << QStringList();
+        QTest::newRow("line-break") << "LD X0\r\n" << 0 << QStringList();
+        QTest::newRow("stray-bracket") << "LD X0)" << -1
+                                       << QStringList{"21100 1:5 extraneous input ')' expecting <EOF>"};
+        QTest::newRow("two-blanks-before-operand")
+            << "LD  X0" << -1 << QStringList{"21100 1:4 extraneous input 'X0' expecting <EOF>"};
+        QTest::newRow("second-line") << "LD X0\nOUT Y0" << -1
+                                     << QStringList{"21100 2:0 extraneous input 'OUT' expecting <EOF>"};
+    }
+    void lineAnalysisReadsTheWholeLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, result);
+        QFETCH(QStringList, diagnostics);
+        const QString project = dir_.filePath("analysis-tail");
+        QDir().mkpath(project);
+        QFile xml(project + "/StructProject.xml");
+        QVERIFY(xml.open(QIODevice::WriteOnly));
+        xml.write(kDiagnosticsProject);
+        xml.close();
+        CoutCapture log;
+        QCOMPARE(tvccCreateAnalyzer(qPrintable(project)), 0);
+        QCOMPARE(tvccAnalysisIns("P", qPrintable(line)), result);
+        QCOMPARE(tvcctest::drainText(), diagnostics);
     }
 
     // Token soups and cut-off sources end in diagnostics, never in a crash.
