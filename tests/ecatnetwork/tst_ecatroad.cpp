@@ -849,6 +849,56 @@ private slots:
             QVERIFY(dlg->upButton()->isEnabled());
         }));
     }
+
+    // Two couplers with the same module: each module node monitors its own inputs, whether
+    // the monitor starts on it or follows a click to it, and the coupler's own output
+    // keeps its place before its modules.
+    void monitorShowsTheClickedModule()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            dlg->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dlg));
+            importEsi(dlg, {"modular.xml"});
+            for (int k = 0; k < 2; ++k) {
+                addDevice(dlg, "MC-300");
+                dlg->moduleNode({"16 digital inputs", "DI16"});
+            }
+            QTreeWidgetItem *first = dlg->masterNode()->child(0)->child(0);
+            QTreeWidgetItem *second = dlg->masterNode()->child(1)->child(0);
+            QVERIFY(first && second);
+            QCOMPARE(first->text(1), second->text(1));
+            download(dlg);
+            if (QTest::currentTestFailed())
+                return;
+            m_env->controller().setEtherCatMaster(true);
+            // The modules' inputs, one word each, in network order.
+            m_env->controller().setPdoImage(true, 0, QByteArray::fromHex("34127856"));
+            auto *table = dlg->slavePage()->findChild<QTableWidget *>("tableWidget_txpdo");
+            QVERIFY(table);
+            const auto shows = [table](const QString &value) {
+                return table->rowCount() == 1 && table->item(0, 1)->text() == "Inputs" &&
+                       table->item(0, 5)->text() == value;
+            };
+            for (QTreeWidgetItem *start : {first, second}) {
+                clickNode(dlg, start);
+                m_ui->clear();
+                m_ui->answerButton(QMessageBox::Yes); // RUN the PLC
+                QTest::mouseClick(dlg->monitorButton(), Qt::LeftButton);
+                QVERIFY2(dlg->isMonitoringPdo(), qPrintable(m_ui->messageTexts().join(';')));
+                TV_TRY_VERIFY(shows(start == first ? "4660" : "22136"));
+                clickNode(dlg, start == first ? second : first);
+                TV_TRY_VERIFY(shows(start == first ? "22136" : "4660"));
+                // The coupler's own output byte.
+                clickNode(dlg, dlg->masterNode()->child(1));
+                auto *rx = dlg->slavePage()->findChild<QTableWidget *>("tableWidget_rxpdo");
+                TV_TRY_VERIFY(table->rowCount() == 0 && rx->rowCount() == 1 &&
+                              rx->item(0, 1)->text() == "Control");
+                QTest::mouseClick(dlg->monitorButton(), Qt::LeftButton);
+                QVERIFY(!dlg->isMonitoringPdo());
+                QVERIFY(linktest::linkIdle());
+            }
+        }));
+    }
 };
 TV_TEST_CLASS(TestEtherCatRoad)
 

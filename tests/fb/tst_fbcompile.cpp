@@ -22,6 +22,8 @@
 #include "projecttreemodel.h"
 #include "scriptedwaitprogress.h"
 #include "waitprogress.h"
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTimer>
 #include <QDir>
 #include <QFile>
@@ -1263,6 +1265,64 @@ private slots:
 
     // A program imported into a window shown as ladder: lines the ladder cannot take are
     // kept as an instruction list and the import says so; lines it takes become ladder.
+    // An operand naming a variable of the function block is checked against the table as
+    // it stands: a variable renamed away, declared later or given another type turns the
+    // operands shown in the ladder red or black at once.
+    void variableOperandsFollowTheTable()
+    {
+        QVERIFY(openFixture(QStringLiteral("LD\tX0")));
+        showAs(QStringLiteral("FB_1"), false);
+        fbProgramWnd *fb = fbWindow(QStringLiteral("FB_1"));
+        QVERIFY(fb);
+        TV_TRY_COMPARE(fb->codeMode(), 0);
+        fbParamaterTable *table = fb->paramTable();
+        QVERIFY(table);
+        fbCodeArea *code = fb->contentFrame()->item(0)->codeArea();
+        const auto ld = [code] {
+            const codeAreaCell *cell = code->cellAt(0, 0);
+            return cell ? cell->element() : nullptr;
+        };
+        QVERIFY(ld());
+        QCOMPARE(ld()->operands().value(0), QStringLiteral("motor"));
+        QVERIFY(ld()->isOperandValid(0));
+
+        const auto rename = [table](const QString &name) {
+            table->setCurrentCell(0, fbParamaterTable::NameColumn);
+            QTest::keyClick(table, Qt::Key_F2);
+            QLineEdit *editor = nullptr;
+            for (QLineEdit *e : table->viewport()->findChildren<QLineEdit *>())
+                if (e->isVisible())
+                    editor = e;
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, name);
+            QTest::keyClick(editor, Qt::Key_Return);
+            // The delegate commits the text on its next turn of the event loop.
+            TV_TRY_COMPARE(table->item(0, fbParamaterTable::NameColumn)->text(), name);
+        };
+        rename(QStringLiteral("pump"));
+        QVERIFY(!ld()->isOperandValid(0));
+        rename(QStringLiteral("Motor"));
+        QVERIFY(ld()->isOperandValid(0));
+        // The operand stays as written.
+        QCOMPARE(ld()->operands().value(0), QStringLiteral("motor"));
+
+        // A type the contact does not take, chosen in the type column's list.
+        table->setCurrentCell(0, fbParamaterTable::TypeColumn);
+        QComboBox *types = nullptr;
+        for (QComboBox *box : table->findChildren<QComboBox *>())
+            if (box->isVisible())
+                types = box;
+        QVERIFY(types);
+        const int word = types->findText(QStringLiteral("WORD"));
+        QVERIFY(word >= 0);
+        types->setCurrentIndex(word);
+        QCOMPARE(table->item(0, fbParamaterTable::TypeColumn)->text(), QStringLiteral("WORD"));
+        QVERIFY(!ld()->isOperandValid(0));
+        types->setCurrentIndex(types->findText(QStringLiteral("BOOL")));
+        QVERIFY(ld()->isOperandValid(0));
+    }
+
     void importKeepsLinesTheLadderRefuses_data()
     {
         QTest::addColumn<QStringList>("lines");

@@ -6,6 +6,7 @@
 #include "fbfixtures.h"
 
 #include "actiondebug.h"
+#include "codeareapainter.h"
 #include "communication.h"
 #include "controller.h"
 #include "fbcodearea.h"
@@ -100,6 +101,7 @@ class TestFbOnline : public QObject
 {
     Q_OBJECT
     qint32 m_mov = -1;
+    QHash<QString, qint32> m_types;
 
     // Forty networks, network i a MOV K1 Di box in its second column.
     QByteArray mainFile() const
@@ -127,6 +129,10 @@ private slots:
     {
         QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in");
         m_mov = insModule::instance()->definitionByName(QStringLiteral("MOV"))->typeCode();
+        for (const char *name : {"LDE>", "LDE<="})
+            m_types.insert(
+                QLatin1String(name),
+                insModule::instance()->definitionByName(QLatin1String(name))->typeCode());
         tvtest::unloadModel();
         registerFbProgramWindow();
     }
@@ -227,6 +233,88 @@ private slots:
 
         w.actionDebug()->monitoringAction->setChecked(false);
         TV_TRY_VERIFY(!f.isMonitoring());
+    }
+
+    // A float comparison contact in the left column closes as its two float values
+    // compare: D0 holds 2.5 and D2 1.5.
+    void floatComparisonContacts_data()
+    {
+        QTest::addColumn<QString>("contact");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("2.5 > 1.5") << "LDE>" << true;
+        QTest::newRow("2.5 <= 1.5") << "LDE<=" << false;
+    }
+    void floatComparisonContacts()
+    {
+        QFETCH(QString, contact);
+        QFETCH(bool, closed);
+        menustest::OnlineShell online;
+        tvemu::ControllerConfig cfg;
+        cfg.model = QStringLiteral("RZ50");
+        cfg.points = 60;
+        cfg.running = true;
+        online.controller().reset(cfg);
+        // Each float in two registers, the low word first.
+        online.controller().setDevice(QStringLiteral("D"), 0, 0x0000);
+        online.controller().setDevice(QStringLiteral("D"), 1, 0x4020);
+        online.controller().setDevice(QStringLiteral("D"), 2, 0x0000);
+        online.controller().setDevice(QStringLiteral("D"), 3, 0x3FC0);
+
+        MainWindow &w = online.window();
+        w.resize(1280, 900);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QString path = online.shell().home().path("projects/Online.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"), {"MAIN"},
+                                       QStringLiteral("RZ50/60TD")));
+        {
+            using fbtest::Cell;
+            fbtest::File file;
+            fbtest::Net n;
+            n.rows = {{Cell{0, false, m_types.value(contact), {"D0", "D2"}, QString()}}};
+            file.networks << n;
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::Append));
+            QDataStream stream(&out);
+            stream << QStringLiteral("MAIN.pgm") << fbtest::scrambled(fbtest::plainStream(file));
+        }
+        QVERIFY(online.shell().openThroughFileMenu(path));
+        communication::instance()->setLinkType(4);
+        QCoreApplication::processEvents();
+
+        ProjectTreeView &tree = *w.projectTreeDock()->getTreeView();
+        const QModelIndex main = fbtest::findTreeItem(tree.model(), QStringLiteral("MAIN"));
+        QVERIFY(main.isValid());
+        tree.expandAll();
+        tree.scrollTo(main);
+        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(main).center());
+        auto *wnd = qobject_cast<fbProgramWnd *>(
+            w.middleWin()->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("MAIN")));
+        QVERIFY(wnd);
+        TV_TRY_VERIFY(wnd->isVisible());
+        fbCodeArea *area = wnd->contentFrame()->item(0)->codeArea();
+        const instructionBaseClass *e = area->cellAt(0, 0)->element();
+        QVERIFY(e);
+
+        QVERIFY(online.enter(menustest::Online::Monitoring));
+        TV_TRY_VERIFY(wnd->contentFrame()->isMonitoring());
+        const auto values = [e] {
+            QStringList v;
+            e->getMonitorValues(v);
+            return v;
+        };
+        TV_TRY_COMPARE(values(), (QStringList{"2.5", "1.5"}));
+        // Inside the plates: filled blue when closed; the right plate blue or grey.
+        const int x = (area->cellWidth() - 32) / 2;
+        const auto pixel = [area](int px, int py) {
+            return area->viewport()->grab().toImage().pixelColor(px, py);
+        };
+        TV_TRY_COMPARE(pixel(x + 31, 46 + 5),
+                       closed ? CodeAreaPainter::kPower : CodeAreaPainter::kOff);
+        QCOMPARE(pixel(x + 10, 40) == CodeAreaPainter::kPower, closed);
+
+        w.actionDebug()->monitoringAction->setChecked(false);
+        TV_TRY_VERIFY(!wnd->contentFrame()->isMonitoring());
     }
 };
 

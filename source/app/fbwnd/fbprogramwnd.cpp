@@ -121,6 +121,7 @@ void fbProgramWnd::buildWidgets(const fbContentFrame *copyOf)
         layout->addWidget(splitter);
         connect(m_paramTable, &fbParamaterTable::edited, this, [this] {
             m_frame->markEdited();
+            m_frame->revalidateVariableOperands();
             setProjectModified();
         });
     } else {

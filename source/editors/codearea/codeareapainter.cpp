@@ -27,6 +27,25 @@ bool hasLetter(const QString &t)
     return false;
 }
 
+// The comparison a contact's symbol text ends in, tested longest first.
+template <typename T>
+bool compareBySymbol(const QString &sym, T a, T b)
+{
+    if (sym.endsWith(QLatin1String("<=")))
+        return a <= b;
+    if (sym.endsWith(QLatin1String(">=")))
+        return a >= b;
+    if (sym.endsWith(QLatin1String("<>")))
+        return a != b;
+    if (sym.endsWith(QLatin1Char('=')))
+        return a == b;
+    if (sym.endsWith(QLatin1Char('<')))
+        return a < b;
+    if (sym.endsWith(QLatin1Char('>')))
+        return a > b;
+    return false;
+}
+
 QStringList monitorValues(const instructionBaseClass *e)
 {
     QStringList v;
@@ -88,25 +107,13 @@ bool CodeAreaPainter::contactClosed(const instructionBaseClass *e)
         return v.value(0) == QLatin1String("0");
     if (t < 200 || t > 299 || v.size() != 2)
         return false;
-    const qlonglong a = v.at(0).toLongLong();
-    bool ok = false;
-    const qlonglong b = v.at(1).toLongLong(&ok);
-    if (!ok)
-        return false;
     const QString sym = e->definition() ? e->definition()->symbolText() : QString();
-    if (sym.endsWith(QLatin1String("<=")))
-        return a <= b;
-    if (sym.endsWith(QLatin1String(">=")))
-        return a >= b;
-    if (sym.endsWith(QLatin1String("<>")))
-        return a != b;
-    if (sym.endsWith(QLatin1Char('=')))
-        return a == b;
-    if (sym.endsWith(QLatin1Char('<')))
-        return a < b;
-    if (sym.endsWith(QLatin1Char('>')))
-        return a > b;
-    return false;
+    // The float comparisons compare the values as floats: read as integers, 2.5 and 1.5
+    // did not convert and the contact showed open whatever the values.
+    bool ok = false;
+    if (t >= 236)
+        return compareBySymbol(sym, v.at(0).toDouble(), v.at(1).toDouble(&ok)) && ok;
+    return compareBySymbol(sym, v.at(0).toLongLong(), v.at(1).toLongLong(&ok)) && ok;
 }
 
 void CodeAreaPainter::line(const QColor &colour, int xa, int ya, int xb, int yb)

@@ -7,6 +7,7 @@
 #include "globalstate.h"
 #include "codeareamodel.h"
 #include "instructionbaseclass.h"
+#include "instructiondefinition.h"
 #include "ladderhost.h"
 #include "plc.h"
 #include "vl408/vl408variable.h"
@@ -180,6 +181,49 @@ void fbContentFrame::setParamTable(fbParamaterTable *table)
     for (fbListItem *item : qAsConst(m_items))
         if (item)
             item->codeArea()->setVariableTable(table);
+}
+
+void fbContentFrame::revalidateVariableOperands()
+{
+    if (!m_paramTable)
+        return;
+    for (const std::unique_ptr<fbbody::Network> &network : m_body.networks) {
+        if (!network || !network->grid)
+            continue;
+        const CodeAreaModel &grid = *network->grid;
+        for (int r = 0; r < grid.rowCount(); ++r) {
+            for (int c = 0; c < CodeAreaModel::kColumns; ++c) {
+                instructionBaseClass *e = grid.cellAt(r, c)->element();
+                if (!e || e->typeCode() == 0)
+                    continue;
+                QList<bool> before;
+                e->getOperandFlags(before);
+                const QStringList operands = e->operands();
+                // An element whose flags were never filled as a whole keeps them empty.
+                if (before.size() != operands.size())
+                    continue;
+                // The PDO operands are checked against the network, not the table.
+                const int own = (e->typeCode() == 2100 || e->typeCode() == 2101) ? 3 : 0;
+                e->revalidateOperands();
+                QList<bool> flags;
+                e->getOperandFlags(flags);
+                for (int i = 0; i < own && i < flags.size(); ++i)
+                    flags[i] = before.at(i);
+                // The operand's text stays as written; only its check follows the table.
+                const instructionDefinition *def = e->definition();
+                for (int i = own; i < operands.size() && i < flags.size(); ++i) {
+                    QString name = operands.at(i);
+                    const QString type = fbParamaterTable::variableDataType(m_paramTable, name);
+                    if (!type.isEmpty())
+                        flags[i] = def && def->acceptsVariableType(i, type);
+                }
+                e->assignOperandFlags(flags);
+            }
+        }
+    }
+    for (fbListItem *item : qAsConst(m_items))
+        if (item)
+            item->codeArea()->viewport()->update();
 }
 
 void fbContentFrame::retranslate()

@@ -1344,14 +1344,16 @@ int EtherCatDlg::monitorPosition() const
     QTreeWidgetItem *current = ui->tree_widget_classic->currentItem();
     if (!current || current == m_master)
         return -1;
+    // The node itself, not the first with its text: module nodes of two slaves read
+    // alike, and each has its own rows and its own place in the process image.
     int position = 0;
     for (int s = 0; s < m_master->childCount(); ++s) {
         QTreeWidgetItem *slave = m_master->child(s);
-        if (slave->text(1) == current->text(1))
+        if (slave == current)
             return position;
         ++position;
         for (int m = 0; m < slave->childCount(); ++m) {
-            if (slave->child(m)->text(1) == current->text(1))
+            if (slave->child(m) == current)
                 return position;
             ++position;
         }
@@ -1361,15 +1363,15 @@ int EtherCatDlg::monitorPosition() const
 
 void EtherCatDlg::prepareMonitorTables()
 {
-    // One row set per slave without modules and per module, in tree order: the request's
-    // bit lengths come from these rows, so the values that come back line up with them.
+    // One row set per node, slave and module, in tree order, as the positions count them:
+    // the request's bit lengths come from these rows, so the values that come back line
+    // up with them; a coupler's own process data precede its modules' in the image.
     int owner = 0;
     for (int s = 0; s < m_master->childCount() && s < ecatSlaveList.size(); ++s) {
         QTreeWidgetItem *node = m_master->child(s);
-        if (node->childCount() == 0) {
-            m_slavePage->addSlaveMonitorRows(s);
+        m_slavePage->addSlaveMonitorRows(s);
+        if (node->childCount() == 0)
             continue;
-        }
         owner = s;
         for (int m = 0; m < node->childCount(); ++m) {
             const moduleNameType nt = splitModuleText(node->child(m)->text(1));

@@ -47,6 +47,9 @@ public:
     // compile or a mode switch clears the stack but not this.
     bool editedSinceShown() const { return m_edited; }
     void markEdited() { m_edited = true; }
+    // Checks every operand of the ladder against the variable table as it stands now, so
+    // a variable renamed, declared or retyped shows its operands red or black at once.
+    void revalidateVariableOperands();
     void setComment(const QString &comment) { m_body.comment = comment; }
     // The table cells to write: the table's own when attached, else those read.
     QStringList tableCells() const;
