@@ -42,6 +42,7 @@
 #include "fbprogramwnd.h"
 #include "fbtextmode.h"
 #include "mdiwindowbase.h"
+#include "newfilenamedlg.h"
 #include "programexchange.h"
 #include "globalstate.h"
 #include "machinecode.h"
@@ -1197,6 +1198,72 @@ private slots:
         // The network keeps what was typed.
         QVERIFY(main->contentFrame()->body().networks.at(1)->text.contains(
             QStringLiteral("MOV\tK1\tD2\nld d0\n//note")));
+    }
+
+    // A function block or subroutine renamed from the tree's menu: the calls to it in
+    // MAIN, shown as a list or as ladder, name it under its new name, and the project
+    // still compiles.
+    void renameFromTheTreeKeepsTheCalls_data()
+    {
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("ladder");
+        QTest::addColumn<QString>("call");
+        const QStringList fb{"Program Block", "Function Block", "FB_1"};
+        const QStringList sbr{"Program Block", "SBR_1"};
+        QTest::newRow("function block, list") << fb << "Pump" << false << "FB_CALL Pump X4 Y4";
+        QTest::newRow("function block, ladder") << fb << "Pump" << true << "FB_CALL Pump X4 Y4";
+        QTest::newRow("subroutine, list") << sbr << "Fill" << false << "CALL Fill";
+        QTest::newRow("subroutine, ladder") << sbr << "Fill" << true << "CALL Fill";
+    }
+    void renameFromTheTreeKeepsTheCalls()
+    {
+        QFETCH(QStringList, path);
+        QFETCH(QString, newName);
+        QFETCH(bool, ladder);
+        QFETCH(QString, call);
+        QVERIFY(openFixture(QStringLiteral("LD\tX0\nCALL\tSBR_1\nLD\tX2\nFB_CALL\tFB_1\tX4\tY4")));
+        if (ladder) {
+            showAs(QStringLiteral("MAIN"), false);
+            TV_TRY_COMPARE(fbWindow(QStringLiteral("MAIN"))->codeMode(), 0);
+        }
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu(QStringLiteral("Rename"));
+            ui.answerDialog([newName](QDialog *d) {
+                auto *dlg = qobject_cast<newFileNameDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                dlg->findChild<QLineEdit *>()->setText(newName);
+                dlg->accept();
+                return dlg->result();
+            });
+            auto *model = qobject_cast<ProjectTreeModel *>(tree().model());
+            QStandardItem *item = model ? model->rootItem() : nullptr;
+            for (const QString &text : path) {
+                QStandardItem *next = nullptr;
+                for (int r = 0; item && r < item->rowCount() && !next; ++r)
+                    if (item->child(r)->text() == text)
+                        next = item->child(r);
+                item = next;
+            }
+            QVERIFY2(item, qPrintable(path.join('/')));
+            tree().setCurrentIndex(item->index());
+            tree().scrollTo(item->index());
+            emit tree().customContextMenuRequested(tree().visualRect(item->index()).center());
+            QCOMPARE(ui.pendingAnswers(), 0);
+            QCOMPARE(item->text(), newName);
+        }
+        QVERIFY(fbWindow(newName));
+        QStringList listing, words;
+        const bool compiled = compile(listing, words);
+        QStringList lines;
+        int size = 0;
+        fbWindow(QStringLiteral("MAIN"))->getProgramStl(lines, size);
+        const QString joined = lines.join(QLatin1Char('\n'));
+        QVERIFY2(compiled, qPrintable(outputLines().join('\n') + '\n' + joined));
+        QVERIFY2(joined.contains(call, Qt::CaseInsensitive), qPrintable(joined));
+        QVERIFY2(!joined.contains(path.last(), Qt::CaseInsensitive), qPrintable(joined));
     }
 
     // The tree's Export over the programs writes every function-block window, and its

@@ -553,6 +553,12 @@ void MiddleWin::renameMiddleWndTitle(QString newName, QString oldName, int type)
             cross->renameBlock(oldName, newName);
     if (const WndKindProvider *k = kindOf(type))
         k->renamed(*this, oldName, newName);
+    // The CALL and FB_CALL lines of every program name a subroutine or function block
+    // under its new name; left alone they would call one that no longer exists. Interrupt
+    // programs (INT_ names, which nothing else may take) are never called by name.
+    if ((tv::wndkinds::caps(type) & WndCodeModes) && !oldName.isEmpty() && !newName.isEmpty() &&
+        oldName != newName && !oldName.startsWith(QLatin1String("INT_")))
+        replaceOperandInAllPrograms(oldName, newName);
 }
 
 void MiddleWin::removeMiddleContent(QString strName, int type)

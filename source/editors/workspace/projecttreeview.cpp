@@ -169,9 +169,11 @@ void ProjectTreeView::renameCurrent(const QString &newName, int wndType)
     if (!m_model || !index.isValid())
         return;
     const QString oldName = index.data(Qt::DisplayRole).toString();
-    emit renameMiddleWnd(newName, oldName, wndType);
+    // The item first: the calls that follow the rename are checked against the tree's
+    // names, which must already hold the new one.
     if (QStandardItem *item = m_model->itemFromIndex(index))
         item->setText(newName);
+    emit renameMiddleWnd(newName, oldName, wndType);
 }
 
 void ProjectTreeView::renameProgram(QString newName)
