@@ -107,7 +107,7 @@ function(tv_library name kind)
   endif()
 endfunction()
 
-# tv_test(name SOURCES ... [LIBS ...] [NO_UNITY] [TIMEOUT s]): one Qt Test executable
+# tv_test(name SOURCES ... [LIBS ...] [TIMEOUT s]): one Qt Test executable
 # holding many test classes (registered with TV_TEST_CLASS). Each class is a ctest entry
 # of its own, "name:Class", running the executable with the class name: no entry comes
 # near the time limit on a loaded machine, ctest -j spreads the classes over the cores,
@@ -123,7 +123,7 @@ endfunction()
 set(TV_SHARED_FIXTURES shell/shellfixture link/linktest monitor/emulatedshell
     menus/menusfixture workspace/workspacefixture road/roadshell)
 function(tv_test name)
-  cmake_parse_arguments(T "NO_UNITY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   set(_tv_sources)
   set(_tv_fixtures)
   foreach(_tv_src ${T_SOURCES})
@@ -161,8 +161,12 @@ function(tv_test name)
     # Taken whole, as when each executable compiled its own copy.
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:${_tv_lib}>)
   endforeach()
-  if(TOLVEX_UNITY AND NOT T_NO_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  # A test executable is one translation unit: its files share the Qt Test and widget
+  # headers, which each would parse again (a sixth of a clean test build). A file whose
+  # helpers are named as its neighbours' is marked SKIP_UNITY_BUILD_INCLUSION where it is
+  # listed.
+  if(TOLVEX_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   endif()
   # Run in the sanitizer build instead: still buildable by name, no entries here.
   if(name IN_LIST TOLVEX_TESTS_UNDER_SANITIZER)
