@@ -22,8 +22,17 @@ std::function<void(int)> g_connectFailHandler;
 
 communication *communication::createInstance()
 {
+    if (g_communication)
+        return g_communication;
+    QStringList ports;
+    serialPortNames(ports);
+    return createInstance(ports);
+}
+
+communication *communication::createInstance(const QStringList &serialPorts)
+{
     if (!g_communication)
-        g_communication = new communication;
+        g_communication = new communication(serialPorts);
     return g_communication;
 }
 
@@ -43,7 +52,7 @@ void communication::setConnectFailHandler(std::function<void(int)> handler)
     g_connectFailHandler = std::move(handler);
 }
 
-communication::communication()
+communication::communication(const QStringList &serialPorts)
     : QObject(nullptr)
 {
     m_pThread = new communicationThread(this);
@@ -56,9 +65,8 @@ communication::communication()
     const specificPLC *plc = specificPLC::instance();
     const int kinds = plc ? plc->linkTypes() : 5;
     if (kinds & 1) {
-        QStringList ports;
-        serialPortNames(ports);
-        const QString port = ports.isEmpty() ? QString(QLatin1String("")) : ports.first();
+        const QString port =
+            serialPorts.isEmpty() ? QString(QLatin1String("")) : serialPorts.first();
         m_pSerialManager = new serialportManager;
         m_nLinkType = 1;
         QString baud, dataBits, parity, stopBits;

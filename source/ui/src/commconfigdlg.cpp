@@ -54,7 +54,20 @@ void serialSettings(QString &name, QString &baud, QString &dataBits, QString &pa
 }
 } // namespace
 
+namespace {
+QStringList currentSerialPorts()
+{
+    QStringList ports;
+    serialPortNames(ports);
+    return ports;
+}
+} // namespace
+
 commConfigDlg::commConfigDlg(QWidget *parent)
+    : commConfigDlg(currentSerialPorts(), parent)
+{}
+
+commConfigDlg::commConfigDlg(const QStringList &serialPorts, QWidget *parent)
     : baseDlg(tr("Communication Config"), parent)
     , m_startingIp(QStringLiteral("192.168.1.1"))
     , m_endingIp(QStringLiteral("192.168.1.255"))
@@ -62,7 +75,7 @@ commConfigDlg::commConfigDlg(QWidget *parent)
     , m_targetIp(m_startingIp)
     , m_targetPort(m_port)
 {
-    initUi();
+    initUi(serialPorts);
     loadSerialSettings();
     retranslateUi();
     // A second instance (the navigation wizard's) shows what the link uses.
@@ -111,22 +124,19 @@ QStringList commConfigDlg::baudList()
     return rates;
 }
 
-void commConfigDlg::fillPortCombo()
+void commConfigDlg::fillPortCombo(const QStringList &serialPorts)
 {
     const specificPLC *plc = specificPLC::instance();
     const int kinds = plc ? plc->linkTypes() : 0;
-    if (kinds & 1) {
-        QStringList ports;
-        serialPortNames(ports);
-        m_portCombo->addItems(ports);
-    }
+    if (kinds & 1)
+        m_portCombo->addItems(serialPorts);
     if (kinds & 2)
         m_portCombo->addItem(QStringLiteral("USB"));
     if (kinds & 4)
         m_portCombo->addItem(tr("Ethernet"));
 }
 
-void commConfigDlg::initUi()
+void commConfigDlg::initUi(const QStringList &serialPorts)
 {
     m_waitLabel = new QLabel(this);
     m_waitLabel->setWordWrap(true);
@@ -139,7 +149,7 @@ void commConfigDlg::initUi()
     m_portCombo = new QComboBox(m_linkGroup);
     m_portCombo->setFixedSize(150, 26);
     linkLayout->addWidget(m_portCombo, 1, Qt::AlignCenter);
-    fillPortCombo();
+    fillPortCombo(serialPorts);
 
     m_paramGroup = new QGroupBox(this);
     // As high as the rows shown: the serial and the Ethernet rows differ in number.
@@ -259,15 +269,15 @@ void commConfigDlg::initPortSettings()
     m_portCombo->setMaximumWidth(160);
     for (QComboBox *c : {m_baudCombo, m_dataBitsCombo, m_checkBitCombo, m_stopBitCombo})
         c->setMaximumWidth(120);
+    // Read again at every showing: an adapter may have come or gone since.
+    const QStringList ports = currentSerialPorts();
     m_portCombo->clear();
-    fillPortCombo();
+    fillPortCombo(ports);
     const communication *link = communication::instance();
     const int type = link ? link->linkType() : 0;
     if (type == SerialLink) {
         QString name, baud, dataBits, parity, stopBits;
         serialSettings(name, baud, dataBits, parity, stopBits);
-        QStringList ports;
-        serialPortNames(ports);
         m_portCombo->setCurrentIndex(ports.indexOf(name));
         const int b = m_baudCombo->findText(baud);
         if (b >= 0)

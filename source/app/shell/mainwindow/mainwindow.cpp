@@ -285,7 +285,11 @@ MainWindow::MainWindow(QWidget *parent)
     // The controller model object starts without a model; the communication facade
     // reads its link capabilities, so it comes second (and goes first).
     specificPLC::createInstance(QStringLiteral("NONE"));
-    communication::createInstance();
+    // One reading of the serial ports serves the link's first port and the settings
+    // dialog's list (the dialog reads them again whenever it is shown).
+    QStringList serialPorts;
+    serialPortNames(serialPorts);
+    communication::createInstance(serialPorts);
     // The controller's run state may change in the communication thread; the label
     // is set on this thread.
     PLC::setRunLabelHandler([this](bool running) {
@@ -296,7 +300,7 @@ MainWindow::MainWindow(QWidget *parent)
     });
     communication::setConnectFailHandler([this](int code) { showConnectFailDialog(code); });
     // The communication settings live for the whole run: they hold the Ethernet target.
-    m_commConfigDlg = new commConfigDlg(this);
+    m_commConfigDlg = new commConfigDlg(serialPorts, this);
     commConfigDlg::setLinkStore(m_commConfigDlg);
     connect(m_commConfigDlg, &commConfigDlg::readPlcProject, this, &MainWindow::onReadPlcProject);
     connect(&m_actionTool, &ActionTool::commConfigAction, this,

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -25,6 +26,9 @@ public:
     using Handler = communicationThread::Handler;
 
     static communication *createInstance();
+    // As above, the serial link starting on the first of these ports (a reading of the
+    // serial ports the caller has just made, so that one start reads them once).
+    static communication *createInstance(const QStringList &serialPorts);
     static communication *instance();
     static void destroyInstance();
 
@@ -96,7 +100,7 @@ public slots:
     void showCommError(int errorInfo);
 
 private:
-    communication();
+    explicit communication(const QStringList &serialPorts);
     ~communication() override;
     void start(int type, bool waitForEnd);
     // False (and logged) when an exchange is asked for while the GUI waits for one.

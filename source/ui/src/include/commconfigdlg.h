@@ -23,6 +23,8 @@ class commConfigDlg : public baseDlg
     Q_OBJECT
 public:
     explicit commConfigDlg(QWidget *parent);
+    // Lists these serial ports until it is next shown (a reading just made by the caller).
+    commConfigDlg(const QStringList &serialPorts, QWidget *parent);
     ~commConfigDlg() override;
 
     // Makes this instance the store of the link's settings (null: none).
@@ -61,8 +63,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void initUi();
-    void fillPortCombo();
+    void initUi(const QStringList &serialPorts);
+    void fillPortCombo(const QStringList &serialPorts);
     void loadSerialSettings();
     void showSerialRows();
     void showEthernetRows();
