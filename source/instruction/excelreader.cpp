@@ -6,7 +6,37 @@
 #include "xlsworkbook.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QVector>
+#include <memory>
 #include <spdlog/spdlog.h>
+#include <vector>
+
+namespace {
+// A built-in workbook's catalogue, read once per run: every project shown loads the
+// catalogue again, and reading the rows was a good part of showing one. Each load takes
+// copies, so the catalogue a reader owns is its own as before.
+struct BuiltInCatalogue
+{
+    struct Group
+    {
+        int id;
+        QString englishName, chineseName, iconPath;
+    };
+    QVector<Group> groups;
+    std::vector<std::unique_ptr<const instructionDefinition>> definitions;
+    QVector<int> groupIds; // per definition
+};
+
+QMutex g_builtInLock;
+QHash<QString, std::shared_ptr<const BuiltInCatalogue>> g_builtIn; // path + layout
+
+bool isBuiltIn(const QString &path)
+{
+    return path.startsWith(QLatin1Char(':')) || path.startsWith(QLatin1String("qrc:"));
+}
+} // namespace
 
 excelReader::~excelReader()
 {
@@ -57,6 +87,59 @@ void excelReader::loadInsFile_RZ50(const QString &path)
 }
 
 void excelReader::readWorkbook(const QString &path, bool rz50Layout)
+{
+    const QString key = path + (rz50Layout ? QLatin1String("|23") : QLatin1String("|22"));
+    const bool builtIn = isBuiltIn(path);
+    if (builtIn) {
+        std::shared_ptr<const BuiltInCatalogue> known;
+        {
+            QMutexLocker lock(&g_builtInLock);
+            known = g_builtIn.value(key);
+        }
+        if (known) {
+            for (const BuiltInCatalogue::Group &g : known->groups)
+                m_groups.append(
+                    new instructionGroup(g.id, g.englishName, g.chineseName, g.iconPath));
+            for (size_t i = 0; i < known->definitions.size(); ++i)
+                addDefinition(new instructionDefinition(*known->definitions[i]),
+                              known->groupIds.at(int(i)));
+            return;
+        }
+    }
+    QVector<int> groupIds;
+    parseWorkbook(path, rz50Layout, groupIds);
+    if (!builtIn || !m_lastError.isEmpty())
+        return;
+    auto read = std::make_shared<BuiltInCatalogue>();
+    for (const instructionGroup *g : qAsConst(m_groups))
+        read->groups.append({g->id(), g->englishName(), g->chineseName(), g->iconPath()});
+    for (const instructionDefinition *d : qAsConst(m_definitions))
+        read->definitions.push_back(std::make_unique<const instructionDefinition>(*d));
+    read->groupIds = groupIds;
+    QMutexLocker lock(&g_builtInLock);
+    g_builtIn.insert(key, std::move(read));
+}
+
+void excelReader::addDefinition(instructionDefinition *def, int groupId)
+{
+    m_definitions.append(def);
+    const QString text = def->mnemonic();
+    const QString key = text.toCaseFolded();
+    if (!m_byName.contains(key))
+        m_byName.insert(key, def);
+    if (!m_byText.contains(text)) {
+        m_texts.append(text);
+        m_byText.insert(m_texts.constLast(), m_byName.value(key));
+    }
+    for (instructionGroup *g : qAsConst(m_groups)) {
+        if (g->id() == groupId) {
+            g->appendDefinition(def);
+            break;
+        }
+    }
+}
+
+void excelReader::parseWorkbook(const QString &path, bool rz50Layout, QVector<int> &groupIds)
 {
     const char *const function = rz50Layout ? "loadInsFile_RZ50" : "loadInsFile";
     tv::XlsWorkbook book;
@@ -120,22 +203,9 @@ void excelReader::readWorkbook(const QString &path, bool rz50Layout)
                 def->parseDefinitionRowRZ50(cells, items.join(QLatin1Char('&')));
             else
                 def->parseDefinitionRow(cells, items.join(QLatin1Char('&')));
-            m_definitions.append(def);
-            const QString text = def->mnemonic();
-            const QString key = text.toCaseFolded();
-            if (!m_byName.contains(key))
-                m_byName.insert(key, def);
-            if (!m_byText.contains(text)) {
-                m_texts.append(text);
-                m_byText.insert(m_texts.constLast(), m_byName.value(key));
-            }
             const int groupId = cells.at(0).toInt();
-            for (instructionGroup *g : qAsConst(m_groups)) {
-                if (g->id() == groupId) {
-                    g->appendDefinition(def);
-                    break;
-                }
-            }
+            groupIds.append(groupId);
+            addDefinition(def, groupId);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "testregistry.h"
 #include "workbookcells.h"
 
+#include <QDirIterator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +52,25 @@ struct LanguageGuard
         setCurrentLanguage(saved);
         instructionDefinition::setProgramLibraryNamesSource({});
     }
+};
+
+// The fixture workbooks as files: a built-in workbook is read once per run, and these
+// tests watch what every reading of a workbook says.
+class FixtureFolder
+{
+public:
+    FixtureFolder()
+    {
+        QDirIterator it(QStringLiteral(":/insfixture"), QDir::Files);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            QFile::copy(from, m_dir.filePath(it.fileName()));
+        }
+    }
+    QString path() const { return m_dir.path() + QLatin1Char('/'); }
+
+private:
+    QTemporaryDir m_dir;
 };
 
 // The classic fixture holds five malformed operand items (BADOP, MANY).
@@ -355,8 +375,10 @@ private:
         QVERIFY(specificPLC::createInstance(model));
     }
 
+    FixtureFolder m_fixture;
+
 private slots:
-    void init() { setWorkbookFolder(":/insfixture/"); }
+    void init() { setWorkbookFolder(m_fixture.path()); }
     void cleanup()
     {
         insModule::destroy();
@@ -490,10 +512,12 @@ TV_TEST_CLASS(TestWorkbookLoader)
 class TestInsModule : public QObject
 {
     Q_OBJECT
+    FixtureFolder m_fixture;
+
 private slots:
     void init()
     {
-        setWorkbookFolder(":/insfixture/");
+        setWorkbookFolder(m_fixture.path());
         QVERIFY(specificPLC::createInstance("RZ10"));
     }
     void cleanup()

@@ -139,6 +139,50 @@ void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &
         g_warnings->append(msg);
 }
 
+// Everything a definition says, as one line: two loads compare by it.
+QString portrait(const instructionDefinition &d)
+{
+    QStringList parts{d.mnemonic(),    d.symbolText(),         d.englishName(),
+                      d.chineseName(), d.englishDescription(), d.chineseDescription()};
+    for (int n : {d.groupId(), d.typeCode(), d.stepCount(), d.opcode(), d.width(), d.boxLineCount(),
+                  d.operandCount(), d.displayType(), int(d.hasVariableOpcode()), int(d.is32Bit()),
+                  int(d.needsLogicPrefix()), int(d.isAvailable()), int(d.connectsToRail()),
+                  int(d.allowsPreceding()), int(d.allowsFollowing()), int(d.hasPulseForm()),
+                  int(d.inputLineCount()), int(d.outputLineCount())})
+        parts << QString::number(n);
+    QStringList pictures;
+    d.picturePaths(pictures);
+    parts << pictures;
+    for (int i = 0; i < d.operandListSize(); ++i) {
+        const operandDefinition *op = d.operand(i);
+        parts << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(op->kind())
+                     .arg(op->devices())
+                     .arg(op->dataType())
+                     .arg(op->indexable())
+                     .arg(op->hint());
+    }
+    return parts.join(QLatin1Char('|'));
+}
+
+QStringList portraits(insModule *ins)
+{
+    QStringList out;
+    QList<instructionGroup *> groups;
+    ins->appendGroups(groups);
+    for (const instructionGroup *g : qAsConst(groups)) {
+        out << QStringLiteral("group %1 %2 %3 %4")
+                   .arg(g->id())
+                   .arg(g->englishName(), g->chineseName(), g->iconPath());
+        for (const instructionDefinition *d : g->definitions())
+            out << portrait(*d);
+    }
+    out << QStringLiteral("all");
+    for (const instructionDefinition *d : ins->definitions())
+        out << portrait(*d);
+    return out;
+}
+
 } // namespace
 
 class TestShippedCatalogue : public QObject
@@ -211,6 +255,36 @@ private slots:
             types.insert(d->typeCode());
             QVERIFY2(d->operandListSize() >= d->operandCount(), qPrintable(d->mnemonic()));
         }
+    }
+
+    // Showing a project loads the catalogue again: every load is the whole catalogue, in
+    // objects of its own, whatever an earlier load's owner did with its objects.
+    void everyLoadIsTheWholeCatalogue_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("22 columns") << "RZ30";
+        QTest::newRow("23 columns") << "RZ60";
+    }
+    void everyLoadIsTheWholeCatalogue()
+    {
+        QFETCH(QString, name);
+        const ModelCase &m = *modelCase(name);
+        insModule *ins = load(m);
+        QVERIFY2(ins, "the shipped instruction workbooks are not built into this tree");
+        const QStringList first = portraits(ins);
+        QCOMPARE(ins->definitions().size(), m.definitions);
+        const QList<instructionDefinition *> firstObjects = ins->definitions();
+        // What only the private copies of OUT elements may do, done here to the catalogue.
+        firstObjects.first()->setWidth(firstObjects.first()->width() + 7);
+        firstObjects.first()->setPicturePaths({QStringLiteral(":/images/none.png")});
+
+        insModule::instance()->loadInstructionTable();
+        const QStringList reloaded = portraits(ins);
+        QCOMPARE(reloaded, first);
+        cleanup();
+        ins = load(m);
+        QVERIFY(ins);
+        QCOMPARE(portraits(ins), first);
     }
 
     void groupTables()

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVector>
 
 class instructionDefinition;
 class instructionGroup;
@@ -47,6 +48,9 @@ public:
 
 private:
     void readWorkbook(const QString &path, bool rz50Layout);
+    void parseWorkbook(const QString &path, bool rz50Layout, QVector<int> &groupIds);
+    // Owns the definition; indexes it and adds it to its group.
+    void addDefinition(instructionDefinition *def, int groupId);
 
     QList<instructionGroup *> m_groups;           // owned
     QList<instructionDefinition *> m_definitions; // owned
