@@ -91,6 +91,11 @@ const XlsSheet *XlsWorkbook::sheetAt(int index) const
     return (index >= 0 && index < m_sheets.size()) ? &m_sheets.at(index) : nullptr;
 }
 
+bool XlsWorkbook::isResource(const QString &path)
+{
+    return path.startsWith(QLatin1Char(':')) || path.startsWith(QLatin1String("qrc:"));
+}
+
 bool XlsWorkbook::open(const QString &path)
 {
     m_error.clear();
@@ -103,7 +108,7 @@ bool XlsWorkbook::open(const QString &path)
         return false;
     }
     // freexl reads only real files: a resource is copied out first.
-    if (path.startsWith(QLatin1Char(':')) || path.startsWith(QLatin1String("qrc:"))) {
+    if (isResource(path)) {
         QMutexLocker lock(&g_resourceBooksLock);
         const auto known = g_resourceBooks.constFind(path);
         if (known != g_resourceBooks.constEnd()) {

@@ -31,11 +31,6 @@ struct BuiltInCatalogue
 
 QMutex g_builtInLock;
 QHash<QString, std::shared_ptr<const BuiltInCatalogue>> g_builtIn; // path + layout
-
-bool isBuiltIn(const QString &path)
-{
-    return path.startsWith(QLatin1Char(':')) || path.startsWith(QLatin1String("qrc:"));
-}
 } // namespace
 
 excelReader::~excelReader()
@@ -89,7 +84,7 @@ void excelReader::loadInsFile_RZ50(const QString &path)
 void excelReader::readWorkbook(const QString &path, bool rz50Layout)
 {
     const QString key = path + (rz50Layout ? QLatin1String("|23") : QLatin1String("|22"));
-    const bool builtIn = isBuiltIn(path);
+    const bool builtIn = tv::XlsWorkbook::isResource(path);
     if (builtIn) {
         std::shared_ptr<const BuiltInCatalogue> known;
         {

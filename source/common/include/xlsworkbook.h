@@ -40,6 +40,8 @@ class XlsWorkbook
 public:
     // Reads every sheet; false with errorString() when the file is missing or damaged.
     bool open(const QString &path);
+    // A built-in workbook (a Qt resource): its content cannot change while the program runs.
+    static bool isResource(const QString &path);
     QString errorString() const { return m_error; }
 
     QStringList sheetNames() const { return m_names; }
