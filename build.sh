@@ -10,7 +10,10 @@ mode=${1:-}
 case "$mode" in
   run)
     shift
-    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    # The program is built with the compiler every test runs under (clang), optimised;
+    # the configure checks that it rounds single-precision values as the program relies on.
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
     cmake --build build/release --target tolvex -j "$jobs"
     exec build/release/bin/tolvex "$@"
     ;;
@@ -24,7 +27,7 @@ case "$mode" in
     # threaded, runs again under ThreadSanitizer; the element pool's test runs there too,
     # as AddressSanitizer bypasses the pool. The test builds keep line tables only, a fifth
     # less to compile: reports still name file and line (configure a build of your own to
-    # inspect variables). The program itself (run) keeps the system compiler.
+    # inspect variables). The program itself (run) is built with clang as well, optimised.
     tsan_tests="simulator elementpool"
     clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
            -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only)
