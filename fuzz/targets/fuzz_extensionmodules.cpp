@@ -43,6 +43,13 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Fields joined, not chained through QString::arg: a "%1" inside a stored name would
+// take the place of a later field.
+QString joined(const QStringList &fields)
+{
+    return fields.join(QLatin1Char('|'));
+}
+
 // The two tables, row by row in id order.
 QStringList dump(const compiled::ExtensionConfigDomain &domain)
 {
@@ -51,16 +58,14 @@ QStringList dump(const compiled::ExtensionConfigDomain &domain)
     if (!q.exec(QStringLiteral("SELECT id, type, name, slot FROM module_set ORDER BY id")))
         abort();
     while (q.next())
-        rows << QStringLiteral("m|%1|%2|%3|%4")
-                    .arg(q.value(0).toInt())
-                    .arg(q.value(1).toString(), q.value(2).toString())
-                    .arg(q.value(3).toInt());
+        rows << joined({QStringLiteral("m"), QString::number(q.value(0).toInt()),
+                        q.value(1).toString(), q.value(2).toString(),
+                        QString::number(q.value(3).toInt())});
     if (!q.exec(QStringLiteral("SELECT moduleId, key, value FROM module_config ORDER BY id")))
         abort();
     while (q.next())
-        rows << QStringLiteral("s|%1|%2|%3")
-                    .arg(q.value(0).toInt())
-                    .arg(q.value(1).toString(), q.value(2).toString());
+        rows << joined({QStringLiteral("s"), QString::number(q.value(0).toInt()),
+                        q.value(1).toString(), q.value(2).toString()});
     return rows;
 }
 

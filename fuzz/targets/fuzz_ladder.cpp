@@ -38,23 +38,23 @@ QStringList described(const ladderData &grid)
     QStringList out;
     for (int r = 0; r < grid.rowCount(); ++r) {
         const ladderRow *row = grid.rowAt(r);
-        out << QStringLiteral("row %1 %2 %3")
-                   .arg(row->kind())
-                   .arg(row->networkNumber())
-                   .arg(row->note());
+        // Joined, not chained through QString::arg: a "%1" in a note is text.
+        out << QStringList{QStringLiteral("row"), QString::number(int(row->kind())),
+                           QString::number(row->networkNumber()), row->note()}
+                   .join(QLatin1Char(' '));
         for (int c = 0; c < ladderRow::kColumns; ++c) {
             const ladderCell *cell = grid.cellAt(r, c);
             if (!cell)
                 continue;
             const instructionBaseClass *e = cell->element();
-            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
-                       .arg(c)
-                       .arg(cell->isCovered())
-                       .arg(cell->links())
-                       .arg(cell->height())
-                       .arg(cell->width())
-                       .arg(e ? e->getILText() : QString())
-                       .arg(e ? e->comment() : QString());
+            out << QStringList{QString::number(c),
+                               QString::number(cell->isCovered()),
+                               QString::number(cell->links()),
+                               QString::number(cell->height()),
+                               QString::number(cell->width()),
+                               e ? e->getILText() : QString(),
+                               e ? e->comment() : QString()}
+                       .join(QLatin1Char(' '));
         }
     }
     return out;
