@@ -1177,6 +1177,7 @@ private slots:
         QTest::addColumn<QString>("edit");
         QTest::newRow("position typed") << "position";
         QTest::newRow("action chosen") << "action";
+        QTest::newRow("reverse action chosen") << "reverse";
         QTest::newRow("row deleted") << "delete";
         QTest::newRow("editor closed unchanged") << "unchanged";
     }
@@ -1204,6 +1205,9 @@ private slots:
         } else if (edit == QLatin1String("action")) {
             chooseInCell(t, 0, 2, QStringLiteral("Set"));
             QCOMPARE(int(d->model().tappets.at(0).forwardAction), 1);
+        } else if (edit == QLatin1String("reverse")) {
+            chooseInCell(t, 0, 3, QStringLiteral("Negate"));
+            QCOMPARE(int(d->model().tappets.at(0).reverseAction), 3);
         } else if (edit == QLatin1String("delete")) {
             t->setCurrentCell(0, 0);
             contextEntry(t->viewport(), t->visualItemRect(t->item(0, 0)).center(),

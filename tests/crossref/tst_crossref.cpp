@@ -2,6 +2,8 @@
 // Byte Usage and Bit Usage grids drawn from them, the element and position orders, and
 // the usage table's header sorts, find and cursor moves.
 #include "crossrefview.h"
+#include "globalstate.h"
+#include "waitprogress.h"
 
 #include "testregistry.h"
 
@@ -12,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -432,6 +435,76 @@ class TestCrossRefView : public QObject
     }
 
 private slots:
+    // A symbol changed in its table while uses are fed (the feed lets events through) is
+    // followed once the feed is done, not only at the next compile.
+    void symbolChangeDuringAFeedIsFollowed()
+    {
+        struct Symbols : GlobalStateProvider
+        {
+            QHash<QString, QString> table{{QStringLiteral("lamp"), QStringLiteral("Y6")}};
+            QString symbolToAddress(const QString &text) const override
+            {
+                return table.value(text.toLower());
+            }
+        } symbols;
+        GlobalStateProvider *before = setGlobalStateProvider(&symbols);
+        const int pollBefore = tv::GuiWorkProgress::pollMs();
+        tv::GuiWorkProgress::setPollMs(0);
+
+        CrossRefView v;
+        Entries uses;
+        for (int i = 0; i < 40000; ++i)
+            uses << entry(i % 2 ? QStringLiteral("lamp") : QStringLiteral("D%1").arg(i % 100));
+        int shownWhenChanged = -1;
+        QTimer::singleShot(0, &v, [&] {
+            shownWhenChanged = rowCount(v.usageTable());
+            symbols.table[QStringLiteral("lamp")] = QStringLiteral("Y7");
+            v.resolveNames();
+        });
+        {
+            tv::GuiWorkProgress work(QStringLiteral("Compile All"));
+            v.addBlockReferences(QStringLiteral("MAIN"), uses, false, -1);
+        }
+        setGlobalStateProvider(before);
+        tv::GuiWorkProgress::setPollMs(pollBefore);
+
+        QVERIFY2(shownWhenChanged >= 0 && shownWhenChanged < uses.size(),
+                 "the change must arrive during the feed");
+        const QStringList elements = column(v.usageTable(), 0);
+        QCOMPARE(elements.size(), uses.size());
+        QCOMPARE(elements.count(QStringLiteral("Y7 (lamp)")), uses.size() / 2);
+        QCOMPARE(elements.count(QStringLiteral("Y6 (lamp)")), 0);
+    }
+
+    // A symbol renamed reaches its uses however the program wrote it: the programs match
+    // a symbol ignoring case.
+    void renamedSymbolReachesUsesInAnyCase()
+    {
+        struct Symbols : GlobalStateProvider
+        {
+            QString symbolToAddress(const QString &text) const override
+            {
+                const QString name = text.toLower();
+                return name == QLatin1String("lamp") || name == QLatin1String("light")
+                           ? QStringLiteral("Y6")
+                           : QString();
+            }
+        } symbols;
+        GlobalStateProvider *before = setGlobalStateProvider(&symbols);
+        CrossRefView v;
+        v.setBlockReferences(QStringLiteral("MAIN"),
+                             {entry(QStringLiteral("LAMP")), entry(QStringLiteral("lamp")),
+                              entry(QStringLiteral("Lamp")), entry(QStringLiteral("X0"))},
+                             false, -1);
+        QCOMPARE(column(v.usageTable(), 0),
+                 (QStringList{"Y6 (LAMP)", "Y6 (lamp)", "Y6 (Lamp)", "X0"}));
+        v.renameOperand(QStringLiteral("lamp"), QStringLiteral("light"));
+        v.resolveNames();
+        setGlobalStateProvider(before);
+        QCOMPARE(column(v.usageTable(), 0),
+                 (QStringList{"Y6 (light)", "Y6 (light)", "Y6 (light)", "X0"}));
+    }
+
     // A block fed again lists its new uses in place of the old ones (a network only its
     // own); a removed block lists nothing; a renamed one lists its uses under the new
     // name, and they jump there.

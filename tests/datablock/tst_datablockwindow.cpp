@@ -504,6 +504,48 @@ private slots:
         QCOMPARE(tableState(d), before);
     }
 
+    // An Undo or a Redo after a save is an edit: Save is offered again and the close asks,
+    // so that neither is lost.
+    void undoAndRedoAfterASaveAreEdits()
+    {
+        MainWindow &w = m_shell->window();
+        dataBlockTableWnd *d = openedBlock();
+        QVERIFY(d);
+        typeCell(d->table(), 0, 0, QStringLiteral("D100"));
+        typeCell(d->table(), 1, 0, QStringLiteral("D200"));
+        TV_TRIGGER(w.actionFile()->saveAction());
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+
+        QVERIFY(w.actionEdit()->undoAction->isEnabled());
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(d->cellText(1, 0), QString());
+        QVERIFY(w.actionFile()->saveAction()->isEnabled());
+        TV_TRIGGER(w.actionFile()->saveAction());
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+
+        QVERIFY(w.actionEdit()->redoAction->isEnabled());
+        TV_TRIGGER(w.actionEdit()->redoAction);
+        QCOMPARE(d->cellText(1, 0), QStringLiteral("D200"));
+        QVERIFY(w.actionFile()->saveAction()->isEnabled());
+        TV_TRIGGER(w.actionFile()->saveAction());
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QCOMPARE(d->cellText(1, 0), QString());
+
+        // The close asks; its Yes saves the undone table.
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(QMessageBox::Yes);
+            TV_TRIGGER(w.actionFile()->closeAction());
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QVERIFY(!w.middleWin()->dataBlockWnd());
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        d = openFromTree(w);
+        QVERIFY(d);
+        QCOMPARE(d->cellText(0, 0), QStringLiteral("D100"));
+        QCOMPARE(d->cellText(1, 0), QString());
+    }
+
     // A damaged file is reported, shown as default rows and kept through a save.
     void refusedFileKept()
     {

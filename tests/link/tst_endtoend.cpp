@@ -413,6 +413,19 @@ private slots:
         link->setLinkType(2);
         QVERIFY(link->currentManager() == reinterpret_cast<managerBase *>(link->serialManager()));
     }
+
+    // With two adapters the link starts on the port the settings dialog lists first.
+    void linkStartsOnTheFirstListedPort()
+    {
+        PlcScope scope(linktest::realLibraryFolder(), QStringLiteral("RZ30"));
+        communication *link = communication::createInstance({QStringLiteral("/dev/ttyUSB0"),
+                                                             QStringLiteral("/dev/ttyUSB1"),
+                                                             QStringLiteral("/dev/ttyS0")});
+        QVERIFY(link->serialManager());
+        QString port, baud, dataBits, parity, stopBits;
+        link->serialManager()->settings(port, baud, dataBits, parity, stopBits);
+        QCOMPARE(port, QStringLiteral("/dev/ttyUSB0"));
+    }
 };
 
 TV_TEST_CLASS(TestLinkEndToEnd)

@@ -1281,6 +1281,36 @@ private slots:
         QCOMPARE(firstLine(), QStringLiteral("LD START"));
     }
 
+    // A symbol deleted where its program also writes the plain address: the undo brings
+    // the symbol back, and the use that was a plain address before stays one.
+    void undoOfADeletedSymbolLeavesPlainUses()
+    {
+        UsedSymbol u;
+        openWithUsedSymbol(QStringLiteral("START"), QStringLiteral("X0"),
+                           {"LD START", "OR X0", "OUT Y0"}, u);
+        if (QTest::currentTestFailed())
+            return;
+        MainWindow &w = m_shell->window();
+        symbolTableView *view = u.view;
+        symbolTableViewModel *m = view->tableModel();
+        const int r = u.row;
+        QVERIFY2(u.programText().contains("LD START") && u.programText().contains("OR X0"),
+                 qPrintable(u.programText()));
+
+        view->setCurrentIndex(m->index(r, 0));
+        view->selectionModel()->select(m->index(r, 0), QItemSelectionModel::ClearAndSelect);
+        ActionEdit *e = w.actionEdit();
+        QVERIFY(e->deleteAction->isEnabled());
+        TV_TRIGGER(e->deleteAction);
+        QVERIFY2(!u.programText().contains("START"), qPrintable(u.programText()));
+
+        QVERIFY(e->undoAction->isEnabled());
+        TV_TRIGGER(e->undoAction);
+        QCOMPARE(m->cellText(r, 0), QStringLiteral("START"));
+        QVERIFY2(u.programText().contains("OR X0"), qPrintable(u.programText()));
+        QVERIFY2(!u.programText().contains("OR START"), qPrintable(u.programText()));
+    }
+
     // A pasted address passes the check of a typed one: a symbol used by OUT cannot move
     // to a counter; the paste is refused whole and is no undo step.
     void pastedAddressCheckedAsTyped()

@@ -153,6 +153,38 @@ private slots:
         QCOMPARE(table.size(), std::size_t(0));
     }
 
+    // A table replaced at the same path (a new library) is read again; the same bytes
+    // at another path are that path's table.
+    void tableChangedAtSamePathIsReadAgain()
+    {
+        const QByteArray first = inTable("<group><function name=\"FIRST\"/></group>");
+        const QString path = writeTable(dir_, first, "library.xml");
+        FunctionTable table;
+        QCOMPARE(load(table, path), QString());
+        QVERIFY(table.find("FIRST"));
+
+        writeTable(dir_, inTable("<group><function name=\"SECOND\"/><function name=\"THIRD\"/></group>"),
+                   "library.xml");
+        QCOMPARE(load(table, path), QString());
+        QVERIFY(!table.find("FIRST"));
+        QVERIFY(table.find("SECOND"));
+        QCOMPARE(table.size(), std::size_t(2));
+
+        // The same length as the table before it, one letter apart.
+        writeTable(dir_, inTable("<group><function name=\"SECONE\"/><function name=\"THIRD\"/></group>"),
+                   "library.xml");
+        QCOMPARE(load(table, path), QString());
+        QVERIFY(table.find("SECONE"));
+        QVERIFY(!table.find("SECOND"));
+
+        const QString other = writeTable(dir_, inTable("<group><function name=\"OTHER\"/></group>"), "other.xml");
+        QCOMPARE(load(table, other), QString());
+        QVERIFY(table.find("OTHER"));
+        QVERIFY(!table.find("SECONE"));
+        QCOMPARE(load(table, path), QString());
+        QVERIFY(table.find("SECONE"));
+    }
+
     void missingFile()
     {
         FunctionTable table;
