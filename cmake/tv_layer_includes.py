@@ -108,7 +108,8 @@ def parse_command(entry):
     quote = [norm(os.path.join(base, p)) for p in quote]
     normal = [norm(os.path.join(base, p)) for p in normal]
     m = re.search(r"CMakeFiles/([^/]+)\.dir/", output or "")
-    return (m.group(1) if m else None), tuple(quote), tuple(normal)
+    compiled_spdlog = "-DSPDLOG_COMPILED_LIB" in args
+    return (m.group(1) if m else None), tuple(quote), tuple(normal), compiled_spdlog
 
 
 _includes = {}
@@ -187,12 +188,16 @@ def check(layer_map, commands):
             f"{owner} (layer {targets[owner]['layer']}): {rel(includer, src)} includes "
             f"{rel(header, src)} of " + " / ".join(problems))
 
-    def walk(path, owner, target, quote, normal):
-        key = (path, quote, normal)
+    def walk(path, owner, target, quote, normal, compiled_spdlog):
+        key = (path, quote, normal, compiled_spdlog)
         if key in seen:
             return
         seen.add(key)
         for kind, name in includes_of(path):
+            if name.startswith("spdlog/") and not compiled_spdlog:
+                findings[(path, target)] = (
+                    f"{target}: {os.path.relpath(path, src)} includes {name} but the target "
+                    "does not link spdlog::spdlog (its messages would miss the program's logger)")
             header = resolve(path, kind, name, quote, normal)
             if header is None:
                 continue
@@ -205,10 +210,10 @@ def check(layer_map, commands):
             next_owner = next(iter(header_owners)) if len(header_owners) == 1 else None
             if next_owner is None and owner in header_owners:
                 next_owner = owner
-            walk(header, next_owner, target, quote, normal)
+            walk(header, next_owner, target, quote, normal, compiled_spdlog)
 
     for entry in commands:
-        target, quote, normal = parse_command(entry)
+        target, quote, normal, compiled_spdlog = parse_command(entry)
         if target not in targets:
             continue
         path = norm(os.path.join(entry["directory"], entry["file"]))
@@ -225,7 +230,7 @@ def check(layer_map, commands):
                 continue
             owners = layer_map.owners(root)
             owner = target if (target in owners or not owners) else next(iter(owners))
-            walk(root, owner, target, quote, normal)
+            walk(root, owner, target, quote, normal, compiled_spdlog)
     return [findings[k] for k in sorted(findings)], len(judged)
 
 
