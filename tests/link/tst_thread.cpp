@@ -2,13 +2,13 @@
 // function mode and the lent mutex.
 #include "communicationthread.h"
 #include "linktest.h"
+#include "logcapture.h"
 #include "managerbase.h"
 #include "plc.h"
 #include "testregistry.h"
 #include "testtiming.h"
 #include "vl408/vl408types.h"
 
-#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <QElapsedTimer>
@@ -349,8 +349,7 @@ private slots:
     void passwordFramesStayOutOfTheLog()
     {
         linktest::FastTimings fast;
-        auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(200);
-        spdlog::default_logger()->sinks().push_back(sink);
+        tvtest::LogCapture log;
         communicationThread thread;
         ScriptedLink link;
         link.replyChunks = {QByteArray("\x02"
@@ -370,17 +369,11 @@ private slots:
             },
             [](char *, int) { return false; });
         QVERIFY(thread.wait(tvtest::waitMs()));
-        auto &sinks = spdlog::default_logger()->sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
-        const std::vector<std::string> lines = sink->last_formatted();
-        bool sawSend = false;
-        for (const std::string &line : lines) {
-            QVERIFY2(line.find(frame.mid(1, 8).toHex().toStdString()) == std::string::npos,
-                     line.c_str());
-            QVERIFY2(line.find("S3cr3t") == std::string::npos, line.c_str());
-            sawSend = sawSend || line.find("communicationThread::sendData: <") != std::string::npos;
-        }
-        QVERIFY(sawSend);
+        const QString text = log.text();
+        QVERIFY2(!text.contains(QString::fromLatin1(frame.mid(1, 8).toHex())), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("S3cr3t")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("communicationThread::sendData: <")),
+                 qPrintable(text));
         QCOMPARE(link.written(), QList<QByteArray>{frame});
     }
 

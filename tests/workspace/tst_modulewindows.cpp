@@ -14,6 +14,7 @@
 #include "extensionconfig.h"
 #include "bdconfig.h"
 #include "linksettings.h"
+#include "logcapture.h"
 #include "tcpemulator.h"
 #include "temphome.h"
 #include "testregistry.h"
@@ -22,7 +23,6 @@
 
 #include <QSignalSpy>
 #include <QTest>
-#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
 namespace {
@@ -246,18 +246,19 @@ private slots:
         QVERIFY(area.saveWnd(WND_BOARD, "Board", dir.path()));
         QVERIFY(QDir(dir.path()).isEmpty());
 
-        auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
-        sink->set_pattern("%v");
-        spdlog::default_logger()->sinks().push_back(sink);
         QSignalSpy modified(&area, &MiddleWin::extensionModuleModified);
-        showWindowNotifier (&area)(1, 2, "QV90-8AD");
-        spdlog::default_logger()->sinks().pop_back();
+        QString logged;
+        {
+            tvtest::LogCapture log;
+            showWindowNotifier (&area)(1, 2, "QV90-8AD");
+            logged = log.text();
+        }
         QCOMPARE(modified.count(), 1);
         QCOMPARE(modified.first(), QList<QVariant>({1, 2, QString("QV90-8AD")}));
-        const auto logged = sink->last_formatted();
-        QCOMPARE(int(logged.size()), 1);
-        QCOMPARE(QString::fromStdString(logged.front()).trimmed(),
-                 QString("eventType: 1, slot: 2, eventType: QV90-8AD"));
+        QCOMPARE(logged.count(QLatin1Char('\n')), 1);
+        QVERIFY2(
+            logged.trimmed().endsWith(QStringLiteral("eventType: 1, slot: 2, eventType: QV90-8AD")),
+            qPrintable(logged));
         area.clearWndList();
         MiddleWin::setWndFactory(WND_EXTENSION, {});
         MiddleWin::setWndFactory(WND_BOARD, {});
