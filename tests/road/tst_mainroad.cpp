@@ -1067,6 +1067,39 @@ private slots:
         results->hide();
     }
 
+    // Last Verify result belongs to its project: File > Close hides it, and the next
+    // project's shows no rows of the one before.
+    void verifyResultClosesWithItsProject()
+    {
+        MainWindow &w = m_road->window();
+        QVERIFY(m_road->newProject(QStringLiteral("Checked"), QStringLiteral("RZ30")));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        QVERIFY(writeThroughMenu(w));
+        QCOMPARE(verifyThroughMenu(w), QStringList({"fit", "fit"}));
+        auto *results = w.findChild<verifyResultDlg *>();
+        QVERIFY(results);
+        TV_TRIGGER(w.actionPlc()->verifyResultAction);
+        QVERIFY(results->isVisible());
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(QMessageBox::No);
+            TV_TRIGGER(w.actionFile()->closeAction());
+        }
+        QVERIFY(!project::instance());
+        QVERIFY(!results->isVisible());
+
+        QVERIFY(m_road->newProject(QStringLiteral("Next"), QStringLiteral("RZ30")));
+        TV_TRIGGER(w.actionPlc()->verifyResultAction);
+        QVERIFY(results->isVisible());
+        QTableWidget *t = results->table();
+        for (int r = 0; r < t->rowCount(); ++r)
+            for (int c = 1; c < t->columnCount(); ++c) {
+                const QString text = t->item(r, c) ? t->item(r, c)->text() : QString();
+                QVERIFY2(text.isEmpty(), qPrintable(text));
+            }
+        results->hide();
+    }
+
     // The system parameters set in their dialog go down with PLC Write: Verify finds
     // them fitting, a later change in the dialog does not fit, and PLC Read brings the
     // controller's values back into the dialog.

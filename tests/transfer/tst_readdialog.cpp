@@ -46,6 +46,11 @@ private slots:
             << QStringList{"COM1 Config"} + com + QStringList{"COM2 Config"} + com +
                    QStringList{"Ethernet Config", "Ethernet TCP Config"}
             << true;
+        QTest::newRow("QV20") << "QV20"
+                              << "v1.10"
+                              << QStringList{"COM1 Config"} + com +
+                                     QStringList{"Ethernet Config", "Ethernet TCP Config"}
+                              << false;
         QTest::newRow("RZ52") << "RZ52"
                               << "v1.10"
                               << QStringList{"COM1 Config"} + com + QStringList{"COM2 Config"} +

@@ -94,6 +94,15 @@ private slots:
                    QStringList{"Ethernet Config", "IP Config", "Ethernet TCP Config",
                                "Module Config", "Module Offline Config"}
             << "8000" << true;
+        // The ports the model's own table lists: QV20 has COM0 and COM1.
+        QTest::newRow("QV20") << "QV20"
+                              << "v1.10"
+                              << head + QStringList{"COM0 Config"} + com +
+                                     QStringList{"COM1 Config"} + com +
+                                     QStringList{"Ethernet Config", "IP Config",
+                                                 "Ethernet TCP Config", "Module Config",
+                                                 "Module Offline Config"}
+                              << "8000" << false;
         QTest::newRow("RZ52") << "RZ52"
                               << "v1.10"
                               << head + QStringList{"COM0 Config"} + com +

@@ -132,6 +132,7 @@ public:
     // Restores the last session's connection choice: the link type, the link label and
     // the controller's IP address.
     void applySavedConnection();
+    void rememberConnection();
     // Where the Ethernet link connects: the controller's IP address and TCP port. Asked
     // by the communication thread at every connection attempt series.
     void ethernetTarget(QString &ip, int &port) const;

@@ -478,10 +478,19 @@ void MainWindow::ethernetTarget(QString &ip, int &port) const
     m_commConfigDlg->ethernetTarget(ip, port);
 }
 
+void MainWindow::rememberConnection()
+{
+    if (LastSessionSettings *last = theApp::lastSessionSettings())
+        last->setConnection(m_commConfigDlg->portName(), m_commConfigDlg->startingIp(),
+                            m_commConfigDlg->serialParameterString());
+}
+
 void MainWindow::showCommunicateTextDlgSlot()
 {
     m_commConfigDlg->initPortSettings();
     tv::ui::execDialog(m_commConfigDlg);
+    // Kept at once: the next start takes the link chosen here, also after a crash.
+    rememberConnection();
 }
 
 void MainWindow::showCommunicateConfigDlgSlot(QString title)
@@ -920,9 +929,7 @@ void MainWindow::projectClose()
         if (LastSessionSettings *last = theApp::lastSessionSettings())
             last->setLastProject(p->plcType(), p->codeMode());
     }
-    if (LastSessionSettings *last = theApp::lastSessionSettings())
-        last->setConnection(m_commConfigDlg->portName(), m_commConfigDlg->startingIp(),
-                            m_commConfigDlg->serialParameterString());
+    rememberConnection();
     m_projectShown = false;
     m_commConfigRefused = false;
     // Their handlers leave monitoring and simulation while the project still exists.
@@ -953,6 +960,11 @@ void MainWindow::projectClose()
     project::destroyInstance();
 
     m_outputDock->clearMessages();
+    // The last verify result is the closed project's: the next project starts without one.
+    if (auto *results = qobject_cast<verifyResultDlg *>(m_verifyResultDlg)) {
+        results->hide();
+        results->clearResults();
+    }
     m_menuEdit->disableWithoutWindow();
     resetStatusBar();
     setWindowTitle(QLatin1String(kTitle));

@@ -4,6 +4,7 @@
 #include "commonfunctions.h"
 #include "globalstate.h"
 #include "machinecode.h"
+#include "modelports.h"
 #include "plc.h"
 #include "plcpassworddialogs.h"
 #include "plcpasswordjob.h"
@@ -144,9 +145,9 @@ void MenuPLCWriteDialog::buildItemTree()
                 Box(group + 2));
     };
     addCom(0, Com0Box);
-    if (!rz60)
+    if (modelShowsCom(plc, 1))
         addCom(1, Com1Box);
-    if (!rz15 && !rz60)
+    if (modelShowsCom(plc, 2))
         addCom(2, Com2Box);
     auto addEthernet = [&](const QString &suffix, Box group) {
         QTreeWidgetItem *e =

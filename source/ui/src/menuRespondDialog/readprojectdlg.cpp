@@ -2,6 +2,7 @@
 #include "readprojectdlg.h"
 
 #include "commonfunctions.h"
+#include "modelports.h"
 #include "plc.h"
 #include "plcpasswordjob.h"
 #include "plcreadjob.h"
@@ -81,9 +82,9 @@ readProjectDlg::readProjectDlg(const QString &title, QWidget *parent)
                 Box(group + 2));
     };
     addCom(0, Com0Box);
-    if (!rz60)
+    if (modelShowsCom(plc, 1))
         addCom(1, Com1Box);
-    if (!rz15 && !rz60)
+    if (modelShowsCom(plc, 2))
         addCom(2, Com2Box);
     if (!rz15) {
         const QString suffix = rz60 ? QStringLiteral("1") : QString();
