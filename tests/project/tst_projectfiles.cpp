@@ -12,6 +12,7 @@
 #include "sevenzip.h"
 #include "temphome.h"
 #include "testregistry.h"
+#include "translationscope.h"
 #include "testtiming.h"
 
 #include <QBuffer>
@@ -208,6 +209,34 @@ private slots:
         // Symbol is not AxisConfig, so the rest is skipped by the tag comparisons.
         QCOMPARE(listOf(&project::symbolTableNames), QStringList{"GlobalSymbol"});
         QVERIFY(compiled::DataCenterInterface::axisConfig()); // InitProject was sent
+    }
+
+    // The global table is known by the name it was made with in either language, whatever
+    // language is shown at the open: no second, empty one is added beside it.
+    void globalTableKnownInEitherLanguage_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("made in Chinese, opened in English") << QString::fromUtf8("全局符号表") << 0;
+        QTest::newRow("made in English, opened in Chinese") << QString("GlobalSymbol") << 1;
+        QTest::newRow("made in Chinese, opened in Chinese") << QString::fromUtf8("全局符号表") << 1;
+    }
+    void globalTableKnownInEitherLanguage()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, shown);
+        const tvtest::TranslationScope language(shown);
+        QVERIFY(language.loaded());
+        const QString path = m_home->path("p/g.tvm");
+        writeFile(path, indexBytes([&stored](QDataStream &o) {
+                      o << QString("RZ30###") << qint32(0) << QString("Tolvex Version")
+                        << QString("1.60") << QString("Program") << qint32(1) << QString("MAIN")
+                        << QString("Monitor") << qint32(0) << QString("Symbol") << qint32(2)
+                        << QString("SymbolTable_1") << stored;
+                  }));
+        project *p = project::instance();
+        QVERIFY(p->open(path));
+        QCOMPARE(listOf(&project::symbolTableNames), QStringList({"SymbolTable_1", stored}));
     }
 
     void indexWithoutSymbolTablesAndHeaderForms()

@@ -8,10 +8,11 @@
 // other: every test of a table name asks here.
 namespace tv {
 
-// The global table: a project keeps it under the name it was given, in either language.
+// The global table: a project keeps it under the name it was given, in either language,
+// whichever language is shown when it is opened again.
 inline bool isGlobalSymbolTableName(const QString &name)
 {
-    return name == QLatin1String("GlobalSymbol") ||
+    return name == QLatin1String("GlobalSymbol") || name == QString::fromUtf8("全局符号表") ||
            name == QCoreApplication::translate("QObject", "GlobalSymbol");
 }
 
@@ -23,7 +24,8 @@ inline QString motionSymbolTableName()
 
 inline bool isMotionSymbolTableName(const QString &name)
 {
-    return name == QLatin1String("MotContSymbol") || name == motionSymbolTableName();
+    return name == QLatin1String("MotContSymbol") || name == QString::fromUtf8("运动控制符号表") ||
+           name == motionSymbolTableName();
 }
 
 // Neither of the two: a table of the user's own.

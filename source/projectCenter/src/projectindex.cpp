@@ -1,5 +1,8 @@
 // The project index (".tvm"): the project's table of contents.
 #include "project.h"
+#include "symboltablenames.h"
+
+#include <algorithm>
 
 #include "projectfiles_p.h"
 #include "projecthost.h"
@@ -505,8 +508,8 @@ void project::reportIndexLosses(const QString &shown)
     for (const QString &s : qAsConst(m_namedSymbolTables))
         anySymbolsHeld = anySymbolsHeld || !missing(s + QStringLiteral(".smb"));
     QStringList symbols = m_namedSymbolTables;
-    symbols.removeAll(trText("GlobalSymbol"));
-    symbols.removeAll(QStringLiteral("GlobalSymbol"));
+    symbols.erase(std::remove_if(symbols.begin(), symbols.end(), tv::isGlobalSymbolTableName),
+                  symbols.end());
     if (anySymbolsHeld)
         check(symbols, ".smb", kLacksSymbolTable);
     check(m_camTableNames, ".cam", kLacksCamTable);
@@ -675,9 +678,9 @@ bool project::readIndex(QDataStream &in, QString tag)
     m_namedSymbolTables = m_symbolTableNames;
     if (m_symbolTableNames.isEmpty())
         m_symbolTableNames << trText("%1_1").arg(trText("SymbolTable"));
-    // Either language's name of the global table counts.
-    if (!m_symbolTableNames.contains(trText("GlobalSymbol")) &&
-        !m_symbolTableNames.contains(QStringLiteral("GlobalSymbol")))
+    // Either language's name of the global table counts, whatever the language shown.
+    if (std::none_of(m_symbolTableNames.cbegin(), m_symbolTableNames.cend(),
+                     tv::isGlobalSymbolTableName))
         m_symbolTableNames << trText("GlobalSymbol");
     return true;
 }
