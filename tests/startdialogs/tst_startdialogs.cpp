@@ -167,10 +167,10 @@ private slots:
             QCOMPARE(dlg->preview()->regFontStyle, QString("no such family here"));
             QCOMPARE(dlg->preview()->noteFontSize, QString("seven"));
             QCOMPARE(dlg->regSizeBox()->currentText(), QString("9"));
-            // Below the minimum: the box shows the minimum, the frame keeps the value;
-            // above the maximum: both take the maximum.
+            // Below the minimum both take the minimum, above the maximum both take the
+            // maximum: what the box shows is what Confirm applies.
             QCOMPARE(dlg->cellWidthBox()->value(), 80);
-            QCOMPARE(dlg->preview()->cellWidth, 30);
+            QCOMPARE(dlg->preview()->cellWidth, 80);
             QCOMPARE(dlg->cellHeightBox()->value(), 80);
             QCOMPARE(dlg->preview()->cellHeight, 80);
             return;
@@ -180,6 +180,33 @@ private slots:
         // Cancelled: nothing stored.
         QCOMPARE(languageIni("NormalFont/fontSize").toString(), QString("14"));
         QCOMPARE(languageIni("Languages/languages").toString(), QString("English"));
+    }
+
+    // A stored cell width below the box's range is confirmed as the box shows it.
+    void confirmAppliesTheShownCellWidth()
+    {
+        QVERIFY(m_shell->openThroughFileMenu(m_project));
+        theApp::settings()->saveProgramInfo(30, 70, "a", "9", "b", "10");
+        tvtest::ScriptedInteraction ui;
+        int shown = -1;
+        answerWith(ui, [&](QDialog *d) {
+            auto *dlg = qobject_cast<optionSetDlg *>(d);
+            if (!dlg)
+                return;
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            shown = dlg->cellWidthBox()->value();
+            QTest::mouseClick(dlg->confirm(), Qt::LeftButton);
+        });
+        TV_TRIGGER(m_shell->window().actionSetting()->optionAction());
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(shown, 80);
+        int width = 0, height = 0;
+        QString regStyle, regSize, noteStyle, noteSize;
+        theApp::settings()->programDisplaySettings(width, height, regStyle, regSize, noteStyle,
+                                                   noteSize);
+        QCOMPARE(width, shown);
+        QCOMPARE(height, 70);
     }
 
     // Confirm switches the language, applies the font and the editor display and writes

@@ -323,10 +323,12 @@ void optionSetDlg::setEditorSettings(int cellWidth, int cellHeight, const QStrin
                                      const QString &regFontSize, const QString &noteFontStyle,
                                      const QString &noteFontSize)
 {
-    previewFrame->cellWidth = cellWidth;
-    previewFrame->cellHeight = cellHeight;
     cellWidthSpinBox->setValue(cellWidth);
     cellHeightSpinBox->setValue(cellHeight);
+    // The boxes clamp a stored size outside their range: what they show is what Confirm
+    // applies.
+    previewFrame->cellWidth = cellWidthSpinBox->value();
+    previewFrame->cellHeight = cellHeightSpinBox->value();
     previewFrame->regFontStyle = regFontStyle;
     previewFrame->regFontSize = regFontSize;
     previewFrame->noteFontStyle = noteFontStyle;
