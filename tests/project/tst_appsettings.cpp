@@ -231,6 +231,21 @@ private slots:
         last->removeRecentFile("/P/6.tvp");
         last->setLastProject("RZ50", 2);
         last->setConnection("Ethernet", "192.168.1.10", "COM1_9600_8_N_1");
+        // Each change is in the file already: a program killed now loses none of them.
+        {
+            LastSessionSettings unclean;
+            unclean.setFilePath(home.path("filepath.ini"));
+            unclean.load();
+            QCOMPARE(unclean.recentFiles(), last->recentFiles());
+            QString plc, type, ip, port;
+            int mode = 0;
+            unclean.lastProject(plc, mode);
+            QCOMPARE(plc, QString("RZ50"));
+            QCOMPARE(mode, 2);
+            unclean.connection(type, ip, port);
+            QCOMPARE(type, QString("Ethernet"));
+            QCOMPARE(ip, QString("192.168.1.10"));
+        }
         s.exit();
 
         const QString text = QString::fromUtf8(readAll(home.path("filepath.ini")));

@@ -62,10 +62,21 @@ void LastSessionSettings::save()
     s.endArray();
 }
 
+// Each change is written at once: a program that ends without its exit (a crash, a kill)
+// still leaves the list and the last link as the user had them.
+void LastSessionSettings::persist()
+{
+    if (!m_filePath.isEmpty())
+        save();
+}
+
 void LastSessionSettings::setLastProject(const QString &plcMode, int codeMode)
 {
+    if (m_plcMode == plcMode && m_codeMode == codeMode)
+        return;
     m_plcMode = plcMode;
     m_codeMode = codeMode;
+    persist();
 }
 
 void LastSessionSettings::lastProject(QString &plcMode, int &codeMode) const
@@ -77,9 +88,12 @@ void LastSessionSettings::lastProject(QString &plcMode, int &codeMode) const
 void LastSessionSettings::setConnection(const QString &connectType, const QString &ipAddress,
                                         const QString &serialPort)
 {
+    if (m_connectType == connectType && m_ipAddress == ipAddress && m_serialPort == serialPort)
+        return;
     m_connectType = connectType;
     m_ipAddress = ipAddress;
     m_serialPort = serialPort;
+    persist();
 }
 
 void LastSessionSettings::connection(QString &connectType, QString &ipAddress,
@@ -96,14 +110,19 @@ void LastSessionSettings::addRecentFile(const QString &path)
     m_recentFiles.prepend(path);
     while (m_recentFiles.size() > kMaxRecentFiles)
         m_recentFiles.removeLast();
+    persist();
 }
 
 void LastSessionSettings::removeRecentFile(const QString &path)
 {
-    m_recentFiles.removeAll(path);
+    if (m_recentFiles.removeAll(path))
+        persist();
 }
 
 void LastSessionSettings::clearRecentFiles()
 {
+    if (m_recentFiles.isEmpty())
+        return;
     m_recentFiles.clear();
+    persist();
 }

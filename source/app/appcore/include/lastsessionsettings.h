@@ -31,6 +31,7 @@ public:
 
 private:
     bool ensureFile() const;
+    void persist();
 
     QString m_filePath;
     QString m_plcMode;
