@@ -1,5 +1,6 @@
 // Two neighbouring double(float(x)) conversions must both round to single precision.
-struct U {
+struct U
+{
     double a, b;
 };
 __attribute__((noinline)) U z(double t, double s)
