@@ -581,6 +581,39 @@ private slots:
         QCOMPARE(ui.pendingAnswers(), 0);
     }
 
+    // A name the user typed stays when the family is set to QV; only an empty name, or
+    // the time stamp offered before, takes the time.
+    void typedNameSurvivesTheQvFamily()
+    {
+        tvtest::ScriptedInteraction ui;
+        answerWith(ui, [&](QDialog *d) {
+            auto *dlg = qobject_cast<newProjectDlg *>(d);
+            QVERIFY(dlg);
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            QTest::mouseClick(dlg->nameEdit(), Qt::LeftButton);
+            QTest::keyClicks(dlg->nameEdit(), QStringLiteral("Tank line 2"));
+            dlg->familyCombo()->setFocus();
+            QTest::keyClick(dlg->familyCombo(), Qt::Key_Down);
+            QCOMPARE(dlg->familyCombo()->currentData().toString(), QString("QV series"));
+            QCOMPARE(dlg->nameEdit()->text(), QString("Tank line 2"));
+
+            QTest::keyClick(dlg->familyCombo(), Qt::Key_Up);
+            dlg->nameEdit()->clear();
+            QTest::keyClick(dlg->familyCombo(), Qt::Key_Down);
+            const QString stamp = dlg->nameEdit()->text();
+            QVERIFY2(QRegularExpression("^\\d{6}\\.\\d{6}$").match(stamp).hasMatch(),
+                     qPrintable(stamp));
+            // The offered stamp is no typed name: it may be offered anew.
+            QTest::keyClick(dlg->familyCombo(), Qt::Key_Up);
+            QTest::keyClick(dlg->familyCombo(), Qt::Key_Down);
+            QVERIFY(
+                QRegularExpression("^\\d{6}\\.\\d{6}$").match(dlg->nameEdit()->text()).hasMatch());
+        });
+        TV_TRIGGER(m_shell->window().actionFile()->newAction());
+        QCOMPARE(ui.pendingAnswers(), 0);
+    }
+
     // The model decides the point row, the languages and the dialog's height.
     void pointsAndLanguages()
     {

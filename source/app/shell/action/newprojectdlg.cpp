@@ -147,8 +147,13 @@ void newProjectDlg::onPLCFamilyChanged(int index)
         for (const char *t : kRzTypes)
             plcTypeBox->addItem(QLatin1String(t));
     } else if (family == QLatin1String("QV series")) {
-        projectNameEdit->setText(
-            QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd.HHmmss")));
+        // The time names the project only where the user has named it nothing else: a
+        // typed name stays.
+        const QString shown = projectNameEdit->text().trimmed();
+        if (shown.isEmpty() || shown == m_proposedName) {
+            m_proposedName = QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd.HHmmss"));
+            projectNameEdit->setText(m_proposedName);
+        }
         plcTypeBox->clear();
         for (const auto &qv : kQvTypes)
             if (!qv.variable || environmentFlag(qv.variable, qv.byDefault))

@@ -63,4 +63,5 @@ private:
     QComboBox *pointsBox;
     QCheckBox *navigationCheck;
     bool m_replaceConfirmed = false;
+    QString m_proposedName; // the time stamp offered for a QV project, until the user types
 };
