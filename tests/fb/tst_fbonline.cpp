@@ -129,7 +129,7 @@ private slots:
     {
         QVERIFY2(tvtest::loadShippedModel("RZ50"), "shipped workbooks not built in");
         m_mov = insModule::instance()->definitionByName(QStringLiteral("MOV"))->typeCode();
-        for (const char *name : {"LDE>", "LDE<="})
+        for (const char *name : {"LDE>", "LDE<=", "OUT"})
             m_types.insert(
                 QLatin1String(name),
                 insModule::instance()->definitionByName(QLatin1String(name))->typeCode());
@@ -312,6 +312,73 @@ private slots:
         TV_TRY_COMPARE(pixel(x + 31, 46 + 5),
                        closed ? CodeAreaPainter::kPower : CodeAreaPainter::kOff);
         QCOMPARE(pixel(x + 10, 40) == CodeAreaPainter::kPower, closed);
+
+        w.actionDebug()->monitoringAction->setChecked(false);
+        TV_TRY_VERIFY(!wnd->contentFrame()->isMonitoring());
+    }
+
+    // A counter coil in the code area shows its current value after its name, the state
+    // being its own drawing: C0 counted to 7 of 10 reads "7", never "1#7".
+    void counterCoilShowsItsValue()
+    {
+        menustest::OnlineShell online;
+        tvemu::ControllerConfig cfg;
+        cfg.model = QStringLiteral("RZ50");
+        cfg.points = 60;
+        cfg.running = true;
+        online.controller().reset(cfg);
+        online.controller().setDevice(QStringLiteral("CV"), 0, 7);
+        online.controller().setDevice(QStringLiteral("CO"), 0, 1);
+
+        MainWindow &w = online.window();
+        w.resize(1280, 900);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QString path = online.shell().home().path("projects/Counter.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"), {"MAIN"},
+                                       QStringLiteral("RZ50/60TD")));
+        {
+            using fbtest::Cell;
+            fbtest::File file;
+            fbtest::Net n;
+            n.rows = {
+                {Cell{0, false, m_types.value(QStringLiteral("OUT")), {"C0", "K10"}, QString()}}};
+            file.networks << n;
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::Append));
+            QDataStream stream(&out);
+            stream << QStringLiteral("MAIN.pgm") << fbtest::scrambled(fbtest::plainStream(file));
+        }
+        QVERIFY(online.shell().openThroughFileMenu(path));
+        communication::instance()->setLinkType(4);
+        QCoreApplication::processEvents();
+
+        ProjectTreeView &tree = *w.projectTreeDock()->getTreeView();
+        const QModelIndex main = fbtest::findTreeItem(tree.model(), QStringLiteral("MAIN"));
+        QVERIFY(main.isValid());
+        tree.expandAll();
+        tree.scrollTo(main);
+        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(main).center());
+        auto *wnd = qobject_cast<fbProgramWnd *>(
+            w.middleWin()->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("MAIN")));
+        QVERIFY(wnd);
+        TV_TRY_VERIFY(wnd->isVisible());
+        fbCodeArea *area = wnd->contentFrame()->item(0)->codeArea();
+        const instructionBaseClass *e = area->cellAt(0, 0)->element();
+        QVERIFY(e);
+        QCOMPARE(e->operands().value(0), QStringLiteral("C0"));
+
+        QVERIFY(online.enter(menustest::Online::Monitoring));
+        TV_TRY_VERIFY(wnd->contentFrame()->isMonitoring());
+        const auto shown = [e] {
+            QStringList v;
+            e->getMonitorValues(v);
+            return v.value(0);
+        };
+        TV_TRY_COMPARE(shown(), QStringLiteral("7"));
+        QVERIFY(e->energised);
+        online.controller().setDevice(QStringLiteral("CV"), 0, 8);
+        TV_TRY_COMPARE(shown(), QStringLiteral("8"));
 
         w.actionDebug()->monitoringAction->setChecked(false);
         TV_TRY_VERIFY(!wnd->contentFrame()->isMonitoring());

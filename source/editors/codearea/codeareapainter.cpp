@@ -105,6 +105,9 @@ bool CodeAreaPainter::contactClosed(const instructionBaseClass *e)
         return v.value(0) == QLatin1String("1");
     if (t >= 4 && t <= 6)
         return v.value(0) == QLatin1String("0");
+    // An edge contact is closed for the moment after its edge, which the state update keeps.
+    if (t >= 7 && t <= 12)
+        return e->energised;
     if (t < 200 || t > 299 || v.size() != 2)
         return false;
     const QString sym = e->definition() ? e->definition()->symbolText() : QString();

@@ -1325,7 +1325,9 @@ void SFCRightTableWidgetRZ50::onMonitorTimtOut()
             if (!e || e->typeCode() == 0)
                 continue;
             any = true;
-            changed = e->updateMonitor() || changed;
+            // The code area draws a coil's state from its element: the coil shows the
+            // value after the state (a counter reads "C0=7", not "C0=1#7").
+            changed = e->updateMonitorState() || changed;
         }
     }
     // Without instructions the tick keeps the controller's run state fresh instead.

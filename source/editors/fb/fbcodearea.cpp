@@ -532,7 +532,7 @@ bool fbCodeArea::refreshMonitorRow(int row, bool includeCovered)
 {
     bool changed = false;
     for (const instructionBaseClass *e : rowElements(row, includeCovered))
-        changed = const_cast<instructionBaseClass *>(e)->updateMonitor() || changed;
+        changed = const_cast<instructionBaseClass *>(e)->updateMonitorState() || changed;
     if (changed)
         viewport()->update();
     return changed;
