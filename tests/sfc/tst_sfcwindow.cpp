@@ -2003,6 +2003,26 @@ private slots:
         QCOMPARE(ui.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
+    // The chart's symbol dialog follows a language chosen while the chart is open.
+    void symbolDialogFollowsTheLanguage()
+    {
+        SFCWnd *sfc = openSfcProject("Tongue.tvp", {{"000:Block", fileBytes(fullChart())}});
+        QVERIFY(sfc);
+        SFCLeftTableView *view = openBlock(sfc, "000:Block", "Block");
+        QVERIFY(view);
+        SFCSymbolInputDlg *dlg = view->symbolDialog();
+        QVERIFY(dlg);
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("SFC symbol input"));
+        window().switchLanguage(1);
+        TV_TRY_VERIFY(dlg->windowTitle() != QStringLiteral("SFC symbol input"));
+        QCOMPARE(dlg->windowTitle(),
+                 QCoreApplication::translate("SFCSymbolInputDlg", "SFC symbol input"));
+        QVERIFY(dlg->okButton()->text() != QStringLiteral("OK"));
+        window().switchLanguage(0);
+        TV_TRY_COMPARE(dlg->windowTitle(), QStringLiteral("SFC symbol input"));
+        QCOMPARE(dlg->okButton()->text(), QStringLiteral("OK"));
+    }
+
     void eleventhChartBlockBecomesLadderOnly()
     {
         SFCWnd *sfc = openSfcProject("Many.tvp", {{"000:Block", fileBytes(fullChart())}});

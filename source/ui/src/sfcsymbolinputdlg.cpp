@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +50,14 @@ SFCSymbolInputDlg::SFCSymbolInputDlg(QWidget *parent)
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::close);
     connect(m_symbol, &QComboBox::currentTextChanged, this, &SFCSymbolInputDlg::onSymbolChanged);
     retranslate();
+}
+
+// The dialog lives as long as its chart: a language chosen meanwhile re-texts it.
+void SFCSymbolInputDlg::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    baseDlg::changeEvent(event);
 }
 
 void SFCSymbolInputDlg::retranslate()

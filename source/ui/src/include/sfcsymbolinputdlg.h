@@ -47,6 +47,9 @@ public slots:
     void onConfirm();
     void onSymbolChanged(const QString &text);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     QLabel *m_symbolLabel;
     QComboBox *m_symbol;
