@@ -146,6 +146,12 @@ private slots:
         specificPLC::instance()->setSystemParameter(p);
         W dlg(QStringLiteral("PLC Programma Write"), nullptr);
         QCOMPARE(boxTexts(dlg), items);
+        // Every name shows whole in the first column, the deepest ones with their indent.
+        const QAbstractItemView *view = dlg.tree();
+        QVERIFY2(dlg.tree()->columnWidth(0) >= view->sizeHintForColumn(0),
+                 qPrintable(QStringLiteral("%1 < %2")
+                                .arg(dlg.tree()->columnWidth(0))
+                                .arg(view->sizeHintForColumn(0))));
         QCOMPARE(dlg.capacityLabel()->text(), capacity);
         QCOMPARE(dlg.checkBox(W::DataBlockBox)->isEnabled(), !greyed);
         QCOMPARE(dlg.checkBox(W::Com0Modbus)->isEnabled(), !greyed);

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTreeView>
 #include <QWidget>
 
 namespace tv::ui {
@@ -59,6 +60,17 @@ inline void fitHeaderTexts(QAbstractItemView *view, QHeaderView *h)
         total += table->verticalHeader()->sizeHint().width();
     total += 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
     view->setMinimumWidth(qMax(view->minimumWidth(), total));
+}
+
+// A tree's first column at least as wide as its deepest names ask, indented under their
+// groups with their icons; a wider given width stays. The items are to be expanded first.
+inline void widenFirstColumnToItems(QTreeView *tree)
+{
+    tree->ensurePolished();
+    const int given = tree->columnWidth(0);
+    tree->resizeColumnToContents(0);
+    if (tree->columnWidth(0) < given)
+        tree->setColumnWidth(0, given);
 }
 
 // What a window manager's title bar takes besides the title: icon, buttons, margins.

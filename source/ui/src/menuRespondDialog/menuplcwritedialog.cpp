@@ -173,6 +173,8 @@ void MenuPLCWriteDialog::buildItemTree()
         addItem(g, tr("Module Offline Config"), img + "dialog_module.png", ModuleLeaf);
     }
     m_tree->expandAll();
+    // The deepest names, indented under their groups with their icons, keep their room.
+    tv::ui::widenFirstColumnToItems(m_tree);
 
     if (!newFirmware) {
         for (int b = DataBlockBox; b <= Com2Modbus; ++b)

@@ -120,11 +120,7 @@ readProjectDlg::readProjectDlg(const QString &title, QWidget *parent)
         "QTreeWidget::item:selected{show-decoration-selected:1;"
         "selection-background-color:rgb(37,44,50);color:rgb(81,162,253)};"));
     // The deepest names, indented under their groups with their icons, keep their room.
-    m_tree->ensurePolished();
-    const int given = m_tree->columnWidth(0);
-    m_tree->resizeColumnToContents(0);
-    if (m_tree->columnWidth(0) < given)
-        m_tree->setColumnWidth(0, given);
+    tv::ui::widenFirstColumnToItems(m_tree);
 
     auto *grid = new QGridLayout(content);
     grid->addWidget(picture, 0, 0, 1, 1);
