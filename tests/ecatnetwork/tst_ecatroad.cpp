@@ -575,6 +575,30 @@ private slots:
         }));
     }
 
+    // Return in the slave page's station address box finishes the entry: no menu opens.
+    void returnInTheStationAddressOpensNothing()
+    {
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            buildNetwork(dlg);
+            clickNode(dlg, dlg->masterNode()->child(1));
+            QCOMPARE(dlg->pages()->currentWidget(), static_cast<QWidget *>(dlg->slavePage()));
+            auto *station = dlg->slavePage()->findChild<QSpinBox *>("spinBox_stationAddress");
+            QVERIFY(station);
+            auto *file = dlg->findChild<QPushButton *>("fileButton");
+            QVERIFY(file && file->menu());
+            bool menuShown = false;
+            QObject::connect(file->menu(), &QMenu::aboutToShow, file->menu(), [&] {
+                menuShown = true;
+                QTimer::singleShot(0, file->menu(), &QMenu::close);
+            });
+            station->setFocus();
+            QTest::keyClick(station, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QVERIFY(!menuShown);
+            QVERIFY(dlg->isVisible());
+        }));
+    }
+
     void modularSlaveAndReferenceSlave()
     {
         QVERIFY(runDialog([&](EtherCatDlg *dlg) {

@@ -187,6 +187,8 @@ void EtherCatDlg::setupPages()
     QAction *axes = menu->addAction(tr("Axis Parameters"));
     connect(axes, &QAction::triggered, this, &EtherCatDlg::axisParamSlot);
     ui->fileButton->setMenu(menu);
+    // Return in a field of a page finishes the field; it does not open this menu.
+    ui->fileButton->setAutoDefault(false);
     ui->fileButton->installEventFilter(this);
     // The keys open the menu without a mouse press: the entry follows the network there too.
     connect(menu, &QMenu::aboutToShow, this, [this] { m_saveAction->setEnabled(ecatModified); });
