@@ -188,19 +188,8 @@ void ActionFile::newActionSlot()
         m_new->trigger();
         return;
     }
-    if (project::instance()) {
-        commitTypedText();
-        if (projectModified() &&
-            tv::ui::warning(w, tr("Close Project"), tr("Whether to save the current project?"),
-                            QMessageBox::Yes | QMessageBox::No,
-                            QMessageBox::No) == QMessageBox::Yes &&
-            !saveProject())
-            return; // the changes the user asked to keep were not saved
-        // Taken again: a save under another name replaced the project object.
-        if (project *p = project::instance())
-            p->close();
-        emit closeProject();
-    }
+    if (project::instance() && !closeWithQuestion())
+        return;
 
     project::createInstance();
     compiled::DataCenterInterface::onDBEvent(compiled::NewProject, QString());
@@ -491,11 +480,12 @@ bool ActionFile::closeWithQuestion()
         return true;
     commitTypedText();
     if (projectModified()) {
-        const auto answer = tv::ui::warning(window(), tr("Close Project"),
-                                            tr("Whether to save the current project?"),
-                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        // A save that fails or is cancelled keeps the project open: closing would
-        // drop the changes the user asked to keep.
+        const auto answer = tv::ui::warning(
+            window(), tr("Close Project"), tr("Whether to save the current project?"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        // Cancel (Escape, the box's close button) ends the command with the project
+        // open, and so does a save that fails or is cancelled: closing would drop the
+        // changes the user asked to keep.
         if (answer == QMessageBox::Yes) {
             if (!saveProject())
                 return false;
