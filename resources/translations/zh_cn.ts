@@ -71,8 +71,8 @@
         <translation>Tolvex 文件 (*.tvm; *.tvp)</translation>
     </message>
     <message>
-        <source>Autosave Copies (*.tvp.autosave)</source>
-        <translation>自动保存副本 (*.tvp.autosave)</translation>
+        <source>Autosave Copies (%1)</source>
+        <translation>自动保存副本 (%1)</translation>
     </message>
     <message>
         <source>The project %1 could not be opened.</source>
@@ -217,6 +217,16 @@ Cancel: do not save.</source>
     <message>
         <source>The project was saved as %1, but the copy cannot be opened; this project stays open.</source>
         <translation>工程已另存为 %1，但该副本无法打开；本工程保持打开。</translation>
+    </message>
+    <message>
+        <source>This project was opened from its index %1; the project file %2 beside it was not read.
+Yes: replace it with this project.
+No: save this project under another name.
+Cancel: do not save.</source>
+        <translation>本工程是从其索引 %1 打开的；其旁边的工程文件 %2 未被读取。
+是：用本工程替换它。
+否：以其他名称保存本工程。
+取消：不保存。</translation>
     </message>
 </context>
 <context>
@@ -7067,8 +7077,54 @@ Do you want to replace it?</source>
         <translation>%1 是 %2 的自动保存副本：工程已从中恢复，文件 &gt; 保存 会将其写入 %2。</translation>
     </message>
     <message>
-        <source>An autosave copy of this project, %1, was left by an earlier session that ended without saving. Open it with File &gt; Open to recover what it holds, or delete it.</source>
-        <translation>本工程的自动保存副本 %1 是之前一次未保存就结束的会话留下的。请用 文件 &gt; 打开 打开它以恢复其内容，或将其删除。</translation>
+        <source>An autosave copy of this project, %1, made at %2, is newer than the project file (saved at %3): an earlier session ended without saving. Open it with File &gt; Open to recover what it holds, or delete it.</source>
+        <translation>本工程的自动保存副本 %1 制作于 %2，比工程文件（保存于 %3）更新：之前一次会话未保存就结束了。请用 文件 &gt; 打开 打开它以恢复其内容，或将其删除。</translation>
+    </message>
+    <message>
+        <source>%1 is not an autosave copy of %2: it holds the project %3 (%4), and %2 holds %5 (%6). It was not opened; to open it as a project of its own, give it a name ending in &quot;.tvp&quot;.</source>
+        <translation>%1 不是 %2 的自动保存副本：它保存的是工程 %3（%4），而 %2 保存的是 %5（%6）。未打开它；若要作为独立工程打开，请将其改名为以“.tvp”结尾的名称。</translation>
+    </message>
+    <message>
+        <source>unread</source>
+        <translation>未读取</translation>
+    </message>
+    <message>
+        <source>The autosave copy %1 was made at %2. The project file %3 was changed after the copy was made (it was saved at %4): recovering the copy and saving it replaces what the file holds now.
+Open the copy anyway?</source>
+        <translation>自动保存副本 %1 制作于 %2。工程文件 %3 在副本制作之后被修改过（保存于 %4）：恢复该副本并保存将替换文件现有的内容。
+仍要打开该副本吗？</translation>
+    </message>
+    <message>
+        <source>Recover Project</source>
+        <translation>恢复工程</translation>
+    </message>
+    <message>
+        <source>The autosave copy %1 was not opened: the project file %2 is newer.</source>
+        <translation>未打开自动保存副本 %1：工程文件 %2 更新。</translation>
+    </message>
+    <message>
+        <source>An autosave copy of this project, %1, made at %2, is older than the project file, which was saved after it (at %3). Opened, it asks before it replaces the file; delete it once you no longer need what it holds.</source>
+        <translation>本工程的自动保存副本 %1 制作于 %2，比工程文件旧，工程文件在其之后（%3）保存过。打开它时会先询问再替换文件；不再需要其内容时请将其删除。</translation>
+    </message>
+    <message>
+        <source>The autosave copy %1, made at %2, is older than the project just saved to %3. Opened, it asks before it replaces the file; delete it once you no longer need what it holds.</source>
+        <translation>制作于 %2 的自动保存副本 %1 比刚保存到 %3 的工程旧。打开它时会先询问再替换文件；不再需要其内容时请将其删除。</translation>
+    </message>
+    <message>
+        <source>Every name for an autosave copy of %1 is taken by a file beside it.</source>
+        <translation>%1 的自动保存副本可用的名称都已被其旁边的文件占用。</translation>
+    </message>
+    <message>
+        <source>The project file %1 lacks %2, which every save writes; the project opens with its defaults in its place.</source>
+        <translation>工程文件 %1 缺少每次保存都会写入的 %2；工程以其默认内容代替它打开。</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 等，另有 %2 个</translation>
+    </message>
+    <message>
+        <source>The project file %1 lacks %2 members that its last save wrote, among them %3; the project opens without them.</source>
+        <translation>工程文件 %1 缺少其上次保存写入的 %2 个成员，其中有 %3；工程在没有它们的情况下打开。</translation>
     </message>
 </context>
 <context>

@@ -946,8 +946,8 @@ private slots:
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QStringLiteral(" | "))));
     }
 
-    // In the Chinese interface Qt's own texts are Chinese too: the Yes and No of the
-    // question File > Close asks about a changed project, shown by the real message box.
+    // In the Chinese interface Qt's own texts are Chinese too: the Yes, No and Cancel of
+    // the question File > Close asks about a changed project, shown by the real message box.
     void qtButtonsReadChinese()
     {
         MainWindow &w = m_road->window();
@@ -973,7 +973,7 @@ private slots:
         tv::UserInteraction::install(before);
         QVERIFY(closing);
         buttons.sort();
-        QCOMPARE(buttons, QStringList({"否(&N)", "是(&Y)"}));
+        QCOMPARE(buttons, QStringList({"取消", "否(&N)", "是(&Y)"}));
         QVERIFY(!project::instance());
     }
 

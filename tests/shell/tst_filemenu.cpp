@@ -175,13 +175,83 @@ private slots:
         TV_TRIGGER(w.actionFile()->closeAction());
         QCOMPARE(ui.shown().at(0).title, QString("Close Project"));
         QCOMPARE(ui.shown().at(0).text, QString("Whether to save the current project?"));
-        QCOMPARE(ui.shown().at(0).buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(ui.shown().at(0).buttons,
+                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(project::instance() == nullptr, closed);
         QCOMPARE(QFileInfo(m_path).lastModified() != before, saved);
         if (failSave) {
             QCOMPARE(ui.shown().at(1).kind, tv::UserInteraction::MessageKind::Warning);
             QVERIFY(w.actionFile()->saveAction()->isEnabled());
         }
+    }
+
+    // Escape, or the close button of the question's title bar, is Cancel on every path that
+    // asks whether to save: the command ends and the changed project stays open, unsaved.
+    void escapeOnSaveQuestionKeepsProject_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("closeBox");
+        for (const char *path : {"close", "open", "new", "recent", "window"}) {
+            QTest::addRow("%s, Escape", path) << QString(path) << false;
+            QTest::addRow("%s, close button", path) << QString(path) << true;
+        }
+    }
+    void escapeOnSaveQuestionKeepsProject()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, closeBox);
+        MainWindow &w = m_shell->window();
+        w.show();
+        const QString other = m_shell->home().path("projects/Other.tvp");
+        QVERIFY(shelltest::makeProject(other));
+        // The other project is in the recent list, behind the one opened now.
+        QVERIFY(m_shell->openThroughFileMenu(other));
+        TV_TRIGGER(w.actionFile()->closeAction());
+        openFixture();
+        QCOMPARE(w.actionFile()->recentAction(1)->data().toString(), other);
+        w.setProjectModified();
+        const QByteArray bytes = shelltest::bytesOf(m_path);
+        const QDateTime time = QFileInfo(m_path).lastModified();
+
+        tvtest::ScriptedInteraction ui;
+        if (path == "open") {
+            ui.answerText(other);
+        } else if (path == "new") {
+            ui.answerDialog([&](QDialog *d) {
+                auto *dlg = static_cast<newProjectDlg *>(d);
+                dlg->setSaveFolder(m_shell->home().path("new"));
+                dlg->setProjectName("Fresh");
+                dlg->accept();
+                return dlg->result();
+            });
+        }
+        if (closeBox)
+            ui.answerCloseBox();
+        else
+            ui.answerEscape();
+        if (path == "close")
+            TV_TRIGGER(w.actionFile()->closeAction());
+        else if (path == "open")
+            TV_TRIGGER(w.actionFile()->openAction());
+        else if (path == "new")
+            TV_TRIGGER(w.actionFile()->newAction());
+        else if (path == "recent")
+            TV_TRIGGER(w.actionFile()->recentAction(1));
+        else
+            QVERIFY(!w.close());
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(ui.messageTexts(), QStringList{"Whether to save the current project?"});
+        QVERIFY(project::instance());
+        QVERIFY(ui.shown().last().buttons.testFlag(QMessageBox::Cancel));
+        QCOMPARE(project::instance()->path(), m_path);
+        QVERIFY(w.isVisible());
+        QVERIFY(w.isProjectShown());
+        QVERIFY(w.actionFile()->saveAction()->isEnabled());
+        QVERIFY(w.actionFile()->closeAction()->isEnabled());
+        QCOMPARE(w.windowTitle(), "Tolvex[*]--" + m_path);
+        QCOMPARE(shelltest::bytesOf(m_path), bytes);
+        QCOMPARE(QFileInfo(m_path).lastModified(), time);
+        QVERIFY(!QFile::exists(m_shell->home().path("new/Fresh.tvp")));
     }
 
     void exitAsksThroughCloseQuery()

@@ -8,6 +8,7 @@
 #include "commonfunctions.h"
 #include "mainwindow.h"
 #include "camwnd.h"
+#include "datablockwnd.h"
 #include "fbprogramwnd.h"
 #include "inputwidgets.h"
 #include "middlewin.h"
@@ -24,6 +25,7 @@
 #include "testtiming.h"
 
 #include "appdataroot.h"
+#include "ecathelpers.h"
 #include "commonfunctions.h"
 #include "project.h"
 #include "sevenzip.h"
@@ -35,6 +37,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
@@ -75,6 +78,32 @@ QByteArray damaged(const QByteArray &bytes, const QString &how)
         out[4] = char(out[4] ^ 0x40);
     else if (how == "truncated")
         out.chop(out.size() / 3);
+    return out;
+}
+
+// A member list as a save writes it first: the names of the members after it.
+QByteArray memberList(const QStringList &names)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << quint32(0x544D4C53) << qint32(names.size());
+    for (const QString &n : names)
+        out << n;
+    return bytes;
+}
+
+QStringList listedNames(const QByteArray &list)
+{
+    QDataStream in(list);
+    quint32 magic = 0;
+    qint32 count = 0;
+    in >> magic >> count;
+    QStringList out;
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString n;
+        in >> n;
+        out << n;
+    }
     return out;
 }
 
@@ -132,10 +161,12 @@ private slots:
         registerSymbolWindow();
         registerMonitorTableWindow();
         registerCamWindow();
+        // Every project the program shows writes its data block.
+        registerDataBlockWindow();
     }
     void cleanupTestCase()
     {
-        for (WND_TYPE kind : {WND_PROGRAM, WND_SYMBOL, WND_MONITOR, WND_CAM})
+        for (WND_TYPE kind : {WND_PROGRAM, WND_SYMBOL, WND_MONITOR, WND_CAM, WND_DATA_BLOCK})
             MiddleWin::setWndFactory(kind, {});
     }
     void init()
@@ -1085,6 +1116,133 @@ private slots:
         QCOMPARE(bytesOf(fx().path()), cut);
     }
 
+    // A list carried by an older build as a plain member (not the first one), naming
+    // members the file no longer holds, is a member like any other: nothing is reported,
+    // Save asks nothing, and the project opens again whole.
+    void olderBuildsCarriedListIsAPlainMember()
+    {
+        makeProject();
+        TV_TRIGGER(fx().file().closeAction());
+        QList<shelltest::Member> older;
+        for (const shelltest::Member &m : shelltest::members(fx().path()))
+            if (m.name != "ProjectMembers.lst")
+                older << m;
+        // Where a listing by name puts it.
+        int at = 0;
+        while (at < older.size() &&
+               older.at(at).name.compare("ProjectMembers.lst", Qt::CaseInsensitive) < 0)
+            ++at;
+        QVERIFY(at > 0);
+        older.insert(at, {"ProjectMembers.lst", memberList({"SUB9.pgm", "Gone.mnt", "MAIN.pgm"})});
+        QVERIFY(keeptest::writeMembers(fx().path(), older));
+
+        fx().ui().answerText(fx().path());
+        TV_TRIGGER(fx().file().openAction());
+        QVERIFY2(project::instance(), qPrintable(fx().ui().messageTexts().join('|')));
+        QCOMPARE(fx().output().filter("lacks"), QStringList());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(fx().output().filter("lacks"), QStringList());
+        QCOMPARE(fx().programBody("SUB1"), kSub1);
+    }
+
+    // A list that leaves out a member the index names does not hide its loss.
+    void listLeavingOutAMemberStillReportsItsLoss()
+    {
+        makeProject();
+        TV_TRIGGER(fx().file().closeAction());
+        QList<shelltest::Member> all = shelltest::members(fx().path());
+        QCOMPARE(all.first().name, QString("ProjectMembers.lst"));
+        QStringList names = listedNames(all.first().data);
+        QVERIFY(names.removeAll("SUB1.pgm") == 1);
+        all.first().data = memberList(names);
+        for (int i = all.size() - 1; i >= 0; --i)
+            if (all.at(i).name == "SUB1.pgm")
+                all.removeAt(i);
+        QVERIFY(keeptest::writeMembers(fx().path(), all));
+        const QByteArray cut = bytesOf(fx().path());
+
+        fx().ui().answerText(fx().path());
+        TV_TRIGGER(fx().file().openAction());
+        QVERIFY(project::instance());
+        QVERIFY2(fx().output().filter("names the program SUB1,").size() == 1,
+                 qPrintable(fx().output().join('\n')));
+        fx().ui().clear();
+        fx().ui().answerButton(QMessageBox::No);
+        fx().window().setProjectModified();
+        TV_TRIGGER(fx().file().saveAction());
+        QVERIFY2(fx().ui().messageTexts().value(0).contains("SUB1.pgm"),
+                 qPrintable(fx().ui().messageTexts().join('|')));
+        QCOMPARE(bytesOf(fx().path()), cut);
+    }
+
+    // A list naming a great many members the file lacks: the open tells their count with
+    // the first names in one line, and the save's question names the first few.
+    void longLossToldAsACount()
+    {
+        makeProject();
+        TV_TRIGGER(fx().file().closeAction());
+        QList<shelltest::Member> all = shelltest::members(fx().path());
+        QStringList names = listedNames(all.first().data);
+        const int lost = 20000;
+        for (int i = 0; i < lost; ++i)
+            names << QString("Lost%1.bin").arg(i);
+        all.first().data = memberList(names);
+        QVERIFY(keeptest::writeMembers(fx().path(), all));
+
+        fx().ui().answerText(fx().path());
+        TV_TRIGGER(fx().file().openAction());
+        QVERIFY(project::instance());
+        const QStringList told = fx().output().filter("lacks");
+        QVERIFY2(told.size() == 1, qPrintable(told.mid(0, 5).join('\n')));
+        QVERIFY2(told.first().contains("lacks 20000 members") &&
+                     told.first().contains("Lost0.bin, Lost1.bin") &&
+                     !told.first().contains("Lost10.bin"),
+                 qPrintable(told.first()));
+        fx().ui().clear();
+        fx().ui().answerButton(QMessageBox::No);
+        fx().window().setProjectModified();
+        TV_TRIGGER(fx().file().saveAction());
+        const QString asked = fx().ui().messageTexts().value(0);
+        QVERIFY2(asked.contains("Lost9.bin and 19990 more"), qPrintable(asked.left(400)));
+    }
+
+    // A file written before the list that lacks the data block's file or the global
+    // symbol table's: reported, and Save asks before writing defaults in their place.
+    void olderFileWithoutSavedFilesReported_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::newRow("data block") << "Data Block.dbt";
+        QTest::newRow("global symbols") << "GlobalSymbol.smb";
+    }
+    void olderFileWithoutSavedFilesReported()
+    {
+        QFETCH(QString, member);
+        makeProject();
+        TV_TRIGGER(fx().file().closeAction());
+        QList<shelltest::Member> older;
+        for (const shelltest::Member &m : shelltest::members(fx().path()))
+            if (m.name != "ProjectMembers.lst" && m.name != member)
+                older << m;
+        QVERIFY(keeptest::writeMembers(fx().path(), older));
+        const QByteArray before = bytesOf(fx().path());
+
+        fx().ui().answerText(fx().path());
+        TV_TRIGGER(fx().file().openAction());
+        QVERIFY(project::instance());
+        QVERIFY2(fx().output().filter("lacks " + member + ", which every save writes").size() == 1,
+                 qPrintable(fx().output().join('\n')));
+        fx().ui().clear();
+        fx().ui().answerButton(QMessageBox::No);
+        fx().window().setProjectModified();
+        TV_TRIGGER(fx().file().saveAction());
+        QVERIFY2(fx().ui().messageTexts().value(0).contains(member),
+                 qPrintable(fx().ui().messageTexts().join('|')));
+        QCOMPARE(bytesOf(fx().path()), before);
+    }
+
     // A container cut after each of its members: opened, every element and settings file
     // it lost is reported (one without its index is refused); Save asks before writing the
     // project without them, No leaves the file as it is, Yes writes what the project holds.
@@ -1466,6 +1624,127 @@ private slots:
         QVERIFY2(compiled::SevenZip::extract(archive, QFileInfo(archive).absolutePath(), &error),
                  qPrintable(error));
         QCOMPARE(bytesOf(QFileInfo(archive).absolutePath() + "/EtherCat/Dev.xml"), device);
+    }
+
+    // ---- what a save packs
+
+    // A project opened from its index in a folder of the user's: the save carries the
+    // members the index or the folder's list names, never the other files that lie there
+    // (hidden ones, large ones), and asks before replacing a project file beside the index
+    // that the open did not read; Cancel leaves it as it is.
+    void indexFolderSaveCarriesOnlyTheProject_data()
+    {
+        QTest::addColumn<bool>("withList");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("unpacked with its list, replace") << true << int(QMessageBox::Yes);
+        QTest::newRow("unpacked with its list, cancel") << true << int(QMessageBox::Cancel);
+        QTest::newRow("an older folder, replace") << false << int(QMessageBox::Yes);
+    }
+    void indexFolderSaveCarriesOnlyTheProject()
+    {
+        QFETCH(bool, withList);
+        QFETCH(int, answer);
+        makeProject();
+        TV_TRIGGER(fx().file().closeAction());
+        const QString folder = fx().shell().home().path("mine");
+        QVERIFY(QDir().mkpath(folder));
+        for (const shelltest::Member &m : shelltest::members(fx().path()))
+            if (withList || m.name != "ProjectMembers.lst")
+                QVERIFY(putFile(folder + "/" + m.name, m.data));
+        const QStringList foreign{".netrc", "firmware.img", "notes.txt", "xml.7z"};
+        QVERIFY(putFile(folder + "/.netrc", "machine plc login me password secret\n"));
+        QVERIFY(putFile(folder + "/firmware.img", QByteArray(1 << 20, '\x5A')));
+        QVERIFY(putFile(folder + "/notes.txt", "my notes\n"));
+        QVERIFY(putFile(folder + "/xml.7z", "not an archive"));
+        // Another project's file beside the index.
+        const QString beside = folder + "/Plant.tvp";
+        QVERIFY(shelltest::makeProject(beside, QString(), "0", {"MAIN", "OTHER"}));
+        const QByteArray theirs = bytesOf(beside);
+
+        QVERIFY(fx().reopen(folder + "/Plant.tvm"));
+        QCOMPARE(fx().programBody("SUB1"), kSub1);
+        fx().ui().clear();
+        fx().ui().answerButton(QMessageBox::StandardButton(answer));
+        fx().window().setProjectModified();
+        TV_TRIGGER(fx().file().saveAction());
+        const QStringList asked = fx().ui().messageTexts();
+        QVERIFY2(asked.size() == 1 && asked.first().contains(beside + " beside it was not read"),
+                 qPrintable(asked.join('|')));
+        if (answer == QMessageBox::Cancel) {
+            QCOMPARE(bytesOf(beside), theirs);
+            QVERIFY(fx().file().saveAction()->isEnabled());
+            return;
+        }
+        QVERIFY(!fx().file().saveAction()->isEnabled());
+        QStringList names;
+        for (const shelltest::Member &m : shelltest::members(beside))
+            names << m.name;
+        for (const QString &f : foreign)
+            QVERIFY2(!names.contains(f), qPrintable(f + " packed: " + names.join('|')));
+        QCOMPARE(names.contains(shelltest::kCarriedName), withList);
+        // The file is the project's now: the next save asks nothing.
+        fx().ui().clear();
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QVERIFY(fx().reopen(beside));
+        QCOMPARE(fx().output().filter("lacks"), QStringList());
+        QCOMPARE(fx().childTexts({"Program Block"}), (QStringList{"MAIN", "SUB1", "SUB2"}));
+        QCOMPARE(fx().programBody("SUB1"), kSub1);
+    }
+
+    // A member named as the save's scratch archive once was ("xml.7z") is a member like
+    // any other: the save works and keeps it.
+    void memberNamedAsAScratchFileKept()
+    {
+        makeProject();
+        TV_TRIGGER(fx().file().closeAction());
+        QVERIFY(keeptest::replaceMember(fx().path(), "xml.7z", "the user's bytes"));
+        QVERIFY(fx().reopen(fx().path()));
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QCOMPARE(shelltest::memberData(fx().path(), "xml.7z"), QByteArray("the user's bytes"));
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(fx().programBody("SUB1"), kSub1);
+    }
+
+    // A project whose file name is no plain file name of its own (a drive letter's look, a
+    // backslash, a tab) keeps its EtherCAT network: the open places it where the EtherCAT
+    // dialogs read it, and the save writes it back under the name the open looks for.
+    void etherCatNetworkOfEveryFileName_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("drive letter and more") << "E:60.tvp";
+        QTest::newRow("drive letter alone") << "X:.tvp";
+        QTest::newRow("backslash") << "a\\b.tvp";
+        QTest::newRow("tab") << "tab\there.tvp";
+        QTest::newRow("plain") << "Plant.tvp";
+    }
+    void etherCatNetworkOfEveryFileName()
+    {
+        QFETCH(QString, file);
+        const QString path = fx().shell().home().path("projects/" + file);
+        QVERIFY(shelltest::makeProject(path));
+        const QString base = project::indexMemberBase(path);
+        const QByteArray ini("[Dev.xml]\nslaves=2\n");
+        const QByteArray device("<EtherCATInfo><Vendor/></EtherCATInfo>\n");
+        const QString stage = fx().shell().home().path("stage");
+        QVERIFY(putFile(stage + "/EtherCat/Dev.xml", device));
+        QString error;
+        QVERIFY2(compiled::SevenZip::pack(stage, stage + "/EtherCat.7z", {"EtherCat"}, &error),
+                 qPrintable(error));
+        QVERIFY(keeptest::replaceMember(path, base + ".ini", ini));
+        QVERIFY(keeptest::replaceMember(path, "EtherCat.7z", bytesOf(stage + "/EtherCat.7z")));
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(fx().reopen(path));
+            QCOMPARE(fx().output().filter("EtherCAT"), QStringList());
+            const QString read = projectEtherCatIniPath();
+            QVERIFY2(!read.isEmpty(), qPrintable(base));
+            QCOMPARE(bytesOf(read), ini);
+            QCOMPARE(bytesOf(ecatproject::descriptionPath("Dev.xml")), device);
+            QVERIFY(fx().save());
+            QCOMPARE(fx().ui().messageTexts(), QStringList());
+            QCOMPARE(shelltest::memberData(path, base + ".ini"), ini);
+        }
     }
 };
 

@@ -9,10 +9,12 @@
 #include "actionfile.h"
 #include "camdiagram.h"
 #include "camwnd.h"
+#include "datablockwnd.h"
 #include "monitortableview.h"
 #include "tablecsv.h"
 #include "mainwindow.h"
 #include "middlewin.h"
+#include "newprojectdlg.h"
 #include "monitortablewnd.h"
 #include "programwnd.h"
 #include "symbolwnd.h"
@@ -30,8 +32,10 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace keepprop {
 
@@ -551,6 +555,197 @@ protected:
                      qPrintable(trail()));
     }
 
+    // ---- autosave, older builds, index folders, the close question
+
+    // An edit, an autosave, and the program ended without saving (the copy stays); the file
+    // perhaps opened and saved again later; then the copy opened: it asks before replacing
+    // a file saved after it (No keeps the file, Yes recovers the copy's project), and
+    // recovers at once over the file it was made from.
+    void autosaveRecoveryStep()
+    {
+        const QString copy = fx().path() + ".autosave";
+        if (QFileInfo::exists(copy))
+            return;
+        m_steps << "autosave";
+        importStep();
+        if (QTest::currentTestFailed())
+            return;
+        MainWindow &w = fx().window();
+        // The countdown of this step alone is short.
+        w.setAutoSaveArmed(false);
+        MainWindow::setAutoSaveInterval(100);
+        QSignalSpy fired(w.autoSaveTimer(), &QTimer::timeout);
+        w.setProjectModified();
+        w.setAutoSaveArmed(true);
+        TV_TRY_COMPARE(fired.count(), 1);
+        MainWindow::setAutoSaveInterval(MainWindow::kDefaultAutoSaveMs);
+        QVERIFY2(QFileInfo(copy).isFile(), qPrintable(trail() + ": " + fx().output().join('|')));
+        const Expected inCopy = m_expected;
+        // Ended without saving: the edit is only in the copy.
+        m_steps << "end without saving";
+        fx().ui().clear();
+        fx().ui().answerButton(QMessageBox::No);
+        QVERIFY2(fx().reopen(fx().path()), qPrintable(trail()));
+        fx().ui().clear();
+        m_expected.programs.removeLast();
+        const bool later = m_random.bounded(2) == 0;
+        if (later) {
+            m_steps << "later save";
+            importStep();
+            if (QTest::currentTestFailed())
+                return;
+            checkSaved();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        const QByteArray file = shelltest::bytesOf(fx().path());
+        const bool recover = m_random.bounded(2) == 0;
+        m_steps << QString("open the copy, %1")
+                       .arg(!later    ? "recover at once"
+                            : recover ? "recover"
+                                      : "keep the file");
+        TV_TRIGGER(fx().file().closeAction());
+        fx().ui().clear();
+        fx().ui().answerText(copy);
+        if (later)
+            fx().ui().answerButton(recover ? QMessageBox::Yes : QMessageBox::No);
+        TV_TRIGGER(fx().file().openAction());
+        const QStringList asked = fx().ui().messageTexts().filter("was changed after the copy");
+        QVERIFY2(asked.size() == (later ? 1 : 0),
+                 qPrintable(trail() + ": " + fx().ui().messageTexts().join('|')));
+        QCOMPARE(shelltest::bytesOf(fx().path()), file);
+        if (later && !recover) {
+            QVERIFY2(!project::instance(), qPrintable(trail()));
+            fx().ui().clear();
+            QVERIFY2(fx().reopen(fx().path()), qPrintable(trail()));
+            QVERIFY(QFile::remove(copy));
+            return;
+        }
+        QVERIFY2(project::instance() && project::instance()->path() == fx().path(),
+                 qPrintable(trail() + ": " + fx().ui().messageTexts().join('|')));
+        QVERIFY2(fx().file().saveAction()->isEnabled(), qPrintable(trail()));
+        m_expected = inCopy;
+        fx().ui().clear();
+    }
+
+    // The file as an older build saves it after opening one of this build's: no list in
+    // front, the list it unpacked carried as a plain member among the others, naming what
+    // the file held before this save.
+    void olderBuildStep()
+    {
+        m_steps << "older build's save";
+        TV_TRIGGER(fx().file().closeAction());
+        QVERIFY2(!project::instance(), qPrintable(trail()));
+        QList<shelltest::Member> all = shelltest::members(fx().path());
+        QVERIFY2(!all.isEmpty() && all.first().name == "ProjectMembers.lst", qPrintable(trail()));
+        shelltest::Member list = all.takeFirst();
+        int at = 0;
+        while (at < all.size() && all.at(at).name.compare(list.name, Qt::CaseInsensitive) < 0)
+            ++at;
+        all.insert(at,
+                   shelltest::Member{list.name, m_staleList.isEmpty() ? list.data : m_staleList});
+        m_staleList = list.data;
+        QVERIFY(keeptest::writeMembers(fx().path(), all));
+        QVERIFY2(fx().reopen(fx().path()), qPrintable(trail()));
+        QVERIFY2(fx().output().filter("lacks").isEmpty(),
+                 qPrintable(trail() + ": " + fx().output().join('|')));
+    }
+    QByteArray m_staleList;
+
+    // The file unpacked into a folder of the user's beside files of their own, and opened
+    // through its index: the save writes the container beside the index with exactly the
+    // project, none of those files.
+    void indexFolderStep()
+    {
+        const QString folder = fx().shell().home().path(QString("unpacked%1").arg(++m_fresh));
+        m_steps << "index folder " + QFileInfo(folder).fileName();
+        TV_TRIGGER(fx().file().closeAction());
+        QVERIFY2(QDir().mkpath(folder), qPrintable(trail()));
+        const QString index = folder + "/" + QFileInfo(fx().path()).completeBaseName() + ".tvm";
+        for (const shelltest::Member &m : shelltest::members(fx().path()))
+            QVERIFY(shelltest::putFile(folder + "/" + m.name, m.data));
+        const QStringList foreign{".netrc", "firmware.img", "notes.txt", "xml.7z",
+                                  QFileInfo(fx().path()).fileName() + ".autosave.bak"};
+        for (const QString &f : foreign)
+            QVERIFY(shelltest::putFile(folder + "/" + f, "the user's own " + f.toUtf8()));
+        QVERIFY2(fx().reopen(index), qPrintable(trail()));
+        QVERIFY2(fx().save(), qPrintable(trail() + ": " + fx().ui().messageTexts().join('|')));
+        QVERIFY2(fx().ui().messageTexts().isEmpty(),
+                 qPrintable(trail() + ": " + fx().ui().messageTexts().join('|')));
+        const QString container = index.chopped(4) + ".tvp";
+        const QStringList names = memberNames(container);
+        for (const QString &f : foreign)
+            QVERIFY2(!names.contains(f), qPrintable(trail() + ": " + f + " packed"));
+        for (const QString &p : qAsConst(m_expected.programs))
+            QVERIFY2(names.contains(p + ".pgm"), qPrintable(trail() + ": " + p));
+        QVERIFY2(names.contains(shelltest::kCarriedName), qPrintable(trail()));
+        if (m_network) {
+            const QString fault = networkFault(container);
+            QVERIFY2(fault.isEmpty(), qPrintable(trail() + ": " + fault));
+        }
+        QVERIFY2(fx().reopen(fx().path()), qPrintable(trail()));
+    }
+
+    // A changed project, and a command that asks whether to save it answered with Escape:
+    // the command ends, the project stays open and changed, its file as it was.
+    void escapeStep()
+    {
+        static const char *const paths[] = {"close", "open", "new", "recent", "window"};
+        const QString path = paths[m_random.bounded(5)];
+        m_steps << "escape at " + path;
+        // Another project, in the recent list.
+        const QString other = fx().shell().home().path("other/Other.tvp");
+        if (!QFileInfo::exists(other)) {
+            TV_TRIGGER(fx().file().closeAction());
+            QVERIFY(shelltest::makeProject(other));
+            QVERIFY2(fx().reopen(fx().path()), qPrintable(trail()));
+        }
+        auto recentSlot = [&] {
+            for (int i = 0; i < ActionFile::kRecentCount; ++i)
+                if (fx().file().recentAction(i)->isVisible() &&
+                    fx().file().recentAction(i)->data().toString() == other)
+                    return i;
+            return -1;
+        };
+        if (recentSlot() < 0) {
+            QVERIFY2(fx().reopen(other), qPrintable(trail()));
+            QVERIFY2(fx().reopen(fx().path()), qPrintable(trail()));
+        }
+        const int slot = recentSlot();
+        QVERIFY2(slot >= 0, qPrintable(trail()));
+        fx().window().setProjectModified();
+        const QByteArray file = shelltest::bytesOf(fx().path());
+        fx().ui().clear();
+        if (path == "open")
+            fx().ui().answerText(other);
+        else if (path == "new")
+            fx().ui().answerDialog([&](QDialog *d) {
+                auto *dlg = static_cast<newProjectDlg *>(d);
+                dlg->setSaveFolder(fx().shell().home().path("new"));
+                dlg->setProjectName("Fresh");
+                dlg->accept();
+                return dlg->result();
+            });
+        fx().ui().answerEscape();
+        if (path == "close")
+            TV_TRIGGER(fx().file().closeAction());
+        else if (path == "open")
+            TV_TRIGGER(fx().file().openAction());
+        else if (path == "new")
+            TV_TRIGGER(fx().file().newAction());
+        else if (path == "recent")
+            TV_TRIGGER(fx().file().recentAction(slot));
+        else
+            QVERIFY2(!fx().window().close(), qPrintable(trail()));
+        QVERIFY2(fx().ui().messageTexts() == QStringList{"Whether to save the current project?"},
+                 qPrintable(trail() + ": " + fx().ui().messageTexts().join('|')));
+        QVERIFY2(project::instance() && project::instance()->path() == fx().path(),
+                 qPrintable(trail()));
+        QVERIFY2(fx().file().saveAction()->isEnabled(), qPrintable(trail()));
+        QCOMPARE(shelltest::bytesOf(fx().path()), file);
+        fx().ui().clear();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -558,10 +753,12 @@ private slots:
         registerSymbolWindow();
         registerMonitorTableWindow();
         registerCamWindow();
+        // Every project the program shows writes its data block.
+        registerDataBlockWindow();
     }
     void cleanupTestCase()
     {
-        for (WND_TYPE kind : {WND_PROGRAM, WND_SYMBOL, WND_MONITOR, WND_CAM})
+        for (WND_TYPE kind : {WND_PROGRAM, WND_SYMBOL, WND_MONITOR, WND_CAM, WND_DATA_BLOCK})
             MiddleWin::setWndFactory(kind, {});
     }
 };
@@ -683,9 +880,12 @@ class TestKeepPropertyAnyName : public KeepPropertyCase
 private slots:
     // The same property with the project saved under hostile file names, renames to names
     // with the index's markers, members twice or differing only in case, copies of the
-    // file under other names and a second instance on a project of the same name, the
-    // project holding an EtherCAT network: every save opens again and holds exactly the
-    // project's members, the network under the file's own name.
+    // file under other names, a second instance on a project of the same name, autosaves
+    // followed by an end without saving, later saves and the copy's recovery, an older
+    // build's save, the file opened through its index among the user's own files, and
+    // every close question answered with Escape, the project holding an EtherCAT network:
+    // every save opens again and holds exactly the project's members, the network under
+    // the file's own name, and no older content replaces newer without a question.
     void everySaveOpensAgainUnderAnyName_data()
     {
         QTest::addColumn<quint32>("seed");
@@ -711,14 +911,18 @@ private slots:
         fx().choose({"Component Monitoring Table"}, "Insert Monitor Table");
         fx().choose({"Symbol Table"}, "Insert Symbol Table");
         checkSaved();
-        for (int step = 0; step < 10 && !QTest::currentTestFailed(); ++step) {
-            switch (m_random.bounded(7)) {
+        for (int step = 0; step < 14 && !QTest::currentTestFailed(); ++step) {
+            switch (m_random.bounded(11)) {
             case 0: renameStep(); break;
             case 1: fileNameStep(); break;
             case 2: markerRenameStep(); break;
             case 3: duplicateMemberStep(); break;
             case 4: copyStep(); break;
             case 5: secondInstanceStep(); break;
+            case 6: autosaveRecoveryStep(); break;
+            case 7: olderBuildStep(); break;
+            case 8: indexFolderStep(); break;
+            case 9: escapeStep(); break;
             default: importStep(); break;
             }
             if (QTest::currentTestFailed())

@@ -153,8 +153,10 @@ private slots:
         MainWindow &w = m_shell->window();
         MainWindow::setAutoSaveInterval(150);
         openFixture();
-        // A folder where the copy would go: the copy cannot be written.
-        QVERIFY(QDir().mkpath(m_shell->home().path("projects/Cell.tvp.autosave/x")));
+        // A folder at every name the copy may take: the copy cannot be written.
+        const QString file = m_shell->home().path("projects/Cell.tvp");
+        for (int n = 0; n < 100; ++n)
+            QVERIFY(QDir().mkpath(project::autoSaveCopyName(file, n) + "/x"));
         QSignalSpy fired(w.autoSaveTimer(), &QTimer::timeout);
         setProjectModified();
         TV_TRY_COMPARE(fired.count(), 1);

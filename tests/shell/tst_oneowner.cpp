@@ -556,15 +556,17 @@ private slots:
         QCOMPARE(fx().childTexts({"Program Block"}), (QStringList{"MAIN", "SUB7"}));
     }
 
-    // An autosave copy left when the program ended without saving: a file this open
-    // project did not write, so the autosave leaves it as it is and the save does not
-    // remove it; opening the project says it is there. File > Open of the copy recovers
-    // the project: it is the project of the original file again, and its save writes
-    // that file and takes the copy away.
+    // An autosave copy left when the program ended without saving (run 1): opening the file
+    // says a newer copy is there. Run 2 goes on with the file: its autosave still works,
+    // under a name of its own, and its save tells that the left copy is older now. Run 3
+    // opens the old copy: it asks, naming both times, before the copy is recovered over
+    // the newer file; No opens nothing, Yes recovers a project that is modified (Save
+    // enabled, Close asks) and whose save writes the file and takes the copy away.
     void autosaveCopyLeftBehindRecoversTheProject()
     {
         makeProject();
         const QString copy = fx().path() + ".autosave";
+        const QString second = fx().path() + ".1.autosave";
         MainWindow::setAutoSaveInterval(150);
         MainWindow &w = fx().window();
         fx().importPrograms(keeptest::exchangeFile(
@@ -574,38 +576,168 @@ private slots:
         TV_TRY_COMPARE(fired.count(), 1);
         QVERIFY(QFileInfo(copy).isFile());
         const QByteArray autosaved = bytesOf(copy);
-        fx().ui().answerButton(QMessageBox::No); // the changes not saved: the copy stays
+        fx().ui().answerButton(QMessageBox::No); // ended without saving: the copy stays
         QVERIFY(fx().reopen(fx().path()));
         QCOMPARE(bytesOf(copy), autosaved);
-        const QString left = "An autosave copy of this project, " + copy + ", was left";
-        QVERIFY2(fx().output().join('\n').contains(left), qPrintable(fx().output().join('\n')));
+        const QString newer = "An autosave copy of this project, " + copy + ", made at ";
+        QVERIFY2(fx().output().filter(newer).join('\n').contains("is newer than the project file"),
+                 qPrintable(fx().output().join('\n')));
         QCOMPARE(fx().programBody("SUB1"), kOwnSub1);
 
-        // Not this open project's copy: neither replaced nor removed.
+        // Run 2: the autosave writes a copy of its own beside the left one.
+        fx().importPrograms(keeptest::exchangeFile("AllProgram", {{"SUB3", kOwnSub1}}));
         QSignalSpy again(w.autoSaveTimer(), &QTimer::timeout);
         w.setProjectModified();
         TV_TRY_COMPARE(again.count(), 1);
-        QVERIFY2(fx().output().join('\n').contains(copy + " is not this project's autosave copy"),
-                 qPrintable(fx().output().join('\n')));
-        QVERIFY(fx().save());
+        QCOMPARE(fx().output().filter("could not be saved automatically"), QStringList());
+        QVERIFY(QFileInfo(second).isFile());
         QCOMPARE(bytesOf(copy), autosaved);
-        const QByteArray original = bytesOf(fx().path());
+        QVERIFY(fx().save());
+        QVERIFY(!QFileInfo::exists(second)); // its own copy served
+        QCOMPARE(bytesOf(copy), autosaved);
+        QVERIFY2(fx().output().join('\n').contains("The autosave copy " + copy + ", made at "),
+                 qPrintable(fx().output().join('\n')));
+        QVERIFY(fx().output().join('\n').contains("is older than the project just saved"));
+        const QByteArray run2 = bytesOf(fx().path());
+        QVERIFY(fx().reopen(fx().path()));
+        QVERIFY2(fx().output().filter(copy).join('\n').contains("is older than the project file"),
+                 qPrintable(fx().output().join('\n')));
 
-        // Recovered from the copy.
-        QVERIFY(fx().reopen(copy));
+        // Run 3: the old copy over the newer file asks first, naming both times.
+        TV_TRIGGER(fx().file().closeAction());
+        fx().ui().clear();
+        fx().ui().answerText(copy);
+        fx().ui().answerButton(QMessageBox::No);
+        TV_TRIGGER(fx().file().openAction());
+        QVERIFY(!project::instance());
+        QStringList told = fx().ui().messageTexts();
+        QVERIFY2(!told.isEmpty() &&
+                     told.first().startsWith("The autosave copy " + copy + " was made at "),
+                 qPrintable(told.join('|')));
+        const QString savedAt =
+            QFileInfo(fx().path()).lastModified().toString("yyyy-MM-dd hh:mm:ss");
+        QVERIFY2(told.first().contains("(it was saved at " + savedAt + ")"),
+                 qPrintable(told.first()));
+        QCOMPARE(bytesOf(fx().path()), run2);
+        QCOMPARE(bytesOf(copy), autosaved);
+
+        fx().ui().clear();
+        fx().ui().answerText(copy);
+        fx().ui().answerButton(QMessageBox::Yes);
+        TV_TRIGGER(fx().file().openAction());
+        QVERIFY(project::instance());
         QCOMPARE(project::instance()->path(), fx().path());
         QVERIFY2(
             fx().output().join('\n').contains(copy + " is the autosave copy of " + fx().path()),
             qPrintable(fx().output().join('\n')));
         QCOMPARE(fx().programBody("SUB1"), kOwnTyped);
-        QCOMPARE(bytesOf(fx().path()), original); // nothing written by opening
+        QCOMPARE(bytesOf(fx().path()), run2); // nothing written by opening
+        // Recovered is modified: Save is there, and Close asks.
+        QVERIFY(fx().file().saveAction()->isEnabled());
         fx().ui().clear();
-        QVERIFY(fx().save());
+        fx().ui().answerButton(QMessageBox::Cancel);
+        TV_TRIGGER(fx().file().closeAction());
+        QCOMPARE(fx().ui().messageTexts(), QStringList{"Whether to save the current project?"});
+        QVERIFY(project::instance());
+        fx().ui().clear();
+        TV_TRIGGER(fx().file().saveAction());
         QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QVERIFY(!fx().file().saveAction()->isEnabled());
         QVERIFY(!QFileInfo::exists(copy));
         QVERIFY(fx().reopen(fx().path()));
         QCOMPARE(fx().programBody("SUB1"), kOwnTyped);
-        QVERIFY(!fx().output().join('\n').contains(left));
+        QVERIFY(!fx().output().join('\n').contains("An autosave copy of this project"));
+    }
+
+    // A copy made from the file as it is now recovers without a question.
+    void autosaveCopyOfTheFileAsItIsRecoversAtOnce()
+    {
+        makeProject();
+        const QString copy = fx().path() + ".autosave";
+        MainWindow::setAutoSaveInterval(150);
+        MainWindow &w = fx().window();
+        fx().importPrograms(keeptest::exchangeFile("AllProgram", {{"SUB1", kOwnTyped}}));
+        QSignalSpy fired(w.autoSaveTimer(), &QTimer::timeout);
+        w.setProjectModified();
+        TV_TRY_COMPARE(fired.count(), 1);
+        fx().ui().answerButton(QMessageBox::No);
+        const QByteArray before = bytesOf(fx().path());
+        QVERIFY(fx().reopen(copy));
+        QCOMPARE(fx().ui().messageTexts(), QStringList{"Whether to save the current project?"});
+        QCOMPARE(fx().programBody("SUB1"), kOwnTyped);
+        QCOMPARE(bytesOf(fx().path()), before);
+        QVERIFY(fx().file().saveAction()->isEnabled());
+    }
+
+    // A "copy" that holds another project (another model, another name) never recovers
+    // over the file: it is refused, both named, and neither file changes.
+    void autosaveCopyOfAnotherProjectIsRefused_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("another model") << "RZ50/60TD"
+                                       << "Plant";
+        QTest::newRow("another QV model") << "QV30-32"
+                                          << "Plant";
+        QTest::newRow("another name") << "RZ30"
+                                      << "Other";
+    }
+    void autosaveCopyOfAnotherProjectIsRefused()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, name);
+        QVERIFY(shelltest::makeProject(fx().path()));
+        const QString other = fx().shell().home().path("elsewhere/" + name + ".tvp");
+        QVERIFY(shelltest::makeProject(other, QString(), "0", {"MAIN", "SUB7"}, model));
+        const QString copy = fx().path() + ".autosave";
+        QVERIFY(QFile::copy(other, copy));
+        const QByteArray file = bytesOf(fx().path());
+        fx().ui().answerText(copy);
+        TV_TRIGGER(fx().file().openAction());
+        QVERIFY(!project::instance());
+        const QStringList told = fx().ui().messageTexts();
+        QVERIFY2(told.size() == 1 &&
+                     told.first().contains(copy + " is not an autosave copy of " + fx().path()),
+                 qPrintable(told.join('|')));
+        QCOMPARE(bytesOf(fx().path()), file);
+        QVERIFY(QFile::exists(copy));
+    }
+
+    // A project opened from its index, autosaved again and again: no copy holds the copy
+    // before it, and the save leaves every copy out.
+    void indexProjectNeverPacksItsOwnCopy()
+    {
+        QVERIFY(shelltest::makeProject(fx().path()));
+        const QString folder = fx().shell().home().path("unpacked");
+        QVERIFY(QDir().mkpath(folder));
+        for (const shelltest::Member &m : shelltest::members(fx().path()))
+            if (m.name != "ProjectMembers.lst")
+                QVERIFY(putFile(folder + "/" + m.name, m.data));
+        const QString index = folder + "/Plant.tvm";
+        const QString copy = folder + "/Plant.tvp.autosave";
+        MainWindow::setAutoSaveInterval(150);
+        QVERIFY(fx().reopen(index));
+        MainWindow &w = fx().window();
+        qint64 first = 0;
+        for (int i = 0; i < 3; ++i) {
+            QSignalSpy fired(w.autoSaveTimer(), &QTimer::timeout);
+            w.setProjectModified();
+            TV_TRY_COMPARE(fired.count(), 1);
+            QVERIFY2(QFileInfo(copy).isFile(), qPrintable(fx().output().join('\n')));
+            QStringList names;
+            for (const shelltest::Member &m : shelltest::members(copy))
+                names << m.name;
+            QVERIFY2(names.filter("autosave").isEmpty(), qPrintable(names.join('|')));
+            if (i == 0)
+                first = QFileInfo(copy).size();
+            else
+                QCOMPARE(QFileInfo(copy).size(), first);
+        }
+        QVERIFY(fx().save());
+        QStringList names;
+        for (const shelltest::Member &m : shelltest::members(folder + "/Plant.tvp"))
+            names << m.name;
+        QVERIFY2(names.filter("autosave").isEmpty(), qPrintable(names.join('|')));
     }
 
     // Compile All saves the project as File > Save does: over a file changed on disk only

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QAbstractButton>
+#include <QTest>
 
 namespace tvtest {
 
@@ -49,6 +51,18 @@ void ScriptedInteraction::answerCancel()
     a.kind = Answer::Cancel;
     m_answers.push_back(a);
 }
+void ScriptedInteraction::answerEscape()
+{
+    Answer a;
+    a.kind = Answer::Escape;
+    m_answers.push_back(a);
+}
+void ScriptedInteraction::answerCloseBox()
+{
+    Answer a;
+    a.kind = Answer::CloseBox;
+    m_answers.push_back(a);
+}
 void ScriptedInteraction::answerDialog(std::function<int(QDialog *)> fn)
 {
     Answer a;
@@ -93,6 +107,22 @@ void ScriptedInteraction::record(const QString &call, const QString &title, cons
     m_shown.append(s);
 }
 
+// Qt's box decides which button Escape and the close button stand for: a real box, shown
+// without a modal loop, gets the key (or the close) and tells what it took.
+static int escapeAnswer(QMessageBox::StandardButtons buttons, int def, bool closeBox)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("?"), QStringLiteral("?"), buttons);
+    if (def != QMessageBox::NoButton)
+        box.setDefaultButton(static_cast<QMessageBox::StandardButton>(def));
+    box.show();
+    if (closeBox)
+        box.close();
+    else
+        QTest::keyClick(&box, Qt::Key_Escape);
+    QAbstractButton *clicked = box.clickedButton();
+    return clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
+}
+
 int ScriptedInteraction::message(QWidget *, MessageKind kind, const QString &title,
                                  const QString &text, int buttonCodes, int def)
 {
@@ -105,6 +135,8 @@ int ScriptedInteraction::message(QWidget *, MessageKind kind, const QString &tit
         if (a.kind == Answer::Cancel)
             return buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
                                                          : QMessageBox::NoButton;
+        if (a.kind == Answer::Escape || a.kind == Answer::CloseBox)
+            return escapeAnswer(buttons, def, a.kind == Answer::CloseBox);
     }
     // Unscripted: what pressing Enter would give.
     if (def != QMessageBox::NoButton)

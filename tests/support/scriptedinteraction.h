@@ -37,6 +37,10 @@ public:
     void answerInt(int value, bool ok = true);
     void answerFiles(const QStringList &files);
     void answerCancel(); // any call: cancelled / empty
+    // A message box answered as Qt's own box answers the Escape key, or a click on its
+    // title bar's close button: the button the box takes for it (none when it has none).
+    void answerEscape();
+    void answerCloseBox();
     // A modal dialog: the function may fill the dialog in, and returns its result code.
     void answerDialog(std::function<int(QDialog *)> fn);
     // A pop-up menu: the entry of that text is chosen (and triggered) when it is there
@@ -71,7 +75,17 @@ public:
 private:
     struct Answer
     {
-        enum Kind { Button, Text, Int, Files, Cancel, Dialog, Menu } kind = Button;
+        enum Kind {
+            Button,
+            Text,
+            Int,
+            Files,
+            Cancel,
+            Dialog,
+            Menu,
+            Escape,
+            CloseBox
+        } kind = Button;
         QMessageBox::StandardButton button = QMessageBox::NoButton;
         QString text;
         bool ok = true;

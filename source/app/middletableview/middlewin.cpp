@@ -684,6 +684,10 @@ bool MiddleWin::carryElementFiles(const QString &folder)
         if (fi.isSymLink() || suffix == QLatin1String("tvm") || suffix == QLatin1String("tvp") ||
             m_carryExcluded.contains(fi.fileName()))
             continue;
+        // Only what the project holds: never a copy, nor another file of its folder.
+        const project *p = project::instance();
+        if (p && !p->carries(fi.fileName()))
+            continue;
         const QString target = folder + QLatin1Char('/') + fi.fileName();
         if (QFileInfo::exists(target))
             continue;

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,9 @@
 #include <memory>
 
 class QDataStream;
+namespace projectfiles {
+struct CopyOrigin;
+} // namespace projectfiles
 class QLockFile;
 class QWidget;
 
@@ -74,6 +78,18 @@ public:
     // of the same name, reads or writes it. Made when first asked for, removed at close;
     // empty when it cannot be made.
     QString etherCatFolder() const;
+    // The name the project's EtherCAT files take in its network folder and its file: the
+    // index member's base, a plain file name whatever the project file is called. The save,
+    // the open and the EtherCAT dialogs all take it from here.
+    QString sideName() const { return indexMemberBase(savedContainerPath()); }
+    // True for a file of the opened project's folder that a save carries into the file
+    // it writes: every member of an opened container; of a folder opened through its index
+    // only what the index implies, what the folder's member list names, and the project's
+    // own settings files, never another file that lies there.
+    bool carries(const QString &fileName) const;
+    // Opened from its index while a project file lay beside it that this open did not
+    // read: the first save asks before it replaces that file.
+    bool besideUnreadFile() const;
     // The network file (without ".xml") and the settings file of the open project.
     QString appProjectPath() const;
     QString etherCatIniPath() const;
@@ -110,7 +126,13 @@ public:
     // Reads the file as open() would, without unpacking it, asking for its password or
     // touching the open project, so that a file that cannot be opened is refused before
     // the open project is closed. why gets the reason.
-    static bool probe(const QString &path, QString *why);
+    // model, when given, gets the file's model (modelKey).
+    // model and index, when given, get the file's model (modelKey) and the name of the
+    // index member it reads.
+    static bool probe(const QString &path, QString *why, QString *model = nullptr,
+                      QString *index = nullptr);
+    // The model and point count a project targets, as one text to compare.
+    static QString modelKey(const QString &type, const QString &points, const QString &uid);
     // True when another running Tolvex has the project file at path open; why then says
     // so. A project file is open in one program at a time: the open holds a lock on it
     // until the project closes.
@@ -119,6 +141,22 @@ public:
     // empty when path names no autosave copy. The copy's name is never one a project
     // is saved under; opened, it is the project of that file again.
     static QString autoSaveOriginal(const QString &path);
+    // The one rule for the name of an autosave copy, which every place that writes,
+    // offers, carries or recognises a copy follows: "P.tvp.autosave", or "P.tvp.N.autosave"
+    // for a copy a run wrote while another one was left there.
+    static bool isAutoSaveCopy(const QString &path) { return !autoSaveOriginal(path).isEmpty(); }
+    // The n-th name a copy of the project file at container takes (0: the first).
+    static QString autoSaveCopyName(const QString &container, int n);
+    // The open dialog's patterns for those names.
+    static QString autoSaveCopyPatterns();
+    // The copies of the project file at container that are on disk, in name order.
+    static QStringList autoSaveCopiesOf(const QString &container);
+    // True for a project recovered from its autosave copy: what it holds is not in its
+    // file until it is saved.
+    bool isRecovered() const { return m_recovered; }
+    // What the last save found worth telling (a copy left beside the file), for the
+    // output window.
+    QStringList saveReports() const { return m_saveReports; }
     // Of the index members a container at path holds (in their order), the one opening
     // reads; empty when there is none.
     static QString chooseIndexMember(const QStringList &indexes, const QString &path);
@@ -187,6 +225,12 @@ private:
     bool holdLock(const QString &path);
     void releaseLock();
     QString autoSavePath() const;
+    // Refuses (false, errorString says why) the autosave copy at path, opened as the
+    // project of original, when it is another project, and asks before it is recovered
+    // over a file that changed after the copy was made.
+    bool acceptsCopyOver(const QString &path, const QString &original);
+    // The notices of the copies left beside the opened file, worded by their age.
+    void reportLeftCopies();
     // The element files the index named at open and the ones the last index written
     // names; the save leaves out the former that are not among the latter.
     QStringList elementFilesAtOpen() const;
@@ -200,6 +244,10 @@ private:
     // A save over the opened file that would write it without what the open found
     // missing asks first; true when there is nothing to ask or the user agreed.
     bool agreesToWriteWithoutLosses();
+    // The names; of a long list the first few, with the count of the rest.
+    static QString shortList(const QStringList &names);
+    static constexpr int kMostNamedLosses = 50;
+    static constexpr int kFirstNamedLosses = 10;
     bool readIndex(QDataStream &in, QString tag);
     QString indexNameRefusal(const QString &shown) const;
     bool askProjectPassword();
@@ -246,7 +294,13 @@ private:
     // program) the index alone says what the file should hold.
     bool m_hasMemberList = false;
     QStringList m_listedMembers;
-    QStringList m_heldMembers;
+    QSet<QString> m_heldMembers;
+    // Opened through its index: the folder is the user's, and the save carries from it
+    // only what carries() allows; the names the folder's own member list gives.
+    bool m_openedFromIndex = false;
+    QSet<QString> m_folderListed;
+    // The project file beside the index was there and not read at open.
+    bool m_containerUnread = false;
     // Members the container held beside the project's own that the save writes back as
     // they came (another index).
     QStringList m_keptMembers;
@@ -268,6 +322,17 @@ private:
     // removes and an autosave replaces.
     QString m_autoSaveFile;
     tv::FileStamp m_autoSaveStamp;
+    // Opened from an autosave copy, not yet saved.
+    bool m_recovered = false;
+    // The origin an opened autosave copy recorded in its member list.
+    std::shared_ptr<projectfiles::CopyOrigin> m_copyOrigin;
+    QStringList m_saveReports;
+    // What the autosave under way records of the project file in its copy.
+    const projectfiles::CopyOrigin *m_pendingOrigin = nullptr;
+    // The project file's content hash for its stamp, made once per stamp: every autosave
+    // records it.
+    tv::FileStamp m_hashedStamp;
+    QByteArray m_hashedContent;
     // Files this open project placed beside it, as it wrote them.
     QHash<QString, tv::FileStamp> m_createdFiles;
     std::unique_ptr<QLockFile> m_lock;

@@ -132,8 +132,14 @@ void project::noteDiskState(const tv::FileStamp *stamp)
 bool project::changedOnDisk() const
 {
     const QString path = savedContainerPath();
-    return m_diskStampKnown && m_diskStampPath == path &&
-           m_diskStamp != tv::FileStamp::ofPath(path);
+    return besideUnreadFile() || (m_diskStampKnown && m_diskStampPath == path &&
+                                  m_diskStamp != tv::FileStamp::ofPath(path));
+}
+
+bool project::besideUnreadFile() const
+{
+    return m_containerUnread && m_diskStampPath == savedContainerPath() &&
+           QFileInfo::exists(m_diskStampPath);
 }
 
 namespace {
@@ -245,12 +251,12 @@ QString project::etherCatFolder() const
 
 QString project::appProjectPath() const
 {
-    return ecatproject::networkBase(etherCatFolder(), name());
+    return ecatproject::networkBase(etherCatFolder(), sideName());
 }
 
 QString project::etherCatIniPath() const
 {
-    return ecatproject::settingsPath(etherCatFolder(), name());
+    return ecatproject::settingsPath(etherCatFolder(), sideName());
 }
 
 QStringList project::sideMemberNames() const

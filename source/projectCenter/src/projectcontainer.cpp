@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,12 +27,16 @@
 #include <QTemporaryFile>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 using compiled::SevenZip;
 
 namespace {
 qint64 g_etherCatUnpackLimit = qint64(128) << 20;
 // A list of more names than any project holds is no list of the program's.
 const qint64 kMostListBytes = qint64(16) << 20;
+// Copies of one project file a run looks for a free name among.
+const int kMostAutoSaveCopies = 100;
 
 QString trProject(const char *text)
 {
@@ -87,14 +92,24 @@ bool project::open(const QString &path)
     m_hasMemberList = false;
     m_listedMembers.clear();
     m_heldMembers.clear();
+    m_openedFromIndex = path.endsWith(QLatin1String(".tvm"));
+    m_folderListed.clear();
+    m_containerUnread = false;
     m_openedStamp = tv::FileStamp();
     // An autosave copy opens as the project it was made of, whose file is then taken.
+    m_recovered = false;
+    m_copyOrigin.reset();
     const QString original = autoSaveOriginal(path);
     // Told before anything is read: the file is another program's until it closes it.
     if (!holdLock(!original.isEmpty()                    ? original
                   : path.endsWith(QLatin1String(".tvm")) ? path.chopped(4) + QStringLiteral(".tvp")
                                                          : path))
         return false;
+    // A copy is looked at before anything of it is unpacked.
+    if (!original.isEmpty() && !acceptsCopyOver(path, original)) {
+        releaseLock();
+        return false;
+    }
     compiled::DataCenterInterface::onDBEvent(compiled::LoadProject, QString());
     const bool container = !path.endsWith(QLatin1String(".tvm"));
     const bool opened = container ? openContainer(path) : loadIndexFile(path, QString());
@@ -102,12 +117,19 @@ bool project::open(const QString &path)
         releaseLock();
         return false;
     }
+    // A folder unpacked from a container holds the list of what it held.
+    QFile folderList(m_workDir + QLatin1Char('/') + QLatin1String(projectfiles::kMemberListName));
+    QStringList listed;
+    if (!container && folderList.size() <= kMostListBytes && folderList.open(QIODevice::ReadOnly) &&
+        projectfiles::readMemberList(folderList.readAll(), &listed))
+        m_folderListed = QSet<QString>(listed.begin(), listed.end());
     if (!original.isEmpty()) {
         // The copy is this open project's own: the next autosave replaces it and the next
         // save removes it, while it is as it was read. The project file is taken as it is
         // now, so that a writer from here on is still noticed.
         m_autoSaveFile = path;
         m_autoSaveStamp = m_openedStamp;
+        m_recovered = true;
         noteDiskState();
         m_openReports << trProject("%1 is the autosave copy of %2: the project was recovered "
                                    "from it, and File > Save writes it to %2.")
@@ -117,21 +139,174 @@ bool project::open(const QString &path)
     }
     // The container's stamp is of the bytes read, whatever was written there since.
     noteDiskState(container ? &m_openedStamp : nullptr);
-    const QString left = autoSavePath();
-    if (QFileInfo(left).isFile())
-        m_openReports << trProject("An autosave copy of this project, %1, was left by an earlier "
-                                   "session that ended without saving. Open it with File > Open "
-                                   "to recover what it holds, or delete it.")
-                             .arg(QDir::toNativeSeparators(left));
+    m_containerUnread = !container && m_diskStamp.exists;
+    reportLeftCopies();
     return true;
 }
 
+namespace {
+
+const QLatin1String kAutoSaveSuffix(".autosave");
+
+// What a copy records of its origin, read from its first member alone.
+bool readCopyOrigin(const QString &path, projectfiles::CopyOrigin *origin)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bool has = false;
+    const QString stop = QStringLiteral("stop");
+    projectfiles::readMembers(file, QFileInfo(path).fileName(),
+                              [&](const QString &name, projectfiles::MemberBytes &data) {
+                                  QByteArray bytes;
+                                  QStringList names;
+                                  if (name == QLatin1String(projectfiles::kMemberListName) &&
+                                      data.size() <= kMostListBytes && data.readAll(bytes))
+                                      projectfiles::readMemberList(bytes, &names, origin, &has);
+                                  return stop;
+                              });
+    return has;
+}
+
+QString shownTime(const QDateTime &time)
+{
+    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+QDateTime madeTime(const QString &copy, const projectfiles::CopyOrigin *origin)
+{
+    return origin ? QDateTime::fromMSecsSinceEpoch(origin->madeMs, Qt::UTC)
+                  : QFileInfo(copy).lastModified();
+}
+
+} // namespace
+
 QString project::autoSaveOriginal(const QString &path)
 {
-    const QLatin1String suffix(".tvp.autosave");
-    return path.endsWith(suffix) && path.section(QLatin1Char('/'), -1).size() > suffix.size()
-               ? path.chopped(9)
-               : QString();
+    if (!path.endsWith(kAutoSaveSuffix))
+        return QString();
+    QString rest = path.chopped(kAutoSaveSuffix.size());
+    // "P.tvp.N": a copy written while the first name was taken.
+    const int dot = rest.lastIndexOf(QLatin1Char('.'));
+    const QStringRef number = rest.midRef(dot + 1);
+    if (dot > 0 && !number.isEmpty() && number.size() <= 3 && number.at(0) != QLatin1Char('0') &&
+        std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); }))
+        rest.truncate(dot);
+    const QLatin1String tvp(".tvp");
+    return rest.endsWith(tvp) && rest.section(QLatin1Char('/'), -1).size() > tvp.size() ? rest
+                                                                                        : QString();
+}
+
+QString project::autoSaveCopyName(const QString &container, int n)
+{
+    return n == 0 ? container + kAutoSaveSuffix
+                  : container + QLatin1Char('.') + QString::number(n) + kAutoSaveSuffix;
+}
+
+QString project::autoSaveCopyPatterns()
+{
+    return QStringLiteral("*.tvp") + kAutoSaveSuffix + QStringLiteral(" *.tvp.*") + kAutoSaveSuffix;
+}
+
+QStringList project::autoSaveCopiesOf(const QString &container)
+{
+    const QFileInfo fi(container);
+    const QString folder = fi.absolutePath();
+    QStringList out;
+    // Every copy's name ends so; the file's own name may hold a pattern's characters.
+    const QStringList names = QDir(folder).entryList({QLatin1Char('*') + kAutoSaveSuffix},
+                                                     QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &n : names) {
+        const QString path = folder + QLatin1Char('/') + n;
+        if (QFileInfo(autoSaveOriginal(path)).fileName() == fi.fileName())
+            out << path;
+    }
+    return out;
+}
+
+bool project::acceptsCopyOver(const QString &path, const QString &original)
+{
+    QString why;
+    QString copyModel;
+    QString copyIndex;
+    // A copy that does not open is refused by the open itself.
+    if (!probe(path, &why, &copyModel, &copyIndex))
+        return true;
+    projectfiles::CopyOrigin origin;
+    const bool hasOrigin = readCopyOrigin(path, &origin);
+    const bool fileThere = QFileInfo(original).isFile();
+    QString fileModel;
+    const bool fileRead = fileThere && probe(original, &why, &fileModel);
+    const QString ownIndex = indexMemberBase(original) + QStringLiteral(".tvm");
+    if (copyIndex != ownIndex || (fileRead && fileModel != copyModel))
+        return fail(QCoreApplication::translate(
+                        "project",
+                        "%1 is not an autosave copy of %2: it holds the project %3 (%4), "
+                        "and %2 holds %5 (%6). It was not opened; to open it as a project "
+                        "of its own, give it a name ending in \".tvp\".")
+                        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(original),
+                             copyIndex.chopped(4), copyModel.section(QLatin1Char('|'), 0, 0),
+                             ownIndex.chopped(4),
+                             fileRead ? fileModel.section(QLatin1Char('|'), 0, 0)
+                                      : QCoreApplication::translate("project", "unread")));
+    if (!fileThere)
+        return true;
+    if (hasOrigin)
+        m_copyOrigin = std::make_shared<projectfiles::CopyOrigin>(origin);
+    const QDateTime made = madeTime(path, hasOrigin ? &origin : nullptr);
+    const QDateTime saved = QFileInfo(original).lastModified();
+    // The copy was made from the file as it is now, or (a copy that does not say) is
+    // newer than it: recovering it loses nothing the file holds.
+    const bool unchanged =
+        hasOrigin ? origin.exists && origin.hash == projectfiles::fileHash(original) : made > saved;
+    if (unchanged)
+        return true;
+    const QString text =
+        QCoreApplication::translate(
+            "project", "The autosave copy %1 was made at %2. The project file %3 was changed after "
+                       "the copy was made (it was saved at %4): recovering the copy and saving it "
+                       "replaces what the file holds now.\nOpen the copy anyway?")
+            .arg(QDir::toNativeSeparators(path), shownTime(made),
+                 QDir::toNativeSeparators(original), shownTime(saved));
+    if (tv::ui::question(nullptr, QCoreApplication::translate("project", "Recover Project"), text,
+                         tv::ui::UI::Yes | tv::ui::UI::No, tv::ui::UI::No) == tv::ui::UI::Yes)
+        return true;
+    return fail(QCoreApplication::translate(
+                    "project", "The autosave copy %1 was not opened: the project file %2 is newer.")
+                    .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(original)));
+}
+
+void project::reportLeftCopies()
+{
+    const QString file = savedContainerPath();
+    const QStringList copies = autoSaveCopiesOf(file);
+    if (copies.isEmpty())
+        return;
+    const QDateTime saved = QFileInfo(file).lastModified();
+    const QByteArray hash = projectfiles::fileHash(file);
+    for (const QString &copy : copies) {
+        projectfiles::CopyOrigin origin;
+        const bool hasOrigin = readCopyOrigin(copy, &origin);
+        const QDateTime made = madeTime(copy, hasOrigin ? &origin : nullptr);
+        const bool newer = hasOrigin ? origin.exists && origin.hash == hash : made > saved;
+        if (newer)
+            m_openReports << QCoreApplication::translate(
+                                 "project",
+                                 "An autosave copy of this project, %1, made at %2, is "
+                                 "newer than the project file (saved at %3): an earlier "
+                                 "session ended without saving. Open it with File > Open "
+                                 "to recover what it holds, or delete it.")
+                                 .arg(QDir::toNativeSeparators(copy), shownTime(made),
+                                      shownTime(saved));
+        else
+            m_openReports << QCoreApplication::translate(
+                                 "project", "An autosave copy of this project, %1, made at %2, is "
+                                            "older than the project file, which was saved after it "
+                                            "(at %3). Opened, it asks before it replaces the file; "
+                                            "delete it once you no longer need what it holds.")
+                                 .arg(QDir::toNativeSeparators(copy), shownTime(made),
+                                      shownTime(saved));
+    }
 }
 
 namespace {
@@ -181,15 +356,17 @@ bool project::openContainer(const QString &path)
     // taken: its hash is made only then, from its file, or at once for an archive that
     // goes once it is unpacked.
     QHash<QString, QByteArray> taken;
+    bool firstMember = true;
     const QString error = projectfiles::readMembers(
         file, shown, [&](const QString &name, projectfiles::MemberBytes &data) -> QString {
             const QString member = target + QLatin1Char('/') + name;
-            // The list is read, never unpacked: the save writes a list of its own.
-            if (name == QLatin1String(projectfiles::kMemberListName)) {
+            const bool first = firstMember;
+            firstMember = false;
+            // The list is read, never unpacked: the save writes a list of its own. Only the
+            // first member is the list; one further on is a member of the name, such as an
+            // older build carried from the folder of the file it opened.
+            if (first && name == QLatin1String(projectfiles::kMemberListName)) {
                 QByteArray bytes;
-                if (taken.contains(name))
-                    return QString();
-                taken.insert(name, QByteArray("list"));
                 if (data.size() <= kMostListBytes && data.readAll(bytes))
                     m_hasMemberList = projectfiles::readMemberList(bytes, &m_listedMembers);
                 if (!m_hasMemberList)
@@ -247,7 +424,8 @@ bool project::openContainer(const QString &path)
     if (!error.isEmpty())
         return refuse(error);
     file.close();
-    m_heldMembers = taken.keys();
+    const QList<QString> held = taken.keys();
+    m_heldMembers = QSet<QString>(held.begin(), held.end());
     // An autosave copy is read as the project it was made of: its name, its side files.
     const QString original = autoSaveOriginal(path);
     const QString projectPath = original.isEmpty() ? path : original;
@@ -490,14 +668,16 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
     for (const QFileInfo &fi : qAsConst(entries))
         written << (fi.isDir() ? fi.fileName() + QStringLiteral(".7z") : fi.fileName());
     QBuffer list;
-    list.setData(projectfiles::memberListBytes(written));
+    list.setData(projectfiles::memberListBytes(written, autosave ? m_pendingOrigin : nullptr));
     if (!list.open(QIODevice::ReadOnly) || !put(QLatin1String(projectfiles::kMemberListName), list))
         return notWritten();
     for (const QFileInfo &fi : qAsConst(entries)) {
         if (fi.isDir()) {
-            const QString archive = staging + QStringLiteral("/xml.7z");
+            // Beside the staging folder, under a name of its own: no member takes it.
+            const QString archive = work + ::randomString(10) + QStringLiteral(".7z");
             QString error;
             if (!SevenZip::pack(staging, archive, {fi.fileName()}, &error)) {
+                QFile::remove(archive);
                 container.cancel();
                 return abandon(
                     QCoreApplication::translate("project", "The folder %1 could not be packed: %2")
@@ -505,6 +685,7 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
             }
             QFile packed(archive);
             if (!packed.open(QIODevice::ReadOnly)) {
+                QFile::remove(archive);
                 container.cancel();
                 return abandon(
                     QCoreApplication::translate("project", "The folder %1 could not be packed.")
@@ -544,6 +725,7 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
 
 bool project::save(bool replaceChangedFile)
 {
+    m_saveReports.clear();
     const QString target = savedContainerPath();
     const QString changed = trProject("The project file %1 was changed on disk since this project "
                                       "was opened or last saved; it was not replaced.")
@@ -570,7 +752,20 @@ bool project::save(bool replaceChangedFile)
     if (!written)
         return false;
     m_lostAtOpen.clear();
+    m_recovered = false;
+    m_containerUnread = false;
     noteDiskState(&m_writtenStamp);
+    // A copy left by another session is not this project's to remove: the user hears that
+    // the file is newer now, and opening the copy asks before it replaces the file.
+    for (const QString &left : autoSaveCopiesOf(target))
+        m_saveReports << QCoreApplication::translate(
+                             "project",
+                             "The autosave copy %1, made at %2, is older than the project "
+                             "just saved to %3. Opened, it asks before it replaces the "
+                             "file; delete it once you no longer need what it holds.")
+                             .arg(QDir::toNativeSeparators(left),
+                                  shownTime(madeTime(left, nullptr)),
+                                  QDir::toNativeSeparators(target));
     emit saved();
     return true;
 }
@@ -591,7 +786,18 @@ bool project::saveAs(const QString &newPath)
 QString project::autoSavePath() const
 {
     // Beside the project file under a name no project is saved under: never a user's file.
-    return savedContainerPath() + QStringLiteral(".autosave");
+    // The copy this open project wrote while it still is as written; else the first name
+    // no file takes (a copy left by an earlier run keeps its name).
+    const QString container = savedContainerPath();
+    if (!m_autoSaveFile.isEmpty() && autoSaveOriginal(m_autoSaveFile) == container &&
+        tv::FileStamp::ofPath(m_autoSaveFile) == m_autoSaveStamp)
+        return m_autoSaveFile;
+    for (int n = 0; n < kMostAutoSaveCopies; ++n) {
+        const QString name = autoSaveCopyName(container, n);
+        if (!tv::FileStamp::ofPath(name).exists && !QFileInfo(name).isSymLink())
+            return name;
+    }
+    return QString();
 }
 
 bool project::agreesToWriteWithoutLosses()
@@ -603,14 +809,18 @@ bool project::agreesToWriteWithoutLosses()
     const QString text =
         trProject("When it was opened, the project file %1 lacked %2 (see the output window). "
                   "Save the project without it? The file will no longer hold it.")
-            .arg(QFileInfo(savedContainerPath()).fileName(),
-                 m_lostAtOpen.join(QStringLiteral(", ")));
+            .arg(QFileInfo(savedContainerPath()).fileName(), shortList(m_lostAtOpen));
     return tv::ui::question(nullptr, trProject("Tip"), text) == tv::ui::UI::Yes;
 }
 
 bool project::autoSave()
 {
     const QString temp = autoSavePath();
+    if (temp.isEmpty())
+        return fail(
+            QCoreApplication::translate(
+                "project", "Every name for an autosave copy of %1 is taken by a file beside it.")
+                .arg(savedContainerPath()));
     // The copy goes only where no file is or where the copy this open project wrote
     // still is: a file of that name that is not this project's (the user's own project,
     // a copy left by an earlier run) is never replaced.
@@ -622,14 +832,38 @@ bool project::autoSave()
     m_replaceCheck = [&](const QString &path) {
         return tv::FileStamp::ofPath(path) == own ? QString() : notOurs;
     };
+    // The copy says which state of the project file it was made from.
+    const QString container = savedContainerPath();
+    projectfiles::CopyOrigin origin;
+    origin.madeMs = QDateTime::currentMSecsSinceEpoch();
+    const tv::FileStamp now = tv::FileStamp::ofPath(container);
+    origin.exists = now.exists;
+    if (now.exists) {
+        if (now != m_hashedStamp) {
+            m_hashedContent = projectfiles::fileHash(container);
+            m_hashedStamp = now;
+        }
+        origin.size = now.size;
+        origin.modifiedMs = QFileInfo(container).lastModified().toMSecsSinceEpoch();
+        origin.hash = m_hashedContent;
+    }
+    origin.base = indexMemberBase(container);
+    m_pendingOrigin = &origin;
     m_autoSaving = true;
     // Its members are named as the project's own: opened, the copy is that project.
-    const bool saved = saveProject(indexMemberBase(savedContainerPath()), temp, true);
+    const QString previous = m_autoSaveFile;
+    const tv::FileStamp previousStamp = m_autoSaveStamp;
+    const bool saved = saveProject(origin.base, temp, true);
     m_autoSaving = false;
+    m_pendingOrigin = nullptr;
     m_replaceCheck = nullptr;
     if (saved) {
         m_autoSaveFile = temp;
         m_autoSaveStamp = m_writtenStamp;
+        // A copy of this project's under another name has been replaced by this one.
+        if (!previous.isEmpty() && previous != temp &&
+            tv::FileStamp::ofPath(previous) == previousStamp)
+            ::removeFile(previous);
     }
     return saved;
 }

@@ -167,17 +167,26 @@ namespace {
 const quint32 kMemberListMagic = 0x544D4C53;
 } // namespace
 
-QByteArray memberListBytes(const QStringList &names)
+namespace {
+const quint32 kCopyOriginMagic = 0x544F5247;
+const qint32 kCopyOriginVersion = 1;
+} // namespace
+
+QByteArray memberListBytes(const QStringList &names, const CopyOrigin *origin)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out << kMemberListMagic << qint32(names.size());
     for (const QString &n : names)
         out << n;
+    if (origin)
+        out << kCopyOriginMagic << kCopyOriginVersion << origin->madeMs << origin->exists
+            << origin->size << origin->modifiedMs << origin->hash << origin->base << origin->model;
     return bytes;
 }
 
-bool readMemberList(const QByteArray &bytes, QStringList *names)
+bool readMemberList(const QByteArray &bytes, QStringList *names, CopyOrigin *origin,
+                    bool *hasOrigin)
 {
     QDataStream in(bytes);
     quint32 magic = 0;
@@ -195,10 +204,38 @@ bool readMemberList(const QByteArray &bytes, QStringList *names)
             return false;
         out << n;
     }
-    if (!in.atEnd())
-        return false;
+    CopyOrigin read;
+    bool found = false;
+    if (!in.atEnd()) {
+        quint32 mark = 0;
+        qint32 version = 0;
+        in >> mark >> version;
+        if (in.status() != QDataStream::Ok || mark != kCopyOriginMagic ||
+            version != kCopyOriginVersion)
+            return false;
+        in >> read.madeMs >> read.exists >> read.size >> read.modifiedMs >> read.hash >>
+            read.base >> read.model;
+        if (in.status() != QDataStream::Ok || !in.atEnd())
+            return false;
+        found = true;
+    }
     *names = out;
+    if (origin && found)
+        *origin = read;
+    if (hasOrigin)
+        *hasOrigin = found;
     return true;
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return QByteArray();
+    return hash.result();
 }
 
 } // namespace projectfiles

@@ -62,9 +62,26 @@ bool writeMember(QIODevice &container, const QString &name, QIODevice &source, q
 // The member a save writes first: the names of every other member it wrote, so that an
 // open can tell each one the file lost from one it never held.
 extern const char *const kMemberListName;
-QByteArray memberListBytes(const QStringList &names);
-// False when bytes are no such list (or a damaged one).
-bool readMemberList(const QByteArray &bytes, QStringList *names);
+// What an autosave copy records of the project file it was made from, after the names of
+// its list: when the copy was made, the file's size, time and content hash as they were
+// then (no file: exists false), and the project's index name and model.
+struct CopyOrigin
+{
+    qint64 madeMs = 0; // ms since the epoch, UTC
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modifiedMs = 0;
+    QByteArray hash; // SHA-256 of the file's bytes
+    QString base;
+    QString model;
+};
+QByteArray memberListBytes(const QStringList &names, const CopyOrigin *origin = nullptr);
+// False when bytes are no such list (or a damaged one). origin, when given, is set when
+// the list holds one (hasOrigin).
+bool readMemberList(const QByteArray &bytes, QStringList *names, CopyOrigin *origin = nullptr,
+                    bool *hasOrigin = nullptr);
+// SHA-256 of a file's bytes; empty when it cannot be read.
+QByteArray fileHash(const QString &path);
 
 // Unpacks an "EtherCat.7z" archive into target, where it recreates the folder EtherCat,
 // once it is known to hold nothing else and to keep what the project's archives unpack

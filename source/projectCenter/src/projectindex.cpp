@@ -269,7 +269,12 @@ bool project::loadIndexFile(const QString &projectPath, const QString &indexPath
     return true;
 }
 
-bool project::probe(const QString &path, QString *why)
+QString project::modelKey(const QString &type, const QString &points, const QString &uid)
+{
+    return type + QStringLiteral("###") + points + QLatin1Char('|') + uid;
+}
+
+bool project::probe(const QString &path, QString *why, QString *model, QString *indexName)
 {
     auto refuse = [why](const QString &message) {
         if (why)
@@ -301,9 +306,13 @@ bool project::probe(const QString &path, QString *why)
         };
         QHash<QString, Seen> seen;
         const QString error = projectfiles::readMembers(
-            file, shown, [&](const QString &name, projectfiles::MemberBytes &data) {
-                // The member list is read by the open alone, and never kept twice.
-                if (name == QLatin1String(projectfiles::kMemberListName))
+            file, shown,
+            [&, firstMember = true](const QString &name, projectfiles::MemberBytes &data) mutable {
+                // The member list, the first member, is read by the open alone; one further
+                // on is a member of the name.
+                const bool atStart = firstMember;
+                firstMember = false;
+                if (atStart && name == QLatin1String(projectfiles::kMemberListName))
                     return QString();
                 const QString damaged =
                     QCoreApplication::translate("project", "The project file %1 is damaged.")
@@ -342,7 +351,11 @@ bool project::probe(const QString &path, QString *why)
             });
         if (!error.isEmpty())
             return refuse(error);
-        const QString chosen = chooseIndexMember(indexNames, path);
+        // A copy is read as the project it was made of.
+        const QString chosen =
+            chooseIndexMember(indexNames, isAutoSaveCopy(path) ? autoSaveOriginal(path) : path);
+        if (indexName)
+            *indexName = chosen;
         if (chosen.isEmpty())
             return refuse(QCoreApplication::translate("project",
                                                       "The project file %1 holds no project index.")
@@ -375,6 +388,8 @@ bool project::probe(const QString &path, QString *why)
     const QString badName = reader.indexNameRefusal(shown);
     if (!badName.isEmpty())
         return refuse(badName);
+    if (model)
+        *model = modelKey(head.type, head.points, head.uid);
     return true;
 }
 
@@ -390,6 +405,33 @@ QStringList project::elementFilesAtOpen() const
     for (const QString &c : m_camTableNames)
         files << c + QStringLiteral(".cam");
     return files;
+}
+
+bool project::carries(const QString &fileName) const
+{
+    if (isAutoSaveCopy(fileName) || fileName == QLatin1String(projectfiles::kMemberListName))
+        return false;
+    if (!m_openedFromIndex)
+        return true;
+    // The project's own files whatever the index names: the settings, the data block and
+    // the global symbol table (in either language), the packed network descriptions.
+    static const QStringList own{
+        QStringLiteral("AxisConfig.syc"),       QStringLiteral("BoardModules.syc"),
+        QStringLiteral("COM Config.syc"),       QStringLiteral("EthernetConfig.syc"),
+        QStringLiteral("ExtensionModules.syc"), QStringLiteral("ModuleConfig.syc"),
+        QStringLiteral("MonitorDock.syc"),      QStringLiteral("SystemParamter.syc"),
+        QStringLiteral("Data Block.dbt"),       QStringLiteral("EtherCat.7z"),
+        QStringLiteral("GlobalSymbol.smb")};
+    if (own.contains(fileName) || m_folderListed.contains(fileName) ||
+        fileName == trText("GlobalSymbol") + QStringLiteral(".smb") ||
+        fileName == QString::fromUtf8("\xe6\x95\xb0\xe6\x8d\xae\xe5\x9d\x97.dbt"))
+        return true;
+    if (elementFilesAtOpen().contains(fileName))
+        return true;
+    for (const QString &b : m_sfcBlockNames)
+        if (b.mid(b.indexOf(QLatin1Char(':')) + 1) + QStringLiteral(".pgm") == fileName)
+            return true;
+    return false;
 }
 
 namespace {
@@ -413,19 +455,32 @@ const char *const kLacksSfcBlock = QT_TRANSLATE_NOOP(
 const char *const kLacksSettings = QT_TRANSLATE_NOOP(
     "project", "The project %1 lacks its settings file %2, which is saved with the others it "
                "holds; those settings open with their defaults.");
+const char *const kLacksSaved = QT_TRANSLATE_NOOP(
+    "project", "The project file %1 lacks %2, which every save writes; the project opens with "
+               "its defaults in its place.");
 const char *const kLacksMember = QT_TRANSLATE_NOOP(
     "project", "The project file %1 lacks %2, which its last save wrote; the project opens "
                "without it.");
 
 } // namespace
 
+QString project::shortList(const QStringList &names)
+{
+    if (names.size() <= kMostNamedLosses)
+        return names.join(QStringLiteral(", "));
+    return QCoreApplication::translate("project", "%1 and %2 more")
+        .arg(names.mid(0, kFirstNamedLosses).join(QStringLiteral(", ")))
+        .arg(names.size() - kFirstNamedLosses);
+}
+
 void project::reportMissingMembers()
 {
     const QString shown = QFileInfo(savedContainerPath()).fileName();
+    // What the list names and what the index implies are both checked: a list that left a
+    // member out does not hide its loss.
     if (m_hasMemberList)
         reportListedLosses(shown);
-    else
-        reportIndexLosses(shown);
+    reportIndexLosses(shown);
     if (!m_indexCutBefore.isEmpty()) {
         m_openReports << QCoreApplication::translate(
                              "project", "The index of %1 ends before its %2 section; the project "
@@ -454,21 +509,36 @@ void project::reportListedLosses(const QString &shown)
         elements.insert(t + QStringLiteral(".smb"), {kLacksSymbolTable, t});
     for (const QString &c : qAsConst(m_camTableNames))
         elements.insert(c + QStringLiteral(".cam"), {kLacksCamTable, c});
+    QSet<QString> lost(m_lostAtOpen.begin(), m_lostAtOpen.end());
+    QStringList reports;
+    QStringList names;
     for (const QString &member : qAsConst(m_listedMembers)) {
-        if (m_heldMembers.contains(member) || m_lostAtOpen.contains(member))
+        if (m_heldMembers.contains(member) || lost.contains(member))
+            continue;
+        lost.insert(member);
+        names << member;
+        // A long loss is told as a count: the lines would only bury the names.
+        if (names.size() > kMostNamedLosses)
             continue;
         const auto element = elements.constFind(member);
         if (element != elements.constEnd())
-            m_openReports << QCoreApplication::translate("project", element->first)
-                                 .arg(shown, element->second);
+            reports << QCoreApplication::translate("project", element->first)
+                           .arg(shown, element->second);
         else if (member.endsWith(QLatin1String(".syc")))
-            m_openReports
-                << QCoreApplication::translate("project", kLacksSettings).arg(shown, member);
+            reports << QCoreApplication::translate("project", kLacksSettings).arg(shown, member);
         else
-            m_openReports
-                << QCoreApplication::translate("project", kLacksMember).arg(shown, member);
-        m_lostAtOpen << member;
+            reports << QCoreApplication::translate("project", kLacksMember).arg(shown, member);
     }
+    if (names.size() > kMostNamedLosses)
+        m_openReports << QCoreApplication::translate(
+                             "project", "The project file %1 lacks %2 members that its last save "
+                                        "wrote, among them %3; the project opens without them.")
+                             .arg(shown)
+                             .arg(names.size())
+                             .arg(names.mid(0, kFirstNamedLosses).join(QStringLiteral(", ")));
+    else
+        m_openReports << reports;
+    m_lostAtOpen << names;
 }
 
 // A file without a member list is read as the index names its members: what it lacks of
@@ -478,10 +548,12 @@ void project::reportIndexLosses(const QString &shown)
     auto missing = [&](const QString &file) {
         return !QFileInfo::exists(m_workDir + QLatin1Char('/') + file);
     };
+    // What the list has told already is told once.
+    const QSet<QString> told(m_lostAtOpen.begin(), m_lostAtOpen.end());
     auto check = [&](const QStringList &names, const char *suffix, const char *text) {
         for (const QString &n : names) {
             const QString file = n + QLatin1String(suffix);
-            if (!missing(file))
+            if (!missing(file) || told.contains(file))
                 continue;
             m_openReports << QCoreApplication::translate("project", text).arg(shown, n);
             m_lostAtOpen << file;
@@ -519,11 +591,29 @@ void project::reportIndexLosses(const QString &shown)
                                            "SystemParamter.syc"};
     const bool savedWhole = !missing(QStringLiteral("MonitorDock.syc"));
     for (const char *f : sections) {
-        if (!savedWhole || !missing(QLatin1String(f)))
+        if (!savedWhole || !missing(QLatin1String(f)) || told.contains(QLatin1String(f)))
             continue;
         m_openReports
             << QCoreApplication::translate("project", kLacksSettings).arg(shown, QLatin1String(f));
         m_lostAtOpen << QLatin1String(f);
+    }
+    // So does every such save the data block's file and the global symbol table's (under
+    // its name in either language): lacking, the save would write defaults over them. A
+    // file with a list has told whether it held them.
+    if (!savedWhole || m_hasMemberList)
+        return;
+    if (missing(QStringLiteral("Data Block.dbt")) &&
+        !told.contains(QStringLiteral("Data Block.dbt"))) {
+        m_openReports << QCoreApplication::translate("project", kLacksSaved)
+                             .arg(shown, QStringLiteral("Data Block.dbt"));
+        m_lostAtOpen << QStringLiteral("Data Block.dbt");
+    }
+    const QString global = QStringLiteral("GlobalSymbol.smb");
+    const QString translated = trText("GlobalSymbol") + QStringLiteral(".smb");
+    if (missing(global) && missing(translated) && !told.contains(global) &&
+        !told.contains(translated)) {
+        m_openReports << QCoreApplication::translate("project", kLacksSaved).arg(shown, global);
+        m_lostAtOpen << global;
     }
 }
 
@@ -784,7 +874,7 @@ bool project::writeIndex(const QString &fileName, const QString &folder)
 void project::importSideFiles()
 {
     const QString shown = QFileInfo(savedContainerPath()).fileName();
-    const QString p = name();
+    const QString p = sideName();
     const QString folder = etherCatFolder();
     const QString network = ecatproject::networkBase(folder, p);
     const struct

@@ -18,6 +18,7 @@
 #include "ladderdata.h"
 #include "lastsessionsettings.h"
 #include "plc.h"
+#include "outputdock.h"
 #include "project.h"
 #include "theapp.h"
 #include "userinteraction.h"
@@ -188,19 +189,8 @@ void ActionFile::newActionSlot()
         m_new->trigger();
         return;
     }
-    if (project::instance()) {
-        commitTypedText();
-        if (projectModified() &&
-            tv::ui::warning(w, tr("Close Project"), tr("Whether to save the current project?"),
-                            QMessageBox::Yes | QMessageBox::No,
-                            QMessageBox::No) == QMessageBox::Yes &&
-            !saveProject())
-            return; // the changes the user asked to keep were not saved
-        // Taken again: a save under another name replaced the project object.
-        if (project *p = project::instance())
-            p->close();
-        emit closeProject();
-    }
+    if (project::instance() && !closeWithQuestion())
+        return;
 
     project::createInstance();
     compiled::DataCenterInterface::onDBEvent(compiled::NewProject, QString());
@@ -236,10 +226,10 @@ void ActionFile::newActionSlot()
 void ActionFile::openActionSlot()
 {
     // The autosave copies are offered too: opening one recovers its project.
-    const QString path =
-        tv::ui::getOpenFileName(window(), tr("Open Project"), lastProjectFolder(),
-                                tr("Tolvex Files (*.tvm; *.tvp)") + QStringLiteral(";;") +
-                                    tr("Autosave Copies (*.tvp.autosave)"));
+    const QString path = tv::ui::getOpenFileName(
+        window(), tr("Open Project"), lastProjectFolder(),
+        tr("Tolvex Files (*.tvm; *.tvp)") + QStringLiteral(";;") +
+            tr("Autosave Copies (%1)").arg(project::autoSaveCopyPatterns()));
     if (path.isEmpty() || !readable(path))
         return;
     if (project::instance() && !closeWithQuestion())
@@ -339,14 +329,23 @@ bool ActionFile::saveProject()
         chosen = QDir::fromNativeSeparators(chosen);
     } else if (p->changedOnDisk()) {
         // Another window or program wrote the file since this project was opened or last
-        // saved here: replacing it would lose what that one saved.
-        const int answer = tv::ui::warning(
-            w, tr("Save Project"),
-            tr("The project file %1 was changed on disk since this project was opened or last "
-               "saved, perhaps by another Tolvex window.\nYes: replace it with this "
-               "project.\nNo: save this project under another name.\nCancel: do not save.")
-                .arg(QDir::toNativeSeparators(p->path())),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+        // saved here: replacing it would lose what that one saved. A project opened from its
+        // index never read the file beside it.
+        const QString text =
+            p->besideUnreadFile()
+                ? tr("This project was opened from its index %1; the project file %2 beside it "
+                     "was not read.\nYes: replace it with this project.\nNo: save this project "
+                     "under another name.\nCancel: do not save.")
+                      .arg(QDir::toNativeSeparators(p->path()),
+                           QDir::toNativeSeparators(p->path().chopped(4) + QStringLiteral(".tvp")))
+                : tr("The project file %1 was changed on disk since this project was opened or "
+                     "last saved, perhaps by another Tolvex window.\nYes: replace it with this "
+                     "project.\nNo: save this project under another name.\nCancel: do not "
+                     "save.")
+                      .arg(QDir::toNativeSeparators(p->path()));
+        const int answer = tv::ui::warning(w, tr("Save Project"), text,
+                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                           QMessageBox::Cancel);
         if (answer == QMessageBox::No)
             return saveProjectAs();
         if (answer != QMessageBox::Yes)
@@ -368,6 +367,9 @@ bool ActionFile::saveProject()
     }
     if (w && !chosen.isEmpty())
         w->adoptSavedProjectPath(chosen);
+    if (w && w->outputDock())
+        for (const QString &report : p->saveReports())
+            w->outputDock()->appendMessage(report);
     if (w) {
         if (w->menuFile())
             w->menuFile()->setSaveEnabled(false);
@@ -491,11 +493,12 @@ bool ActionFile::closeWithQuestion()
         return true;
     commitTypedText();
     if (projectModified()) {
-        const auto answer = tv::ui::warning(window(), tr("Close Project"),
-                                            tr("Whether to save the current project?"),
-                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        // A save that fails or is cancelled keeps the project open: closing would
-        // drop the changes the user asked to keep.
+        const auto answer = tv::ui::warning(
+            window(), tr("Close Project"), tr("Whether to save the current project?"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        // Cancel (Escape, the box's close button) ends the command with the project
+        // open, and so does a save that fails or is cancelled: closing would drop the
+        // changes the user asked to keep.
         if (answer == QMessageBox::Yes) {
             if (!saveProject())
                 return false;

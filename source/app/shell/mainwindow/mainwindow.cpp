@@ -314,7 +314,7 @@ MainWindow::MainWindow(QWidget *parent)
     });
     ecatproject::setNameSource([] {
         const project *p = project::instance();
-        return p ? p->name() : QString();
+        return p ? p->sideName() : QString();
     });
     ecatproject::setFolderSource([] {
         const project *p = project::instance();
@@ -687,6 +687,9 @@ void MainWindow::showProject()
     loadCommunicationParameters(*p);
     setWindowTitle(windowTitle() + QStringLiteral("--") + p->path());
     createAutoSaveTimer();
+    // What a recovered project holds is in no project file yet.
+    if (p->isRecovered())
+        setProjectModified();
     EtherCatPdoList().loadFromProject();
     // A project without a dock file shows an empty list.
     if (!m_monitorDock->loadFromFile() && !m_monitorDock->lastFileError().isEmpty())
