@@ -1,6 +1,8 @@
 #include "csvreader.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTextCodec>
 
 #include <algorithm>
@@ -306,6 +308,46 @@ ReadResult parseBytes(const QByteArray &bytes, QTextCodec *fallback, QChar separ
         return result;
     }
     return parseText(decoded, separator, maxRecords);
+}
+
+ReadResult readCsvFile(const QString &path, qint64 maxBytes, int maxRecords)
+{
+    const auto refuse = [](const QString &why) {
+        ReadResult result;
+        result.error = why;
+        return result;
+    };
+    QFile file(QDir::current().absoluteFilePath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(text(QT_TRANSLATE_NOOP("CsvReader", "It cannot be opened: %1"))
+                          .arg(file.errorString()));
+    const auto tooLarge = [maxBytes] {
+        constexpr qint64 mb = 1024 * 1024;
+        return maxBytes % mb == 0
+                   ? text(QT_TRANSLATE_NOOP("CsvReader", "The file is larger than %1 MB."))
+                         .arg(maxBytes / mb)
+                   : text(QT_TRANSLATE_NOOP("CsvReader", "The file is larger than %1 KB."))
+                         .arg((maxBytes + 1023) / 1024);
+    };
+    maxBytes = qMax<qint64>(maxBytes, 0);
+    if (file.size() > maxBytes)
+        return refuse(tooLarge());
+    // One byte past the limit tells a file that grew, or one of no stated size, from one
+    // at the limit.
+    const QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return refuse(
+            text(QT_TRANSLATE_NOOP("CsvReader", "It cannot be read: %1")).arg(file.errorString()));
+    if (bytes.size() > maxBytes)
+        return refuse(tooLarge());
+    return parseBytes(bytes, eightBitCodec(), QLatin1Char(','), maxRecords);
+}
+
+QString refusalText(const QString &path, const QString &why)
+{
+    return text(QT_TRANSLATE_NOOP("CsvReader", "The file %1 could not be read."))
+               .arg(QDir::toNativeSeparators(path)) +
+           QLatin1Char('\n') + why;
 }
 
 } // namespace tv::csv

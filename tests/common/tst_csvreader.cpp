@@ -4,7 +4,9 @@
 #include "csvreader.h"
 #include "testregistry.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCodec>
 
@@ -156,6 +158,50 @@ private slots:
         }
         // Text GB2312 lacks a code for is UTF-8 after its mark.
         QVERIFY(tv::csv::encodeText(QString::fromUtf8("😀")).startsWith("\xEF\xBB\xBF"));
+    }
+
+    // The file reader's bounds: a file of as many records as allowed, ended by a line
+    // break as the exports end, and one of as many bytes as allowed, are read; one record
+    // or one byte more is refused, and so is a file that does not open, each saying why.
+    void readsFilesWithinTheirBounds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<int>("maxRecords");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("as many records, a final line break")
+            << QByteArray("a\r\nb\r\nc\r\n") << qint64(1024) << 3 << QString();
+        QTest::newRow("as many records, none")
+            << QByteArray("a\nb\nc") << qint64(1024) << 3 << QString();
+        QTest::newRow("a record more") << QByteArray("a\nb\nc\nd\n") << qint64(1024) << 3
+                                       << QString("The text holds more than 3 lines.");
+        QTest::newRow("as many bytes") << QByteArray(1024, 'x') << qint64(1024) << -1 << QString();
+        QTest::newRow("a byte more, KB") << QByteArray(1025, 'x') << qint64(1024) << -1
+                                         << QString("The file is larger than 1 KB.");
+        QTest::newRow("a byte more, MB") << QByteArray(1024 * 1024 + 1, 'x') << qint64(1024 * 1024)
+                                         << -1 << QString("The file is larger than 1 MB.");
+        QTest::newRow("missing") << QByteArray() << qint64(1024) << -1
+                                 << QString("It cannot be opened: No such file or directory");
+    }
+    void readsFilesWithinTheirBounds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, maxBytes);
+        QFETCH(int, maxRecords);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("table.csv");
+        if (!bytes.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(bytes), qint64(bytes.size()));
+        }
+        const tv::csv::ReadResult r = tv::csv::readCsvFile(path, maxBytes, maxRecords);
+        QCOMPARE(r.error, error);
+        if (error.isEmpty())
+            QCOMPARE(r.records.size(), maxRecords > 0 ? maxRecords : 1);
+        QCOMPARE(tv::csv::refusalText(path, r.error),
+                 QString("The file %1 could not be read.\n%2").arg(path, error));
     }
 
     void refuses_data()

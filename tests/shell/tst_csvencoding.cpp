@@ -5,6 +5,7 @@
 
 #include "datablockwnd.h"
 #include "mainwindow.h"
+#include "mdiwindowbase.h"
 #include "middlewin.h"
 #include "modbustabledlg.h"
 #include "monitortableview.h"
@@ -19,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextCodec>
@@ -122,8 +125,7 @@ class TestCsvEncoding : public QObject
     }
     dataBlockTableWnd *block()
     {
-        return dynamic_cast<dataBlockTableWnd *>(
-            fx().area().findWnd(WND_DATA_BLOCK, "Data Block"));
+        return dynamic_cast<dataBlockTableWnd *>(fx().area().findWnd(WND_DATA_BLOCK, "Data Block"));
     }
     Rows blockRows()
     {
@@ -186,8 +188,9 @@ private slots:
             rows << QStringList{m_ambiguous.mid(2 * i, 2), QStringLiteral("M%1").arg(100 + i),
                                 n.at(i)};
         rows << QStringList{QString::fromUtf8("水位"), "D10", QString::fromUtf8("停止")};
-        const QString old = writeFile(
-            "old.csv", gb2312Bytes(encodingTableLines(tablecsv::kSymbolType, tablecsv::symbolColumns(), rows)));
+        const QString old =
+            writeFile("old.csv", gb2312Bytes(encodingTableLines(tablecsv::kSymbolType,
+                                                                tablecsv::symbolColumns(), rows)));
         fx().ui().clear();
         throughTree({"Symbol Table", "GlobalSymbol"}, "Import", old);
         QVERIFY2(messages().isEmpty(), qPrintable(messages()));
@@ -202,6 +205,23 @@ private slots:
         QCOMPARE(symbolRows(), rows);
     }
 
+    // A name with a line break in the first row after the header is left out like one
+    // further down, and the lines named after it are the file's own.
+    void symbolRowsLeftOutNameTheirLines()
+    {
+        const QStringList lines =
+            encodingTableLines(tablecsv::kSymbolType, tablecsv::symbolColumns(), {}) +
+            QStringList{"\"Pump\nLeft\",M1,", "two words,M2,", "Fan,M3,on"};
+        const QString path = writeFile("rows.csv", gb2312Bytes(lines));
+        fx().ui().clear();
+        throughTree({"Symbol Table", "GlobalSymbol"}, "Import", path);
+        const QString shown = messages();
+        QVERIFY2(shown.contains("were not imported: 6."), qPrintable(shown));
+        QVERIFY2(shown.contains("\nLine 8: \"two words\" cannot be a symbol name"),
+                 qPrintable(shown));
+        QCOMPARE(symbolRows(), (Rows{{"Fan", "M3", "on"}}));
+    }
+
     // The data block's notes and the monitor table's rows read back from their exports as
     // they were.
     void dataBlockAndMonitorReadBackExactly()
@@ -211,9 +231,9 @@ private slots:
         for (int i = 0; i < n.size(); ++i)
             rows << QStringList{QStringLiteral("D%1").arg(200 + i), "WORD", "Decimal",
                                 QString::number(i * 7), n.at(i)};
-        const QString old = writeFile("block.csv", gb2312Bytes(encodingTableLines(
-                                                       tablecsv::kDataBlockType,
-                                                       tablecsv::dataBlockColumns(), rows)));
+        const QString old = writeFile(
+            "block.csv", gb2312Bytes(encodingTableLines(tablecsv::kDataBlockType,
+                                                        tablecsv::dataBlockColumns(), rows)));
         fx().ui().clear();
         throughTree({"Data Block"}, "Data Block Import", old);
         QVERIFY2(messages().isEmpty(), qPrintable(messages()));
@@ -226,9 +246,9 @@ private slots:
         QCOMPARE(blockRows(), rows);
 
         const Rows monitor{{"D100", "WORD", "Decimal", ""}, {"M7", "BIT", "Binary", ""}};
-        const QString table =
-            writeFile("Watch.csv", gb2312Bytes(encodingTableLines(tablecsv::kMonitorType,
-                                                     tablecsv::monitorColumns(), monitor)));
+        const QString table = writeFile(
+            "Watch.csv", gb2312Bytes(encodingTableLines(tablecsv::kMonitorType,
+                                                        tablecsv::monitorColumns(), monitor)));
         fx().ui().clear();
         fx().choose({"Component Monitoring Table"}, "Multiple Import", {},
                     [&] { fx().ui().answerFiles({table}); });
@@ -240,6 +260,359 @@ private slots:
         QVERIFY2(lines.size() >= 8, qPrintable(lines.join('\n')));
         QCOMPARE(lines.at(5).section(',', 0, 2), QString("D100,WORD,Decimal"));
         QCOMPARE(lines.at(6).section(',', 0, 2), QString("M7,BIT,Binary"));
+    }
+
+    // A data block file comes in only as its cells could be typed: the file's own scale
+    // tag "Hex" is hexadecimal, a blank line is skipped, and a row whose register, scale
+    // or value the table refuses is left out, its line named; what came in means the same
+    // after a save and a reopen.
+    void dataBlockImportTakesWhatTheTableMeans()
+    {
+        const QStringList lines =
+            encodingTableLines(tablecsv::kDataBlockType, tablecsv::dataBlockColumns(), {}) +
+            QStringList{"\"D0\nX\",WORD,Decimal,1,",
+                        "D224,WORD,Hex,10,hex ten",
+                        "",
+                        "\"D0,X\",WORD,Decimal,1,",
+                        "D0\"X,WORD,Decimal,1,",
+                        "D1,WORD,Dex,5,",
+                        "D2,WORD,Decimal,70000,",
+                        "D3,WORD,Decimal,-40000,",
+                        "D4,FLOAT,Decimal,12abc,",
+                        "D6,FLOAT,Decimal,nan,",
+                        "D8,FLOAT,Decimal,1e39,",
+                        "D10,DWORD,Decimal,99999999999,",
+                        "D12,WORD,Decimal,7,",
+                        "D14,FLOAT,Decimal,-1.5e3,"};
+        const QString path = writeFile("block.csv", gb2312Bytes(lines));
+        fx().ui().clear();
+        throughTree({"Data Block"}, "Data Block Import", path);
+        const QString shown = messages();
+        QVERIFY2(shown.contains(QString("These lines of %1 hold a cell no table cell takes (a "
+                                        "line break, or more than 32767 characters) and were "
+                                        "not imported: 6.")
+                                    .arg(path)),
+                 qPrintable(shown));
+        for (const QString &refusal :
+             {QString("Line 10: \"D0,X\" is no WORD register of this controller."),
+              QString("Line 11: \"D0\"X\" is no WORD register of this controller."),
+              QString("Line 12: the scale \"Dex\" is not one the table shows."),
+              QString("Line 13: the value \"70000\" does not fit the WORD register D2."),
+              QString("Line 14: the value \"-40000\" does not fit the WORD register D3."),
+              QString("Line 15: the value \"12abc\" does not fit the FLOAT register D4."),
+              QString("Line 16: the value \"nan\" does not fit the FLOAT register D6."),
+              QString("Line 17: the value \"1e39\" does not fit the FLOAT register D8."),
+              QString("Line 18: the value \"99999999999\" does not fit the DWORD register D10.")})
+            QVERIFY2(shown.contains(refusal), qPrintable(refusal + "\n--\n" + shown));
+        const Rows expected{{"D224", "WORD", "Hexadecimal", "10", "hex ten"},
+                            {"D12", "WORD", "Decimal", "7", ""},
+                            {"D14", "FLOAT", "Decimal", "-1.5e3", ""}};
+        QCOMPARE(blockRows(), expected);
+        QVERIFY(fx().save());
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(blockRows(), expected);
+    }
+
+    // A monitor table file likewise: a refused row is named and left out, "Hex" shows as
+    // hexadecimal and stays so after a save, a blank line makes no row.
+    void monitorImportTakesWhatTheTableMeans()
+    {
+        const QStringList lines =
+            encodingTableLines(tablecsv::kMonitorType, tablecsv::monitorColumns(), {}) +
+            QStringList{"\"D5\r\nX\",WORD,Decimal,,",
+                        "D224,WORD,Hex,,",
+                        "",
+                        "\"D0,X\",WORD,Decimal,,",
+                        "D2\"00,WORD,Decimal,,",
+                        "D1,WORD,Dex,,",
+                        "M0,BIT,Binary,,"};
+        const QString path = writeFile("Watch.csv", gb2312Bytes(lines));
+        fx().ui().clear();
+        fx().choose({"Component Monitoring Table"}, "Multiple Import", {},
+                    [&] { fx().ui().answerFiles({path}); });
+        const QString shown = messages();
+        for (const QString &refusal :
+             {QString("not imported: 6."),
+              QString("Line 10: \"D0,X\" is no WORD register of this controller."),
+              QString("Line 11: \"D2\"00\" is no WORD register of this controller."),
+              QString("Line 12: the scale \"Dex\" is not one the table shows.")})
+            QVERIFY2(shown.contains(refusal), qPrintable(refusal + "\n--\n" + shown));
+        const auto rows = [this] {
+            QStringList texts;
+            auto *w = dynamic_cast<monitorTableWnd *>(fx().area().findWnd(WND_MONITOR, "Watch"));
+            for (int r = 0; w && w->view() && r < w->view()->rowCount(); ++r) {
+                const MONITOR_ROW_TEXTS t = w->view()->rowTexts(r);
+                texts << t.reg + "|" + t.type + "|" + t.scale;
+            }
+            return texts;
+        };
+        const QStringList expected{"D224|WORD|Hexadecimal", "M0|BIT|Binary"};
+        QCOMPARE(rows(), expected);
+        QVERIFY(fx().save());
+        QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(rows(), expected);
+    }
+
+    // A program export file is read as the table files are: edited elsewhere and saved
+    // as UTF-8 without a mark, as GB2312 of the ambiguous characters, or with a mark, its
+    // program comment comes in as written; the program's own export reads back the same.
+    void programFileDecodedAsTableFiles_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::newRow("utf-8 without a mark") << "UTF-8";
+        QTest::newRow("utf-8 with a mark") << "UTF-8 BOM";
+        QTest::newRow("gb2312") << "GB2312";
+    }
+    void programFileDecodedAsTableFiles()
+    {
+        QFETCH(QString, encoding);
+        const QString comment =
+            encoding == "GB2312" ? m_ambiguous.left(20) : QString::fromUtf8("泵启动 停止");
+        const QString text = "AllProgram\nProgram Title\nMAIN\nModeType:0\nrowCount:2\nNetwork "
+                             "Stl Start\nLD X1\nOUT Y1\nProgram Stl End\nProgram Title\nSUB1||" +
+                             comment +
+                             "\nModeType:0\nrowCount:2\nNetwork Stl Start\nLD X0\nOUT "
+                             "Y0\nProgram Stl End\n";
+        const QByteArray bytes = encoding == "UTF-8" ? text.toUtf8()
+                                 : encoding == "UTF-8 BOM"
+                                     ? "\xEF\xBB\xBF" + text.toUtf8()
+                                     : QTextCodec::codecForName("GB2312")->fromUnicode(text);
+        const auto nameLine = [this] {
+            auto *ops =
+                dynamic_cast<ProgramExchangeOps *>(fx().area().findWnd(WND_PROGRAM, "SUB1"));
+            QStringList lines;
+            if (!ops || !ops->exportProgram(lines))
+                return QString("<no SUB1>");
+            return lines.value(lines.indexOf("Program Title") + 1);
+        };
+        // The RZ30 keeps its programs as program windows (the RZ50 as function blocks).
+        const QString rz30 = fx().shell().home().path("projects/Rz30.tvp");
+        QVERIFY(shelltest::makeProject(rz30, QString(), QStringLiteral("0"), {"MAIN"},
+                                       QStringLiteral("RZ30")));
+        QVERIFY(fx().shell().openThroughFileMenu(rz30));
+        fx().importPrograms(bytes);
+        QVERIFY2(fx().output().join('\n').contains("Import succeed ."),
+                 qPrintable(fx().output().join('\n')));
+        QCOMPARE(fx().programBody("SUB1"), (QStringList{"LD X0", "OUT Y0"}));
+        QCOMPARE(nameLine(), "SUB1||" + comment);
+        // Its export reads back the same.
+        const QString exported = filePath("out.pgm");
+        fx().choose({"Program Block"}, "Export", {}, [&] { fx().ui().answerText(exported); });
+        QVERIFY2(fx().output().join('\n').contains("Export succeed ."),
+                 qPrintable(fx().output().join('\n')));
+        fx().importPrograms(fileBytes(exported));
+        QVERIFY2(fx().output().join('\n').contains("Import succeed ."),
+                 qPrintable(fx().output().join('\n')));
+        QCOMPARE(fx().programBody("SUB1"), (QStringList{"LD X0", "OUT Y0"}));
+        QCOMPARE(nameLine(), "SUB1||" + comment);
+    }
+
+    // The Modbus RTU table of the first serial port: device names of the ambiguous
+    // characters, as an older export wrote them in GB2312, come in; the dialog's export
+    // of them reads back the same.
+    void modbusTableReadsBackExactly()
+    {
+        QStringList port;
+        for (const QString &p : fx().childTexts({"Communication Config"}))
+            if (port.isEmpty() && p.startsWith("COM") &&
+                fx().childTexts({"Communication Config", p}).size() == 1)
+                port = QStringList{"Communication Config", p,
+                                   fx().childTexts({"Communication Config", p}).first()};
+        QVERIFY(!port.isEmpty());
+        const QString digit = port.at(1).mid(3, 1);
+        QStringList lines{"COM" + digit + " ModbusRtu Config", "PLCType:,RZ50",
+                          "projectName:,Plant", "writeTime:,2026-01-01 10:00:00 Thu",
+                          "Device Name,Agreement,Slave station No,Communication mode,function,"
+                          "Trigger condition,Slave register address,Data Length,Host Buffer "
+                          "Address,COM"};
+        QStringList expected;
+        for (int i = 0; i < 8; ++i) {
+            const QString device = m_ambiguous.mid(i * 7, 7);
+            lines << device +
+                         QString(",Modbus RTU,%1,trigger,Coil readout,M10,0,1,D200,").arg(i + 1) +
+                         digit;
+            expected
+                << device +
+                       QString("|Modbus RTU|%1|trigger|Coil readout|M10|0|1|D200|").arg(i + 1) +
+                       digit;
+        }
+        const QString old = writeFile("com.csv", gb2312Bytes(lines));
+        const QString exported = filePath("com-out.csv");
+        // Import, then Export, in the dialog opened from the tree.
+        const auto run = [&](const QString &in, const QString &out) {
+            QStringList shown{"<no dialog>"};
+            fx().ui().answerDialog([&](QDialog *d) {
+                auto *dlg = qobject_cast<modbusRtuConfigDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                d->show();
+                fx().ui().answerText(in);
+                QTest::mouseClick(dlg->button("Import"), Qt::LeftButton);
+                shown.clear();
+                for (int r = 0; r < dlg->table()->rowCount(); ++r)
+                    shown << dlg->rowTexts(r).join(QLatin1Char('|'));
+                if (!out.isEmpty()) {
+                    fx().ui().answerText(out);
+                    QTest::mouseClick(dlg->button("Export"), Qt::LeftButton);
+                }
+                return int(QDialog::Rejected);
+            });
+            fx().openFromTree(port);
+            return shown;
+        };
+        fx().ui().clear();
+        QCOMPARE(run(old, exported), expected);
+        QVERIFY2(messages().isEmpty(), qPrintable(messages()));
+        // In GB2312 as the table files are, whatever the system's locale.
+        QVERIFY(fileBytes(exported).contains(
+            QTextCodec::codecForName("GB2312")->fromUnicode(m_ambiguous.left(7))));
+        QCOMPARE(run(exported, QString()), expected);
+        QVERIFY2(messages().isEmpty(), qPrintable(messages()));
+    }
+
+    // Drawn tables of every kind the tree imports (Chinese names and notes among ASCII,
+    // commas and quotes), written as a spreadsheet writes them in each encoding, come in
+    // exactly; their exports read back as the same tables, and come in again unchanged.
+    void drawnTablesReadBackExactly_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<int>("seed");
+        for (const char *e : {"UTF-8 BOM", "UTF-8", "GB2312"})
+            for (int seed = 1; seed <= 3; ++seed)
+                QTest::addRow("%s, draw %d", e, seed) << QString(e) << seed;
+    }
+    void drawnTablesReadBackExactly()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(int, seed);
+        QRandomGenerator random(quint32(seed * 92 + encoding.size()));
+        QTextCodec *gb = QTextCodec::codecForName("GB2312");
+        const QString chinese = gb->toUnicode(QByteArray("\xB1\xC3\xC6\xF4\xB6\xAF\xCB\xAE"
+                                                         "\xCE\xBB\xCE\xC2\xB6\xC8\xD6\xD0"));
+        const QString pool = m_ambiguous + chinese;
+        const auto draw = [&](int most, bool plain) {
+            QString text;
+            const int n = random.bounded(1, most + 1);
+            for (int i = 0; i < n; ++i) {
+                const int kind = random.bounded(plain ? 2 : 5);
+                if (kind == 0)
+                    text += pool.at(random.bounded(pool.size()));
+                else if (kind == 1)
+                    text += QChar('a' + random.bounded(26));
+                else if (kind == 2)
+                    text += QLatin1Char(',');
+                else if (kind == 3)
+                    text += QLatin1Char('"');
+                else
+                    text += QLatin1Char(' ');
+            }
+            return text;
+        };
+        // A file as a spreadsheet saves it: cells quoted where they must be, CR LF.
+        const auto fileOf = [&](const char *type, const QStringList &columns, const Rows &rows) {
+            const QString text = encodingTableLines(type, columns, rows).join("\r\n") + "\r\n";
+            return encoding == "UTF-8"       ? text.toUtf8()
+                   : encoding == "UTF-8 BOM" ? "\xEF\xBB\xBF" + text.toUtf8()
+                                             : gb->fromUnicode(text);
+        };
+        const auto exportedRows = [&](const QString &path, int columns) {
+            Rows read;
+            QString why;
+            if (!readCsvTable(path, read, &why))
+                return Rows{{"<unread " + why + ">"}};
+            Rows rows;
+            for (int i = 5; i < read.size() - 1; ++i)
+                rows << read.at(i).mid(0, columns);
+            return rows;
+        };
+
+        // Symbols: names start with a Chinese character (no device reads so).
+        Rows symbols;
+        QSet<QString> names;
+        const int symbolCount = random.bounded(1, 12);
+        while (symbols.size() < symbolCount) {
+            const QString name = QString(pool.at(random.bounded(pool.size()))) + draw(5, true);
+            if (names.contains(name.toUpper()))
+                continue;
+            names << name.toUpper();
+            symbols << QStringList{name, QStringLiteral("M%1").arg(10 + 3 * symbols.size()),
+                                   random.bounded(4) ? draw(12, false) : QString()};
+        }
+        const QString symbolFile = writeFile(
+            "drawn-symbols.csv", fileOf(tablecsv::kSymbolType, tablecsv::symbolColumns(), symbols));
+        fx().ui().clear();
+        throughTree({"Symbol Table", "GlobalSymbol"}, "Import", symbolFile);
+        QVERIFY2(messages().isEmpty(), qPrintable(messages()));
+        QCOMPARE(symbolRows(), symbols);
+        const QString symbolOut = filePath("drawn-symbols-out.csv");
+        throughTree({"Symbol Table", "GlobalSymbol"}, "Export", symbolOut);
+        QCOMPARE(exportedRows(symbolOut, 3).mid(0, symbols.size()), symbols);
+        throughTree({"Symbol Table", "GlobalSymbol"}, "Import", symbolOut);
+        QCOMPARE(symbolRows(), symbols);
+
+        // The data block: registers of every type in both scales, values they take.
+        Rows block;
+        const int blockCount = random.bounded(1, 12);
+        for (int i = 0; i < blockCount; ++i) {
+            const int type = random.bounded(3);
+            const bool hex = type < 2 && random.bounded(2);
+            const quint32 v = random.generate();
+            const QString value = type == 0   ? QString::number(v % 65536, hex ? 16 : 10).toUpper()
+                                  : type == 1 ? (hex ? QString::number(v & 0x7FFFFFFF, 16).toUpper()
+                                                     : QString::number(qint32(v)))
+                                              : QString::number(double(qint32(v)) / 1024.0, 'g', 6);
+            block << QStringList{QStringLiteral("D%1").arg(100 + 4 * i),
+                                 QStringList{"WORD", "DWORD", "FLOAT"}.at(type),
+                                 hex ? "Hexadecimal" : "Decimal", value, draw(10, false)};
+        }
+        const QString blockFile =
+            writeFile("drawn-block.csv",
+                      fileOf(tablecsv::kDataBlockType, tablecsv::dataBlockColumns(), block));
+        fx().ui().clear();
+        throughTree({"Data Block"}, "Data Block Import", blockFile);
+        QVERIFY2(messages().isEmpty(), qPrintable(messages()));
+        QCOMPARE(blockRows(), block);
+        const QString blockOut = filePath("drawn-block-out.csv");
+        throughTree({"Data Block"}, "Data Block Export", blockOut);
+        QCOMPARE(exportedRows(blockOut, 5), block);
+        throughTree({"Data Block"}, "Data Block Import", blockOut);
+        QCOMPARE(blockRows(), block);
+
+        // A monitor table: words in every scale, bits in binary.
+        Rows monitor;
+        const int monitorCount = random.bounded(1, 12);
+        for (int i = 0; i < monitorCount; ++i) {
+            if (random.bounded(3) == 0)
+                monitor << QStringList{QStringLiteral("M%1").arg(i * 5), "BIT", "Binary", ""};
+            else
+                monitor << QStringList{
+                    QStringLiteral("D%1").arg(i * 5), "WORD",
+                    QStringList{"Decimal", "Hexadecimal", "ASCII"}.at(random.bounded(3)), ""};
+        }
+        const QString name = QStringLiteral("Drawn%1").arg(seed);
+        const QString monitorFile = writeFile(
+            name + ".csv", fileOf(tablecsv::kMonitorType, tablecsv::monitorColumns(), monitor));
+        fx().ui().clear();
+        fx().choose({"Component Monitoring Table"}, "Multiple Import", {},
+                    [&] { fx().ui().answerFiles({monitorFile}); });
+        QVERIFY2(messages().isEmpty(), qPrintable(messages()));
+        auto *w = dynamic_cast<monitorTableWnd *>(fx().area().findWnd(WND_MONITOR, name));
+        QVERIFY(w && w->view());
+        const auto shownRows = [w] {
+            Rows rows;
+            for (int r = 0; r < w->view()->rowCount(); ++r) {
+                const MONITOR_ROW_TEXTS t = w->view()->rowTexts(r);
+                rows << QStringList{t.reg, t.type, t.scale, ""};
+            }
+            return rows;
+        };
+        QCOMPARE(shownRows(), monitor);
+        const QString monitorOut = filePath(name + "-out.csv");
+        throughTree({"Component Monitoring Table", name}, "Export", monitorOut);
+        Rows exported = exportedRows(monitorOut, 3);
+        for (QStringList &row : exported)
+            row << QString();
+        QCOMPARE(exported, monitor);
     }
 };
 

@@ -59,4 +59,15 @@ QString decodeBytes(const QByteArray &bytes, QTextCodec *fallback);
 ReadResult parseBytes(const QByteArray &bytes, QTextCodec *fallback,
                       QChar separator = QLatin1Char(','), int maxRecords = -1);
 
+// Reads the table file at path (relative to the current folder) with parseBytes and the
+// 8-bit codec. It is refused, with error saying why, when it cannot be opened or read,
+// is larger than maxBytes, or holds more than maxRecords records (with maxRecords at 0
+// or more; a line break after the last record adds none, so a file of as many rows as a
+// table takes, ended by a line break as the exports end, is taken).
+ReadResult readCsvFile(const QString &path, qint64 maxBytes, int maxRecords = -1);
+
+// The one message of an import that refused a file: the file and why (a ReadResult's
+// error).
+QString refusalText(const QString &path, const QString &why);
+
 } // namespace tv::csv
