@@ -5189,6 +5189,10 @@ If you do not give up the unconverted ladder diagram, please change the ladder d
 <context>
     <name>SevenZip</name>
     <message>
+        <source>7-Zip ended, but whether it succeeded cannot be told: its end was taken by another part of the program.</source>
+        <translation>7-Zip 已结束，但无法得知是否成功：其结束状态被程序的其他部分取走。</translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; in the archive %2 unpacks to more than the %3 bytes its listing gives; it was not unpacked.</source>
         <translation>压缩包 %2 中的“%1”解压后超过其列表给出的 %3 字节；未解压。</translation>
     </message>
