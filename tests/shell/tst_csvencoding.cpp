@@ -13,6 +13,7 @@
 #include "symboltablemodel.h"
 #include "symboltableview.h"
 #include "symbolwnd.h"
+#include "project.h"
 #include "tablecsv.h"
 #include "testregistry.h"
 
@@ -150,6 +151,17 @@ class TestCsvEncoding : public QObject
         return n;
     }
 
+    // The project of model, opened in place of the fixture's RZ50 one.
+    bool openModel(const QString &model)
+    {
+        if (model == "RZ50")
+            return true;
+        const QString path =
+            fx().shell().home().path("projects/" + model.section('/', 0, 0) + ".tvp");
+        return shelltest::makeProject(path, QString(), QStringLiteral("0"), {"MAIN"}, model) &&
+               fx().shell().openThroughFileMenu(path);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -266,8 +278,16 @@ private slots:
     // tag "Hex" is hexadecimal, a blank line is skipped, and a row whose register, scale
     // or value the table refuses is left out, its line named; what came in means the same
     // after a save and a reopen.
+    void dataBlockImportTakesWhatTheTableMeans_data()
+    {
+        QTest::addColumn<QString>("model");
+        for (const char *m : {"RZ30", "RZ50", "RZ60", "QV30-32"})
+            QTest::newRow(m) << QString(m);
+    }
     void dataBlockImportTakesWhatTheTableMeans()
     {
+        QFETCH(QString, model);
+        QVERIFY(openModel(model));
         const QStringList lines =
             encodingTableLines(tablecsv::kDataBlockType, tablecsv::dataBlockColumns(), {}) +
             QStringList{"\"D0\nX\",WORD,Decimal,1,",
@@ -309,14 +329,22 @@ private slots:
                             {"D14", "FLOAT", "Decimal", "-1.5e3", ""}};
         QCOMPARE(blockRows(), expected);
         QVERIFY(fx().save());
-        QVERIFY(fx().reopen(fx().path()));
+        QVERIFY(fx().reopen(project::instance()->path()));
         QCOMPARE(blockRows(), expected);
     }
 
     // A monitor table file likewise: a refused row is named and left out, "Hex" shows as
     // hexadecimal and stays so after a save, a blank line makes no row.
+    void monitorImportTakesWhatTheTableMeans_data()
+    {
+        QTest::addColumn<QString>("model");
+        for (const char *m : {"RZ30", "RZ50", "RZ60", "QV30-32"})
+            QTest::newRow(m) << QString(m);
+    }
     void monitorImportTakesWhatTheTableMeans()
     {
+        QFETCH(QString, model);
+        QVERIFY(openModel(model));
         const QStringList lines =
             encodingTableLines(tablecsv::kMonitorType, tablecsv::monitorColumns(), {}) +
             QStringList{"\"D5\r\nX\",WORD,Decimal,,",
@@ -349,7 +377,7 @@ private slots:
         const QStringList expected{"D224|WORD|Hexadecimal", "M0|BIT|Binary"};
         QCOMPARE(rows(), expected);
         QVERIFY(fx().save());
-        QVERIFY(fx().reopen(fx().path()));
+        QVERIFY(fx().reopen(project::instance()->path()));
         QCOMPARE(rows(), expected);
     }
 
