@@ -1864,6 +1864,22 @@ After you change the PLC type, confirm the program.</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>the type &quot;%1&quot; is none of BIT, WORD, DWORD and FLOAT.</source>
+        <translation>类型“%1”不是 BIT、WORD、DWORD 或 FLOAT。</translation>
+    </message>
+    <message>
+        <source>the scale &quot;%1&quot; is not one the table shows.</source>
+        <translation>进制“%1”不是表格可显示的进制。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no %2 register of this controller.</source>
+        <translation>“%1”不是本控制器的 %2 寄存器。</translation>
+    </message>
+    <message>
+        <source>the value &quot;%1&quot; does not fit the %2 register %3.</source>
+        <translation>值“%1”不适合 %2 寄存器 %3。</translation>
+    </message>
+    <message>
         <source>Warning: the comment of %1 is longer than 16 bytes: the controller keeps its first 16 bytes when the annotations are written.</source>
         <translation>警告：%1 的注释超过 16 字节：写入注释时控制器只保存其前 16 字节。</translation>
     </message>
@@ -5182,6 +5198,10 @@ If you do not give up the unconverted ladder diagram, please change the ladder d
 </context>
 <context>
     <name>SevenZip</name>
+    <message>
+        <source>7-Zip ended, but whether it succeeded cannot be told: its end was taken by another part of the program.</source>
+        <translation>7-Zip 已结束，但无法得知是否成功：其结束状态被程序的其他部分取走。</translation>
+    </message>
     <message>
         <source>&quot;%1&quot; in the archive %2 unpacks to more than the %3 bytes its listing gives; it was not unpacked.</source>
         <translation>压缩包 %2 中的“%1”解压后超过其列表给出的 %3 字节；未解压。</translation>
@@ -11150,6 +11170,26 @@ Config</source>
     <message>
         <source>The text holds more than %1 lines.</source>
         <translation>文本多于 %1 行。</translation>
+    </message>
+    <message>
+        <source>It cannot be opened: %1</source>
+        <translation>无法打开：%1</translation>
+    </message>
+    <message>
+        <source>It cannot be read: %1</source>
+        <translation>无法读取：%1</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 MB.</source>
+        <translation>文件大于 %1 MB。</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 KB.</source>
+        <translation>文件大于 %1 KB。</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be read.</source>
+        <translation>无法读取文件 %1。</translation>
     </message>
 </context>
 </TS>

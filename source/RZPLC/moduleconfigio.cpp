@@ -163,6 +163,16 @@ QList<int> importCsv(const QByteArray &data, ModuleTable &table, QString *error)
             return refuse(QCoreApplication::translate("moduleConfigDlg", "It is not a text file."));
         return refuse(read.error);
     }
+    return importRecords(read, table, error);
+}
+
+QList<int> importRecords(const tv::csv::ReadResult &read, ModuleTable &table, QString *error)
+{
+    const auto refuse = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return QList<int>();
+    };
     const QList<QStringList> &lines = read.records;
 
     // Read into a copy: a damaged file leaves the table as it was.

@@ -1,9 +1,12 @@
 #include "csvreader.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTextCodec>
 
 #include <algorithm>
+#include <array>
 
 namespace tv::csv {
 
@@ -154,6 +157,55 @@ ReadResult parseText(const QString &text, QChar separator, int maxRecords)
 
 namespace {
 
+// Whether the 2-byte UTF-8 sequence of lead and trail is, read by codec, one character
+// of the GB2312 rows (both bytes from A1): such a pair reads either way (停 is the UTF-8
+// of "ֹ"). The codec reads the GBK extension too, but this system writes none of it.
+bool readsAsOnePair(QTextCodec *codec, uchar lead, uchar trail)
+{
+    if (lead < 0xA1 || trail < 0xA1)
+        return false;
+    const char pair[2] = {char(lead), char(trail)};
+    QTextCodec::ConverterState state;
+    const QString c = codec->toUnicode(pair, 2, &state);
+    return state.invalidChars == 0 && state.remainingChars == 0 && c.size() == 1 &&
+           c.at(0) != QChar(QChar::ReplacementCharacter) &&
+           !(c.at(0).unicode() >= 0xE000 && c.at(0).unicode() <= 0xF8FF);
+}
+
+// Whether bytes, valid UTF-8, hold a sequence that is not also one character of codec:
+// a sequence of three or four bytes, or a pair the codec does not read as a character.
+// Without one, every non-ASCII character could as well be the codec's, and its reading
+// is taken (the 8-bit text of this system's own files).
+bool holdsUtf8Only(const QByteArray &bytes, QTextCodec *codec)
+{
+    // The 2-byte sequences: leads C2 to DF, trails 80 to BF.
+    using Table = std::array<bool, 32 * 64>;
+    const auto tableOf = [](QTextCodec *c) {
+        Table t{};
+        for (int lead = 0xC2; lead <= 0xDF; ++lead)
+            for (int trail = 0x80; trail <= 0xBF; ++trail)
+                t[size_t((lead - 0xC0) * 64 + (trail - 0x80))] =
+                    readsAsOnePair(c, uchar(lead), uchar(trail));
+        return t;
+    };
+    static const Table eightBit = tableOf(eightBitCodec());
+    const Table other = codec == eightBitCodec() ? Table{} : tableOf(codec);
+    const Table &pairs = codec == eightBitCodec() ? eightBit : other;
+    const int n = bytes.size();
+    for (int i = 0; i < n; ++i) {
+        const uchar b = uchar(bytes.at(i));
+        if (b < 0x80)
+            continue;
+        if (b < 0xC2 || b > 0xDF || i + 1 >= n)
+            return true;
+        const uchar t = uchar(bytes.at(i + 1));
+        if (t < 0x80 || t > 0xBF || !pairs[size_t((b - 0xC0) * 64 + (t - 0x80))])
+            return true;
+        ++i;
+    }
+    return false;
+}
+
 // The text of bytes and the number of bytes no character stands for; eightBit is set
 // when the fallback codec read them.
 QString decodeCounting(const QByteArray &bytes, QTextCodec *fallback, int &invalid, bool &eightBit)
@@ -171,11 +223,13 @@ QString decodeCounting(const QByteArray &bytes, QTextCodec *fallback, int &inval
         // A UTF-16 or UTF-32 file says so by its byte-order mark.
         codec = utf;
     } else if (fallback && fallback != utf8) {
-        // A file of UTF-8 text without the mark is taken as UTF-8: the 8-bit Chinese
-        // encodings hardly ever form valid UTF-8 sequences.
+        // A file without the mark is UTF-8 when its bytes are valid UTF-8 and hold a
+        // sequence the 8-bit codec does not read as one character. GB2312 text of
+        // characters such as 停, 水 or 位 alone is valid UTF-8 too (of Hebrew, Greek and
+        // Latin letters): it stays GB2312.
         QTextCodec::ConverterState state;
         const QString asUtf8 = utf8->toUnicode(bytes.constData(), bytes.size(), &state);
-        if (state.invalidChars == 0 && state.remainingChars == 0)
+        if (state.invalidChars == 0 && state.remainingChars == 0 && holdsUtf8Only(bytes, fallback))
             return asUtf8;
     }
     eightBit = codec == fallback && codec != utf8;
@@ -212,8 +266,13 @@ QTextCodec *eightBitCodec()
 QByteArray encodeText(const QString &text)
 {
     QTextCodec *codec = eightBitCodec();
-    if (codec->canEncode(text))
-        return codec->fromUnicode(text);
+    // GB2312 only where the reader takes it back as GB2312: its bytes may also be valid
+    // UTF-8 of another text (a rare run of characters), and the mark then says which.
+    if (codec->canEncode(text)) {
+        const QByteArray bytes = codec->fromUnicode(text);
+        if (decodeBytes(bytes, codec) == text)
+            return bytes;
+    }
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }
 
@@ -249,6 +308,46 @@ ReadResult parseBytes(const QByteArray &bytes, QTextCodec *fallback, QChar separ
         return result;
     }
     return parseText(decoded, separator, maxRecords);
+}
+
+ReadResult readCsvFile(const QString &path, qint64 maxBytes, int maxRecords)
+{
+    const auto refuse = [](const QString &why) {
+        ReadResult result;
+        result.error = why;
+        return result;
+    };
+    QFile file(QDir::current().absoluteFilePath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(text(QT_TRANSLATE_NOOP("CsvReader", "It cannot be opened: %1"))
+                          .arg(file.errorString()));
+    const auto tooLarge = [maxBytes] {
+        constexpr qint64 mb = 1024 * 1024;
+        return maxBytes % mb == 0
+                   ? text(QT_TRANSLATE_NOOP("CsvReader", "The file is larger than %1 MB."))
+                         .arg(maxBytes / mb)
+                   : text(QT_TRANSLATE_NOOP("CsvReader", "The file is larger than %1 KB."))
+                         .arg((maxBytes + 1023) / 1024);
+    };
+    maxBytes = qMax<qint64>(maxBytes, 0);
+    if (file.size() > maxBytes)
+        return refuse(tooLarge());
+    // One byte past the limit tells a file that grew, or one of no stated size, from one
+    // at the limit.
+    const QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return refuse(
+            text(QT_TRANSLATE_NOOP("CsvReader", "It cannot be read: %1")).arg(file.errorString()));
+    if (bytes.size() > maxBytes)
+        return refuse(tooLarge());
+    return parseBytes(bytes, eightBitCodec(), QLatin1Char(','), maxRecords);
+}
+
+QString refusalText(const QString &path, const QString &why)
+{
+    return text(QT_TRANSLATE_NOOP("CsvReader", "The file %1 could not be read."))
+               .arg(QDir::toNativeSeparators(path)) +
+           QLatin1Char('\n') + why;
 }
 
 } // namespace tv::csv

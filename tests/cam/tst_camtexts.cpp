@@ -346,7 +346,9 @@ private slots:
             << 12 << 500
             << wrong + "There are 500 key nodes after the start node: a cam holds at most 128 "
                        "key nodes, the start node included.";
-        QTest::newRow("missing file") << -1 << 0 << QString("Failed to open the file !");
+        QTest::newRow("missing file") << -1 << 0
+                                      << QString("The file %1 could not be read.\nIt cannot be "
+                                                 "opened: No such file or directory");
     }
     void refusedFiles()
     {
@@ -372,6 +374,8 @@ private slots:
         QSignalSpy recalculated(&model, &CamModel::recalculated);
         seam.answerText(path);
         model.importCsv();
+        if (message.contains("%1"))
+            message = message.arg(QDir::toNativeSeparators(path));
         QCOMPARE(seam.messageTexts(), QStringList{message});
         QCOMPARE(seam.shown().last().title, QString("warnning"));
         QCOMPARE(model.propertyText(), before);

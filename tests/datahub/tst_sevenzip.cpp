@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
 #include <sys/wait.h>
 
 using compiled::SevenZip;
@@ -228,6 +230,80 @@ private slots:
         QCOMPARE(::waitpid(-1, nullptr, WNOHANG), pid_t(-1));
         QCOMPARE(errno, ECHILD);
         QCOMPARE(openFds(), fdsBefore);
+    }
+
+    // The files of an archive come out of one run, each cut at its listed size from what
+    // 7-Zip writes in the order of its listing: empty files and folders included. Output
+    // that ends inside a file, or goes past the last, refuses the archive; so does a run
+    // whose end another part of the program took (SIGCHLD ignored).
+    void extractsEveryFileInOneRun_data()
+    {
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<bool>("ignoreChildren");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("as listed") << QByteArray("abcdefg") << false << QString();
+        QTest::newRow("a file shorter than listed")
+            << QByteArray("abcde") << false
+            << "\"d/e.txt\" in the archive a.7z unpacks to 2 bytes, not the 4 bytes its listing "
+               "gives; it was not unpacked.";
+        QTest::newRow("more than listed")
+            << QByteArray("abcdefgh") << false
+            << "\"d/e.txt\" in the archive a.7z unpacks to more than the 4 bytes its listing "
+               "gives; it was not unpacked.";
+        QTest::newRow("an end that cannot be seen")
+            << QByteArray("abcdefg") << true
+            << "7-Zip ended, but whether it succeeded cannot be told: its end was taken by "
+               "another part of the program.";
+    }
+    void extractsEveryFileInOneRun()
+    {
+        QFETCH(QByteArray, output);
+        QFETCH(bool, ignoreChildren);
+        QFETCH(QString, error);
+        tvtest::TempHome home;
+        const QString script = home.path("fake7za");
+        const QString log = home.path("runs.log");
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n"
+                "echo \"$1\" >> '" +
+                QFile::encodeName(log) +
+                "'\n"
+                "if [ \"$1\" = l ]; then\n"
+                "  printf 'Path = a.txt\\nSize = 3\\nAttributes = A -rw-r--r--\\n\\n'\n"
+                "  printf 'Path = empty.txt\\nSize = 0\\nAttributes = A -rw-r--r--\\n\\n'\n"
+                "  printf 'Path = d\\nSize = 0\\nAttributes = D drwxr-xr-x\\n\\n'\n"
+                "  printf 'Path = d/e.txt\\nSize = 4\\nAttributes = A -rw-r--r--\\n\\n'\n"
+                "  exit 0\n"
+                "fi\n"
+                "printf '" +
+                output + "'\n");
+        f.close();
+        QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::ExeOwner));
+        SevenZip::setProgramOverride(script);
+        // The test process plays a program that lets the system reap its children.
+        struct sigaction ignore = {}, before = {};
+        ignore.sa_handler = SIG_IGN;
+        if (ignoreChildren)
+            QCOMPARE(::sigaction(SIGCHLD, &ignore, &before), 0);
+        QString said;
+        const bool ok = SevenZip::extract(home.path("a.7z"), home.path("out"), &said);
+        if (ignoreChildren)
+            QCOMPARE(::sigaction(SIGCHLD, &before, nullptr), 0);
+        QCOMPARE(said, error);
+        QCOMPARE(ok, error.isEmpty());
+        QFile runs(log);
+        QVERIFY(runs.open(QIODevice::ReadOnly));
+        QCOMPARE(runs.readAll(), ignoreChildren ? QByteArray("l\n") : QByteArray("l\nx\n"));
+        if (!error.isEmpty())
+            return;
+        QFile a(home.path("out/a.txt"));
+        QFile e(home.path("out/d/e.txt"));
+        QVERIFY(a.open(QIODevice::ReadOnly) && e.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), QByteArray("abc"));
+        QCOMPARE(e.readAll(), QByteArray("defg"));
+        QCOMPARE(QFileInfo(home.path("out/empty.txt")).size(), qint64(0));
+        QVERIFY(QFileInfo(home.path("out/empty.txt")).isFile());
     }
 };
 TV_TEST_CLASS(TestSevenZip)

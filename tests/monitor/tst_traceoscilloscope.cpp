@@ -443,8 +443,11 @@ private slots:
         }
         const QMap<QString, QString> refusals{
             {other, "Incorrect contents of imported files !"},
-            {m_env->shell().home().path("missing.csv"), "Failed to open the file !"},
-            {large, QString("The file %1 is larger than 32 MB: it is not imported.")
+            {m_env->shell().home().path("missing.csv"),
+             QString("The file %1 could not be read.\nIt cannot be opened: No such file or "
+                     "directory")
+                 .arg(QDir::toNativeSeparators(m_env->shell().home().path("missing.csv")))},
+            {large, QString("The file %1 could not be read.\nThe file is larger than 32 MB.")
                         .arg(QDir::toNativeSeparators(large))}};
         for (auto it = refusals.cbegin(); it != refusals.cend(); ++it) {
             const QString &chosen = it.key();
@@ -715,7 +718,7 @@ private slots:
             << QString();
         QTest::newRow("bytes that are no text")
             << QByteArray("PLCType:,RZ30\nprojectName:,\xFF\xFE\xFF\nX-axis,D0,M0\n0,1,1\n")
-            << "Incorrect contents of imported files !\nLine 2 holds bytes that are not text.";
+            << "The file %1 could not be read.\nLine 2 holds bytes that are not text.";
     }
     void csvImportDecodesAsTableFiles()
     {
@@ -733,7 +736,7 @@ private slots:
         const int rowsBefore = w->channelTable()->rowCount();
         TV_TRIGGER_IN(w->action("Import"), w);
         if (!refusal.isEmpty()) {
-            QCOMPARE(ui.messageTexts(), QStringList{refusal});
+            QCOMPARE(ui.messageTexts(), QStringList{refusal.arg(QDir::toNativeSeparators(path))});
             QCOMPARE(w->channelTable()->rowCount(), rowsBefore);
             return;
         }

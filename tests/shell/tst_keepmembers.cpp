@@ -290,7 +290,8 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(csv).absolutePath()));
         QString error;
         QVERIFY(writeCsvTable(tablecsv::kMonitorType, csv,
-                              {tablecsv::monitorColumns(), {"D0", "DEC", "0000", "12"}}, &error));
+                              {tablecsv::monitorColumns(), {"D0", "WORD", "Decimal", "12"}},
+                              &error));
         fx().choose({"Component Monitoring Table"}, "Multiple Import", {},
                     [&] { fx().ui().answerFiles({csv}); });
         QCOMPARE(fx().ui().messageTexts(),
@@ -603,13 +604,14 @@ private slots:
             const QString csv = fx().shell().home().path("tables/" + item.last() + ".csv");
             QVERIFY(QDir().mkpath(QFileInfo(csv).absolutePath()));
             QString error;
-            QVERIFY2(symbols
-                         ? writeCsvTable(tablecsv::kSymbolType, csv,
-                                         {tablecsv::symbolColumns(), {"Pump", "M100", ""}}, &error)
-                         : writeCsvTable(tablecsv::kMonitorType, csv,
-                                         {tablecsv::monitorColumns(), {"D100", "DEC", "", ""}},
-                                         &error),
-                     qPrintable(error));
+            QVERIFY2(
+                symbols
+                    ? writeCsvTable(tablecsv::kSymbolType, csv,
+                                    {tablecsv::symbolColumns(), {"Pump", "M100", ""}}, &error)
+                    : writeCsvTable(tablecsv::kMonitorType, csv,
+                                    {tablecsv::monitorColumns(), {"D100", "WORD", "Decimal", ""}},
+                                    &error),
+                qPrintable(error));
             fx().choose(item, "Import", {}, [&] {
                 fx().ui().answerFiles({csv});
                 fx().ui().answerDialog([](QDialog *d) {
@@ -782,8 +784,8 @@ private slots:
         QString error;
         QVERIFY2(writeCsvTable(tablecsv::kMonitorType, csv,
                                {tablecsv::monitorColumns(),
-                                {"D0", "DEC", "0000", "12"},
-                                {QString("D") + QChar(0) + "1", "DEC", "0000", "7"}},
+                                {"D0", "WORD", "Decimal", "12"},
+                                {QString("D") + QChar(0) + "1", "WORD", "Decimal", "7"}},
                                &error),
                  qPrintable(error));
         fx().choose({"Component Monitoring Table"}, "Multiple Import", {},
@@ -984,7 +986,7 @@ private slots:
             QVERIFY(QDir().mkpath(QFileInfo(csv).absolutePath()));
             QString error;
             QVERIFY(writeCsvTable(tablecsv::kMonitorType, csv,
-                                  {tablecsv::monitorColumns(), {"D0", "DEC", "0000", "12"}},
+                                  {tablecsv::monitorColumns(), {"D0", "WORD", "Decimal", "12"}},
                                   &error));
             fx().choose(item, "Multiple Import", {}, [&] { fx().ui().answerFiles({csv}); });
         } else if (sfc) {

@@ -303,7 +303,8 @@ protected:
         QStringList expected;
         for (int i = 0; i < count; ++i) {
             const bool bit = m_random.bounded(3) == 0;
-            const QString reg = bit ? QString("M%1").arg(m_random.bounded(8000))
+            // Registers of every model's ranges: the import refuses one the model lacks.
+            const QString reg = bit ? QString("M%1").arg(m_random.bounded(4000))
                                     : QString("D%1").arg(2 * m_random.bounded(4000));
             const QString type = bit ? "BIT" : m_random.bounded(2) ? "WORD" : "DWORD";
             const QString scale = bit ? "Binary" : m_random.bounded(2) ? "Decimal" : "Hexadecimal";

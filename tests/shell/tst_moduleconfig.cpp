@@ -436,21 +436,22 @@ private slots:
                "hexadecimal number.";
         QTest::newRow("quote never closed")
             << QByteArray("Module Config:\n1,16DI\n2,\"8TC,3210\n")
-            << "The file %1 was not imported. Line 3 opens a quoted cell that is never closed.";
+            << "The file %1 could not be read.\nLine 3 opens a quoted cell that is never closed.";
         QTest::newRow("a type cell holding a line break")
             << QByteArray("1,16DI\r\n2,\"8T\r\nC\",3210\r\n")
             << "The file %1 was not imported. Line 2: the module type \"8T\r\nC\" is not known.";
         QTest::newRow("bytes that are no text")
             << QByteArray("Module Config:\r\n1,16DI\r\n2,8TC,\xFF\xFE\xFF\r\n")
-            << "The file %1 was not imported. Line 3 holds bytes that are not text.";
-        QTest::newRow("a zero byte") << QByteArray("1,16DI\r\n2,8TC\0\r\n", 17)
-                                     << "The file %1 was not imported. It is not a text file.";
+            << "The file %1 could not be read.\nLine 3 holds bytes that are not text.";
+        QTest::newRow("a zero byte")
+            << QByteArray("1,16DI\r\n2,8TC\0\r\n", 17)
+            << "The file %1 could not be read.\nLine 2 holds a NUL character.";
         QTest::newRow("too many lines")
             << QByteArray("1,16DI\r\n") + QByteArray(20000, '\n')
-            << "The file %1 was not imported. The text holds more than 10000 lines.";
-        QTest::newRow("too large") << QByteArray("1,16DI\r\n") + QByteArray(1024 * 1024, ' ')
-                                   << "The file %1 was not imported. The file is larger than 1024 "
-                                      "KB.";
+            << "The file %1 could not be read.\nThe text holds more than 10000 lines.";
+        QTest::newRow("too large")
+            << QByteArray("1,16DI\r\n") + QByteArray(1024 * 1024, ' ')
+            << "The file %1 could not be read.\nThe file is larger than 1 MB.";
     }
     void csvImportEncodingsAndLineEnds()
     {

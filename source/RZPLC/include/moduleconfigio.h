@@ -1,5 +1,7 @@
 #pragma once
 
+#include "csvreader.h"
+
 #include "parametersections.h"
 
 #include <QByteArray>
@@ -75,5 +77,9 @@ constexpr int kMaxCsvLines = 10000;
 // that is no hexadecimal number of at most eight digits) leaves the table untouched,
 // returns nothing and says why in error.
 QList<int> importCsv(const QByteArray &data, ModuleTable &table, QString *error = nullptr);
+// The same for the records of a file the reader took (tv::csv::readCsvFile with the
+// limits above).
+QList<int> importRecords(const tv::csv::ReadResult &read, ModuleTable &table,
+                         QString *error = nullptr);
 
 } // namespace moduleio

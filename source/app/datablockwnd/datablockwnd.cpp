@@ -1,5 +1,7 @@
 #include "datablockwnd.h"
 
+#include "tablecsv.h"
+
 #include "batchsetvaluedlg.h"
 #include "datablockeditdlg.h"
 #include "datablockfile.h"
@@ -82,6 +84,16 @@ dataBlockTableWnd::~dataBlockTableWnd()
     m_table = nullptr;
     qDeleteAll(m_rows);
     m_rows.clear();
+}
+
+QString dataBlockTableWnd::typedType(const QString &name, const QString &type)
+{
+    const bool wordLetter = startsWithAny(name, {"D", "V", "Z", "R", "C", "T", "SD"});
+    if (wordLetter && type == QLatin1String("BIT"))
+        return QStringLiteral("WORD");
+    if (!wordLetter && startsWithAny(name, {"X", "Y", "M", "S"}) && type != QLatin1String("BIT"))
+        return QStringLiteral("BIT");
+    return type;
 }
 
 int dataBlockTableWnd::codeOf(const QString &text)
@@ -366,14 +378,10 @@ void dataBlockTableWnd::tableCellChanged(int row, int column)
             return;
         }
         rec->name = upper;
-        const bool wordLetter = startsWithAny(upper, {"D", "V", "Z", "R", "C", "T", "SD"});
-        if (wordLetter && cellText(row, 1) == QLatin1String("BIT")) {
-            setCellText(row, 1, QStringLiteral("WORD"));
-            rec->type = db::TypeWord;
-        } else if (!wordLetter && startsWithAny(upper, {"X", "Y", "M", "S"}) &&
-                   cellText(row, 1) != QLatin1String("BIT")) {
-            setCellText(row, 1, QStringLiteral("BIT"));
-            rec->type = db::TypeBit;
+        const QString typed = typedType(upper, cellText(row, 1));
+        if (typed != cellText(row, 1)) {
+            setCellText(row, 1, typed);
+            rec->type = db::typeCodeOf(typed);
         }
         QString prefix;
         int number = -1;
@@ -1315,9 +1323,12 @@ void dataBlockTableWnd::importRows(const QList<QStringList> &rows)
         delete m_rows.at(k);
         m_rows[k] = new dataBlockRow;
         initRow(k);
+        // In the order a loaded row is set (type and scale before the name, so that the
+        // name's check sees them), as the import's row check judged it.
         const QStringList &fields = rows.at(5 + k);
-        for (int j = 0; j < kColumns && j < fields.size(); ++j)
-            setCellText(k, j, fields.at(j));
+        for (int j : {1, 2, 0, 3, 4})
+            if (j < fields.size())
+                setCellText(k, j, fields.at(j));
     }
 }
 
@@ -1394,5 +1405,28 @@ void registerDataBlockWindow()
 {
     MiddleWin::setWndFactory(WND_DATA_BLOCK, [](const WndRequest &r) -> MdiWindowBase * {
         return new dataBlockTableWnd(r.name, nullptr);
+    });
+    // A file's row comes in as its cells typed would stand: a register the Reg Name check
+    // takes, a type and a scale the combo boxes offer, a value its check takes.
+    tablecsv::RegisterRowRules rules;
+    rules.freshType = QStringLiteral("BIT");
+    rules.scaleIndex = [](const QString &scale) {
+        const int index = db::typeCodeOf(scale) ? -1 : dataBlockTableWnd::comboIndexOf(scale);
+        return index == 0 || index == 1 ? index : -1;
+    };
+    rules.typedType = [](const QString &reg, const QString &type) {
+        return dataBlockTableWnd::typedType(reg, type);
+    };
+    rules.registerTaken = [](const QString &reg, const QString &type) {
+        QString prefix;
+        int number = -1;
+        return db::isAllowedRegisterName(reg) &&
+               db::parseRegister(reg, db::typeCodeOf(type), prefix, number);
+    };
+    rules.valueFits = [](const QString &value, const QString &type, int scale) {
+        return db::checkValue(value, type, scale == 1 ? db::ScaleHexadecimal : db::ScaleDecimal);
+    };
+    tablecsv::setRowCheck(QLatin1String(tablecsv::kDataBlockType), [rules](const QStringList &row) {
+        return tablecsv::registerRowRefusal(row, rules);
     });
 }

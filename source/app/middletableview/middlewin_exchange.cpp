@@ -27,8 +27,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardItem>
-#include <QTextCodec>
-#include <QTextStream>
 
 namespace {
 
@@ -98,12 +96,6 @@ private:
     bool m_text = false;
     bool m_inBody = false;
 };
-
-QTextCodec *exchangeCodec()
-{
-    QTextCodec *codec = QTextCodec::codecForName("GB2312");
-    return codec ? codec : QTextCodec::codecForName("UTF-8");
-}
 
 // The windows the export file exchanges: the project's stand-alone programs, which on
 // the models that keep their programs as function blocks are the function-block windows
@@ -369,12 +361,25 @@ void MiddleWin::onImportProgram()
         // as grown line by line each growth copies it whole while the loop waits.
         lines.reserve(int(qMin<qint64>(2 * text.lines + 2, INT_MAX / 2)));
     }
-    QTextStream in(&file);
-    in.setCodec(exchangeCodec());
+    // Decoded as the table files are: the encoding a mark names, UTF-8 where the bytes
+    // can only be UTF-8, else GB2312 (as the export writes). The size is bounded above.
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        failed(tr("The file %1 cannot be read: %2").arg(shownPath, file.errorString()));
+        return;
+    }
+    QString decoded = tv::csv::decodeBytes(bytes, tv::csv::eightBitCodec());
     // Equal lines share one text: the file's lines are held whole until they are parsed.
     SharedTexts texts;
-    while (!in.atEnd()) {
-        QString line = in.readLine();
+    for (int at = 0; at < decoded.size();) {
+        int end = decoded.indexOf(QLatin1Char('\n'), at);
+        if (end < 0)
+            end = decoded.size();
+        QString line = decoded.mid(at, end - at);
+        at = end + 1;
+        // A line ends at a line feed, a carriage return before it included.
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
         if (!work.step()) {
             cancelled();
             return;

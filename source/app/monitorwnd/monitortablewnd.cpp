@@ -1,5 +1,7 @@
 #include "monitortablewnd.h"
 
+#include "tablecsv.h"
+
 #include "monitordevices.h"
 #include "monitorfiles.h"
 #include "monitortableview.h"
@@ -306,5 +308,22 @@ void registerMonitorTableWindow()
 {
     MiddleWin::setWndFactory(WND_MONITOR, [](const WndRequest &r) -> MdiWindowBase * {
         return new monitorTableWnd(r.name, nullptr);
+    });
+    // A file's row comes in as its cells typed would stand: a register the row's check
+    // takes, a type and a scale the table shows. Its value is not imported.
+    tablecsv::RegisterRowRules rules;
+    rules.freshType = QStringLiteral("WORD");
+    rules.scaleIndex = [](const QString &scale) {
+        return tvmonitor::typeIndex(scale) < 0 ? MonitorTableView::indexOfText(scale) : -1;
+    };
+    // The import sets the register before the type: the file's type stands.
+    rules.registerTaken = [](const QString &reg, const QString &type) {
+        MONITOR_ROW row;
+        row.reg = reg;
+        row.type = tvmonitor::typeCode(type);
+        return tvmonitor::checkRegister(row);
+    };
+    tablecsv::setRowCheck(QLatin1String(tablecsv::kMonitorType), [rules](const QStringList &row) {
+        return tablecsv::registerRowRefusal(row, rules);
     });
 }

@@ -42,18 +42,32 @@ bool isTypeableCell(const QString &cell, bool name);
 QTextCodec *eightBitCodec();
 
 // A table file's bytes for text: the 8-bit codec's, as peers read them, when it has a code
-// for every character; else UTF-8 after its byte-order mark, so that nothing is written
-// as "?" (decodeBytes reads both).
+// for every character and decodeBytes reads them back as the same text; else UTF-8 after
+// its byte-order mark, so that nothing is written as "?" or read back as another text.
 QByteArray encodeText(const QString &text);
 
 // The text of a file's bytes: the encoding their byte-order mark names (UTF-8, UTF-16 or
-// UTF-32; the mark is dropped); else UTF-8 when they are valid UTF-8; else the fallback
-// codec (UTF-8 when there is none).
+// UTF-32; the mark is dropped); else UTF-8 when they are valid UTF-8 holding a sequence
+// the fallback codec does not read as one character (a sequence of three or four bytes,
+// or a pair that is no character of it); else the fallback codec (UTF-8 when there is
+// none). So 8-bit text of characters whose codes happen to be UTF-8 pairs (停止) stays
+// the fallback's.
 QString decodeBytes(const QByteArray &bytes, QTextCodec *fallback);
 
 // decodeBytes, then parseText; bytes that are no text in that encoding are refused with
 // their line rather than read as garbage characters.
 ReadResult parseBytes(const QByteArray &bytes, QTextCodec *fallback,
                       QChar separator = QLatin1Char(','), int maxRecords = -1);
+
+// Reads the table file at path (relative to the current folder) with parseBytes and the
+// 8-bit codec. It is refused, with error saying why, when it cannot be opened or read,
+// is larger than maxBytes, or holds more than maxRecords records (with maxRecords at 0
+// or more; a line break after the last record adds none, so a file of as many rows as a
+// table takes, ended by a line break as the exports end, is taken).
+ReadResult readCsvFile(const QString &path, qint64 maxBytes, int maxRecords = -1);
+
+// The one message of an import that refused a file: the file and why (a ReadResult's
+// error).
+QString refusalText(const QString &path, const QString &why);
 
 } // namespace tv::csv

@@ -49,6 +49,13 @@ QString sizeText(qint64 bytes)
     return QLocale::c().toString(bytes);
 }
 
+QString unknownEndText()
+{
+    return QCoreApplication::translate("SevenZip",
+                                       "7-Zip ended, but whether it succeeded cannot be told: "
+                                       "its end was taken by another part of the program.");
+}
+
 QString stalledText(int ms)
 {
     return QCoreApplication::translate("SevenZip",
@@ -239,7 +246,9 @@ public:
         reap(true);
     }
 
-    bool normalExit() const { return m_reaped && WIFEXITED(m_status); }
+    bool normalExit() const { return m_reaped && !m_endUnknown && WIFEXITED(m_status); }
+    // Reaped by another (SIGCHLD ignored): how it ended is not known, so it did not succeed.
+    bool endUnknown() const { return m_endUnknown; }
     // A child a signal ended gives the signal's number, as it always has.
     int exitCode() const
     {
@@ -298,8 +307,10 @@ private:
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0) {
-                // Someone else reaped it (SIGCHLD ignored): nothing is left to wait for.
+                // Someone else reaped it (SIGCHLD ignored): nothing is left to wait for,
+                // and nothing tells whether it succeeded.
                 m_status = 0;
+                m_endUnknown = true;
                 m_reaped = true;
                 closeFd(m_pidfd);
                 return true;
@@ -310,6 +321,7 @@ private:
 
     pid_t m_pid = -1;
     bool m_reaped = false;
+    bool m_endUnknown = false;
     int m_status = 0;
     int m_out = -1;
     int m_err = -1;
@@ -395,6 +407,11 @@ bool SevenZip::run(const QStringList &args, const QString &workDir, QByteArray *
     if (end != RunEnd::Finished) {
         proc.stop();
         setError(error, stalledText(waitMs()));
+        return false;
+    }
+    if (proc.endUnknown()) {
+        setError(error, unknownEndText());
+        SPDLOG_WARN("7za {}: {}", args.value(0).toStdString(), unknownEndText().toStdString());
         return false;
     }
     if (!proc.normalExit() || proc.exitCode() != 0) {
@@ -552,54 +569,104 @@ bool SevenZip::listSafeEntries(const QString &archive, QStringList *entries, QSt
     return true;
 }
 
-bool SevenZip::extractFile(const QString &archive, const QString &entry, qint64 size,
-                           const QString &target, QString *error)
+bool SevenZip::extract(const QString &archive, const QString &targetDir, QString *error)
 {
+    QStringList entries;
+    QList<qint64> sizes;
+    QList<bool> folders;
+    if (!listSafeEntries(archive, &entries, error, &sizes, &folders))
+        return false;
+    QList<int> files;
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString path = targetDir + QLatin1Char('/') + entries.at(i);
+        const QString folder = folders.value(i) ? path : QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            setError(error, QStringLiteral("The folder %1 cannot be created.").arg(folder));
+            return false;
+        }
+        if (!folders.value(i))
+            files << i;
+    }
+    if (files.isEmpty())
+        return true;
     const QString exe = program();
     if (exe.isEmpty()) {
         setError(error, QStringLiteral("The 7-Zip program 7za was not found."));
         return false;
     }
-    // Replaced, never written through: the entry's file is the archive's alone.
-    QFile::remove(target);
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        setError(error, QStringLiteral("%1 cannot be written: %2").arg(target, out.errorString()));
+    // One run for all files: 7-Zip writes them to standard output one after another in
+    // the order of the listing, each cut here at its listed size, so a solid block is
+    // decoded once. What is written never passes what the listing, checked against the
+    // limits, allows; the progress figures on the error channel show the work before the
+    // first byte.
+    const QString shown = QFileInfo(archive).fileName();
+    QString failure;
+    int current = -1;   // index into files of the file being written
+    qint64 written = 0; // bytes of that file so far
+    QFile out;
+    // Opens the next file; false when it cannot be written. An existing file of the name
+    // is replaced, never written through: the entry's file is the archive's alone.
+    const auto next = [&]() {
+        out.close();
+        ++current;
+        written = 0;
+        if (current >= files.size())
+            return true;
+        const QString target = targetDir + QLatin1Char('/') + entries.at(files.at(current));
+        QFile::remove(target);
+        out.setFileName(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            failure = QStringLiteral("%1 cannot be written: %2").arg(target, out.errorString());
+            return false;
+        }
+        return true;
+    };
+    // Passes the files that are full (empty ones at once); false on a failure.
+    const auto skipFull = [&]() {
+        while (current < files.size() && (current < 0 || written == sizes.at(files.at(current))))
+            if (!next())
+                return false;
+        return true;
+    };
+    if (!skipFull()) {
+        setError(error, failure);
         return false;
     }
     Child proc;
-    // One named file to standard output, the name taken as it stands (no wildcards); the
-    // progress figures on the error channel show the work before the file's first byte
-    // (what comes before it in a solid block is unpacked too).
     const QString notStarted =
         proc.start(exe,
                    {QStringLiteral("x"), QStringLiteral("-t7z"), QStringLiteral("-so"),
-                    QStringLiteral("-bsp2"), QStringLiteral("-spd"), QStringLiteral("-y"), archive,
-                    QStringLiteral("--"), entry},
+                    QStringLiteral("-bsp2"), QStringLiteral("-spd"), QStringLiteral("-y"), archive},
                    QString());
     if (!notStarted.isEmpty()) {
         setError(error, QStringLiteral("7-Zip could not be started: %1").arg(notStarted));
         return false;
     }
-    const QString shown = QFileInfo(archive).fileName();
-    QString failure;
-    qint64 written = 0;
     QByteArray said;
     const RunEnd end = proc.watch(
         waitMs(),
         [&](const QByteArray &piece) {
-            written += piece.size();
-            if (written > size) {
-                failure = QCoreApplication::translate(
-                              "SevenZip", "\"%1\" in the archive %2 unpacks to more than the %3 "
-                                          "bytes its listing gives; it was not unpacked.")
-                              .arg(entry, shown, sizeText(size));
-                return false;
-            }
-            if (out.write(piece) != piece.size()) {
-                failure =
-                    QStringLiteral("%1 could not be written: %2").arg(target, out.errorString());
-                return false;
+            int at = 0;
+            while (at < piece.size()) {
+                if (current >= files.size()) {
+                    const int last = files.last();
+                    failure = QCoreApplication::translate(
+                                  "SevenZip", "\"%1\" in the archive %2 unpacks to more than the "
+                                              "%3 bytes its listing gives; it was not unpacked.")
+                                  .arg(entries.at(last), shown, sizeText(sizes.at(last)));
+                    return false;
+                }
+                const qint64 room = sizes.at(files.at(current)) - written;
+                const int take = int(qMin<qint64>(room, piece.size() - at));
+                if (out.write(piece.constData() + at, take) != take) {
+                    failure = QStringLiteral("%1 could not be written: %2")
+                                  .arg(out.fileName(), out.errorString());
+                    return false;
+                }
+                written += take;
+                at += take;
+                if (!skipFull())
+                    return false;
             }
             return true;
         },
@@ -608,43 +675,25 @@ bool SevenZip::extractFile(const QString &archive, const QString &entry, qint64 
         failure = stalledText(waitMs());
     proc.stop();
     out.close();
+    if (failure.isEmpty() && proc.endUnknown())
+        failure = unknownEndText();
     if (failure.isEmpty() && (!proc.normalExit() || proc.exitCode() != 0))
         failure = QStringLiteral("7-Zip failed (exit code %1): %2")
                       .arg(proc.exitCode())
                       .arg(shownText(said));
-    if (failure.isEmpty() && written != size)
+    // The output ended inside a file: that file is shorter than its listing.
+    if (failure.isEmpty() && current < files.size()) {
+        const int entry = files.at(current);
         failure = QCoreApplication::translate(
                       "SevenZip", "\"%1\" in the archive %2 unpacks to %3 bytes, not the %4 "
                                   "bytes its listing gives; it was not unpacked.")
-                      .arg(entry, shown, sizeText(written), sizeText(size));
+                      .arg(entries.at(entry), shown, sizeText(written), sizeText(sizes.at(entry)));
+    }
     if (failure.isEmpty())
         return true;
-    SPDLOG_WARN("7za x {} {}: {}", archive.toStdString(), entry.toStdString(),
-                failure.toStdString());
+    SPDLOG_WARN("7za x {}: {}", archive.toStdString(), failure.toStdString());
     setError(error, failure);
     return false;
-}
-
-bool SevenZip::extract(const QString &archive, const QString &targetDir, QString *error)
-{
-    QStringList entries;
-    QList<qint64> sizes;
-    QList<bool> folders;
-    if (!listSafeEntries(archive, &entries, error, &sizes, &folders))
-        return false;
-    // File by file, each held to its listed size: what is written never passes what the
-    // listing, checked against the limits, allows.
-    for (int i = 0; i < entries.size(); ++i) {
-        const QString path = targetDir + QLatin1Char('/') + entries.at(i);
-        const QString folder = folders.value(i) ? path : QFileInfo(path).absolutePath();
-        if (!QDir().mkpath(folder)) {
-            setError(error, QStringLiteral("The folder %1 cannot be created.").arg(folder));
-            return false;
-        }
-        if (!folders.value(i) && !extractFile(archive, entries.at(i), sizes.value(i), path, error))
-            return false;
-    }
-    return true;
 }
 
 } // namespace compiled

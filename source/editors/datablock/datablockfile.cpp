@@ -62,8 +62,9 @@ int scaleIndexOf(const QString &scaleText)
 {
     if (scaleText == QLatin1String("Decimal") || scaleText == QString::fromUtf8(kChineseDecimal))
         return 0;
+    // "Hex" is the file's own tag of the scale, which a hand-made table file may hold.
     if (scaleText == QLatin1String("Hexadecimal") ||
-        scaleText == QString::fromUtf8(kChineseHexadecimal))
+        scaleText == QString::fromUtf8(kChineseHexadecimal) || scaleText == QLatin1String("Hex"))
         return 1;
     return -1;
 }

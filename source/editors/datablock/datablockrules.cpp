@@ -1,5 +1,9 @@
 #include "datablockrules.h"
 
+#include <limits>
+
+#include <cmath>
+
 #include "plc.h"
 #include "registerofplc.h"
 
@@ -140,9 +144,11 @@ bool checkValue(const QString &value, const QString &typeText, int base)
         value.toUShort(&ok, base);
     else if (typeText == QLatin1String("DWORD"))
         value.toInt(&ok, base);
-    else if (typeText == QLatin1String("FLOAT"))
-        value.toFloat(&ok);
-    else
+    else if (typeText == QLatin1String("FLOAT")) {
+        // A number a float holds: not "nan" or "inf", nor beyond its range (1e39).
+        const double d = value.toDouble(&ok);
+        return ok && std::isfinite(d) && std::fabs(d) <= double(std::numeric_limits<float>::max());
+    } else
         return true;
     return ok;
 }

@@ -98,6 +98,9 @@ int MonitorTableView::indexOfText(const QString &text)
         if (text == scaleText(i) || text == QLatin1String(kScaleNames[i]) ||
             text == QString::fromUtf8(kChineseScaleNames[i]))
             return i;
+    // The tag the files write for it: a data block file's rows are a monitor file's too.
+    if (text == QLatin1String("Hex"))
+        return 2;
     return -1;
 }
 
@@ -414,8 +417,10 @@ void MonitorTableView::importLines(const QList<QStringList> &lines, int count)
         for (int c = 0; c < 6; ++c)
             m_table->setItem(r, c, new QTableWidgetItem);
         m_table->blockSignals(blocked);
+        // A short line leaves a fresh row's type and scale: an empty scale would be none.
         const QStringList &fields = lines.at(5 + r);
-        setRowTexts(r, {fields.value(0), fields.value(1), fields.value(2)});
+        setRowTexts(r, {fields.value(0), fields.value(1, QStringLiteral("WORD")),
+                        fields.value(2, scaleText(1))});
         for (int c : {SymbolColumn, TypeColumn, ScaleColumn, ValueColumn, NotesColumn})
             if (QTableWidgetItem *item = m_table->item(r, c))
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);

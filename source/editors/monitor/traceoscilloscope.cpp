@@ -1209,31 +1209,12 @@ void transportControlTrajectoryDlg::onImportAction()
     if (path.isEmpty())
         return;
     // The channels and their recording are replaced only by a file that holds channels.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        spdlog::warn("trace: cannot read {}: {}", path.toStdString(),
-                     file.errorString().toStdString());
-        tv::ui::warning(this, QObject::tr("Warning"), QObject::tr("Failed to open the file !"));
-        return;
-    }
     // Hours of sampling fit well below the limit; a larger file would hold the window
     // while it is read.
-    if (file.size() > kMaxImportBytes) {
-        tv::ui::warning(this, QObject::tr("Warning"),
-                        tr("The file %1 is larger than %2 MB: it is not imported.")
-                            .arg(QDir::toNativeSeparators(path))
-                            .arg(kMaxImportBytes / (1024 * 1024)));
-        return;
-    }
-    // Read as every table file is: the encoding its mark names, UTF-8, or GB2312; any
-    // line end; bytes that are no text refused with their line.
-    const tv::csv::ReadResult read =
-        tv::csv::parseBytes(file.read(kMaxImportBytes), tv::csv::eightBitCodec());
-    file.close();
+    const tv::csv::ReadResult read = tv::csv::readCsvFile(path, kMaxImportBytes);
     if (!read.ok()) {
-        tv::ui::warning(this, QObject::tr("Warning"),
-                        QObject::tr("Incorrect contents of imported files !") + QLatin1Char('\n') +
-                            read.error);
+        spdlog::warn("trace: cannot read {}: {}", path.toStdString(), read.error.toStdString());
+        tv::ui::warning(this, QObject::tr("Warning"), tv::csv::refusalText(path, read.error));
         return;
     }
     QList<TraceChannel *> imported = tvtrace::channelsFromCsv(read.records);

@@ -559,9 +559,11 @@ QString CamModel::askSaveFile(const QString &name, const QString &suffix)
 
 bool CamModel::writeLines(const QString &path, const QStringList &lines)
 {
-    QByteArray data;
+    QString text;
     for (const QString &l : lines)
-        data += l.toUtf8() + "\r\n"; // spreadsheet line ends, on every platform
+        text += l + QLatin1String("\r\n"); // spreadsheet line ends, on every platform
+    // Written as every table file is: GB2312, or UTF-8 after its mark.
+    const QByteArray data = tv::csv::encodeText(text);
     // An existing file is replaced only by a complete one; a failure is said.
     QString cause;
     if (tv::writeFileSafely(path, data, &cause))
@@ -596,27 +598,16 @@ void CamModel::importCsv()
         return;
     const QString path = QFileInfo(chosen).absoluteFilePath();
     m_lastFolder = QFileInfo(path).absolutePath();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        tv::ui::warning(nullptr, generic(QT_TRANSLATE_NOOP("QObject", "warnning")),
-                        generic(QT_TRANSLATE_NOOP("QObject", "Failed to open the file !")));
-        return;
-    }
     // A node file of the largest cam is a few kilobytes; a larger file is none, and
     // reading it would hold the window.
-    if (f.size() > cam::kMaxNodeFileBytes) {
-        tv::ui::warning(
-            nullptr, generic(QT_TRANSLATE_NOOP("QObject", "warnning")),
-            generic(QT_TRANSLATE_NOOP("QObject", "The file %1 is larger than %2 KB: it is not "
-                                                 "a CAM node file."))
-                .arg(QDir::toNativeSeparators(path))
-                .arg(cam::kMaxNodeFileBytes / 1024));
+    const tv::csv::ReadResult read = tv::csv::readCsvFile(path, cam::kMaxNodeFileBytes);
+    if (!read.ok()) {
+        tv::ui::warning(nullptr, generic(QT_TRANSLATE_NOOP("QObject", "warnning")),
+                        tv::csv::refusalText(path, read.error));
         return;
     }
-    const tv::csv::ReadResult read =
-        tv::csv::parseBytes(f.read(cam::kMaxNodeFileBytes), tv::csv::eightBitCodec());
-    QString why = read.error;
-    if (!read.ok() || !applyChartRecords(read.records, &why))
+    QString why;
+    if (!applyChartRecords(read.records, &why))
         tv::ui::warning(
             nullptr, generic(QT_TRANSLATE_NOOP("QObject", "warnning")),
             generic(QT_TRANSLATE_NOOP("QObject", "Incorrect contents of imported files !")) +

@@ -726,7 +726,10 @@ void modbusRtuConfigDlg::onExportButtonClicked()
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok) {
-        QTextStream out(&file);
+        // Written as every table file is: GB2312, or UTF-8 after its mark where GB2312
+        // would not read back as the same text.
+        QString text;
+        QTextStream out(&text);
         const project *p = project::instance();
         const char *eol = "\r\n";
         out << windowTitle() << eol;
@@ -754,7 +757,8 @@ void modbusRtuConfigDlg::onExportButtonClicked()
             out << fields.join(QLatin1Char(',')) << eol;
         }
         out.flush();
-        ok = out.status() == QTextStream::Ok && file.commit();
+        const QByteArray bytes = tv::csv::encodeText(text);
+        ok = out.status() == QTextStream::Ok && file.write(bytes) == bytes.size() && file.commit();
     }
     // The user asked for the file: say when it was not written.
     if (!ok)
@@ -768,21 +772,9 @@ void modbusRtuConfigDlg::onImportButtonClicked()
         tv::ui::getOpenFileName(this, tr("Open File"), QString(), tr("Excel(*.csv)"));
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        tv::ui::warning(this, mbTr("warnning"), mbTr("Failed to open the file !"), QMessageBox::Ok);
-        return;
-    }
-    if (file.size() > kMaxImportBytes) {
-        tv::ui::warning(this, mbTr("warnning"), mbTr("Incorrect contents of imported files !"),
-                        QMessageBox::Ok);
-        return;
-    }
-    const tv::csv::ReadResult read = tv::csv::parseBytes(file.readAll(), tv::csv::eightBitCodec());
+    const tv::csv::ReadResult read = tv::csv::readCsvFile(path, kMaxImportBytes);
     if (!read.ok()) {
-        tv::ui::warning(this, mbTr("warnning"),
-                        mbTr("The file %1 could not be read.").arg(path) + QLatin1Char('\n') +
-                            read.error,
+        tv::ui::warning(this, mbTr("warnning"), tv::csv::refusalText(path, read.error),
                         QMessageBox::Ok);
         return;
     }

@@ -1,5 +1,7 @@
 #include "moduleconfigdlg.h"
 
+#include "csvreader.h"
+
 #include "communication.h"
 #include "moduleconfigchilddlg.h"
 #include "moduletablerules.h"
@@ -298,19 +300,14 @@ void moduleConfigDlg::importSlot()
         tv::ui::getOpenFileName(this, tr("Open File"), QString(), tr("Excel(*.csv)"));
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        tv::ui::warning(this, tr("Warning"), tr("The file %1 could not be read.").arg(path));
-        return;
-    }
-    // One byte past the limit tells a file too large from one at it.
-    const QByteArray data = file.read(moduleio::kMaxCsvBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        tv::ui::warning(this, tr("Warning"), tr("The file %1 could not be read.").arg(path));
+    const tv::csv::ReadResult read =
+        tv::csv::readCsvFile(path, moduleio::kMaxCsvBytes, moduleio::kMaxCsvLines);
+    if (!read.ok()) {
+        tv::ui::warning(this, tr("Warning"), tv::csv::refusalText(path, read.error));
         return;
     }
     QString error;
-    if (moduleio::importCsv(data, m_rows, &error).isEmpty()) {
+    if (moduleio::importRecords(read, m_rows, &error).isEmpty()) {
         tv::ui::warning(this, tr("Warning"),
                         tr("The file %1 was not imported. %2").arg(path, error));
         return;

@@ -54,6 +54,9 @@ public:
 
     static int codeOf(const QString &text);
     static int comboIndexOf(const QString &text);
+    // The type a row reading type takes when the register name (upper case) is typed
+    // into it: a word register makes a BIT row WORD, a bit register any other row BIT.
+    static QString typedType(const QString &name, const QString &type);
 
     void initWnd() override;
     WND_TYPE getWndType() const override { return WND_DATA_BLOCK; }

@@ -306,9 +306,11 @@ private:
                        const QList<QStringList> &rows);
     // The rows of a table file, its refusals reported; a file of more rows than a table
     // takes is reported here unless tooManyRows takes its count. With table, the rows it
-    // refuses are left out, each line named with the reason.
+    // refuses are left out, each line named with the reason; so are those of a file of
+    // type whose kind has a row check (tablecsv::rowCheck), its blank lines skipped.
     QList<QStringList> readCsvForImport(const QString &path, int *tooManyRows = nullptr,
-                                        const TableCsvWnd *table = nullptr);
+                                        const TableCsvWnd *table = nullptr,
+                                        const char *type = nullptr);
     void connectTableCommands();
     // False when the import ends: with typeError when the type differs, with a message
     // when the file at path (read into rows) holds no table rows; silently when it could

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The comma-separated table files of the symbol, monitor and data block tables: four
 // header lines (controller type, project name, write time, table type), the column
 // titles, then one line per row. Every cell is followed by ","; cells are quoted where
@@ -50,6 +52,36 @@ QByteArray tableBytes(const Header &header, const QString &tableType,
                       const QList<QStringList> &rows);
 // The longest text a table cell's editor takes.
 constexpr int kMaxCellLength = tv::csv::kMaxCellLength;
+
+// What a row of registers (the monitor table's and the data block's: Reg Name, Type,
+// Scale, then Value) must pass to come in from a file: the checks of the table it goes
+// into, as its cells typed.
+struct RegisterRowRules
+{
+    // The scale a text names (in either language, or a file's tag), -1 for none.
+    std::function<int(const QString &scale)> scaleIndex;
+    // The type of a fresh row, which a line without a type cell leaves (it is checked
+    // as that); a line without a scale cell leaves the fresh row's decimal.
+    QString freshType;
+    // The type a row takes when the register is typed into it while it reads type (a
+    // word register makes a BIT row WORD); none: the type stays.
+    std::function<QString(const QString &reg, const QString &type)> typedType;
+    // Whether the table takes the register (upper case) typed into a row of the type.
+    std::function<bool(const QString &reg, const QString &type)> registerTaken;
+    // Whether a value fits a register of the type shown in the scale; none: the table
+    // takes no value from a file.
+    std::function<bool(const QString &value, const QString &type, int scale)> valueFits;
+};
+// Why such a row cannot come in, naming the cell; empty when it can. A row without a
+// register takes no value; a cell the line lacks is the fresh row's.
+QString registerRowRefusal(const QStringList &row, const RegisterRowRules &rules);
+
+// The check of the rows of a table kind's files (by its type value), set by the library
+// of its window as the window kind is registered: a monitor file is checked before its
+// table is made. Tables with such a check skip blank lines.
+using RowCheck = std::function<QString(const QStringList &row)>;
+void setRowCheck(const QString &tableType, RowCheck check);
+RowCheck rowCheck(const QString &tableType);
 } // namespace tablecsv
 
 // Writes the table file (rows starts with the column titles) with the open project's
@@ -67,9 +99,9 @@ bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *er
                   QList<int> *lines = nullptr, int *tooManyRows = nullptr);
 // Takes out of a read table the rows after the header (lines gives their file lines)
 // holding a cell no table cell's editor takes: a line break in a name or an address (the
-// first two cells), or more than kMaxCellLength characters in any cell. Returns the lines
-// taken out.
-QList<int> dropUntypeableRows(QList<QStringList> &rows, const QList<int> &lines);
+// first two cells), or more than kMaxCellLength characters in any cell, and their entries
+// of lines. Returns the lines taken out.
+QList<int> dropUntypeableRows(QList<QStringList> &rows, QList<int> &lines);
 // The type value of a read table: empty when there are fewer than four lines or the
 // fourth is empty (the import then ends silently); the single-field fourth line gives
 // a value that matches no type.

@@ -5,6 +5,7 @@
 #include "tablecsv.h"
 #include "tablewndops.h"
 
+#include "csvreader.h"
 #include "mdiwindowbase.h"
 #include "middlewin.h"
 #include "monitorfiles.h"
@@ -15,6 +16,8 @@
 #include "projecttreeview.h"
 #include "rightbuttonmenu.h"
 #include "userinteraction.h"
+
+#include <algorithm>
 
 #include <QDir>
 #include <QFileDialog>
@@ -79,7 +82,7 @@ bool MainWindow::exportCsvFile(const QString &tableType, const QString &defaultN
 }
 
 QList<QStringList> MainWindow::readCsvForImport(const QString &path, int *tooManyRows,
-                                                const TableCsvWnd *table)
+                                                const TableCsvWnd *table, const char *type)
 {
     QList<QStringList> rows;
     if (path.isEmpty())
@@ -93,9 +96,7 @@ QList<QStringList> MainWindow::readCsvForImport(const QString &path, int *tooMan
             return rows;
         }
         if (QFileInfo::exists(path))
-            tv::ui::warning(this, tr("Tip"),
-                            tr("The file %1 could not be read.").arg(path) + QLatin1Char('\n') +
-                                error);
+            tv::ui::warning(this, tr("Tip"), tv::csv::refusalText(path, error));
         return rows;
     }
     // A row goes in only as it could be typed into the table: the others are named.
@@ -111,20 +112,35 @@ QList<QStringList> MainWindow::readCsvForImport(const QString &path, int *tooMan
                             .arg(tablecsv::kMaxCellLength)
                             .arg(numbers.join(QStringLiteral(", "))));
     }
-    if (!table)
+    // A table kind's check is of its own files only: one of another kind is refused by
+    // its type.
+    const tablecsv::RowCheck check =
+        !table && type && checkCsvType(rows, QLatin1String(type)) == CsvTypeCheck::Match
+            ? tablecsv::rowCheck(QLatin1String(type))
+            : tablecsv::RowCheck();
+    if (!table && !check)
         return rows;
-    // Then the table's own rules, as they judge the same texts typed.
+    // Then the table's own rules, as they judge the same texts typed. The last list is
+    // the end of the last line, no row.
+    const auto blank = [](const QStringList &row) {
+        return std::all_of(row.cbegin(), row.cend(), [](const QString &c) { return c.isEmpty(); });
+    };
     QStringList refused;
     QList<QStringList> kept;
     for (int i = 0; i < rows.size(); ++i) {
-        const QString why = i >= 5 ? table->csvRowRefusal(rows.at(i)) : QString();
+        const bool dataRow = i >= 5 && i < rows.size() - 1;
+        if (check && dataRow && blank(rows.at(i)))
+            continue;
+        const QString why = !dataRow ? QString()
+                            : table  ? table->csvRowRefusal(rows.at(i))
+                                     : check(rows.at(i));
         if (why.isEmpty())
             kept << rows.at(i);
         else
             refused << tr("Line %1: %2").arg(lines.value(i, i + 1)).arg(why);
     }
+    rows = kept;
     if (!refused.isEmpty()) {
-        rows = kept;
         tv::ui::warning(this, tr("Tip"),
                         tr("These lines of %1 hold a text the table refuses typed and were not "
                            "imported:")
@@ -247,7 +263,7 @@ void MainWindow::importSymbolSlot(QString title)
     const QString path = tv::ui::getOpenFileName(this, tr("Open File"), documentsPath(QString()),
                                                  tr("Excel(*.csv)"));
     TableCsvWnd *w = csvWnd(m_middleWin ? m_middleWin->findSymbolWnd(title) : nullptr);
-    const QList<QStringList> rows = readCsvForImport(path, nullptr, w);
+    const QList<QStringList> rows = readCsvForImport(path, nullptr, w, tablecsv::kSymbolType);
     if (!csvTypeMatches(rows, tablecsv::kSymbolType, tr("File type error, need symbol table file!"),
                         path))
         return;
@@ -261,7 +277,7 @@ void MainWindow::importDataBlockSlot()
 {
     const QString path = tv::ui::getOpenFileName(this, tr("Open File"), documentsPath(QString()),
                                                  tr("Excel(*.csv)"));
-    QList<QStringList> rows = readCsvForImport(path);
+    QList<QStringList> rows = readCsvForImport(path, nullptr, nullptr, tablecsv::kDataBlockType);
     if (!csvTypeMatches(rows, tablecsv::kDataBlockType,
                         tr("File type error, need data block table file!"), path))
         return;
@@ -334,7 +350,8 @@ bool MainWindow::importMonitorFile(const QString &folder, const QString &baseNam
     // table holds, makes none and changes nothing.
     const QString csvPath = folder + baseName + QLatin1String(".csv");
     int tooMany = 0;
-    const QList<QStringList> rows = readCsvForImport(csvPath, &tooMany);
+    const QList<QStringList> rows =
+        readCsvForImport(csvPath, &tooMany, nullptr, tablecsv::kMonitorType);
     if (tooMany > 0) {
         tv::ui::warning(this, tr("Tip"),
                         tr("The file %1 holds %2 rows; a monitor table holds at most %3.")

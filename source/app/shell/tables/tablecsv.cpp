@@ -23,9 +23,11 @@ const char *const kOscilloscopeType = "Oscilloscope";
 
 namespace {
 
-QTextCodec *gb2312()
+bool isNoType(const QString &type)
 {
-    return tv::csv::eightBitCodec();
+    return !QStringList{QStringLiteral("BIT"), QStringLiteral("WORD"), QStringLiteral("DWORD"),
+                        QStringLiteral("FLOAT")}
+                .contains(type);
 }
 
 } // namespace
@@ -77,6 +79,54 @@ QByteArray tableBytes(const Header &header, const QString &tableType,
     return tv::csv::encodeText(text);
 }
 
+QString registerRowRefusal(const QStringList &row, const RegisterRowRules &rules)
+{
+    const QString reg = row.value(0).toUpper();
+    const QString type = row.size() > 1 ? row.at(1) : rules.freshType;
+    if (row.size() > 1 && isNoType(type))
+        return QObject::tr("the type \"%1\" is none of BIT, WORD, DWORD and FLOAT.").arg(type);
+    int scaleIndex = 0;
+    if (row.size() > 2) {
+        const QString scale = row.at(2);
+        scaleIndex = rules.scaleIndex ? rules.scaleIndex(scale) : -1;
+        if (scaleIndex < 0)
+            return QObject::tr("the scale \"%1\" is not one the table shows.").arg(scale);
+    }
+    if (reg.isEmpty())
+        return QString();
+    const QString typed = rules.typedType ? rules.typedType(reg, type) : type;
+    if (!rules.registerTaken || !rules.registerTaken(reg, typed))
+        return QObject::tr("\"%1\" is no %2 register of this controller.").arg(row.value(0), typed);
+    const QString value = row.value(3);
+    if (rules.valueFits && !value.isEmpty() && !rules.valueFits(value, typed, scaleIndex))
+        return QObject::tr("the value \"%1\" does not fit the %2 register %3.")
+            .arg(value, typed, reg);
+    return QString();
+}
+
+namespace {
+
+QMap<QString, RowCheck> &rowChecks()
+{
+    static QMap<QString, RowCheck> checks;
+    return checks;
+}
+
+} // namespace
+
+void setRowCheck(const QString &tableType, RowCheck check)
+{
+    if (check)
+        rowChecks().insert(tableType, std::move(check));
+    else
+        rowChecks().remove(tableType);
+}
+
+RowCheck rowCheck(const QString &tableType)
+{
+    return rowChecks().value(tableType);
+}
+
 } // namespace tablecsv
 
 bool writeCsvTable(const QString &tableType, const QString &fileName,
@@ -94,36 +144,12 @@ bool writeCsvTable(const QString &tableType, const QString &fileName,
 bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *error,
                   QList<int> *lines, int *tooManyRows)
 {
-    QFile file(QDir::current().absoluteFilePath(fileName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        SPDLOG_DEBUG("OPEN FILE FAILED");
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (file.size() > tablecsv::kMaxFileBytes) {
-        if (error)
-            *error = QObject::tr("The file is larger than %1 MB.")
-                         .arg(tablecsv::kMaxFileBytes / (1024 * 1024));
-        return false;
-    }
-    const QByteArray bytes = file.read(tablecsv::kMaxFileBytes + 1);
-    if (bytes.size() > tablecsv::kMaxFileBytes) {
-        if (error)
-            *error = QObject::tr("The file is larger than %1 MB.")
-                         .arg(tablecsv::kMaxFileBytes / (1024 * 1024));
-        return false;
-    }
-    // Four header lines and the column titles, the rows, and one closing empty line.
+    // Four header lines and the column titles, then the rows.
     const int headerLines = 5;
-    const int most = headerLines + tablecsv::kMaxRows + 1;
     const tv::csv::ReadResult read =
-        tv::csv::parseBytes(bytes, tablecsv::gb2312(), QLatin1Char(','), most);
-    const bool closedByEmptyLine = !read.records.isEmpty() && read.records.last().size() == 1 &&
-                                   read.records.last().first().isEmpty();
-    if (read.tooManyRecords || (read.records.size() == most && !closedByEmptyLine)) {
-        const int count =
-            (read.tooManyRecords ? read.recordCount : read.records.size()) - headerLines;
+        tv::csv::readCsvFile(fileName, tablecsv::kMaxFileBytes, headerLines + tablecsv::kMaxRows);
+    if (read.tooManyRecords) {
+        const int count = read.recordCount - headerLines;
         if (tooManyRows)
             *tooManyRows = count;
         if (error)
@@ -133,6 +159,7 @@ bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *er
         return false;
     }
     if (!read.ok()) {
+        SPDLOG_DEBUG("OPEN FILE FAILED");
         if (error)
             *error = read.error;
         return false;
@@ -146,7 +173,7 @@ bool readCsvTable(const QString &fileName, QList<QStringList> &rows, QString *er
     return true;
 }
 
-QList<int> dropUntypeableRows(QList<QStringList> &rows, const QList<int> &lines)
+QList<int> dropUntypeableRows(QList<QStringList> &rows, QList<int> &lines)
 {
     // A name or an address (the first two cells) holds no line break; other control
     // characters come in and the cell's rules mark them, as typed.
@@ -155,6 +182,7 @@ QList<int> dropUntypeableRows(QList<QStringList> &rows, const QList<int> &lines)
     };
     QList<int> dropped;
     QList<QStringList> kept;
+    QList<int> keptLines;
     kept.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         const QStringList &row = rows.at(i);
@@ -166,9 +194,13 @@ QList<int> dropUntypeableRows(QList<QStringList> &rows, const QList<int> &lines)
             continue;
         }
         kept << row;
+        if (i < lines.size())
+            keptLines << lines.at(i);
     }
-    if (!dropped.isEmpty())
+    if (!dropped.isEmpty()) {
         rows = kept;
+        lines = keptLines;
+    }
     return dropped;
 }
 

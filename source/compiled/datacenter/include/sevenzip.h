@@ -50,11 +50,13 @@ public:
                                 QString *error = nullptr, QList<qint64> *sizes = nullptr,
                                 QList<bool> *folders = nullptr);
 
-    // listSafeEntries, then each file unpacked into targetDir a piece at a time, counted
-    // as it is written: a file longer than the listing said stops the unpacking there
-    // (an archive's listing is only its own claim), as does one that shows no progress
-    // for waitMs(). An existing file of an entry's name is
-    // replaced. False with a message; what was written by then stays for the caller.
+    // listSafeEntries, then the files unpacked into targetDir in one run, a piece at a
+    // time, each counted as it is written against its listed size: output past the
+    // listing stops the unpacking there (an archive's listing is only its own claim), as
+    // does a run that shows no progress for waitMs(); output that ends inside a file, a
+    // failed run and one whose end cannot be seen are failures. An existing file of an
+    // entry's name is replaced. False with a message; what was written by then stays for
+    // the caller.
     static bool extract(const QString &archive, const QString &targetDir, QString *error = nullptr);
 
     // The project's one name rule (tv::isPlainFileName): one plain relative path
@@ -65,9 +67,6 @@ public:
 private:
     static bool run(const QStringList &args, const QString &workDir, QByteArray *output,
                     QString *error);
-    // One file of the archive into target, at most size bytes.
-    static bool extractFile(const QString &archive, const QString &entry, qint64 size,
-                            const QString &target, QString *error);
 };
 
 } // namespace compiled
