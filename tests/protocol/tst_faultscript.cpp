@@ -44,11 +44,12 @@ private slots:
         QTest::addColumn<QByteArray>("match");
         QTest::addColumn<int>("pause");
         QTest::newRow("reconnect with a pause")
-            << "reconnect:{write}:2:1:3000" << int(Fault::Reconnect) << QByteArray("{write}") << 3000;
-        QTest::newRow("altered reads") << "altered:{read}::-1" << int(Fault::Altered)
-                                       << QByteArray("{read}") << 1500;
-        QTest::newRow("foreign force") << "foreign:{force}" << int(Fault::Foreign)
-                                       << QByteArray("{force}") << 1500;
+            << "reconnect:{write}:2:1:3000" << int(Fault::Reconnect) << QByteArray("{write}")
+            << 3000;
+        QTest::newRow("altered reads")
+            << "altered:{read}::-1" << int(Fault::Altered) << QByteArray("{read}") << 1500;
+        QTest::newRow("foreign force")
+            << "foreign:{force}" << int(Fault::Foreign) << QByteArray("{force}") << 1500;
     }
     void parsesEveryKind()
     {
@@ -72,15 +73,15 @@ private slots:
         QTest::addColumn<bool>("hit");
         QTest::newRow("data write") << QByteArray("{write}") << QByteArray("E10801A02FFFF") << true;
         QTest::newRow("code write") << QByteArray("{write}") << QByteArray("E1805C020000") << true;
-        QTest::newRow("RZ60 write") << QByteArray("{write}") << QByteArray("d0070000000020000")
-                                    << true;
+        QTest::newRow("RZ60 write")
+            << QByteArray("{write}") << QByteArray("d0070000000020000") << true;
         QTest::newRow("write complete") << QByteArray("{write}") << QByteArray("B") << true;
         QTest::newRow("module configuration")
             << QByteArray("{write}") << QByteArray("50002ABCD") << true;
-        QTest::newRow("read is no write") << QByteArray("{write}") << QByteArray("E00805C02")
-                                          << false;
-        QTest::newRow("force is no write") << QByteArray("{write}") << QByteArray("E72560")
-                                           << false;
+        QTest::newRow("read is no write")
+            << QByteArray("{write}") << QByteArray("E00805C02") << false;
+        QTest::newRow("force is no write")
+            << QByteArray("{write}") << QByteArray("E72560") << false;
         QTest::newRow("force") << QByteArray("{force}") << QByteArray("E88015") << true;
         QTest::newRow("read") << QByteArray("{read}") << QByteArray("u007100000020") << true;
         QTest::newRow("password is no read") << QByteArray("{read}") << QByteArray("@06") << false;
@@ -95,9 +96,8 @@ private slots:
         // Through the controller: a NAK for the class, the normal answer otherwise.
         Controller c;
         c.addFault(Fault(Fault::Nak, cls, -1));
-        const QByteArray wire = frame.size() == 1 && frame.at(0) == tvemu::frame::ENQ
-                                    ? frame
-                                    : text(frame);
+        const QByteArray wire =
+            frame.size() == 1 && frame.at(0) == tvemu::frame::ENQ ? frame : text(frame);
         const QByteArray reply = c.respond(wire).bytes;
         QCOMPARE(reply == QByteArray(1, tvemu::frame::NAK), hit);
     }
