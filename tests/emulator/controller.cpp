@@ -524,6 +524,13 @@ Controller::Reply Controller::respond(const QByteArray &frame, int session)
         reply.drop = kind == Fault::Drop;
         return reply;
     }
+    // A stale reply standing in for the answer of a write that never came: the write is
+    // not carried out.
+    if (kind == Fault::Foreign &&
+        (Fault::inClass("{write}", text) || Fault::inClass("{force}", text))) {
+        reply.bytes = textFrame(QByteArray(200, '1'));
+        return reply;
+    }
     if (kind == Fault::Reconnect) {
         reply.bytes = answer(frame);
         reply.drop = true;

@@ -52,7 +52,8 @@ struct Fault
         Drop,        // the connection is closed instead of answering
         Split,       // the reply in two parts, the second a moment later
         Foreign,     // the answer of another request: an ACK for data, data (a frame of
-                     // 100 bytes of 11h) for an ACK
+                     // 100 bytes of 11h) for an ACK; a write or force so answered is not
+                     // carried out
         Huge,        // a well-formed reply with 64 KiB of extra data characters
         Misdirected, // an RZ60 read or write carried out 100h further on: the reply, of
                      // the length asked for, echoes that other request's end address;

@@ -431,23 +431,44 @@ private slots:
         const QStringList models{"RZ30", "RZ50", "RZ60"};
         enum Op { WriteParameters, WriteProgram, WriteDataBlock, WriteEthernet, SetClock, OpCount };
         const char *opNames[] = {"parameters", "program", "data block", "Ethernet", "clock"};
-        const QStringList kinds{"nak",      "silence", "short", "oversized",   "foreign",
-                                "checksum", "drop",    "split", "misdirected", "reconnect"};
-        const QStringList classes{"{write}", "{read}", "{force}", ""};
-        int failedRuns = 0, succeededRuns = 0;
-        for (int round = 0; round < 40; ++round) {
+        // Replies that look valid but answer another request come twice as often: they are
+        // the ones a transfer must not take for an answer.
+        const QStringList kinds{"nak",     "silence",     "short",       "oversized",
+                                "foreign", "foreign",     "checksum",    "drop",
+                                "split",   "misdirected", "misdirected", "reconnect"};
+        struct Case
+        {
+            QString model;
+            Op op;
+            QString kind;
+            bool lasting;
+            quint32 at; // which frame of the fault-free run the fault hits
+        };
+        QList<Case> cases;
+        for (int i = 0; i < 80; ++i) {
             const QString model = models.at(int(draw.bounded(models.size())));
             Op op = Op(draw.bounded(int(OpCount)));
             if (op == SetClock && model == QLatin1String("RZ60"))
                 op = WriteDataBlock;
-            const QString fault = kinds.at(int(draw.bounded(kinds.size()))) + ':' +
-                                  classes.at(int(draw.bounded(classes.size()))) + ':' +
-                                  QString::number(draw.bounded(6)) + ':' +
-                                  (draw.bounded(2) ? QStringLiteral("-1") : QStringLiteral("1")) +
-                                  QStringLiteral(":200");
-            const QString what = QStringLiteral("round %1: %2 %3 with %4")
-                                     .arg(round)
-                                     .arg(model, QLatin1String(opNames[op]), fault);
+            const QString kind = kinds.at(int(draw.bounded(kinds.size())));
+            const bool lasting = draw.bounded(2) == 1;
+            cases.append({model, op, kind, lasting, draw.generate()});
+        }
+        // The clock set's every frame with each link fault: the window between preset and
+        // release is a few frames wide, too narrow for a random draw to be sure of it.
+        for (const char *kind : {"silence", "drop", "reconnect", "foreign"})
+            for (quint32 k = 0; k < 8; ++k)
+                cases.append({QStringLiteral("RZ30"), SetClock, QLatin1String(kind), false, k});
+        int failedRuns = 0, succeededRuns = 0;
+        for (int round = 0; round < cases.size(); ++round) {
+            const QString model = cases.at(round).model;
+            const Op op = cases.at(round).op;
+            const QString kind = cases.at(round).kind;
+            const bool lasting = cases.at(round).lasting;
+            const quint32 at = cases.at(round).at;
+            // The fault hits a frame the operation sends, chosen from the fault-free run.
+            QString fault;
+            QString what;
             QString reference;
             for (const bool faulted : {false, true}) {
                 JobScope scope(model, QStringLiteral("v1.35"));
@@ -462,6 +483,7 @@ private slots:
                 QVERIFY2(link, qPrintable(what));
                 m_failures.clear();
                 specificPLC *plc = specificPLC::instance();
+                m_controller.clearReceivedFrames();
                 if (faulted) {
                     tvemu::Fault f;
                     QVERIFY(tvemu::parseFault(fault, f));
@@ -508,8 +530,26 @@ private slots:
                 m_controller.clearFaults();
                 const QString state = m_controller.stateDigest();
                 if (!faulted) {
-                    QVERIFY2(result.isOk(), qPrintable(what + QStringLiteral(": no fault")));
+                    QVERIFY2(result.isOk(),
+                             qPrintable(QStringLiteral("round %1: no fault").arg(round)));
                     reference = state;
+                    // The n-th frame of that kind: its first characters, and the frames of
+                    // the same beginning before it.
+                    QStringList sent = m_controller.receivedFrames();
+                    sent.removeAll(QStringLiteral("@<hidden>"));
+                    QVERIFY(!sent.isEmpty());
+                    const int k = int(at % quint32(sent.size()));
+                    const QString match = sent.at(k).left(6);
+                    int skip = 0;
+                    for (int i = 0; i < k; ++i)
+                        skip += sent.at(i).startsWith(match) ? 1 : 0;
+                    fault = QStringLiteral("%1:%2:%3:%4:200")
+                                .arg(kind, match)
+                                .arg(skip)
+                                .arg(lasting ? -1 : 1);
+                    what = QStringLiteral("round %1: %2 %3 with %4")
+                               .arg(round)
+                               .arg(model, QLatin1String(opNames[op]), fault);
                     continue;
                 }
                 if (result.isOk()) {
@@ -521,8 +561,11 @@ private slots:
                     ++failedRuns;
                     QVERIFY2(result.code() == PlcJobResult::Failed, qPrintable(what));
                 }
-                // Whatever the end, the controller's clock is not left stopped for a preset.
-                QVERIFY2(!m_controller.forcedRelays().contains(8015),
+                // Whatever the end, a preset (SM8015 on) is followed by its release: the
+                // clock is not left standing (unless the controller refuses the release).
+                const QStringList frames = m_controller.receivedFrames();
+                QVERIFY2(frames.lastIndexOf(QStringLiteral("E80F60")) >=
+                             frames.lastIndexOf(QStringLiteral("E70F60")),
                          qPrintable(what + QStringLiteral(": the clock stands still")));
             }
         }

@@ -258,7 +258,7 @@ private slots:
             << "foreign:E11::-1" << 4 << 0;
         QTest::newRow("RZ30, a data frame answering the write-complete frame")
             << "RZ30"
-            << "foreign:B::-1" << 4 << 1;
+            << "foreign:B::-1" << 4 << 0;
         QTest::newRow("RZ30, a data frame answering the stop force")
             << "RZ30"
             << "foreign:{force}::-1" << 4 << 0;
