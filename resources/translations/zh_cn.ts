@@ -604,6 +604,14 @@ Please check if the file has been used</source>
         <translation>下载未完成：</translation>
     </message>
     <message>
+        <source>These data block rows are refused and will not be written:
+%1
+Write the other settings without them?</source>
+        <translation>以下数据块行未通过检查，不会写入：
+%1
+是否写入其他设置（不含这些行）？</translation>
+    </message>
+    <message>
         <source>The program was not written: %1</source>
         <translation>程序未写入：%1</translation>
     </message>
@@ -5590,6 +5598,10 @@ Do you want to replace it?</source>
         <translation>热启动</translation>
     </message>
     <message>
+        <source>The PLC did not answer within %1 s after the warm start.</source>
+        <translation>热启动后 %1 秒内 PLC 没有应答。</translation>
+    </message>
+    <message>
         <source>Trigger warm start in CPU</source>
         <translation>在CPU中触发热启动</translation>
     </message>
@@ -6630,6 +6642,10 @@ Do you want to replace it?</source>
         <translation> 程序写入失败：%1 步的程序大于 %2 步的程序容量！</translation>
     </message>
     <message>
+        <source> Program write fails: the PLC firmware %1 takes no extension program; the program was not written!</source>
+        <translation> 程序写入失败：PLC 固件 %1 不支持扩展程序；程序未写入！</translation>
+    </message>
+    <message>
         <source>Read the program parameter!</source>
         <translation>读取程序参数！</translation>
     </message>
@@ -7585,6 +7601,10 @@ Open the copy anyway?</source>
 </context>
 <context>
     <name>writeRegDlg</name>
+    <message>
+        <source>The PLC refused the write of %1: it was not written.</source>
+        <translation>PLC 拒绝写入 %1：未写入。</translation>
+    </message>
     <message>
         <source>Reg value write</source>
         <translation>寄存器值写入</translation>

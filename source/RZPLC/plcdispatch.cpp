@@ -84,6 +84,9 @@ int PLC::dealRcvData(char *reply, int length)
     } else if (first == QLatin1String("Old PLC")) {
         if (report.size() > 1)
             emit passwordInfo(report.at(1));
+    } else if (first == QLatin1String("Register write refused")) {
+        if (report.size() > 2)
+            emit registerWriteRefused(report.at(1), report.at(2).toInt());
     } else if (first == QLatin1String("Fault Diagnosis")) {
         if (report.size() > 2) {
             if (tv::ControllerModel(m_model).isRZ50Series())

@@ -343,8 +343,10 @@ private slots:
     }
 
     // Warm start on the RZ60: a controller silent for a moment is reported back; one
-    // that stays silent leaves the status empty, and Restart runs again with a fresh
-    // limit; with "Closes the dialog box upon success" the dialog closes.
+    // that stays silent is said to be silent once the limit is over, and Restart runs
+    // again with a fresh limit; with "Closes the dialog box upon success" the dialog
+    // closes. The connection tests that find the controller away show no failure of
+    // their own.
     void warmStart()
     {
         QVERIFY(openModel("RZ60"));
@@ -367,7 +369,7 @@ private slots:
             QTimer::singleShot(tvtest::scaledMs(300), [this] { controller().clearFaults(); });
             QTest::mouseClick(f->m_BtnExecute, Qt::LeftButton);
             statuses << f->label_4->text();
-            // Silent for good: given up after the limit, nothing said.
+            // Silent for good: given up after the limit, and said so.
             controller().addFault(Fault(Fault::Silence, {}, -1, 1));
             QTest::mouseClick(f->m_BtnExecute, Qt::LeftButton);
             statuses << f->label_4->text();
@@ -383,11 +385,14 @@ private slots:
             return closedResult;
         });
         TV_TRIGGER(warm);
-        QCOMPARE(statuses, QStringList({"Power on reset successful", "",
+        const QString silent = QStringLiteral("The PLC did not answer within %1 s after the "
+                                              "warm start.")
+                                   .arg((PlcWarmStart::reconnectLimitMs + 999) / 1000);
+        QCOMPARE(statuses, QStringList({"Power on reset successful", silent,
                                         "Power on reset successful", "open"}));
         QCOMPARE(closedResult, int(QDialog::Accepted));
         TV_TRY_COMPARE(controller().warmStartCount(), 4);
-        QVERIFY(!m_shell->failures.isEmpty()); // the silent tests were reported by the link
+        QCOMPARE(m_shell->failures, QList<int>()); // no "Connection Fail" per silent test
     }
 
     // A restart that did not go out is not reported as one, though the controller

@@ -146,8 +146,14 @@ private slots:
                                     << "WORD" << 10 << true;
         QTest::newRow("WORD 65536") << "65536"
                                     << "WORD" << 10 << false;
-        QTest::newRow("WORD -1") << "-1"
-                                 << "WORD" << 10 << false;
+        QTest::newRow("WORD -1, a signed 16-bit value") << "-1"
+                                                        << "WORD" << 10 << true;
+        QTest::newRow("WORD -32768") << "-32768"
+                                     << "WORD" << 10 << true;
+        QTest::newRow("WORD -32769") << "-32769"
+                                     << "WORD" << 10 << false;
+        QTest::newRow("WORD -1 in hexadecimal") << "-1"
+                                                << "WORD" << 16 << false;
         QTest::newRow("WORD FFFF") << "FFFF"
                                    << "WORD" << 16 << true;
         QTest::newRow("DWORD -1") << "-1"

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -138,6 +139,62 @@ private slots:
                  qPrintable(w.outputDock()->messages().join('|') + read.join('|')));
         for (int r = 0; r < rows.size(); ++r)
             QCOMPARE(d->cellText(r, 3), rows[r][3]);
+    }
+
+    // A signed 16-bit value is a WORD entry ("-2" goes down as FFFEh); a row the checks
+    // still refuse is named before the write, and No keeps everything in the project and
+    // nothing written, Yes writes the others.
+    void refusedRowsNamedBeforeTheWrite_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No") << int(QMessageBox::No);
+        QTest::newRow("Yes") << int(QMessageBox::Yes);
+    }
+    void refusedRowsNamedBeforeTheWrite()
+    {
+        QFETCH(int, answer);
+        MainWindow &w = m_env->shell().window();
+        dataBlockTableWnd *d = openFromTree(w);
+        QVERIFY(d);
+        const QList<QStringList> rows{{"D100", "WORD", "Decimal", "-2"},
+                                      {"D101", "WORD", "Decimal", "-32768"},
+                                      {"D102", "WORD", "Decimal", "70000"}};
+        for (int r = 0; r < rows.size(); ++r) {
+            d->setCellText(r, 1, rows[r][1]);
+            d->setCellText(r, 2, rows[r][2]);
+            d->setCellText(r, 0, rows[r][0]);
+            d->setCellText(r, 3, rows[r][3]);
+        }
+        QStringList asked;
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&](QDialog *dlg) {
+            dlg->show();
+            auto *dialog = qobject_cast<MenuPLCWriteDialog *>(dlg);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            QCheckBox *box = dialog->checkBox(MenuPLCWriteDialog::DataBlockBox);
+            if (!box->isChecked())
+                box->click();
+            ui.answerButton(QMessageBox::StandardButton(answer));
+            linktest::answerProgress(ui);
+            const int result = linktest::executeRun(dlg, dialog->executeButton(), ui);
+            if (result < 0)
+                dlg->reject();
+            return result;
+        });
+        QString why;
+        QVERIFY2(tvtest::triggerAsUser(w.actionPlc()->writeAction, &why), qPrintable(why));
+        const QString question = QStringLiteral(
+            "These data block rows are refused and will not be written:\nD102 (70000)\n"
+            "Write the other settings without them?");
+        QVERIFY2(ui.messageTexts().contains(question), qPrintable(ui.messageTexts().join('|')));
+        const bool written = answer == int(QMessageBox::Yes);
+        QCOMPARE(w.outputDock()->messages().contains(QStringLiteral("Download succeed .")),
+                 written);
+        QCOMPARE(m_env->controller().device("D", 100), qint64(written ? 0xFFFE : 0));
+        QCOMPARE(m_env->controller().device("D", 101), qint64(written ? 0x8000 : 0));
+        QCOMPARE(m_env->controller().device("D", 102), qint64(0));
+        QCOMPARE(d->cellText(2, 3), QStringLiteral("70000")); // the entry is kept
     }
 
     // A protected controller: a row touching R30000 stops the write with the warning.

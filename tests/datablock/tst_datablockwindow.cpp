@@ -801,8 +801,9 @@ private slots:
                                               << "ffffffff" << false << "" << QList<int>{};
         QTest::newRow("WORD -1 in hexadecimal") << "WORD"
                                                 << "-1" << true << "ffff" << QList<int>{-1};
-        QTest::newRow("WORD -1 in decimal") << "WORD"
-                                            << "-1" << false << "" << QList<int>{};
+        QTest::newRow("WORD -1 in decimal, a signed 16-bit value")
+            << "WORD"
+            << "-1" << false << "-1" << QList<int>{-1};
         QTest::newRow("WORD 65535") << "WORD"
                                     << "65535" << false << "65535" << QList<int>{-1};
     }
@@ -1806,12 +1807,18 @@ private slots:
                                     << "WORD"
                                     << "40000"
                                     << "";
-        QTest::newRow("WORD -1") << "D"
-                                 << "ALL"
-                                 << ""
-                                 << "WORD"
-                                 << "-1"
-                                 << "Invalid soft components value !";
+        QTest::newRow("WORD -1, a signed word") << "D"
+                                                << "ALL"
+                                                << ""
+                                                << "WORD"
+                                                << "-1"
+                                                << "";
+        QTest::newRow("WORD -32769") << "D"
+                                     << "ALL"
+                                     << ""
+                                     << "WORD"
+                                     << "-32769"
+                                     << "Invalid soft components value !";
         QTest::newRow("WORD 65536") << "D"
                                     << "ALL"
                                     << ""
@@ -1885,9 +1892,9 @@ private slots:
         QVERIFY(!radio(&d, "BIT")->isEnabled());
         QLineEdit *value = d.findChildren<QLineEdit *>().at(2);
         QTest::keyClicks(value, QStringLiteral("-1"));
-        // A negative word is no Value a typed cell takes; its pattern in hexadecimal is.
+        // A signed word is a Value a typed cell takes, as its pattern in hexadecimal is.
         d.onConfirm();
-        QCOMPARE(ui.shown().size(), 1);
+        QCOMPARE(ui.shown().size(), 0);
         radio(&d, "Hexadecimal")->click();
         QCOMPARE(value->text(), QStringLiteral("ffff"));
         radio(&d, "Decimal")->click();
@@ -1900,13 +1907,13 @@ private slots:
         QCOMPARE(value->text(), QStringLiteral("-1"));
         value->setText(QStringLiteral("ffffffff"));
         d.onConfirm();
-        QCOMPARE(ui.shown().size(), 2);
+        QCOMPARE(ui.shown().size(), 1);
         radio(&d, "Decimal")->click();
         QCOMPARE(value->text(), QStringLiteral("-1"));
         combo->setCurrentIndex(combo->findText(QStringLiteral("D")));
         value->setText(QStringLiteral("65535"));
         d.onConfirm();
-        QCOMPARE(ui.shown().size(), 2);
+        QCOMPARE(ui.shown().size(), 1);
         QString kind, type, scale, text;
         int first = -1, last = -1;
         d.getInputData(kind, type, scale, first, last, text);

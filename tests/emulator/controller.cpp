@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <chrono>
 
 #include <spdlog/spdlog.h>
 
@@ -109,6 +110,8 @@ bool parseFault(const QString &text, Fault &fault)
         {"foreign", Fault::Foreign},
         {"huge", Fault::Huge},
         {"misdirected", Fault::Misdirected},
+        {"reconnect", Fault::Reconnect},
+        {"altered", Fault::Altered},
     };
     const QStringList parts = text.split(QLatin1Char(':'));
     if (!kinds.contains(parts.value(0)))
@@ -120,8 +123,43 @@ bool parseFault(const QString &text, Fault &fault)
         fault.skip = parts.value(2).toInt();
     if (!parts.value(3).isEmpty())
         fault.count = parts.value(3).toInt();
+    if (!parts.value(4).isEmpty())
+        fault.pauseMs = parts.value(4).toInt();
     return true;
 }
+
+bool Fault::inClass(const QByteArray &cls, const QByteArray &text)
+{
+    static const char *const writes[] = {"E1",  "d",   "F7",   "F00", "@0E", "@0A", "@0B", "B",
+                                         "60",  "701", "702",  "C01", "C03", "C04", "C05", "D01",
+                                         "D02", "D05", "\x22", "H",   "Q",   "ED1", "!01", "!02"};
+    const auto isWrite = [&text] {
+        if (text.startsWith('5') && text.size() > 1)
+            return true; // the module configuration; "5" alone is no frame of it
+        for (const char *w : writes)
+            if (text.startsWith(w) && (qstrcmp(w, "B") != 0 || text.size() == 1))
+                return true;
+        return false;
+    };
+    const bool force = (text.startsWith("E7") || text.startsWith("E8")) && text.size() == 6;
+    if (cls == "{enq}")
+        return text == QByteArray(1, ENQ);
+    if (cls == "{force}")
+        return force;
+    if (cls == "{write}")
+        return !force && isWrite();
+    if (cls == "{read}")
+        return text != QByteArray(1, ENQ) && !force && !isWrite() && !text.startsWith('@');
+    return false;
+}
+
+namespace {
+qint64 monotonicMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
 
 Controller::Controller(const ControllerConfig &config)
 {
@@ -148,6 +186,7 @@ void Controller::reset(const ControllerConfig &config)
     m_stoppedByForce = false;
     m_received.clear();
     m_faults.clear();
+    m_awayUntil = 0;
     m_refusedWords.clear(); // -- online monitor
     m_refusedBits.clear();
     m_loggedIn = false;      // -- passwords
@@ -469,8 +508,12 @@ Controller::Reply Controller::respond(const QByteArray &frame, int session)
     spdlog::debug("emulator: frame {}", logged.toStdString());
 
     Reply reply;
+    if (m_awayUntil > monotonicMs())
+        return reply; // restarting: nothing is heard
+    m_awayUntil = 0;
     Fault::Kind kind = Fault::Nak;
-    if (!takeFault(text, kind)) {
+    int pauseMs = 0;
+    if (!takeFault(text, kind, &pauseMs)) {
         reply.bytes = answer(frame);
         return reply;
     }
@@ -479,6 +522,32 @@ Controller::Reply Controller::respond(const QByteArray &frame, int session)
     if (kind == Fault::Nak || kind == Fault::Silence || kind == Fault::Drop) {
         reply.bytes = faulty(kind, QByteArray());
         reply.drop = kind == Fault::Drop;
+        return reply;
+    }
+    // A stale reply standing in for the answer of a write that never came: the write is
+    // not carried out.
+    if (kind == Fault::Foreign &&
+        (Fault::inClass("{write}", text) || Fault::inClass("{force}", text))) {
+        reply.bytes = textFrame(QByteArray(200, '1'));
+        return reply;
+    }
+    if (kind == Fault::Reconnect) {
+        reply.bytes = answer(frame);
+        reply.drop = true;
+        reply.awayMs = qMax(0, pauseMs);
+        m_awayUntil = monotonicMs() + reply.awayMs;
+        return reply;
+    }
+    if (kind == Fault::Altered) {
+        if (Fault::inClass("{write}", text) && isText && text.size() > 8) {
+            // The controller takes another value than the one sent, and says it took it.
+            QByteArray changed = text;
+            const int last = changed.size() - 1;
+            changed[last] = hexDigits((hexOf(changed.mid(last, 1)) + 1) & 0xF, 1).at(0);
+            reply.bytes = answer(textFrame(changed));
+            return reply;
+        }
+        reply.bytes = faulty(kind, answer(frame));
         return reply;
     }
     if (kind == Fault::Misdirected && (text.startsWith('u') || text.startsWith('d')) &&
@@ -499,12 +568,15 @@ Controller::Reply Controller::respond(const QByteArray &frame, int session)
     return reply;
 }
 
-bool Controller::takeFault(const QByteArray &text, Fault::Kind &kind)
+bool Controller::takeFault(const QByteArray &text, Fault::Kind &kind, int *pauseMs)
 {
     for (int i = 0; i < m_faults.size(); ++i) {
         Fault &f = m_faults[i];
-        if (!text.startsWith(f.match))
+        const bool named = f.match.startsWith('{') && f.match.endsWith('}');
+        if (named ? !Fault::inClass(f.match, text) : !text.startsWith(f.match))
             continue;
+        if (pauseMs)
+            *pauseMs = f.pauseMs;
         if (f.skip > 0) {
             --f.skip;
             return false;
@@ -542,6 +614,20 @@ QByteArray Controller::faulty(Fault::Kind kind, const QByteArray &reply)
     case Fault::Garbage: return QByteArray("\xFF\x7Fgarbage\x81\x03ZZ");
     case Fault::Foreign:
     case Fault::Misdirected: return isText ? QByteArray(1, ACK) : textFrame(QByteArray(200, '1'));
+    case Fault::Reconnect: return reply;
+    case Fault::Altered: {
+        // The last hexadecimal digit of the data changes; the checksum is made anew.
+        QByteArray changed = data;
+        for (int i = changed.size() - 1; i >= 0; --i) {
+            const char c = changed.at(i);
+            const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+            if (!hex)
+                continue;
+            changed[i] = hexDigits((hexOf(changed.mid(i, 1)) + 1) & 0xF, 1).at(0);
+            return textFrame(changed);
+        }
+        return reply; // nothing to change: an ACK stays an ACK
+    }
     }
     return reply;
 }
@@ -556,6 +642,13 @@ void Controller::clearFaults()
 {
     QMutexLocker lock(&m_mutex);
     m_faults.clear();
+    m_awayUntil = 0;
+}
+
+bool Controller::away() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_awayUntil > monotonicMs();
 }
 
 int Controller::programCapacitySteps() const
@@ -616,6 +709,32 @@ QStringList Controller::receivedFrames() const
 {
     QMutexLocker lock(&m_mutex);
     return m_received;
+}
+
+QString Controller::stateDigest() const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<quint64> keys = m_memory.keys();
+    std::sort(keys.begin(), keys.end());
+    QStringList parts;
+    QString bytes;
+    for (const quint64 k : qAsConst(keys))
+        if (m_memory.value(k) != 0)
+            bytes +=
+                QStringLiteral("%1=%2 ").arg(k, 0, 16).arg(m_memory.value(k), 2, 16, QChar('0'));
+    parts << bytes;
+    QList<int> forced = m_forced.values();
+    std::sort(forced.begin(), forced.end());
+    QStringList relays;
+    for (const int r : qAsConst(forced))
+        relays << QString::number(r);
+    parts << QStringLiteral("forced ") + relays.join(',');
+    parts << QStringLiteral("running %1").arg(m_running);
+    for (int n = 0; n < 3; ++n)
+        parts << m_comProtocol[n] << QStringList(m_rtuRows[n].values()).join(',');
+    parts << m_ethConnections << QStringList(m_modbusRows.values()).join(',') << m_moduleConfig
+          << m_programArea << m_extensionFrames.join(',') << m_settingsEnds.join(',');
+    return parts.join('\n');
 }
 
 void Controller::clearReceivedFrames()

@@ -52,12 +52,22 @@ struct Fault
         Drop,        // the connection is closed instead of answering
         Split,       // the reply in two parts, the second a moment later
         Foreign,     // the answer of another request: an ACK for data, data (a frame of
-                     // 100 bytes of 11h) for an ACK
+                     // 100 bytes of 11h) for an ACK; a write or force so answered is not
+                     // carried out
         Huge,        // a well-formed reply with 64 KiB of extra data characters
         Misdirected, // an RZ60 read or write carried out 100h further on: the reply, of
                      // the length asked for, echoes that other request's end address;
                      // any other frame answered as Foreign
+        Reconnect,   // answered, then the connection closes and the controller stays away
+                     // (connections refused, frames unanswered) for pauseMs
+        Altered,     // values changed in transit, checksum kept valid: a write carries out
+                     // its frame with the last data digit changed and is acknowledged; any
+                     // other reply has its last data digit changed
     };
+    // Request classes a match may name instead of a frame text: "{write}" (memory, code
+    // and settings writes), "{force}" (special relays on or off), "{read}" (any other
+    // text frame but the password frames), "{enq}".
+    static bool inClass(const QByteArray &cls, const QByteArray &text);
     Fault() = default;
     Fault(Kind k, const QByteArray &m = {}, int n = 1, int s = 0)
         : kind(k)
@@ -67,12 +77,14 @@ struct Fault
     {}
 
     Kind kind = Nak;
-    QByteArray match; // the frame's text (or its single byte) must start with this; empty: any
-    int skip = 0;     // matching frames answered normally before the fault starts
-    int count = 1;    // frames affected; -1: every later matching frame
+    QByteArray match;   // the frame's text (or its single byte) must start with this; empty: any
+    int skip = 0;       // matching frames answered normally before the fault starts
+    int count = 1;      // frames affected; -1: every later matching frame
+    int pauseMs = 1500; // Reconnect: how long the controller stays away
 };
 
-// Parses "kind[:match[:skip[:count]]]", e.g. "nak:E72360::4"; false for an unknown kind.
+// Parses "kind[:match[:skip[:count[:pause]]]]", e.g. "nak:E72360::4" or
+// "reconnect:{write}:2:1:3000"; false for an unknown kind.
 bool parseFault(const QString &text, Fault &fault);
 
 class Controller
@@ -91,8 +103,9 @@ public:
     struct Reply
     {
         QByteArray bytes;
-        QByteArray later; // sent after a short pause (a reply arriving in parts)
-        bool drop = false;
+        QByteArray later;  // sent after a short pause (a reply arriving in parts)
+        bool drop = false; // the connection closes (after bytes, when there are any)
+        int awayMs = 0;    // with drop: the controller refuses connections this long
     };
 
     // A command handler: gets the frame text after the command prefix, returns the reply.
@@ -116,6 +129,9 @@ public:
 
     void addFault(const Fault &fault);
     void clearFaults();
+    // Whether the controller is away after a Reconnect fault: no connection is taken
+    // and no frame answered until then.
+    bool away() const;
 
     bool running() const;
     void setRunning(bool on);
@@ -128,6 +144,9 @@ public:
     QString clearedAreas() const;        // digits of the clear frames, in order
     QStringList network(int port) const; // address, mask, gateway of port 1 or 2
     QStringList receivedFrames() const;  // frame texts in order; passwords hidden
+    // What the controller holds, for comparing two runs: memory, run state, forced relays,
+    // the settings and module records written; not the counts of frames received.
+    QString stateDigest() const;
     void clearReceivedFrames();
     QMap<QString, QString> passwords() const;
     void setPassword(const QString &kind, const QString &value);
@@ -255,7 +274,8 @@ private:
     // --
     void setRunningLocked(bool on);
     void setNetworkLocked(int port, const QStringList &settings);
-    bool takeFault(const QByteArray &text, Fault::Kind &kind);
+    bool takeFault(const QByteArray &text, Fault::Kind &kind, int *pauseMs = nullptr);
+    qint64 m_awayUntil = 0; // monotonic ms; 0: present
     static QByteArray faulty(Fault::Kind kind, const QByteArray &reply);
     quint8 byteAt(Space space, quint32 address) const;
     // The program capacity in steps as the parameter area holds it now (a parameter

@@ -27,8 +27,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption portOpt("port", "TCP port (0 picks a free one).", "port", "0");
     const QCommandLineOption faultOpt(
         "fault",
-        "Fault kind[:match[:skip[:count]]]; kinds: silence, nak, checksum, "
-        "short, truncated, oversized, garbage, drop, split. Repeatable.",
+        "Fault kind[:match[:skip[:count[:pause ms]]]]; kinds: silence, nak, checksum, "
+        "short, truncated, oversized, garbage, drop, split, foreign, huge, misdirected, "
+        "reconnect, altered; match: a frame text or {write}, {read}, {force}, {enq}. "
+        "Repeatable.",
         "fault");
     const QCommandLineOption serialOpt(
         "serial", "Serve this pty device (one end of a socat pair) instead of TCP.", "device");

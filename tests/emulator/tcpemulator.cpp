@@ -97,6 +97,21 @@ public slots:
     }
 
 private:
+    // A restarting controller: every connection closes, and none is taken (the port
+    // refuses) until the pause is over.
+    void goAway(int ms)
+    {
+        const quint16 port = m_server->serverPort();
+        const QHostAddress address = m_server->serverAddress();
+        for (QTcpSocket *s : findChildren<QTcpSocket *>())
+            s->disconnectFromHost();
+        m_server->close();
+        QTimer::singleShot(ms, this, [this, port, address] {
+            if (!m_server->isListening() && !m_server->listen(address, port))
+                spdlog::warn("emulator: cannot listen again on port {}", port);
+        });
+    }
+
     void accept()
     {
         while (QTcpSocket *socket = m_server->nextPendingConnection()) {
@@ -121,6 +136,13 @@ private:
         pending += socket->readAll();
         for (const QByteArray &frame : takeFrames(pending)) {
             const Controller::Reply reply = m_controller->respond(frame, session);
+            if (reply.drop && reply.awayMs > 0) {
+                spdlog::debug("emulator: away for {} ms", reply.awayMs);
+                socket->write(reply.bytes);
+                socket->flush();
+                goAway(reply.awayMs);
+                return;
+            }
             if (reply.drop) {
                 spdlog::debug("emulator: dropping the connection");
                 socket->abort();

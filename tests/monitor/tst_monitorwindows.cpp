@@ -631,6 +631,54 @@ private slots:
         w.actionDebug()->monitoringAction->setChecked(false);
     }
 
+    // A write the controller refuses while monitoring is told as refused and left out of
+    // the dialog's history; monitoring goes on, and the next write is taken.
+    void refusedWriteWhileMonitoring()
+    {
+        MainWindow &w = window();
+        monitorTableWnd *wnd = openNewTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        typeInto(t, 0, MonitorTableView::RegColumn, QStringLiteral("D100"));
+        auto *dialog = qobject_cast<writeRegDlg *>(w.middleWin()->getWriteRegDlg());
+        QVERIFY(dialog);
+        controller().setDevice("D", 100, 5);
+        controller().refuseDevice("D", 300);
+        QVERIFY(startMonitoring());
+        TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("5"));
+        dialog->show();
+        TV_TRY_VERIFY(dialog->isVisible());
+        auto *name = dialog->findChild<QComboBox *>(QStringLiteral("regName"));
+        auto *value = dialog->findChild<QLineEdit *>(QStringLiteral("regValue"));
+        auto *history = dialog->findChild<QTableWidget *>(QStringLiteral("history"));
+        QVERIFY(name && value && history);
+        tvtest::ScriptedInteraction ui;
+        name->setEditText(QStringLiteral("D300"));
+        dialog->findChild<QComboBox *>(QStringLiteral("dataType"))
+            ->setCurrentText(QStringLiteral("WORD"));
+        value->setText(QStringLiteral("77"));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("set")), Qt::LeftButton);
+        const QString refused =
+            QStringLiteral("The PLC refused the write of D300: it was not written.");
+        TV_TRY_VERIFY(ui.messageTexts().contains(refused));
+        QCOMPARE(ui.messageTexts(), QStringList{refused});
+        QCOMPARE(controller().device("D", 300), qint64(0));
+        for (int r = 0; r < history->rowCount(); ++r)
+            QVERIFY(history->item(r, 0)->text() != QStringLiteral("D300"));
+        // Monitoring goes on: the table follows the controller, and a write is taken.
+        QVERIFY(w.actionDebug()->monitoringAction->isChecked());
+        controller().setDevice("D", 100, 9);
+        TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("9"));
+        name->setEditText(QStringLiteral("D100"));
+        value->setText(QStringLiteral("4321"));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("set")), Qt::LeftButton);
+        TV_TRY_COMPARE(controller().device("D", 100), qint64(4321));
+        QCOMPARE(history->item(0, 0)->text(), QStringLiteral("D100"));
+        QCOMPARE(ui.messageTexts(), QStringList{refused});
+        dialog->close();
+        w.actionDebug()->monitoringAction->setChecked(false);
+    }
+
     // Edit > Find and Replace search the Symbol and Reg Name cells; Edit > Go-to moves the
     // current cell, and a row or column past the table's keeps the current one.
     void findReplaceAndGoTo()

@@ -31,6 +31,8 @@
 
 #include <QApplication>
 #include <QDataStream>
+#include <QTcpSocket>
+#include <QRandomGenerator>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -417,6 +419,245 @@ private slots:
         QCOMPARE(f.remaining, 0);
         QCOMPARE(m_controller.device(QStringLiteral("D"), 100), qint64(7));
         QCOMPARE(m_controller.device(QStringLiteral("D"), 201), qint64(6));
+    }
+
+    // Transfers drawn at random (a fixed seed) with a fault drawn from the emulator's fault
+    // script: each ends succeeded with the controller holding exactly what the same
+    // transfer leaves it without the fault, or ends reported failed; none hangs.
+    void transfersTellTheTruthUnderFaults()
+    {
+        FastTimings fast;
+        QRandomGenerator draw(0x7191);
+        const QStringList models{"RZ30", "RZ50", "RZ60"};
+        enum Op { WriteParameters, WriteProgram, WriteDataBlock, WriteEthernet, SetClock, OpCount };
+        const char *opNames[] = {"parameters", "program", "data block", "Ethernet", "clock"};
+        // Replies that look valid but answer another request come twice as often: they are
+        // the ones a transfer must not take for an answer.
+        const QStringList kinds{"nak",     "silence",     "short",       "oversized",
+                                "foreign", "foreign",     "checksum",    "drop",
+                                "split",   "misdirected", "misdirected", "reconnect"};
+        struct Case
+        {
+            QString model;
+            Op op;
+            QString kind;
+            bool lasting;
+            quint32 at; // which frame of the fault-free run the fault hits
+        };
+        QList<Case> cases;
+        for (int i = 0; i < 80; ++i) {
+            const QString model = models.at(int(draw.bounded(models.size())));
+            Op op = Op(draw.bounded(int(OpCount)));
+            if (op == SetClock && model == QLatin1String("RZ60"))
+                op = WriteDataBlock;
+            const QString kind = kinds.at(int(draw.bounded(kinds.size())));
+            const bool lasting = draw.bounded(2) == 1;
+            cases.append({model, op, kind, lasting, draw.generate()});
+        }
+        // The clock set's every frame with each link fault: the window between preset and
+        // release is a few frames wide, too narrow for a random draw to be sure of it.
+        for (const char *kind : {"silence", "drop", "reconnect", "foreign"})
+            for (quint32 k = 0; k < 8; ++k)
+                cases.append({QStringLiteral("RZ30"), SetClock, QLatin1String(kind), false, k});
+        int failedRuns = 0, succeededRuns = 0;
+        for (int round = 0; round < cases.size(); ++round) {
+            const QString model = cases.at(round).model;
+            const Op op = cases.at(round).op;
+            const QString kind = cases.at(round).kind;
+            const bool lasting = cases.at(round).lasting;
+            const quint32 at = cases.at(round).at;
+            // The fault hits a frame the operation sends, chosen from the fault-free run.
+            QString fault;
+            QString what;
+            QString reference;
+            for (const bool faulted : {false, true}) {
+                JobScope scope(model, QStringLiteral("v1.35"));
+                // A controller that went away listens again before the next round.
+                QTcpSocket probe;
+                TV_TRY_VERIFY2((probe.abort(),
+                                probe.connectToHost(QHostAddress::LocalHost, m_server.port()),
+                                probe.waitForConnected(tvtest::waitMs())),
+                               qPrintable(what));
+                probe.abort();
+                communication *link = connectTo(model, QStringLiteral("v1.35"));
+                QVERIFY2(link, qPrintable(what));
+                m_failures.clear();
+                specificPLC *plc = specificPLC::instance();
+                m_controller.clearReceivedFrames();
+                if (faulted) {
+                    tvemu::Fault f;
+                    QVERIFY(tvemu::parseFault(fault, f));
+                    m_controller.addFault(f);
+                }
+                PlcJobResult result = PlcJobResult::success();
+                if (op == SetClock) {
+                    PlcClockJob job;
+                    Follower f(job);
+                    job.setClock(QDate(2031, 12, 31), QTime(23, 59, 58));
+                    QVERIFY2(runToEnd(job, f, link), qPrintable(what));
+                    result = resultOf(f);
+                } else {
+                    PlcWriteJob write;
+                    PlcWriteParameters w;
+                    w.folder = workFolder();
+                    w.programCapacity = 16000;
+                    w.program = Program;
+                    switch (op) {
+                    case WriteParameters: w.parts = ParameterBit; break;
+                    case WriteProgram: w.parts = ProgramBit; break;
+                    case WriteDataBlock:
+                        w.parts = DataBlockBit;
+                        w.dataBlocks = {{QStringLiteral("D"), 100, 100, {7}},
+                                        {QStringLiteral("D"), 200, 202, {5, 6, -2}}};
+                        break;
+                    default: {
+                        w.parts = Eth1ModbusBit | Eth1AddressBit;
+                        plc->setIPAddress1({"192.168.1.77", "255.255.255.0", "192.168.1.1"});
+                        ProtocolConnections c;
+                        c.master = 1;
+                        c.monitor = 2;
+                        plc->setProtocolConnections1(c, {});
+                        break;
+                    }
+                    }
+                    write.setParameters(w);
+                    QVERIFY2(write.prepare().isOk(), qPrintable(what));
+                    Follower f(write);
+                    write.start();
+                    QVERIFY2(runToEnd(write, f, link), qPrintable(what));
+                    result = resultOf(f);
+                }
+                m_controller.clearFaults();
+                const QString state = m_controller.stateDigest();
+                if (!faulted) {
+                    QVERIFY2(result.isOk(),
+                             qPrintable(QStringLiteral("round %1: no fault").arg(round)));
+                    reference = state;
+                    // The n-th frame of that kind: its first characters, and the frames of
+                    // the same beginning before it.
+                    QStringList sent = m_controller.receivedFrames();
+                    sent.removeAll(QStringLiteral("@<hidden>"));
+                    QVERIFY(!sent.isEmpty());
+                    const int k = int(at % quint32(sent.size()));
+                    const QString match = sent.at(k).left(6);
+                    int skip = 0;
+                    for (int i = 0; i < k; ++i)
+                        skip += sent.at(i).startsWith(match) ? 1 : 0;
+                    fault = QStringLiteral("%1:%2:%3:%4:200")
+                                .arg(kind, match)
+                                .arg(skip)
+                                .arg(lasting ? -1 : 1);
+                    what = QStringLiteral("round %1: %2 %3 with %4")
+                               .arg(round)
+                               .arg(model, QLatin1String(opNames[op]), fault);
+                    continue;
+                }
+                if (result.isOk()) {
+                    ++succeededRuns;
+                    QVERIFY2(state == reference,
+                             qPrintable(what + QStringLiteral(": succeeded, but the controller "
+                                                              "holds another state")));
+                } else {
+                    ++failedRuns;
+                    QVERIFY2(result.code() == PlcJobResult::Failed, qPrintable(what));
+                }
+                // Whatever the end, a preset (SM8015 on) is followed by its release: the
+                // clock is not left standing (unless the controller refuses the release).
+                const QStringList frames = m_controller.receivedFrames();
+                QVERIFY2(frames.lastIndexOf(QStringLiteral("E80F60")) >=
+                             frames.lastIndexOf(QStringLiteral("E70F60")),
+                         qPrintable(what + QStringLiteral(": the clock stands still")));
+            }
+        }
+        // The draw reaches both ends.
+        QVERIFY(failedRuns > 0);
+        QVERIFY(succeededRuns > 0);
+    }
+
+    // An RZ30 whose firmware takes no extension program (below v1.35) is not sent a program
+    // that has one: the write fails and says the program was not written.
+    void extensionProgramNeedsTheFirmware_data()
+    {
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("v1.20 refuses") << "v1.20" << false;
+        QTest::newRow("v1.34 refuses") << "v1.34" << false;
+        QTest::newRow("v1.35 takes it") << "v1.35" << true;
+    }
+    void extensionProgramNeedsTheFirmware()
+    {
+        QFETCH(QString, firmware);
+        QFETCH(bool, taken);
+        FastTimings fast;
+        JobScope scope(QStringLiteral("RZ30"), firmware);
+        communication *link = connectTo(QStringLiteral("RZ30"), firmware);
+        QVERIFY(link);
+        m_controller.clearReceivedFrames();
+        PlcWriteJob write;
+        PlcWriteParameters w;
+        w.folder = workFolder();
+        w.parts = ProgramBit;
+        w.program = QStringList{"LD X0", "OUT Y0", "Extension_1", "LD X1", "OUT Y1"};
+        w.programCapacity = 16000;
+        write.setParameters(w);
+        QVERIFY(write.prepare().isOk());
+        Follower f(write);
+        write.start();
+        QVERIFY(runToEnd(write, f, link));
+        const PlcJobResult r = resultOf(f);
+        QCOMPARE(r.code(), taken ? PlcJobResult::Succeeded : PlcJobResult::Failed);
+        QCOMPARE(!m_controller.extensionFrames().isEmpty(), taken);
+        QCOMPARE(m_controller.receivedFrames().filter(QRegularExpression("^E11805C")).isEmpty(),
+                 !taken);
+        if (!taken)
+            QCOMPARE(r.message(), QStringLiteral("The download is not complete:\nProgram write "
+                                                 "fails: the PLC firmware ") +
+                                      firmware +
+                                      QStringLiteral(" takes no extension program; the program "
+                                                     "was not written!"));
+    }
+
+    // Port 1's Modbus settings with no monitoring connection, written over Ethernet: the
+    // port's address and the stop-to-run reset are written all the same (the Modbus item
+    // goes last), and the download ends complete, telling the link is gone.
+    void modbusWithoutMonitoringWritesEverything_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("RZ30") << "RZ30";
+        QTest::newRow("RZ50") << "RZ50";
+    }
+    void modbusWithoutMonitoringWritesEverything()
+    {
+        QFETCH(QString, model);
+        FastTimings fast;
+        JobScope scope(model, QStringLiteral("v1.35"));
+        communication *link = connectTo(model, QStringLiteral("v1.35"));
+        QVERIFY(link);
+        specificPLC *plc = specificPLC::instance();
+        plc->setIPAddress1({"192.168.1.77", "255.255.255.0", "192.168.1.1"});
+        ProtocolConnections c;
+        c.master = 1;
+        c.slave = 2;
+        c.monitor = 0;
+        plc->setProtocolConnections1(c, {});
+        PlcWriteJob write;
+        PlcWriteParameters w;
+        w.folder = workFolder();
+        w.parts = ProgramBit | Eth1ModbusBit | Eth1AddressBit;
+        w.program = Program;
+        w.programCapacity = 16000;
+        write.setParameters(w);
+        QVERIFY(write.prepare().isOk());
+        Follower f(write);
+        write.start();
+        QVERIFY(runToEnd(write, f, link));
+        QCOMPARE(resultOf(f).code(), PlcJobResult::Succeeded);
+        QCOMPARE(write.ending(), PlcWriteJob::EthernetModbusCut);
+        QCOMPARE(m_controller.ethConnections(), QString("0021")); // no monitoring connection
+        QCOMPARE(m_controller.network(1).value(0), QString("192.168.1.77"));
+        const QStringList frames = m_controller.receivedFrames();
+        QCOMPARE(frames.last(), QString("E82560")); // out of STOP again
+        QCOMPARE(m_failures, QList<int>());
     }
 
     // An upload takes only the Ethernet sections the model has: the first port's Modbus

@@ -218,7 +218,10 @@ private slots:
                                             << "E110000005C";
         QTest::newRow("RZ52 upper-case V") << "RZ52"
                                            << "V2.00"
-                                           << "E1180005C";
+                                           << "E110000005C";
+        QTest::newRow("RZ52 v1.100, newer than v1.09 by its numbers") << "RZ52"
+                                                                      << "v1.100"
+                                                                      << "E110000005C";
     }
     void parameterFrame()
     {
@@ -300,13 +303,20 @@ private slots:
         QTest::addColumn<QStringList>("prefixes");
         const QStringList start{"00E0202", "E0", "E008C0001", "E72560", "E77660"};
         const QStringList end{"E87660", "B", "E82560"};
+        // A firmware that takes no extension program gets no program at all: it would
+        // keep the main program without its extension block.
         QTest::newRow("RZ30 old firmware")
             << "RZ30"
-            << "v1.20"
-            << start + QStringList{"E1180005C", "B", "F71805C", "E11805C", "E11", "E1", "E1"} + end;
+            << "v1.20" << start + QStringList{"E1180005C", "B", "B"} + end;
         QTest::newRow("RZ30 new firmware")
             << "RZ30"
             << "v1.40"
+            << start + QStringList{"E1180005C", "B",  "F71805C", "E11805C", "E11", "@0E",
+                                   "@0A2D01",   "E1", "@0B01",   "E1",      "E1"} +
+                   end;
+        QTest::newRow("RZ30 v1.100, newer than v1.35 by its numbers")
+            << "RZ30"
+            << "v1.100"
             << start + QStringList{"E1180005C", "B",  "F71805C", "E11805C", "E11", "@0E",
                                    "@0A2D01",   "E1", "@0B01",   "E1",      "E1"} +
                    end;
@@ -345,8 +355,15 @@ private slots:
         QCOMPARE(ex.result, int(COMM_OK));
         QVERIFY(startsInOrder(frameBodies(ex.frames), prefixes));
         QCOMPARE(ex.lines.last(), QString("OVER"));
-        QVERIFY(ex.lines.contains(" Program write successful!"));
         QVERIFY(ex.lines.contains(" Parameter write successful!"));
+        if (version == "v1.20") {
+            QVERIFY(!ex.lines.contains(" Program write successful!"));
+            QVERIFY(ex.lines.contains(" Program write fails: the PLC firmware v1.20 takes no "
+                                      "extension program; the program was not written!"));
+            QVERIFY(!frameBodies(ex.frames).filter(QRegularExpression("^E11805C")).size());
+            return;
+        }
+        QVERIFY(ex.lines.contains(" Program write successful!"));
 
         // What landed where the family keeps it.
         if (model == "RZ30") {

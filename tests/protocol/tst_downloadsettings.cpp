@@ -542,19 +542,38 @@ private slots:
         QCOMPARE(d.controller.settingsEnds(), QStringList({"702", "C05"}));
     }
 
-    // Without a third protocol connection the link ends after the Modbus table.
+    // Without a third protocol connection the host cannot reach the controller over
+    // Ethernet after the Modbus table: that item goes last, after the port's address, and
+    // the stop-to-run reset still follows it; the end says the link is gone.
+    void modbusEnd_data()
+    {
+        QTest::addColumn<int>("pattern");
+        QTest::newRow("Modbus table alone") << 0x20;
+        QTest::newRow("Modbus table and port 1 address") << 0x30;
+    }
     void modbusEnd()
     {
+        QFETCH(int, pattern);
         Download d("RZ30", "v1.35");
         writeImage(d.image("EthernetConfig.tmp"), [](QDataStream &out) {
             out << QString("ConnectPort") << qint32(1);
-            texts(out, {"Protocol connections info 1", "1", "2", "0", "0", "Modbus info 1", "0"});
+            texts(out, {"IP address 1", "192.168.1.20", "255.255.255.0", "192.168.1.1",
+                        "Protocol connections info 1", "1", "2", "0", "0", "Modbus info 1", "0"});
         });
-        d.start(0x20);
+        d.start(pattern);
         const Exchange ex = d.run();
-        QCOMPARE(d.reconnects, QList<int>{int(ETHERNET_RE_CONNECT_MODBUS_END)});
-        QVERIFY(ex.lines.contains("Modbus end"));
         QCOMPARE(ex.result, int(COMM_OK));
+        QVERIFY(!d.reconnects.contains(int(ETHERNET_RE_CONNECT_MODBUS_END)));
+        QCOMPARE(ex.lines.mid(ex.lines.size() - 2), QStringList({"OVER", "Modbus end"}));
+        const QStringList frames = d.controller.receivedFrames();
+        QCOMPARE(frames.last(), QString("E82560"));
+        if (pattern & 0x10) {
+            const int address = frames.indexOf(QRegularExpression("^C01.*"));
+            QVERIFY(address >= 0);
+            QVERIFY(address < frames.indexOf(QRegularExpression("^C04.*")));
+            QCOMPARE(d.controller.network(1).value(0), QString("192.168.1.20"));
+        }
+        QCOMPARE(d.controller.settingsEnds(), QStringList{"C05"});
     }
 
     // A NAK to a protocol-connection or Modbus frame starts the port's sequence again,

@@ -6,6 +6,7 @@
 #include "actiongroups.h"
 #include "actionplc.h"
 #include "clockdlg.h"
+#include "communication.h"
 #include "faultdiagnosisdlg.h"
 #include "mainwindow.h"
 #include "plcstorageoperationdlg.h"
@@ -288,6 +289,74 @@ private slots:
         // Day, month, year of the clock written.
         QCOMPARE(m_road->controller().clockWords().mid(3, 3), QVector<quint16>({16, 3, 24}));
         QCOMPARE(m_road->controller().clockWords().at(2), quint16(0));
+    }
+
+    // A clock set that loses a reply or the connection between the preset (SM8015 on) and
+    // its release ends failed with the preset released: the controller's clock runs on.
+    void clockSetReleasesThePresetOnEveryFailure_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("RZ30, no answer to the clock write") << "RZ30"
+                                                            << "silence:E10801A0E";
+        QTest::newRow("RZ50, no answer to the clock write") << "RZ50"
+                                                            << "silence:E10801A0E";
+        QTest::newRow("RZ30, link dropped at the clock write") << "RZ30"
+                                                               << "drop:E10801A0E";
+        QTest::newRow("RZ30, no answer to the release") << "RZ30"
+                                                        << "silence:E80F60";
+        QTest::newRow("RZ30, a data frame answering the clock write") << "RZ30"
+                                                                      << "foreign:E10801A0E";
+        QTest::newRow("RZ30, the controller away after the clock write")
+            << "RZ30"
+            << "reconnect:E10801A0E:::300";
+    }
+    void clockSetReleasesThePresetOnEveryFailure()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, fault);
+        startController(model);
+        Controller &controller = m_road->controller();
+        const int words[7] = {9, 5, 13, 15, 3, 24, 5}; // SD8013..SD8019
+        for (int i = 0; i < 7; ++i)
+            controller.setDevice(QStringLiteral("SD"), 8013 + i, words[i]);
+        QVERIFY(m_road->newProject(QStringLiteral("Clock"), model));
+        tvemu::Fault f;
+        QVERIFY(tvemu::parseFault(fault, f));
+        tvtest::ScriptedInteraction ui;
+        bool read = false;
+        QStringList failures;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<clockDlg *>(d);
+            if (!dlg) {
+                failures << d->windowTitle();
+                return int(QDialog::Rejected);
+            }
+            d->show();
+            read =
+                QTest::qWaitFor([&] { return dlg->form()->dateEdit->date() == QDate(2024, 3, 15); },
+                                tvtest::waitMs());
+            controller.addFault(f);
+            dlg->form()->calendarWidget->setSelectedDate(QDate(2032, 1, 2));
+            QTest::mouseClick(dlg->form()->m_executeButton, Qt::LeftButton);
+            (void)QTest::qWaitFor(
+                [&] {
+                    return !ui.messageTexts().isEmpty() && !communication::instance()->isRunning();
+                },
+                tvtest::waitMs());
+            d->close();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(tvtest::triggerAsUserOrWarn(window().actionPlc()->setTimeAction));
+        controller.clearFaults();
+        QVERIFY(read);
+        QVERIFY2(ui.messageTexts().contains(QStringLiteral("Clock setting failed")),
+                 qPrintable(ui.messageTexts().join('\n') + failures.join('\n')));
+        QVERIFY(!ui.messageTexts().contains(QStringLiteral("Clock setting down")));
+        QVERIFY(controller.receivedFrames().contains(QStringLiteral("E70F60")));
+        QVERIFY2(!controller.forcedRelays().contains(8015), "the clock stands still");
+        QVERIFY(controller.receivedFrames().lastIndexOf(QStringLiteral("E80F60")) >
+                controller.receivedFrames().lastIndexOf(QStringLiteral("E70F60")));
     }
 };
 

@@ -239,23 +239,50 @@ private slots:
 
     // A PLC Write the controller refuses part-way says so, and its dialog closes with the
     // progress window instead of staying open over the main window.
+    // A frame is taken only by the reply that acknowledges it: a valid data frame (a late
+    // reply to another request) in answer to a write is no acceptance.
     void failedWriteClosesItsDialog_data()
     {
+        QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("reason");
-        QTest::newRow("program refused") << "nak:E11::-1" << 4;
-        QTest::newRow("no answer to the program") << "silence:E11::-1" << 3;
-        QTest::newRow("link dropped at the program") << "drop:E11::-1" << 3;
+        QTest::addColumn<int>("completes"); // write-complete frames carried out before the end
+        QTest::newRow("program refused") << "RZ30"
+                                         << "nak:E11::-1" << 4 << 0;
+        QTest::newRow("no answer to the program") << "RZ30"
+                                                  << "silence:E11::-1" << 3 << 0;
+        QTest::newRow("link dropped at the program") << "RZ30"
+                                                     << "drop:E11::-1" << 3 << 0;
+        QTest::newRow("RZ30, a data frame answering each program frame")
+            << "RZ30"
+            << "foreign:E11::-1" << 4 << 0;
+        QTest::newRow("RZ30, a data frame answering the write-complete frame")
+            << "RZ30"
+            << "foreign:B::-1" << 4 << 0;
+        QTest::newRow("RZ30, a data frame answering the stop force")
+            << "RZ30"
+            << "foreign:{force}::-1" << 4 << 0;
+        QTest::newRow("RZ60, a data frame answering each write") << "RZ60"
+                                                                 << "foreign:{write}::-1" << 4 << 0;
+        QTest::newRow("RZ60, each write carried out at another address")
+            << "RZ60"
+            << "misdirected:d::-1" << 4 << 1;
+        QTest::newRow("RZ50, a data frame answering each write") << "RZ50"
+                                                                 << "foreign:{write}::-1" << 4 << 0;
+        QTest::newRow("RZ52, a short reply to each write") << "RZ52"
+                                                           << "short:{write}::-1" << 4 << 0;
     }
     void failedWriteClosesItsDialog()
     {
+        QFETCH(QString, model);
         QFETCH(QString, fault);
         QFETCH(int, reason);
-        startController(QStringLiteral("RZ30"));
+        QFETCH(int, completes);
+        startController(model);
         Controller &controller = m_road->controller();
         controller.setRunning(false);
         MainWindow &w = window();
-        QVERIFY(m_road->newProject(QStringLiteral("Refused"), QStringLiteral("RZ30")));
+        QVERIFY(m_road->newProject(QStringLiteral("Refused"), model));
         QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
         Fault f;
         QVERIFY(tvemu::parseFault(fault, f));
@@ -272,7 +299,7 @@ private slots:
         QCOMPARE(failed.first().first().toInt(), reason);
         QVERIFY2(shown.contains(QStringLiteral("Connection Fail")), qPrintable(shown.join('\n')));
         QVERIFY(!w.outputDock()->messages().contains(QStringLiteral("Download succeed .")));
-        QCOMPARE(controller.writeCompleteCount(), 0);
+        QCOMPARE(controller.writeCompleteCount(), completes);
         TV_TRY_VERIFY(!communication::instance()->isRunning());
         // The link is usable again: the same write now goes through.
         QVERIFY(roadtest::writeThroughMenu(w));

@@ -274,6 +274,8 @@ signals:
     void moduleOfflineData(QStringList);
     void passwordInfo(QString);
     void faultDiagnosisData(QStringList);
+    // A write while monitoring that the controller refused: its area and address.
+    void registerWriteRefused(QString area, int address);
     void monitorPdoData(QStringList list);
     void faultCode(int errLevel, int nTemp, QString describe);
 

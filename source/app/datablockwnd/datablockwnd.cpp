@@ -1197,6 +1197,18 @@ void dataBlockTableWnd::collectEntries(QList<db::Entry> &entries, bool forDownlo
     }
 }
 
+QStringList dataBlockTableWnd::refusedDownloadRows() const
+{
+    QStringList refused;
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const QString name = cellText(r, 0).trimmed();
+        if (name.isEmpty() || (m_rows.at(r)->valid && !isLightGray(r, 3)))
+            continue;
+        refused << QStringLiteral("%1 (%2)").arg(name, cellText(r, 3));
+    }
+    return refused;
+}
+
 void dataBlockTableWnd::buildDownloadData(QList<DataBlockRecord> &runs, bool &protectedArea)
 {
     QList<db::Entry> entries;

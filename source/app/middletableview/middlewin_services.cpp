@@ -171,6 +171,13 @@ void MiddleWin::buildDataBlockDownload(QList<DataBlockRecord> &records, bool &gu
         ops->buildDownloadData(records, guarded);
 }
 
+QStringList MiddleWin::refusedDataBlockRows() const
+{
+    if (DataBlockWndOps *ops = dataBlockOps(dataBlockWnd()))
+        return ops->refusedDownloadRows();
+    return {};
+}
+
 void MiddleWin::loadDataBlockUpload(QList<DataBlockRange> &ranges, bool *guarded)
 {
     if (DataBlockWndOps *ops = dataBlockOps(dataBlockWnd()))

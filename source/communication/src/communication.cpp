@@ -8,6 +8,7 @@
 #include "vl408/vl408types.h"
 #include "waitprogress.h"
 
+#include <QCoreApplication>
 #include <QMap>
 
 #include <spdlog/spdlog.h>
@@ -381,10 +382,30 @@ void communication::unlockThread(bool cancel)
     m_pThread->unlock(cancel);
 }
 
+void communication::holdFailures()
+{
+    if (m_failureHolds++ == 0)
+        m_failuresPassedOver = 0;
+}
+
+int communication::releaseFailures()
+{
+    // Failures queued by the last exchange are taken first, while the hold stands.
+    QCoreApplication::processEvents();
+    if (m_failureHolds > 0)
+        --m_failureHolds;
+    return m_failuresPassedOver;
+}
+
 void communication::showCommError(int errorInfo)
 {
     if (m_waitDepth > 0) {
         m_heldErrors << errorInfo;
+        return;
+    }
+    if (m_failureHolds > 0) {
+        SPDLOG_INFO("communication failed, code {}; told by the caller", errorInfo);
+        ++m_failuresPassedOver;
         return;
     }
     SPDLOG_WARN("communication failed, code {}", errorInfo);

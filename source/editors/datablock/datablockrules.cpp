@@ -140,9 +140,13 @@ bool checkValue(const QString &value, const QString &typeText, int base)
     bool ok = false;
     if (typeText == QLatin1String("BIT"))
         return value == QLatin1String("0") || value == QLatin1String("1");
-    if (typeText == QLatin1String("WORD"))
+    // A WORD takes 0 to 65535, and in decimal also a signed 16-bit value (-32768 to -1),
+    // sent as its bit pattern.
+    if (typeText == QLatin1String("WORD")) {
         value.toUShort(&ok, base);
-    else if (typeText == QLatin1String("DWORD"))
+        if (!ok && base == 10)
+            value.toShort(&ok, base);
+    } else if (typeText == QLatin1String("DWORD"))
         value.toInt(&ok, base);
     else if (typeText == QLatin1String("FLOAT")) {
         // A number a float holds: not "nan" or "inf", nor beyond its range (1e39).

@@ -169,14 +169,26 @@ PlcJobResult PlcWarmStart::restart(const std::function<bool()> &stop)
     pause(restartPauseMs);
     QElapsedTimer limit;
     limit.start();
+    // The tests that find the controller still away are no failure of their own: the
+    // wait ends with one result.
+    link->holdFailures();
+    const auto end = [link](const PlcJobResult &result) {
+        link->releaseFailures();
+        return result;
+    };
     for (;;) {
         if (stop && stop())
-            return PlcJobResult::cancelled();
+            return end(PlcJobResult::cancelled());
         if (link->testConnection())
-            return PlcJobResult::success();
+            return end(PlcJobResult::success());
         QCoreApplication::processEvents();
         if (limit.elapsed() >= reconnectLimitMs)
-            return PlcJobResult::failure(QString(), QString());
+            return end(PlcJobResult::failure(
+                QCoreApplication::translate("WarmStartDlg", "Warm Start"),
+                QCoreApplication::translate("WarmStartDlg",
+                                            "The PLC did not answer within %1 s after the "
+                                            "warm start.")
+                    .arg((reconnectLimitMs + 999) / 1000)));
     }
 }
 

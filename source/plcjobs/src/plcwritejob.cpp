@@ -426,6 +426,9 @@ void PlcWriteJob::interpret(const QStringList &lines)
     if (lines.contains(QCoreApplication::translate("MenuPLCWriteDialog", "OVER")) ||
         lines.contains(QLatin1String("OVER"))) {
         emitProgress(10, QString(), QString(), -1);
+        // Everything went out; the Modbus settings now keep the host off Ethernet.
+        if (lines.contains(QLatin1String("Modbus end")) && link->linkType() == 4)
+            m_ending = EthernetModbusCut;
         finishRun();
     } else if (first == QLatin1String("PLC run to stop")) {
         if (!m_p.askRunToStop)

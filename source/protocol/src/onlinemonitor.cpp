@@ -608,9 +608,23 @@ int onlineMonitor::dealRcvFrame(const char *reply, int length, QStringList *mess
     QMutexLocker lock(&m_cycleLock);
     if (!reply || length <= 0)
         return badReply();
-    // The controller refuses reading or writing the registers asked for.
-    if (length == 7 && reply[1] == '@' && (hexByte(reply, 2) & 0x20))
-        return PROHIBIT_READ_WRITE_REG;
+    // The controller refuses reading or writing the registers asked for. A refused write
+    // ends that write alone: it is told, and monitoring goes on.
+    if (length == 7 && reply[1] == '@' && (hexByte(reply, 2) & 0x20)) {
+        if (frameKind != KindWrite || writeQueue.isEmpty())
+            return PROHIBIT_READ_WRITE_REG;
+        const VARIABLE refused = writeQueue.takeFirst();
+        if (!registrationFrames.isEmpty())
+            registrationFrames.removeLast();
+        writeRun = 0;
+        errorCount = 0;
+        SPDLOG_WARN("VL408 monitor: the controller refused the write of {}{}",
+                    refused.name.toStdString(), refused.number);
+        if (messages)
+            *messages << QStringLiteral("Register write refused") << refused.name
+                      << QString::number(refused.number);
+        return READ_OK;
+    }
     switch (frameKind) {
     case KindGroupRead: return specialSetKM_dealRcvFrame(reply, length);
     case KindWordBitRead: return specialSetDxy_dealRcvFrame(reply, length);

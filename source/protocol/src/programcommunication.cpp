@@ -99,6 +99,41 @@ bool programCommunication::returnValueCheckSumming(const char *reply, int length
     return reply[etxIndex + 1] == expected.at(0) && reply[etxIndex + 2] == expected.at(1);
 }
 
+bool programCommunication::replyAnswers(const FRAME_FUN &sent, const char *reply, int length)
+{
+    if (!reply || length < 1)
+        return false;
+    constexpr int PasswordStep = 22; // answered by the controller's password forms
+    if (sent.replyKind == PasswordStep)
+        return true;
+    // The RZ60 annotation record (STX "B" ETX, address, count, text): an ACK, or its
+    // address echoed.
+    if (sent.frameLen > 11 && sent.buf[1] == 'B' && sent.buf[2] == vl408::ETX)
+        return (length == 1 && reply[0] == vl408::ACK) ||
+               (reply[0] == vl408::STX && replyText(reply, length) == QByteArray(sent.buf + 3, 8));
+    if (sent.replyLen <= 1)
+        return length == 1 && reply[0] == vl408::ACK;
+    if (reply[0] != vl408::STX)
+        return false;
+    const QByteArray text = replyText(reply, length);
+    const QByteArray body =
+        sent.frameLen > 4 ? QByteArray(sent.buf + 1, sent.frameLen - 4) : QByteArray();
+    // Writes answered with their end address: "d" address(8) count(4) data, and the axis
+    // write 22h "0004" offset(4) count(4) data.
+    bool ok = false;
+    if (body.startsWith('d') && body.size() >= 13) {
+        const quint32 end = body.mid(1, 8).toUInt(&ok, 16) + body.mid(9, 4).toUInt(nullptr, 16);
+        return ok && text.size() == 8 && hexNumber(QString::fromLatin1(text)) == end;
+    }
+    if (body.startsWith("\x22"
+                        "0004") &&
+        body.size() >= 13) {
+        const quint32 end = body.mid(5, 4).toUInt(&ok, 16) + body.mid(9, 4).toUInt(nullptr, 16);
+        return ok && text.size() == 8 && hexNumber(QString::fromLatin1(text)) == end;
+    }
+    return text.size() == sent.replyLen - 4;
+}
+
 void programCommunication::toASCII(QString frame, QStringList &out)
 {
     if (frame.size() < 8)

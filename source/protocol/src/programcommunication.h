@@ -52,6 +52,11 @@ public:
     // Frame text helpers.
     static void checkSumming(QString body, QString &out);
     static bool returnValueCheckSumming(const char *reply, int length);
+    // Whether a reply that passed the checksum answers the frame sent: a lone ACK where an
+    // acknowledgement is due, the write's end address for a memory write answered by it,
+    // and a data frame of the expected length for a read. Any other valid frame (a late
+    // reply to another request) is not the controller taking the frame.
+    static bool replyAnswers(const FRAME_FUN &sent, const char *reply, int length);
     static void toASCII(QString frame, QStringList &out);
     static void toByteArray(QString hex, QByteArray &out);
     static void complementString(QString text, int width, QString &out);

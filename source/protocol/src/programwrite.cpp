@@ -79,6 +79,7 @@ void programWrite::initArray()
 {
     init();
     m_writeStep = 1;
+    m_modbusEndDue = false;
     m_statusText = tr("Read the models!");
     m_progress = 0;
     m_sentChars = 0;
@@ -147,6 +148,17 @@ int programWrite::setWritePattern(int pattern, const QString &path)
         if (capacity > 0 && (m_writePattern & ParameterBit) && !(m_refusedItems & ParameterBit))
             capacity = qMin(capacity, m_programCapacity);
         refuseOversizedProgram(capacity);
+    }
+    // A controller whose firmware takes no extension program would keep the main program
+    // without its extension blocks: the program is refused before any of it is sent.
+    if ((m_writePattern & ProgramBit) && !(m_refusedItems & ProgramBit) && !isRZ50Series() &&
+        !checkPLCVersion() &&
+        (!m_extensionCode1.isEmpty() || !m_extensionCode2.isEmpty() ||
+         !m_extensionCode3.isEmpty())) {
+        m_refusedItems |= ProgramBit;
+        m_refusedReason = tr(" Program write fails: the PLC firmware %1 takes no extension "
+                             "program; the program was not written!")
+                              .arg(m_plcVersion);
     }
     // Bits that select no item are dropped rather than left to stop the download.
     const quint32 known = ParameterBit | ProgramBit | AnnotationBit | EthernetBits | CamBit |
@@ -470,8 +482,7 @@ int programWrite::getWrite(FRAME_FUN &frame)
 {
     if (m_plcType == QLatin1String("RZ60"))
         return getWriteRZ60(frame);
-    if ((m_plcType == QLatin1String("RZ50") || m_plcType == QLatin1String("RZ52")) &&
-        m_plcVersion.compare(QLatin1String("v1.09")) > 0)
+    if (connectedModel().usesRZ50Layout())
         return getWriteRZ50(frame);
     return getWriteRZC8(frame);
 }
@@ -564,14 +575,23 @@ void programWrite::getWriteComplete(FRAME_FUN &frame)
     buildFrame(frame, "B", 1, 0, 0, 0);
 }
 
+bool programWrite::modbusEndsLink() const
+{
+    return (m_writePattern & Eth1ModbusBit) && m_plcType != QLatin1String("RZ60") &&
+           m_connections1[2] == 0;
+}
+
+tv::ControllerModel programWrite::connectedModel() const
+{
+    return tv::ControllerModel(m_plcType, tv::FirmwareVersion::fromText(m_plcVersion));
+}
+
 bool programWrite::checkPLCVersion() const
 {
     if (isQVSeries_20_real() || isQVSeries_35() || isQVSeries_30())
         return true;
-    if (m_plcType == QLatin1String("RZ10") && m_plcVersion.compare(QLatin1String("v1.07")) < 0)
-        return false;
-    if ((m_plcType == QLatin1String("RZ20") || m_plcType == QLatin1String("RZ30")) &&
-        m_plcVersion.compare(QLatin1String("v1.35")) < 0)
+    // RZ10 before v1.07, RZ20 and RZ30 before v1.35, versions ordered by their numbers.
+    if (connectedModel().hasOldFirmware())
         return false;
     return !isRZ50Series();
 }
@@ -654,10 +674,7 @@ int programWrite::getDataBlockRangSendFrame(FRAME_FUN &frame)
 
 int programWrite::getConfig(FRAME_FUN &frame)
 {
-    const bool rz50Layout =
-        m_plcType == QLatin1String("RZ60") ||
-        ((m_plcType == QLatin1String("RZ50") || m_plcType == QLatin1String("RZ52")) &&
-         m_plcVersion.compare(QLatin1String("v1.09")) > 0);
+    const bool rz50Layout = connectedModel().usesRZ50Layout();
     const int next = rz50Layout ? getConfig_RZ50(frame) : getConfig_RZ30(frame);
     setReplyFields(frame, 1);
     return next;
@@ -725,8 +742,7 @@ int programWrite::getAnnotation(FRAME_FUN &frame)
     int next;
     if (m_plcType == QLatin1String("RZ60"))
         next = getAnnotation_RZ60(frame);
-    else if ((m_plcType == QLatin1String("RZ50") || m_plcType == QLatin1String("RZ52")) &&
-             m_plcVersion.compare(QLatin1String("v1.09")) > 0)
+    else if (connectedModel().usesRZ50Layout())
         next = getAnnotation_RZ50(frame);
     else
         next = getAnnotation_RZ30(frame);
@@ -876,6 +892,10 @@ int programWrite::dealData(const char *reply, int length, QStringList *lines)
             return READ_OK;
         }
         return fail(lines);
+    } else if (!replyAnswers(m_frame, reply, length)) {
+        // A valid frame that is not this frame's answer: the controller has not been
+        // seen to take it.
+        return fail(lines);
     } else {
         m_retryCount = 0;
         dealRcvData(reply, length);
@@ -962,6 +982,9 @@ int programWrite::dealData(const char *reply, int length, QStringList *lines)
         m_blockStep = 0;
         if (lines)
             lines->append(m_statusText);
+        if (lines && m_modbusEndDue)
+            lines->append(QStringLiteral("Modbus end"));
+        m_modbusEndDue = false;
         return COMM_OK;
     default: appendStatus(lines); return READ_OK;
     }
@@ -1010,9 +1033,14 @@ int programWrite::dispatchItem(QStringList *lines)
     static const quint32 order[] = {0x1,     0x2,    0x4,    0x40,    0x80,    0x100,
                                     0x200,   0x4000, 0x8000, 0x10000, 0x20000, 0x40000,
                                     0x80000, 0x20,   0x10,   0x800,   0x400};
+    // Every other item, the write-complete frames and the stop-to-run reset go before an
+    // item after which the host can no longer reach the controller over Ethernet.
+    const quint32 others =
+        m_writePattern & ~quint32(Eth1ModbusBit | AskRunToStopBit | AskStopToRunBit);
+    const bool modbusLast = modbusEndsLink() && others != 0;
     quint32 bit = 0;
     for (const quint32 b : order) {
-        if (m_writePattern & b) {
+        if ((m_writePattern & b) && !(modbusLast && b == Eth1ModbusBit)) {
             bit = b;
             break;
         }
@@ -1311,9 +1339,10 @@ int programWrite::itemDoneResult(QStringList *lines)
     case 5: return ETHERNET_RE_CONNECT_IP;
     case 6:
         if (m_connections1[2] == 0) {
-            if (lines)
-                lines->append(QStringLiteral("Modbus end"));
-            return ETHERNET_RE_CONNECT_MODBUS_END;
+            // Nothing is left but the stop-to-run reset, which goes out over this very
+            // connection; the end of the download then tells the link is gone.
+            m_modbusEndDue = true;
+            return READ_OK;
         }
         return ETHERNET_RE_CONNECT_IP;
     case 17:

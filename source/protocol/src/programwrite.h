@@ -2,6 +2,7 @@
 // into the frame sequence that stores them in the controller, one reply at a time.
 #pragma once
 
+#include "controllerversion.h"
 #include "programcommunication.h"
 
 #include <QCoreApplication>
@@ -86,6 +87,8 @@ public:
                                  int &length);
     static void annotation(const QString &chunk, int n, QString &out);
     bool checkPLCVersion() const;
+    // The connected model with its firmware version, compared by numbers.
+    tv::ControllerModel connectedModel() const;
     int getModeuleConfigSendFrame(FRAME_FUN &frame);
     int getDataBlockSendFrame(FRAME_FUN &frame);
     int getDataBlockRangSendFrame(FRAME_FUN &frame);
@@ -165,6 +168,11 @@ public:
     // Ethernet image.
     QStringList m_ipAddress1;
     qint32 m_connections1[4] = {};
+    // Port 1's Modbus-TCP item leaves the controller without a monitoring connection (its
+    // third connection number is 0, RZ30 and RZ50 class): it is written last, and the
+    // download says so at its end.
+    bool modbusEndsLink() const;
+    bool m_modbusEndDue = false;
     QList<ModbusInfo> m_modbusInfo1;
     QStringList m_ipAddress2;
     qint32 m_connections2[4] = {};

@@ -126,6 +126,9 @@ int setPLCClock::dealRcvFrame(const char *reply, int length, QStringList *messag
             return READ_OK;
         return failedExchange();
     }
+    // Another request's reply is no answer: the frame may not have been carried out.
+    if (!replyAnswers(m_frame, reply, length))
+        return failedExchange();
     m_retryCount = 0;
     dealRcvData(reply, length);
 

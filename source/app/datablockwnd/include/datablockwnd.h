@@ -90,6 +90,7 @@ public:
     void exchangeRows(const QList<DataBlockRecord> &singles,
                       const QList<DataBlockRecord> &runs) override;
     void buildDownloadData(QList<DataBlockRecord> &runs, bool &protectedArea) override;
+    QStringList refusedDownloadRows() const override;
     void buildReadRanges(QList<DataBlockRange> &ranges, bool *protectedArea) override;
     void allRowTexts(QList<QStringList> &rows) const override;
     void importCsvRows(const QList<QStringList> &rows) override;

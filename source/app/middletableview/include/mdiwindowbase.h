@@ -287,6 +287,9 @@ public:
     virtual void buildDownloadData(QList<DataBlockRecord> &records, bool &guarded) = 0;
     // The register ranges the rows cover; *guarded set as above, left alone otherwise.
     virtual void buildReadRanges(QList<DataBlockRange> &ranges, bool *guarded) = 0;
+    // Rows with a register name that the download leaves out (a register or value the
+    // checks refused), as "name (value)".
+    virtual QStringList refusedDownloadRows() const { return {}; }
     virtual void allRowTexts(QList<QStringList> &rows) const = 0;
     virtual void importCsvRows(const QList<QStringList> &rows) = 0;
 };

@@ -174,6 +174,7 @@ public:
     void dataBlockExchange(const QList<DataBlockRecord> &singles,
                            const QList<DataBlockRecord> &runs);
     void buildDataBlockDownload(QList<DataBlockRecord> &records, bool &guarded);
+    QStringList refusedDataBlockRows() const;
     void loadDataBlockUpload(QList<DataBlockRange> &ranges, bool *guarded);
     void getDataBlockRows(QList<QStringList> &rows) const;
     void importDataBlockCsv(const QList<QStringList> &rows);

@@ -1388,6 +1388,7 @@ void MainWindow::connectPlcRequests()
             out.append({r.device, r.first, r.last, r.values});
         return out;
     };
+    sources.refusedDataBlockRows = [this] { return m_middleWin->refusedDataBlockRows(); };
     sources.dataBlockRanges = [this] {
         QList<DataBlockReadRange> out;
         QList<DataBlockRange> ranges;

@@ -89,6 +89,11 @@ public:
     communicationThread *thread() const { return m_pThread; }
     void lockThread();
     void unlockThread(bool cancel);
+    // While held, a failed exchange is not shown: a caller that tries again and again
+    // (waiting for a restarting controller) tells its own one result. Returns how many
+    // failures were passed over since the hold began.
+    void holdFailures();
+    int releaseFailures();
 
 signals:
     void communicationDown(bool res);
@@ -113,4 +118,6 @@ private:
     communicationThread *m_pThread = nullptr;
     int m_waitDepth = 0;
     QList<int> m_heldErrors; // failures reported during a wait, shown after it
+    int m_failureHolds = 0;
+    int m_failuresPassedOver = 0;
 };

@@ -89,6 +89,7 @@ void communicationThread::start()
     // An exchange stopped before the controller's last answer has no result; the previous
     // exchange's (or the initial COMM_OK) must not stand for it.
     m_nResult = TIME_OUT;
+    m_deferredFailure = 0;
     m_bRunning = true;
     QThread::start(QThread::InheritPriority);
 }
@@ -299,6 +300,8 @@ bool communicationThread::sendData()
             }
         }
         if (!written) {
+            if (operation() == COMM_CLOCK && releaseAfterLinkFailure(link, SEND_ERROR))
+                return true;
             finishStep(SEND_ERROR);
             return false;
         }
@@ -364,6 +367,8 @@ bool communicationThread::recvData()
             continue;
         }
         SPDLOG_WARN("communicationThread::recvData communicationOver TIME_OUT");
+        if (op == COMM_CLOCK && releaseAfterLinkFailure(link, TIME_OUT))
+            return true;
         finishStep(TIME_OUT);
         return false;
     }
@@ -427,9 +432,10 @@ bool communicationThread::recvData()
     default: // failures, COMM_OK, and results the link does not know
         if (result < SEND_ERROR || result > PROHIBIT_READ_WRITE_REG)
             SPDLOG_WARN("communicationThread: unknown result {} ends the exchange", result);
-        finishStep(result);
+        // After the release that followed a failed link, the link's failure is told.
+        finishStep(m_deferredFailure ? m_deferredFailure : result);
         if (op == COMM_CLOCK)
-            emit communicationDown(result == COMM_OK);
+            emit communicationDown(!m_deferredFailure && result == COMM_OK);
         return false;
     }
 }
@@ -525,6 +531,34 @@ void communicationThread::runRecover(managerBase *link)
         return;
     SPDLOG_INFO("communicationThread::recvData: {}", tvlink::frameForLog(reply, false));
     finishStep(plc->dealRcvData(reply.data(), reply.size()));
+}
+
+bool communicationThread::releaseAfterLinkFailure(managerBase *link, int failure)
+{
+    specificPLC *plc = specificPLC::instance();
+    if (m_deferredFailure || !plc || !m_bRunning || m_bCancelled)
+        return false;
+    // No reply: the library answers with the release frame while one is due.
+    if (plc->dealRcvData(nullptr, 0) != READ_OK)
+        return false;
+    SPDLOG_WARN("communicationThread: the clock's preset is released after a failed link");
+    m_deferredFailure = failure;
+    // A dropped connection, or a controller slow to take one, is opened anew.
+    link->close();
+    bool open = false;
+    for (int attempt = 0; attempt < tvlink::timings().reopenAttempts && !open; ++attempt) {
+        open = link->openConnect();
+        if (!open)
+            sleepMs(tvlink::timings().reopenRetryMs);
+    }
+    if (!open) {
+        m_deferredFailure = 0;
+        return false;
+    }
+    m_nErrorTimes = 0;
+    m_recvBuffer.clear();
+    m_nPhase = 0;
+    return true;
 }
 
 bool communicationThread::reopenLink()

@@ -715,6 +715,16 @@ void MenuPLCWriteDialog::writeProgramSlot()
         m_dataBlocks.clear();
         m_guarded = false;
         buildDataBlockDownload(m_dataBlocks, m_guarded);
+        // Rows the checks refused would be left out without a word: the user decides.
+        const QStringList refused = refusedDataBlockRows();
+        if (!refused.isEmpty() &&
+            tv::ui::question(this, tr("Tip"),
+                             tr("These data block rows are refused and will not be written:\n%1\n"
+                                "Write the other settings without them?")
+                                 .arg(refused.join(QLatin1Char('\n'))),
+                             QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::No) != QMessageBox::Yes)
+            return;
     }
     if (plc->isNewPLCFirmware()) {
         delete m_check;

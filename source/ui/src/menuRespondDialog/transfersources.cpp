@@ -121,6 +121,11 @@ void buildDataBlockDownload(QList<MenuPLCWriteImages::DataBlockRecord> &records,
         guarded = guarded || rangeIsGuarded(r.device, r.first, r.last);
 }
 
+QStringList refusedDataBlockRows()
+{
+    return sources().refusedDataBlockRows ? sources().refusedDataBlockRows() : QStringList();
+}
+
 void loadDataBlockUpload(QList<DataBlockReadRange> &ranges, bool &guarded)
 {
     if (sources().dataBlockRanges) {

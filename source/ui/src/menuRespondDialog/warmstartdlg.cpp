@@ -43,6 +43,8 @@ void WarmStartDlg::onBtnExecuteClicked()
     const PlcJobResult result =
         PlcWarmStart::restart([this] { return m_timedOut || !isVisible(); });
     m_running = false;
+    if (result.code() == PlcJobResult::Failed && !result.message().isEmpty())
+        ui->label_4->setText(result.message());
     if (!result.isOk())
         return;
     ui->label_4->setText(tr("Power on reset successful"));

@@ -180,6 +180,8 @@ void writeRegDlg::createWidgets()
     connect(m_hexButton, &QRadioButton::toggled, this, &writeRegDlg::hexadeciBtnClicked);
     connect(m_setButton, &QPushButton::clicked, this, &writeRegDlg::setButtonClicked);
     connect(m_history, &QTableWidget::cellClicked, this, &writeRegDlg::onTableCurrentChange);
+    if (specificPLC *plc = specificPLC::instance())
+        connect(plc, &PLC::registerWriteRefused, this, &writeRegDlg::writeRefused);
     connect(m_clearButton, &QPushButton::clicked, this, &writeRegDlg::clearButtonClicked);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::hide);
     m_nameList->installEventFilter(this);
@@ -448,8 +450,10 @@ void writeRegDlg::writeValue(const Request &request)
     unsigned char buffer[4];
     std::memcpy(buffer, request.value, 4);
     if (isMonitoring()) {
-        if (specificPLC *plc = specificPLC::instance())
+        if (specificPLC *plc = specificPLC::instance()) {
             plc->setData(request.area, request.address, request.count, buffer);
+            m_sentWrite = request.area + QLatin1Char(':') + QString::number(request.address);
+        }
         return;
     }
     if (simulaterThread *sim = simulaterThread::instance())
@@ -497,12 +501,34 @@ void writeRegDlg::addHistoryRow(const QString &value)
     if (m_history->rowCount() >= kMaxEntries)
         m_history->removeRow(kMaxEntries - 1);
     m_history->insertRow(0);
-    m_history->setItem(0, 0, new QTableWidgetItem(m_nameList->currentText().toUpper()));
+    auto *nameItem = new QTableWidgetItem(m_nameList->currentText().toUpper());
+    // The write the controller has still to take, for a refusal to find its row.
+    nameItem->setData(Qt::UserRole, m_sentWrite);
+    m_sentWrite.clear();
+    m_history->setItem(0, 0, nameItem);
     m_history->setItem(0, 1, new QTableWidgetItem(m_typeList->currentText()));
     // The digits mean nothing without their radix: a row written in HEX comes back in HEX.
     auto *valueItem = new QTableWidgetItem(value);
     valueItem->setData(Qt::UserRole, m_hexButton->isChecked() ? 16 : 10);
     m_history->setItem(0, 2, valueItem);
+}
+
+void writeRegDlg::writeRefused(const QString &area, int address)
+{
+    // The newest row of that write leaves the history: the write did not happen.
+    const QString key = area + QLatin1Char(':') + QString::number(address);
+    QString name = area + QString::number(address);
+    for (int r = 0; r < m_history->rowCount(); ++r) {
+        QTableWidgetItem *item = m_history->item(r, 0);
+        if (item && item->data(Qt::UserRole).toString() == key) {
+            name = item->text();
+            m_history->removeRow(r);
+            break;
+        }
+    }
+    tv::ui::warning(this, tr("Write Error"),
+                    tr("The PLC refused the write of %1: it was not written.").arg(name),
+                    tv::UserInteraction::Yes);
 }
 
 void writeRegDlg::clearButtonClicked()

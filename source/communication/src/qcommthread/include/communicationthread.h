@@ -61,6 +61,10 @@ private:
     // question to the GUI thread, also the wait until that thread has taken it up.
     void pauseBetweenSteps();
     bool reopenLink();
+    // A clock set whose link failed while the controller's clock stands for the preset:
+    // the library's release frame goes out on a link opened anew before the failure is
+    // told. False when there is nothing to release or the link cannot be opened.
+    bool releaseAfterLinkFailure(managerBase *link, int failure);
     void paceMonitor(bool stepOk);
     int linkType() const;
     int operation() const;
@@ -90,5 +94,6 @@ private:
     bool m_hideTraffic = false;   // the last frame carried a password
     int m_pauseMs = 0;            // set by a step, slept after the mutex is released
     bool m_awaitQuestion = false; // the step ended with WAIT_1S
+    int m_deferredFailure = 0;    // the failure told once the clock's release is sent
     std::function<int()> m_linkTypeSource;
 };

@@ -28,6 +28,8 @@ struct TransferSources
     // The registers a read asks for: every valid row, its value checked or not. Without
     // it the read asks for the download's registers.
     std::function<QList<DataBlockReadRange>()> dataBlockRanges;
+    // Data block rows the download leaves out, "name (value)".
+    std::function<QStringList()> refusedDataBlockRows;
     // Copies the controller's new port-1 address into the communication settings.
     std::function<void()> applyPlcIp;
 };
@@ -52,6 +54,7 @@ QList<MenuPLCWriteImages::ModuleRecord> getModuleRecords();
 // The data-block records to download; guarded is set when one covers SD8013-SD8019 or
 // R30000-R32767.
 void buildDataBlockDownload(QList<MenuPLCWriteImages::DataBlockRecord> &records, bool &guarded);
+QStringList refusedDataBlockRows();
 // The register ranges of the data blocks to upload, with the same guard.
 void loadDataBlockUpload(QList<DataBlockReadRange> &ranges, bool &guarded);
 bool rangeIsGuarded(const QString &device, int first, int last);

@@ -79,6 +79,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Hands an accepted write to the controller (monitoring) or to the simulator.
     virtual void writeValue(const Request &request);
+    // A write while monitoring that the controller refused: told, and left out of the
+    // history.
+    void writeRefused(const QString &area, int address);
 
 private:
     void createWidgets();
@@ -113,6 +116,7 @@ private:
     QWidget *m_valueRow;
     QWidget *m_bitRow;
     QTableWidget *m_history;
+    QString m_sentWrite; // "area:address" of the write just queued while monitoring
     QPushButton *m_clearButton;
     QPushButton *m_closeButton;
     // One filter per radix, made once and swapped.
