@@ -517,13 +517,10 @@ bool programRead::dealRcvData(const char *reply, int length)
     case 44: return analyCamProperty(reply, length);
     case 45: return length < m_frame.replyLen || analyCamNodes(reply, length);
     case 46: return length < m_frame.replyLen || analyCamTappets(reply, length);
-    case 47: analyAxisCount(reply, length); return true;
-    case 48:
-        if (isRZ60Series())
-            analyAxisDataX6(reply, length);
-        else if (length == 106)
-            analyAxisData(reply, length);
-        return true;
+    // An axis count or block that cannot be read fails the read: a block left out would
+    // shift every later axis and the project would lose its own.
+    case 47: return analyAxisCount(reply, length);
+    case 48: return isRZ60Series() ? analyAxisDataX6(reply, length) : analyAxisData(reply, length);
     case 52: return analyDataBlockSignal(reply, length);
     case 53: return analyDataBlockRang(reply, length);
     default: return true;
