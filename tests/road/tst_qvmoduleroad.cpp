@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QToolButton>
 
@@ -62,6 +63,28 @@ QStringList extensionModules()
 {
     compiled::ExtensionConfigDomain *d = compiled::DataCenterInterface::extensionConfig();
     return d ? installed(d->connectionName()) : QStringList{"<no database>"};
+}
+
+// Every row of every table of the expansion-module database, as text.
+QStringList extensionDatabaseRows()
+{
+    compiled::ExtensionConfigDomain *d = compiled::DataCenterInterface::extensionConfig();
+    if (!d)
+        return {"<no database>"};
+    QSqlDatabase db = QSqlDatabase::database(d->connectionName());
+    QStringList rows;
+    for (const QString &table : db.tables()) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table));
+        while (q.next()) {
+            QStringList values;
+            for (int c = 0; c < q.record().count(); ++c)
+                values << q.value(c).toString();
+            rows << table + QLatin1Char(':') + values.join(QLatin1Char(','));
+        }
+    }
+    rows.sort();
+    return rows;
 }
 
 QStringList boards()
@@ -344,6 +367,38 @@ private slots:
         QVERIFY(window().middleWin()->subWindowList().isEmpty());
         const QByteArray kept = shelltest::memberData(m_env->projectPath(), "ExtensionModules.syc");
         QVERIFY(kept.contains("QV90-8DI8DO") && kept.contains("QV90-4AD4DA"));
+    }
+
+    // A controller whose record of the second module is shorter than its type needs: the
+    // read names that module and the project keeps its modules and their settings.
+    void shortModuleRecordKeepsTheProject()
+    {
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        auto *ext = openFromTree<qv::ExtensionConfig>(extensionNode(), WND_EXTENSION);
+        QVERIFY(ext);
+        addModule(ext, 1, "QV90-8DI8DO");
+        addModule(ext, 2, "QV90-4AD4DA");
+        QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join("; ")));
+        exchange(ext, "write to PLC", "write to PLC finished!");
+        exchange(ext, "read from PLC", "read from PLC finished!");
+        const QStringList before = extensionDatabaseRows();
+        QVERIFY(before.size() > 2);
+
+        // count, start address, then type and length of each record: the second record,
+        // after the first one's ten bytes, keeps 8 of its 32 bytes.
+        QByteArray payload = m_env->controller().expansionModules();
+        QCOMPARE(payload.size(), 4 + 4 + 10 + 4 + 32);
+        payload[20] = char(8);
+        payload.truncate(22 + 8);
+        m_env->controller().setExpansionModules(payload);
+        exchange(ext, "read from PLC",
+                 "The settings of module #2 QV90-4AD4DA could not be read from the PLC (its "
+                 "record is too short): the project keeps its modules as they were.");
+        QCOMPARE(extensionModules(), QStringList({"1:QV90-8DI8DO", "2:QV90-4AD4DA"}));
+        QCOMPARE(extensionDatabaseRows(), before);
+        QCOMPARE(ext->findChild<QListWidget *>()->item(1)->text(), QString("#2 QV90-4AD4DA"));
     }
 
     // A window taken down while its dialog runs (the project closed under it) takes the
