@@ -26,8 +26,13 @@
 #include "testregistry.h"
 #include "testtiming.h"
 #include "useraction.h"
+#include "verifyprojectdlg.h"
+#include "verifyresultdlg.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QTableWidget>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -366,8 +371,270 @@ private slots:
         QVERIFY(readParts(w, {readProjectDlg::Modbus1Box}));
         QCOMPARE(connectionsOf(), QStringLiteral("2 4 5 0"));
     }
-
 };
 
 TV_TEST_CLASS(TestReadKeeps)
+
+// Read operations drawn at random with a fault of the emulator on some request, against
+// a controller whose axes, cam tables and protocol connections change between them: each
+// either succeeds with the project holding what a fault-free run of it gives and what the
+// controller holds, or is told as failed with the project as it was.
+class TestReadProperty : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<RoadShell> m_road;
+
+    MainWindow &window() { return m_road->window(); }
+
+    // What a read may change in the project.
+    struct State
+    {
+        QStringList program, tree, axes;
+        QString connections;
+        bool operator==(const State &o) const
+        {
+            return program == o.program && tree == o.tree && axes == o.axes &&
+                   connections == o.connections;
+        }
+        QString text() const
+        {
+            return QStringLiteral("program %1; tree %2; axes %3; connections %4")
+                .arg(program.join(','), tree.join(','), axes.join(','), connections);
+        }
+    };
+    State snapshot()
+    {
+        MainWindow &w = window();
+        return {programList(w), treeTexts(w), axesOf(w), connectionsOf()};
+    }
+
+    enum Op { ReadProgram, ReadAll, ReadConnections, ReadCam, ReadAxes, Verify, OpCount };
+    static QString opName(int op)
+    {
+        static const char *const names[] = {"read program", "read all",  "read connections",
+                                            "read cams",    "read axes", "verify"};
+        return QLatin1String(names[op]);
+    }
+
+    // Runs the operation through the menu; true when it reported success. outcome: what
+    // Verify found.
+    bool run(int op, QStringList *shown, QStringList *outcome)
+    {
+        MainWindow &w = window();
+        if (op == Verify) {
+            w.outputDock()->clearMessages();
+            if (auto *old = w.findChild<verifyResultDlg *>())
+                old->hide();
+            const int result =
+                transferThroughMenu<verifyProjectDlg>(w.actionPlc()->verifyAction, {}, shown);
+            auto *results = w.findChild<verifyResultDlg *>();
+            if (result != int(QDialog::Accepted) || !results)
+                return false;
+            if (!QTest::qWaitFor([results] { return results->isVisible(); }, tvtest::waitMs()))
+                return false;
+            for (int r = 0; r < 2; ++r)
+                *outcome << (results->table()->item(r, 4) ? results->table()->item(r, 4)->text()
+                                                          : QString());
+            results->hide();
+            return true;
+        }
+        QList<readProjectDlg::Box> boxes;
+        if (op == ReadAll)
+            boxes = {readProjectDlg::Modbus1Box, readProjectDlg::CamBox, readProjectDlg::AxisBox};
+        else if (op == ReadConnections)
+            boxes = {readProjectDlg::Modbus1Box};
+        else if (op == ReadCam)
+            boxes = {readProjectDlg::CamBox};
+        else if (op == ReadAxes)
+            boxes = {readProjectDlg::AxisBox};
+        return readParts(w, boxes, shown);
+    }
+
+    // What the controller holds: the plain model a read is held against.
+    QStringList m_axes, m_cams;
+    QString m_connections;
+
+    // New axes, cam tables and protocol connections in the controller.
+    void vary(QRandomGenerator &g, bool rz60)
+    {
+        Controller &c = m_road->controller();
+        m_axes.clear();
+        m_cams.clear();
+        for (int i = 0; i < 4; ++i) {
+            const int pulses = g.bounded(1, 10000);
+            const int speed = g.bounded(1, 10000);
+            m_axes << QStringLiteral("%1:%2:%3").arg(i + 1).arg(pulses).arg(speed);
+            if (rz60) {
+                QByteArray b =
+                    le16(i + 1) + QByteArray(2, '\0') + le32(pulses) + le32(0) + le32(speed);
+                c.writeMemory(Controller::Rz60, 0x60400000u + 0x200u * quint32(i),
+                              b + QByteArray(73 - b.size(), '\0'));
+            } else {
+                c.writeMemory(Controller::Motion, 0x40000u + 47u * quint32(i),
+                              axisBlock(pulses, speed));
+            }
+        }
+        if (!rz60)
+            c.writeMemory(Controller::Motion, 0x4FE00u, le16(4));
+        const int tables = g.bounded(1, rz60 ? 13 : 9);
+        QByteArray properties;
+        for (int t = 0; t < tables; ++t) {
+            const int id = g.bounded(1, 200);
+            m_cams << QStringLiteral("ECAM_%1(%2)").arg(t + 1).arg(id);
+            properties += char(tables);
+            properties += char(id);
+            properties += le16(2);
+            properties += QByteArray(20, '\0');
+            QByteArray nodes;
+            for (int n = 0; n < 2; ++n)
+                nodes += char(n) + QByteArray(19, char(g.bounded(0, 256)));
+            if (rz60)
+                c.writeMemory(Controller::Rz60, 0x60502000u + 0x1000u * quint32(t), nodes);
+            else
+                c.setCamTable(t, nodes, QByteArray());
+        }
+        properties += QByteArray(24 * 16 - properties.size(), '\0');
+        if (rz60)
+            c.writeMemory(Controller::Rz60, 0x60500000u, properties);
+        else
+            c.setUploadBlock(Controller::CamProperties, 0, properties);
+        QByteArray counts;
+        int low[3];
+        for (int i = 0; i < 3; ++i) {
+            // Only the low digit of each byte counts.
+            const int high = rz60 ? 0 : g.bounded(0, 10);
+            low[i] = g.bounded(0, 10);
+            counts += char(high << 4 | low[i]);
+        }
+        m_connections = rz60 ? QStringLiteral("%1 %2 %3 0").arg(low[2]).arg(low[1]).arg(low[0])
+                             : QStringLiteral("%1 %2 %3 0").arg(low[0]).arg(low[1]).arg(low[2]);
+        if (rz60)
+            c.writeMemory(Controller::Rz60, 0x60102000u, counts);
+        else
+            c.setUploadBlock(Controller::EthConnections, 0, counts);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        registerProgramWindow();
+        registerFbProgramWindow();
+        registerSymbolWindow();
+    }
+    void cleanupTestCase()
+    {
+        for (WND_TYPE k : {WND_PROGRAM, WND_FUNCTION_BLOCK, WND_SYMBOL})
+            MiddleWin::setWndFactory(k, {});
+    }
+    void init() { m_road = std::make_unique<RoadShell>(); }
+    void cleanup() { m_road.reset(); }
+
+    void readsTellTheTruth_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<quint32>("seed");
+        // The requests a fault may hit; an empty one: any frame.
+        const QStringList rz50{"",          "C08",       "C07",       "D03",       "D04",
+                               "#0004FE00", "#00040000", "#0004002F", "#0004005E", "E01"};
+        const QStringList rz60{"",          "u60102000", "u60103000", "u60500000", "u60502000",
+                               "u60503000", "u60400000", "u60400200", "u60400800", "u0"};
+        // Seeds that drew each fault found so far: a short axis block, a spoiled
+        // connections answer, another request's answer to a memory read.
+        for (const quint32 seed : {1u, 8u})
+            QTest::addRow("RZ50, seed %u", seed) << "RZ50" << rz50 << seed;
+        for (const quint32 seed : {2u, 8u})
+            QTest::addRow("RZ60, seed %u", seed) << "RZ60" << rz60 << seed;
+    }
+    void readsTellTheTruth()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, requests);
+        QFETCH(quint32, seed);
+        const QByteArray given = qgetenv("TOLVEX_PROPERTY_SEED");
+        if (!given.isEmpty())
+            seed = given.toUInt();
+        QRandomGenerator g(seed);
+        const bool rz60 = model == QLatin1String("RZ60");
+        ControllerConfig cfg;
+        cfg.model = model;
+        cfg.points = 32;
+        m_road->controller().reset(cfg);
+        Controller &c = m_road->controller();
+        MainWindow &w = window();
+        QVERIFY(m_road->newProject(QStringLiteral("Property"), model));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        QVERIFY(roadtest::writeThroughMenu(w));
+        static const char *const kinds[] = {"silence",   "nak",       "checksum", "short",
+                                            "truncated", "oversized", "garbage",  "drop",
+                                            "split",     "foreign",   "huge",     "misdirected"};
+        const int rounds = 14;
+        for (int i = 0; i < rounds; ++i) {
+            vary(g, rz60);
+            const int op = g.bounded(int(OpCount));
+            const QString fault = QStringLiteral("%1:%2:%3:%4")
+                                      .arg(QLatin1String(kinds[g.bounded(int(std::size(kinds)))]))
+                                      .arg(requests.at(g.bounded(requests.size())))
+                                      .arg(g.bounded(3))
+                                      .arg(g.bounded(4) == 0 ? -1 : 1);
+            const QString what = QStringLiteral("seed %1, round %2: %3 with %4")
+                                     .arg(seed)
+                                     .arg(i)
+                                     .arg(opName(op), fault);
+            Fault f;
+            QVERIFY(tvemu::parseFault(fault, f));
+            const State before = snapshot();
+            c.addFault(f);
+            QStringList shown, outcome;
+            const bool succeeded = run(op, &shown, &outcome);
+            c.clearFaults();
+            TV_TRY_VERIFY(!communication::instance()->isRunning());
+            {
+                // A failed connection test tells it once the menu's handler has returned.
+                tvtest::ScriptedInteraction late;
+                QCoreApplication::processEvents();
+                for (const tvtest::ScriptedInteraction::Shown &t : late.shown())
+                    shown << t.title;
+            }
+            const State after = snapshot();
+            if (!succeeded) {
+                QVERIFY2(after == before, qPrintable(what + "\nbefore " + before.text() +
+                                                     "\nafter " + after.text()));
+                const QStringList messages = w.outputDock()->messages();
+                QVERIFY2(!messages.contains(QStringLiteral("Upload succeed .")), qPrintable(what));
+                QVERIFY2(!shown.isEmpty() || messages.contains(QStringLiteral("Upload failed .")),
+                         qPrintable(what + ": failed without a word: " + messages.join('\n')));
+                continue;
+            }
+            // What the same operation gives without the fault.
+            QStringList refShown, refOutcome;
+            QVERIFY2(run(op, &refShown, &refOutcome),
+                     qPrintable(what + ": fails without the fault: " + refShown.join('\n')));
+            const State reference = snapshot();
+            QVERIFY2(after == reference, qPrintable(what + "\ngot " + after.text() +
+                                                    "\nfault-free " + reference.text()));
+            // And what the controller holds, for the parts the read asked for.
+            const bool all = op == ReadAll;
+            if (all || op == ReadAxes)
+                QVERIFY2(after.axes == m_axes, qPrintable(what + ": axes " + after.axes.join(',') +
+                                                          " against " + m_axes.join(',')));
+            if (all || op == ReadCam)
+                QVERIFY2(after.tree.filter(QStringLiteral("ECAM_")) == m_cams,
+                         qPrintable(what + ": cams " +
+                                    after.tree.filter(QStringLiteral("ECAM_")).join(',') +
+                                    " against " + m_cams.join(',')));
+            if (all || op == ReadConnections)
+                QVERIFY2(after.connections == m_connections,
+                         qPrintable(what + ": connections " + after.connections + " against " +
+                                    m_connections));
+            if (op == Verify) {
+                QVERIFY2(after == before, qPrintable(what + ": Verify changed the project"));
+                QVERIFY2(outcome == refOutcome, qPrintable(what + ": " + outcome.join(',') +
+                                                           " against " + refOutcome.join(',')));
+            }
+        }
+    }
+};
+
+TV_TEST_CLASS(TestReadProperty)
 #include "tst_readkeeps.moc"

@@ -158,6 +158,20 @@ int programRead::failUpload()
     return READ_ERROR;
 }
 
+bool programRead::answersMemoryRead(const char *reply, int length) const
+{
+    const FRAME_FUN &f = m_frame;
+    if (f.frameLen < 17 || f.buf[0] != vl408::STX || f.buf[1] != 'u')
+        return true;
+    bool addressOk = false, countOk = false, echoOk = false;
+    const quint32 address = QByteArray(f.buf + 2, 8).toUInt(&addressOk, 16);
+    const quint32 count = QByteArray(f.buf + 10, 4).toUInt(&countOk, 16);
+    if (!addressOk || !countOk)
+        return true;
+    const quint32 echoed = length >= 9 ? QByteArray(reply + 1, 8).toUInt(&echoOk, 16) : 0;
+    return reply[0] == vl408::STX && echoOk && echoed == address + count;
+}
+
 int programRead::dealData(const char *reply, int length, QStringList *messages)
 {
     m_statusText.clear();
@@ -165,6 +179,8 @@ int programRead::dealData(const char *reply, int length, QStringList *messages)
         return failUpload();
     if (reply[0] == vl408::NAK)
         return nakMayRetry(3) ? int(READ_OK) : failUpload();
+    if (!answersMemoryRead(reply, length))
+        return failUpload();
     m_retryCount = 0;
     // A reply of a fixed-length read that arrives short carries part of the data only.
     switch (m_frame.replyKind) {
