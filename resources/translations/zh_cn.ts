@@ -3379,6 +3379,18 @@ RZC9最大数量为%2。</translation>
         <translation>上载成功 .</translation>
     </message>
     <message>
+        <source>The PLC does not mark extension programs: %1 compared as part of the main program .</source>
+        <translation>PLC 不标记扩展程序: %1 作为主程序的一部分进行了比较 .</translation>
+    </message>
+    <message>
+        <source>The PLC does not mark extension programs: %1 found behind its main program and kept as the project&apos;s .</source>
+        <translation>PLC 不标记扩展程序: 在其主程序之后找到了 %1, 并作为工程的扩展程序保留 .</translation>
+    </message>
+    <message>
+        <source>Warning: the PLC does not mark extension programs, and its main program does not end with %1: MAIN takes all the PLC holds, and the project keeps %1 as it was; check MAIN before the next PLC Write .</source>
+        <translation>警告: PLC 不标记扩展程序, 且其主程序不以 %1 结尾: MAIN 接收 PLC 中的全部内容, 工程保留原有的 %1; 下次 PLC 写入前请检查 MAIN .</translation>
+    </message>
+    <message>
         <source>------------ Tolvex : Project(%1) UpLoad message ------------</source>
         <translation>------------ Tolvex : 工程(%1) 上载信息 ------------</translation>
     </message>
@@ -9203,6 +9215,10 @@ Config</source>
     <message>
         <source>read from PLC finished!</source>
         <translation>从PLC读取完成!</translation>
+    </message>
+    <message>
+        <source>The settings of module #%1 %2 could not be read from the PLC (its record is too short): the project keeps its modules as they were.</source>
+        <translation>无法从 PLC 读取模块 #%1 %2 的设置 (其记录过短): 工程保留原有的模块.</translation>
     </message>
     <message>
         <source>read from PLC error!</source>

@@ -3,6 +3,7 @@
 #include "plc.h"
 #include "plclibrarybinding_p.h"
 
+#include "ethercatfault.h"
 #include "globalstate.h"
 #include "vl408/vl408interface.h"
 
@@ -208,16 +209,16 @@ void PLC::condenseFaultReport(const QStringList &values)
             const FaultCodeEntry &e = table.at(16);
             level = e.level;
             number = valueAt(16);
-            const int slave = number / 100;
-            const int detail = number % 100;
+            // Read as the error-code help reads it, so that both tell the same fault.
+            const tv::EtherCatFault fault = tv::etherCatFault(number);
             if (number == 1)
                 describe = tr("current slaves are less than configured slaves");
             else if (number == 2)
                 describe = tr("current slaves are more than configured slaves");
-            else if (detail == 1)
-                describe = tr("Slave %1 vendor ID mismatch").arg(slave);
-            else if (detail == 2)
-                describe = tr("Slave %1 product code mismatch").arg(slave);
+            else if (fault.vendorMismatch())
+                describe = tr("Slave %1 vendor ID mismatch").arg(fault.slave);
+            else if (fault.productMismatch())
+                describe = tr("Slave %1 product code mismatch").arg(fault.slave);
             else
                 describe = localText(e.english, e.chinese);
             break;

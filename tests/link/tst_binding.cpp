@@ -223,8 +223,14 @@ private slots:
                                 << "Slave 3 vendor ID mismatch";
         QTest::newRow("slave 12 product")
             << "RZ50" << report({{16, "1202"}}) << 3 << 1202 << "Slave 12 product code mismatch";
+        // The last digit tells the fault, as the error-code help reads it: 305 is no
+        // vendor ID fault, 311 is slave 3's.
         QTest::newRow("detail 5") << "RZ50" << report({{16, "305"}}) << 3 << 305
                                   << "EtherCAT error";
+        QTest::newRow("slave 3 vendor, tens digit set")
+            << "RZ50" << report({{16, "311"}}) << 3 << 311 << "Slave 3 vendor ID mismatch";
+        QTest::newRow("slave 12 product, tens digit set")
+            << "RZ50" << report({{16, "1252"}}) << 3 << 1252 << "Slave 12 product code mismatch";
         QTest::newRow("product") << "RZ50" << report({{16, "302"}}) << 3 << 302
                                  << "Slave 3 product code mismatch";
         QTest::newRow("fewer slaves") << "RZ50" << report({{16, "1"}}) << 3 << 1

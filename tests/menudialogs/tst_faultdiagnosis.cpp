@@ -100,6 +100,13 @@ private slots:
         QTest::newRow("8461 101") << "RZ60"
                                   << "8461" << 101 << false << "Slave 1 vendor ID mismatch"
                                   << "";
+        // The fault line reads the code the same way (its last digit).
+        QTest::newRow("8461 311") << "RZ60"
+                                  << "8461" << 311 << false << "Slave 3 vendor ID mismatch"
+                                  << "";
+        QTest::newRow("8461 305") << "RZ60"
+                                  << "8461" << 305 << false << ""
+                                  << "";
         QTest::newRow("8461 on RZ50") << "RZ50"
                                       << "8461" << 101 << false << ""
                                       << "";

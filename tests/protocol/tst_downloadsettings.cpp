@@ -721,6 +721,10 @@ private slots:
         QTest::newRow("address part above 255") << 0x10 << "EthernetConfig.tmp" << 2 << "C01";
         QTest::newRow("slave address malformed") << 0x20 << "EthernetConfig.tmp" << 3 << "C0";
         QTest::newRow("connections missing") << 0x20 << "EthernetConfig.tmp" << 4 << "C0";
+        // A count of -1 would go out as the digit "F".
+        QTest::newRow("connections of -1") << 0x20 << "EthernetConfig.tmp" << 5 << "C0";
+        QTest::newRow("a connection count above one digit")
+            << 0x20 << "EthernetConfig.tmp" << 6 << "C0";
         QTest::newRow("cam image missing") << 0x40 << "" << 0 << "D0";
         QTest::newRow("axes on an RZ30") << 0x80 << "AxisConfig.tmp" << 0 << "\x22";
     }
@@ -753,7 +757,11 @@ private slots:
                     texts(out, {"IP address 1", "192.168.1", "255.255.255.0", "192.168.1.1"});
                 if (variant == 2)
                     texts(out, {"IP address 1", "192.168.1.256", "255.255.255.0", "192.168.1.1"});
-                if (variant != 4)
+                if (variant == 5)
+                    texts(out, {"Protocol connections info 1", "-1", "-1", "-1", "-1"});
+                else if (variant == 6)
+                    texts(out, {"Protocol connections info 1", "1", "16", "3", "4"});
+                else if (variant != 4)
                     texts(out, {"Protocol connections info 1", "1", "2", "3", "4"});
                 texts(out, {"Modbus info 1", "1"});
                 texts(out, {variant == 3 ? "192.168.1" : "192.168.1.20", "0", "3", "M1", "1", "1",

@@ -805,8 +805,9 @@ private slots:
                        le16(1) + QByteArray(40, '0');
         const QByteArray big = reply("60500000" + sixteen);
         QCOMPARE(big.size(), 780);
+        // All sixteen tables of the RZ60 are taken, not the first eight.
         QVERIFY(x6.r.analyCamProperty(big.constData(), big.size()));
-        QCOMPARE(x6.r.m_camProperties.size(), 8);
+        QCOMPARE(x6.r.m_camProperties.size(), 16);
     }
 
     void axes()

@@ -35,8 +35,10 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSpinBox>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QToolButton>
 
@@ -62,6 +64,49 @@ QStringList extensionModules()
 {
     compiled::ExtensionConfigDomain *d = compiled::DataCenterInterface::extensionConfig();
     return d ? installed(d->connectionName()) : QStringList{"<no database>"};
+}
+
+// Every row of every table of the expansion-module database, as text.
+QStringList extensionDatabaseRows()
+{
+    compiled::ExtensionConfigDomain *d = compiled::DataCenterInterface::extensionConfig();
+    if (!d)
+        return {"<no database>"};
+    QSqlDatabase db = QSqlDatabase::database(d->connectionName());
+    QStringList rows;
+    for (const QString &table : db.tables()) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table));
+        while (q.next()) {
+            QStringList values;
+            for (int c = 0; c < q.record().count(); ++c)
+                values << q.value(c).toString();
+            rows << table + QLatin1Char(':') + values.join(QLatin1Char(','));
+        }
+    }
+    rows.sort();
+    return rows;
+}
+
+// Each module's slot, type and name with each of its settings, whatever row ids a read
+// gave them.
+QStringList extensionSettings()
+{
+    compiled::ExtensionConfigDomain *d = compiled::DataCenterInterface::extensionConfig();
+    if (!d)
+        return {"<no database>"};
+    QSqlQuery q(QSqlDatabase::database(d->connectionName()));
+    q.exec("SELECT s.slot, s.type, s.name, c.key, c.value FROM module_set s LEFT JOIN "
+           "module_config c ON c.moduleId = s.rowid");
+    QStringList rows;
+    while (q.next()) {
+        QStringList values;
+        for (int c = 0; c < 5; ++c)
+            values << q.value(c).toString();
+        rows << values.join(QLatin1Char(','));
+    }
+    rows.sort();
+    return rows;
 }
 
 QStringList boards()
@@ -344,6 +389,105 @@ private slots:
         QVERIFY(window().middleWin()->subWindowList().isEmpty());
         const QByteArray kept = shelltest::memberData(m_env->projectPath(), "ExtensionModules.syc");
         QVERIFY(kept.contains("QV90-8DI8DO") && kept.contains("QV90-4AD4DA"));
+    }
+
+    // A controller whose record of the second module is shorter than its type needs: the
+    // read names that module and the project keeps its modules and their settings.
+    void shortModuleRecordKeepsTheProject()
+    {
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        auto *ext = openFromTree<qv::ExtensionConfig>(extensionNode(), WND_EXTENSION);
+        QVERIFY(ext);
+        addModule(ext, 1, "QV90-8DI8DO");
+        addModule(ext, 2, "QV90-4AD4DA");
+        QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join("; ")));
+        exchange(ext, "write to PLC", "write to PLC finished!");
+        exchange(ext, "read from PLC", "read from PLC finished!");
+        const QStringList before = extensionDatabaseRows();
+        QVERIFY(before.size() > 2);
+
+        // count, start address, then type and length of each record: the second record,
+        // after the first one's ten bytes, keeps 8 of its 32 bytes.
+        QByteArray payload = m_env->controller().expansionModules();
+        QCOMPARE(payload.size(), 4 + 4 + 10 + 4 + 32);
+        payload[20] = char(8);
+        payload.truncate(22 + 8);
+        m_env->controller().setExpansionModules(payload);
+        exchange(ext, "read from PLC",
+                 "The settings of module #2 QV90-4AD4DA could not be read from the PLC (its "
+                 "record is too short): the project keeps its modules as they were.");
+        QCOMPARE(extensionModules(), QStringList({"1:QV90-8DI8DO", "2:QV90-4AD4DA"}));
+        QCOMPARE(extensionDatabaseRows(), before);
+        QCOMPARE(ext->findChild<QListWidget *>()->item(1)->text(), QString("#2 QV90-4AD4DA"));
+    }
+
+    // Module reads with a fault of the emulator drawn on some frame, from a controller
+    // holding one of two module sets or a record cut short: each ends either with "read
+    // from PLC finished!" and the modules the controller holds, as a fault-free read gives
+    // them, or with a failure told and the project's modules as they were.
+    void moduleReadsTellTheTruth()
+    {
+        start();
+        if (QTest::currentTestFailed())
+            return;
+        auto *ext = openFromTree<qv::ExtensionConfig>(extensionNode(), WND_EXTENSION);
+        QVERIFY(ext);
+        addModule(ext, 1, "QV90-8DI8DO");
+        addModule(ext, 2, "QV90-4AD4DA");
+        QVERIFY2(m_problems.isEmpty(), qPrintable(m_problems.join("; ")));
+        exchange(ext, "write to PLC", "write to PLC finished!");
+        tvemu::Controller &c = m_env->controller();
+        // Two module sets the controller may hold: both modules, or the first alone.
+        const QByteArray both = c.expansionModules();
+        QByteArray first = both.left(4 + 4 + 10);
+        first[0] = char(1);
+        QList<QStringList> reference;
+        for (const QByteArray &payload : {both, first}) {
+            c.setExpansionModules(payload);
+            exchange(ext, "read from PLC", "read from PLC finished!");
+            reference << extensionSettings();
+        }
+        QVERIFY(reference.at(0) != reference.at(1));
+        QVERIFY(reference.at(0).size() > 2);
+        // And one the controller cannot give: the second record cut to 8 of its 32 bytes.
+        QByteArray cut = both;
+        cut[20] = char(8);
+        cut.truncate(22 + 8);
+        static const char *const kinds[] = {"silence",   "nak",       "checksum", "short",
+                                            "truncated", "oversized", "garbage",  "drop",
+                                            "split",     "foreign",   "huge"};
+        QRandomGenerator g(2027);
+        for (int round = 0; round < 12; ++round) {
+            const int held = g.bounded(3);
+            c.setExpansionModules(held == 0 ? both : held == 1 ? first : cut);
+            const QString fault = QStringLiteral("%1:%2:%3:1")
+                                      .arg(QLatin1String(kinds[g.bounded(int(std::size(kinds)))]))
+                                      .arg(g.bounded(2) ? QStringLiteral("8") : QString())
+                                      .arg(g.bounded(3));
+            tvemu::Fault f;
+            QVERIFY(tvemu::parseFault(fault, f));
+            const QStringList before = extensionSettings();
+            m_ui->clear();
+            c.addFault(f);
+            clickTool(ext, "read from PLC");
+            QVERIFY(linktest::linkIdle());
+            // A failed connection test is told by the main window's dialog.
+            QVERIFY2(QTest::qWaitFor([this] { return !m_ui->shown().isEmpty(); },
+                                     tvtest::scaledMs(5000)),
+                     qPrintable(fault + ": nothing told"));
+            c.clearFaults();
+            QStringList texts;
+            for (const tvtest::ScriptedInteraction::Shown &t : m_ui->shown())
+                texts << (t.text.isEmpty() ? t.title : t.text);
+            const QString told = texts.join('\n');
+            const QString what = QStringLiteral("round %1, %2: %3").arg(round).arg(fault, told);
+            if (told == QLatin1String("read from PLC finished!"))
+                QVERIFY2(held < 2 && extensionSettings() == reference.at(held), qPrintable(what));
+            else
+                QVERIFY2(extensionSettings() == before, qPrintable(what));
+        }
     }
 
     // A window taken down while its dialog runs (the project closed under it) takes the

@@ -26,7 +26,8 @@ void MiddleWin::setShieldResult(qint32 mainShielded, qint32 subroutinesShielded,
     m_shieldResult[3] = fourth;
 }
 
-// Removes every window of the kind but MAIN; true when MAIN was a tab.
+// Removes every window of the kind but MAIN and the extension programs (the caller took
+// their code out of the upload); true when MAIN was a tab.
 bool MiddleWin::dropProgramWndsButMain(WND_TYPE kind)
 {
     bool mainWasTab = false;
@@ -39,6 +40,8 @@ bool MiddleWin::dropProgramWndsButMain(WND_TYPE kind)
             mainWasTab = mainWasTab || isSubWindow(w);
             continue;
         }
+        if (w->getWndName().startsWith(QLatin1String("Extension_")))
+            continue;
         disconnect(w, &MdiWindowBase::sigClose, this, &MiddleWin::onSubWndClose);
         if (isSubWindow(w))
             removeSubWindow(w);
@@ -122,7 +125,6 @@ bool MiddleWin::loadUploadedPrograms(const QStringList &lines)
     if (tree) {
         tree->removeAllInterruptItems();
         tree->removeAllSubroutineItems();
-        tree->removeAllExtensionItems();
     }
     const UploadedPrograms split = splitUploadedPrograms(lines);
     const bool subsLocked = m_shieldResult[1] == 1;
@@ -156,7 +158,6 @@ void MiddleWin::loadUploadedProgramsWithFb(const QStringList &lines)
         tree->removeAllInterruptItems();
         tree->removeAllSubroutineItems();
         tree->removeAllFunctionBlockItems();
-        tree->removeAllExtensionItems();
     }
     const UploadedPrograms split = splitUploadedFbPrograms(lines);
     const bool subsLocked = m_shieldResult[1] == 1;

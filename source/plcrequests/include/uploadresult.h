@@ -25,3 +25,13 @@ bool readUploadResult(const QString &path, bool machineCode, UploadedProgram &pr
 // The linked listing and the uploaded lines compare equal line by line, ignoring letter
 // case, runs of blanks and tabs, and a blank before "//".
 bool compareProgramListings(const QStringList &local, const QStringList &uploaded);
+
+// The controller keeps the code of the extension programs right behind the main program
+// and sends it back unmarked, as part of the main program.
+// The listing without its "Extension_n" markers, as the controller sends it back; names
+// gets the extension programs.
+QStringList withoutExtensionMarkers(const QStringList &listing, QStringList *names = nullptr);
+// When the main program of uploaded (the lines before its "FEND") ends with the code of
+// the listing's extension programs, that code is taken out of it and true returned;
+// otherwise uploaded stays as it is.
+bool takeExtensionCode(QStringList &uploaded, const QStringList &listing);

@@ -94,3 +94,48 @@ bool compareProgramListings(const QStringList &local, const QStringList &uploade
     }
     return true;
 }
+
+QStringList withoutExtensionMarkers(const QStringList &listing, QStringList *names)
+{
+    QStringList out;
+    for (const QString &line : listing) {
+        const QString word = line.trimmed();
+        if (!word.startsWith(QLatin1String("Extension_"))) {
+            out << line;
+        } else if (names) {
+            names->append(word);
+        }
+    }
+    return out;
+}
+
+bool takeExtensionCode(QStringList &uploaded, const QStringList &listing)
+{
+    // The code of the extension programs, in order: from each marker up to the next one
+    // or the "FEND" that closes the last.
+    QStringList code;
+    bool inExtension = false;
+    for (const QString &line : listing) {
+        const QString word = normalizedLine(line);
+        if (word.startsWith(QLatin1String("Extension_"))) {
+            inExtension = true;
+            continue;
+        }
+        if (word.compare(QLatin1String("FEND"), Qt::CaseInsensitive) == 0)
+            inExtension = false;
+        if (inExtension)
+            code << word;
+    }
+    int end = 0;
+    while (end < uploaded.size() &&
+           normalizedLine(uploaded.at(end)).compare(QLatin1String("FEND"), Qt::CaseInsensitive))
+        ++end;
+    const int start = end - code.size();
+    if (start < 0)
+        return false;
+    for (int i = 0; i < code.size(); ++i)
+        if (normalizedLine(uploaded.at(start + i)).compare(code.at(i), Qt::CaseInsensitive) != 0)
+            return false;
+    uploaded.erase(uploaded.begin() + start, uploaded.begin() + end);
+    return true;
+}

@@ -673,8 +673,9 @@ bool programRead::analyEthernetProtocolConnections(const char *reply, int length
             return true;
         }
     }
+    // A spoiled answer fails the read: the project keeps its own values.
     m_eth1Connections = {-1, -1, -1, -1};
-    return length == 10 ? false : true;
+    return false;
 }
 
 bool programRead::analyEthernetProtocolConnections2(const char *reply, int length, int ethPort)
@@ -692,7 +693,7 @@ bool programRead::analyEthernetProtocolConnections2(const char *reply, int lengt
         }
     }
     values[0] = values[1] = values[2] = -1;
-    return length != 18;
+    return false;
 }
 
 bool programRead::analyEthernetModbusInfo(const char *reply, int length)
@@ -813,8 +814,10 @@ bool programRead::analyCamProperty(const char *reply, int length)
     if (!reply || length < (x6 ? 780 : 388))
         return false;
     const int start = x6 ? 9 : 1;
+    // The RZ60 answers all sixteen records its tables can have, the others eight.
+    const int records = x6 ? 16 : 8;
     ReplyFields r(reply, length);
-    for (int k = 0; k < 8 && start + 48 * (k + 1) <= length; ++k) {
+    for (int k = 0; k < records && start + 48 * (k + 1) <= length; ++k) {
         const int base = start + 48 * k;
         const int n = r.byte(base, 0);
         if (!r.ok())
@@ -899,8 +902,13 @@ bool programRead::analyAxisDataX6(const char *reply, int length)
 {
     ReplyFields r(reply, length);
     const int d = 9;
-    const int axis = length == 158 ? r.u16(d, 0) : 0;
-    if (length != 158 || !r.ok() || axis < 1 || axis > 32) {
+    // A block answered short is a broken reply, not the end of the axes: the read fails.
+    if (length != 158)
+        return false;
+    const int axis = r.u16(d, 0);
+    if (!r.ok())
+        return false;
+    if (axis < 1 || axis > 32) {
         m_statusText = axisReadText();
         m_readPattern &= ~quint32(ReadAxis);
         return true;

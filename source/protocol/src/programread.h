@@ -236,6 +236,9 @@ private:
     int ethernetStep(int port, const char *reply, int length, QStringList *messages);
     int finishUpload(QStringList *messages);
     int failUpload();
+    // False when the frame sent is an RZ60 memory read ("u") and the reply does not echo
+    // the end address it asked for: the answer of another request.
+    bool answersMemoryRead(const char *reply, int length) const;
     void camFrame(FRAME_FUN &frame, bool tappets, bool rz60);
     int passwordStep(FRAME_FUN &frame);
     bool readHead(const char *reply, int length, int expected, int dataStart);

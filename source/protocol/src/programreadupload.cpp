@@ -158,6 +158,20 @@ int programRead::failUpload()
     return READ_ERROR;
 }
 
+bool programRead::answersMemoryRead(const char *reply, int length) const
+{
+    const FRAME_FUN &f = m_frame;
+    if (f.frameLen < 17 || f.buf[0] != vl408::STX || f.buf[1] != 'u')
+        return true;
+    bool addressOk = false, countOk = false, echoOk = false;
+    const quint32 address = QByteArray(f.buf + 2, 8).toUInt(&addressOk, 16);
+    const quint32 count = QByteArray(f.buf + 10, 4).toUInt(&countOk, 16);
+    if (!addressOk || !countOk)
+        return true;
+    const quint32 echoed = length >= 9 ? QByteArray(reply + 1, 8).toUInt(&echoOk, 16) : 0;
+    return reply[0] == vl408::STX && echoOk && echoed == address + count;
+}
+
 int programRead::dealData(const char *reply, int length, QStringList *messages)
 {
     m_statusText.clear();
@@ -165,6 +179,8 @@ int programRead::dealData(const char *reply, int length, QStringList *messages)
         return failUpload();
     if (reply[0] == vl408::NAK)
         return nakMayRetry(3) ? int(READ_OK) : failUpload();
+    if (!answersMemoryRead(reply, length))
+        return failUpload();
     m_retryCount = 0;
     // A reply of a fixed-length read that arrives short carries part of the data only.
     switch (m_frame.replyKind) {
@@ -517,13 +533,10 @@ bool programRead::dealRcvData(const char *reply, int length)
     case 44: return analyCamProperty(reply, length);
     case 45: return length < m_frame.replyLen || analyCamNodes(reply, length);
     case 46: return length < m_frame.replyLen || analyCamTappets(reply, length);
-    case 47: analyAxisCount(reply, length); return true;
-    case 48:
-        if (isRZ60Series())
-            analyAxisDataX6(reply, length);
-        else if (length == 106)
-            analyAxisData(reply, length);
-        return true;
+    // An axis count or block that cannot be read fails the read: a block left out would
+    // shift every later axis and the project would lose its own.
+    case 47: return analyAxisCount(reply, length);
+    case 48: return isRZ60Series() ? analyAxisDataX6(reply, length) : analyAxisData(reply, length);
     case 52: return analyDataBlockSignal(reply, length);
     case 53: return analyDataBlockRang(reply, length);
     default: return true;

@@ -4,6 +4,8 @@
 #include "programwrite.h"
 #include "programwriteutil.h"
 
+#include <algorithm>
+
 using namespace vl408write;
 // The write pattern's bits.
 using namespace vl408;
@@ -230,9 +232,13 @@ quint32 programWrite::unusableSettings() const
         refused |= Eth1AddressBit;
     if ((wanted & Eth2AddressBit) && !addressesGood(m_ipAddress2))
         refused |= Eth2AddressBit;
-    if ((wanted & Eth1ModbusBit) && !rowsGood(m_modbusInfo1))
+    // Each count travels as one hexadecimal digit: -1 would go out as "F".
+    const auto countsGood = [](const qint32 *c) {
+        return std::all_of(c, c + 4, [](qint32 v) { return v >= 0 && v <= 15; });
+    };
+    if ((wanted & Eth1ModbusBit) && (!rowsGood(m_modbusInfo1) || !countsGood(m_connections1)))
         refused |= Eth1ModbusBit;
-    if ((wanted & Eth2ModbusBit) && !rowsGood(m_modbusInfo2))
+    if ((wanted & Eth2ModbusBit) && (!rowsGood(m_modbusInfo2) || !countsGood(m_connections2)))
         refused |= Eth2ModbusBit;
     // Only the RZ60 has a second Ethernet port.
     if (!isRZ60Series())

@@ -689,10 +689,35 @@ void ActionPLC::readProgramActionSlot()
         out->showLatest();
         return;
     }
+    keepExtensionPrograms(lines, out);
     m_window->loadUploadedPrograms(lines, config, notes);
     out->appendMessage(QObject::tr("Upload succeed ."));
     out->showLatest();
     m_window->setProjectModified();
+}
+
+void ActionPLC::keepExtensionPrograms(QStringList &lines, OutputDock *out)
+{
+    // The read keeps the project's extension programs: the controller sends them back
+    // unmarked behind the main program, where they are looked for and taken out.
+    QStringList combined;
+    int size = 0;
+    m_window->middleWin()->getAllProgramStl(combined, size);
+    QStringList names;
+    withoutExtensionMarkers(combined, &names);
+    if (names.isEmpty() || lines.isEmpty())
+        return;
+    const QString list = names.join(QStringLiteral(", "));
+    if (takeExtensionCode(lines, combined))
+        out->appendMessage(QObject::tr("The PLC does not mark extension programs: %1 found "
+                                       "behind its main program and kept as the project's .")
+                               .arg(list));
+    else
+        out->appendMessage(
+            QObject::tr("Warning: the PLC does not mark extension programs, and its main program "
+                        "does not end with %1: MAIN takes all the PLC holds, and the project "
+                        "keeps %1 as it was; check MAIN before the next PLC Write .")
+                .arg(list));
 }
 
 void ActionPLC::sendShieldSlot(SHEID_RESULT result)
@@ -744,8 +769,19 @@ void ActionPLC::verifyActionSlot()
     if (scope & 1) {
         if (lines.isEmpty())
             lines << QStringLiteral("END");
-        programResult = compareProgramListings(listing, lines) ? QObject::tr("fit")
-                                                               : QObject::tr("inconformity");
+        // The controller sends the extension programs back unmarked, inside the main
+        // program: both sides are compared as it holds them, and the user is told.
+        QStringList extensions;
+        const QStringList compared = withoutExtensionMarkers(listing, &extensions);
+        programResult = compareProgramListings(compared, lines) ? QObject::tr("fit")
+                                                                : QObject::tr("inconformity");
+        if (!extensions.isEmpty()) {
+            OutputDock *out = m_window->outputDock();
+            out->appendMessage(QObject::tr("The PLC does not mark extension programs: %1 "
+                                           "compared as part of the main program .")
+                                   .arg(extensions.join(QStringLiteral(", "))));
+            out->showLatest();
+        }
     }
     if (scope & 2) {
         // The settings as the dialog shows them (a cancelled edit included), else the

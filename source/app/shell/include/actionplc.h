@@ -104,6 +104,9 @@ private:
     // the controller's serial and Ethernet settings go to the controller model object.
     bool readUploadedProgram(QStringList &lines, QStringList &config, QStringList &notes,
                              bool applySettings);
+    // Takes the code of the project's extension programs out of an uploaded program and
+    // says what became of them.
+    void keepExtensionPrograms(QStringList &lines, OutputDock *out);
     int runModal(PlcDialogFactory::Modal kind);
 
     MainWindow *m_window = nullptr;

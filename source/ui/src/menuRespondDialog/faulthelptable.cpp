@@ -1,5 +1,7 @@
 #include "faulthelptable.h"
 
+#include "ethercatfault.h"
+
 // The help texts of the controller's error codes, both languages in one place.
 //
 // What comes from the controller documentation: the English error text of every row,
@@ -478,8 +480,9 @@ bool lookupFaultHelp(const QList<faultHelpInfo> &table, const QString &reg, int 
         key = code % 10;
         placeholder = true;
     } else if (reg == QLatin1String("8461")) {
-        number = code / 100;
-        key = code % 10 + (number > 0 ? 2 : 0);
+        const tv::EtherCatFault fault = tv::etherCatFault(code);
+        number = fault.slave;
+        key = fault.helpKey();
         placeholder = number > 0;
     }
     for (const faultHelpInfo &row : table) {

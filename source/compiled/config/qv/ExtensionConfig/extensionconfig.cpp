@@ -71,6 +71,13 @@ QSqlDatabase extensionDatabase()
     return QSqlDatabase::database(domain->connectionName(), true);
 }
 
+// A record of the controller that does not unpack: the read names the module and keeps
+// the project's modules.
+struct UnreadableModule
+{
+    QString text;
+};
+
 // Writes nothing: finds out whether a record unpacks before the project is touched.
 class DryRunVisitor : public INKVVisitor
 {
@@ -542,9 +549,20 @@ void ExtensionConfig::reloadSlotList(QList<md_cfg_t> &moduleList)
         if (!typeOfCode(record.type, type))
             throw std::runtime_error("get module type with id '" + std::to_string(record.type) +
                                      "' failed.");
+        DryRunVisitor dry;
         if (isTemperature(type)) {
-            DryRunVisitor dry;
             unpackModule(record, type, dry);
+        } else {
+            try {
+                unpackModule(record, type, dry);
+            } catch (const std::exception &e) {
+                logWarn("reloadSlotList", e.what());
+                throw UnreadableModule{
+                    tr("The settings of module #%1 %2 could not be read from the PLC (its "
+                       "record is too short): the project keeps its modules as they were.")
+                        .arg(n + 1)
+                        .arg(type)};
+            }
         }
         types << type;
     }
@@ -606,6 +624,8 @@ void ExtensionConfig::readFromPLCSuccess()
         if (auto *domain = compiled::DataCenterInterface::extensionConfig())
             domain->contentReplaced();
         plcexchange::tellOutcome(this, true, tr("read from PLC finished!"));
+    } catch (const UnreadableModule &e) {
+        plcexchange::tellOutcome(this, false, e.text);
     } catch (const std::exception &e) {
         logWarn("readFromPLCSuccess", e.what());
         plcexchange::tellOutcome(this, false, tr("read from PLC error!"));
