@@ -64,16 +64,16 @@ private slots:
              "DMOV K70000 W50;DMOV W50 D10;LD B8;OUT Y2",
              "Y2=1", "B7:b=1 Y1=1 W40=1234 W41=1235 D0=1235 D10:d=70000 Y2=0", "*", false},
             // The low special relays and registers are areas of their own.
-            {"sm-low-not-m", "LD SM8000;SET M100;LD SM100;OUT Y2", "Y2=1",
-             "M100=1 SM100=0 Y2=0", "RZ50 RZ52 RZ60", true},
+            {"sm-low-not-m", "LD SM8000;SET M100;LD SM100;OUT Y2", "Y2=1", "M100=1 SM100=0 Y2=0",
+             "RZ50 RZ52 RZ60", true},
             {"sm-low-drives", "LD SM8000;SET SM100;LD SM100;OUT Y2;LD M100;OUT Y3", "Y3=1",
              "M100=0 SM100=1 Y2=1 Y3=0", "RZ50 RZ52 RZ60", true},
             {"sd-low-not-d", "LD SM8000;MOV K1234 D100;MOV K77 SD1000", "D1000=5",
              "D100=1234 SD100=0 SD1000=77 D1000=5", "RZ50 RZ52 RZ60", true},
             {"sd-low-reads", "LD SM8000;MOV SD200 D0", "SD200=-9 D200=4", "D0=-9 D200=4",
              "RZ50 RZ52 RZ60", true},
-            {"zrst-sm-low", "LD SM8000;ZRST SM0 SM10", "M5=1 SM5=1 SM11=1",
-             "M5=1 SM5=0 SM11=1", "RZ50 RZ52 RZ60", true},
+            {"zrst-sm-low", "LD SM8000;ZRST SM0 SM10", "M5=1 SM5=1 SM11=1", "M5=1 SM5=0 SM11=1",
+             "RZ50 RZ52 RZ60", true},
             // The top of each model's own low rows.
             {"sm-low-top-1023", "LD SM8000;SET SM1023;MOV K9 SD1023", "",
              "SM1023=1 SD1023=9 M1023=0 D1023=0", "RZ50 RZ52 RZ60", true},
@@ -82,14 +82,15 @@ private slots:
             {"sm-low-top-4095", "LD SM8000;SET SM4095;MOV K9 SD4095", "",
              "SM4095=1 SD4095=9 M4095=0 D4095=0", "RZ60", true},
             // Bits of data words: read, set and reset one bit, the others kept.
-            {"word-bits", "LD D100.5;OUT Y3;LD D100.1;OUT Y4;LD SM8000;SET D100.3;RST D100.0;"
-                          "OUT D101.F",
+            {"word-bits",
+             "LD D100.5;OUT Y3;LD D100.1;OUT Y4;LD SM8000;SET D100.3;RST D100.0;"
+             "OUT D101.F",
              "D100=33 D101=1 Y4=1", "Y3=1 Y4=0 D100=40 D101:h=H8001", "*", false},
             {"sd-word-bit", "LD SD8005.2;OUT Y5;LD SM8000;SET SD8010.A", "SD8005=4",
              "Y5=1 SD8010:h=H0400", "*", false},
             // X and Y to the end of the model's rows (octal).
-            {"xy-377", "LD X377;OUT Y377;LD X376;OUT Y376", "X377=1 Y376=1", "Y377=1 Y376=0",
-             "*", true},
+            {"xy-377", "LD X377;OUT Y377;LD X376;OUT Y376", "X377=1 Y376=1", "Y377=1 Y376=0", "*",
+             true},
             {"xy-1777", "LD X1777;OUT Y1777;LD X400;OUT Y400;LD X1000;SET Y1000", "X1777=1 Y400=1",
              "Y1777=1 Y400=0 Y1000=0", "RZ60", true},
             // The function-block locals of the RZ50 family.
@@ -100,8 +101,8 @@ private slots:
             for (const ProgramRow &r : rows) {
                 const QStringList holders =
                     QString::fromLatin1(r.models).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-                const bool holds = holders.contains(QLatin1String("*")) ||
-                                   holders.contains(QLatin1String(model));
+                const bool holds =
+                    holders.contains(QLatin1String("*")) || holders.contains(QLatin1String(model));
                 if (!holds && !r.checked)
                     continue; // nothing to ask the check of: the model has no such rows
                 QTest::addRow("%s %s", r.name, model)
