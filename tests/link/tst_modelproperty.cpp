@@ -63,7 +63,8 @@ struct Element
         const QString n = QString::number(number, octal ? 8 : 10);
         switch (kind) {
         case Kind::Group: return QStringLiteral("K%1%2%3").arg(bits / 4).arg(letter, n);
-        case Kind::WordBit: return letter + n + QLatin1Char('.') + QString::number(bit, 16).toUpper();
+        case Kind::WordBit:
+            return letter + n + QLatin1Char('.') + QString::number(bit, 16).toUpper();
         default: return letter + n;
         }
     }
@@ -72,7 +73,8 @@ struct Element
     {
         switch (kind) {
         case Kind::Bit:
-        case Kind::WordBit: return (value ? QStringLiteral("SET ") : QStringLiteral("RST ")) + operand();
+        case Kind::WordBit:
+            return (value ? QStringLiteral("SET ") : QStringLiteral("RST ")) + operand();
         case Kind::Word: return QStringLiteral("MOV K%1 %2").arg(qint16(value)).arg(operand());
         case Kind::Group: return QStringLiteral("MOV K%1 %2").arg(qint16(value)).arg(operand());
         }
@@ -92,13 +94,13 @@ QList<Element> draw(QRandomGenerator &rng, int count)
     // The union of the models' rows; SM8000 to SM8099 and the registers the simulator
     // keeps its own state in (errors, index registers) stay out.
     static const Range ranges[] = {
-        {Kind::Bit, "Y", 0, 1023},        {Kind::Bit, "M", 0, 7679},
-        {Kind::Bit, "S", 0, 4095},        {Kind::Bit, "SM", 0, 4095},
-        {Kind::Bit, "SM", 8100, 8199},    {Kind::Word, "D", 0, 7999},
-        {Kind::Word, "SD", 0, 4095},      {Kind::Word, "SD", 8100, 8179},
-        {Kind::Word, "R", 0, 32767},      {Kind::Group, "M", 0, 7600},
-        {Kind::Group, "Y", 0, 1000},      {Kind::Group, "S", 0, 4000},
-        {Kind::WordBit, "D", 0, 7999},    {Kind::WordBit, "SD", 8100, 8179},
+        {Kind::Bit, "Y", 0, 1023},     {Kind::Bit, "M", 0, 7679},
+        {Kind::Bit, "S", 0, 4095},     {Kind::Bit, "SM", 0, 4095},
+        {Kind::Bit, "SM", 8100, 8199}, {Kind::Word, "D", 0, 7999},
+        {Kind::Word, "SD", 0, 4095},   {Kind::Word, "SD", 8100, 8179},
+        {Kind::Word, "R", 0, 32767},   {Kind::Group, "M", 0, 7600},
+        {Kind::Group, "Y", 0, 1000},   {Kind::Group, "S", 0, 4000},
+        {Kind::WordBit, "D", 0, 7999}, {Kind::WordBit, "SD", 8100, 8179},
     };
     QSet<QString> used; // letter:number of every bit and word taken
     QList<Element> out;
@@ -153,8 +155,7 @@ quint32 emulated(const Controller &c, const Element &e)
 // and D below 8000): it must keep its 0 unless it was drawn itself.
 bool aliasOf(const Element &e, Element &alias)
 {
-    static const QHash<QString, QString> other{
-        {"M", "SM"}, {"SM", "M"}, {"D", "SD"}, {"SD", "D"}};
+    static const QHash<QString, QString> other{{"M", "SM"}, {"SM", "M"}, {"D", "SD"}, {"SD", "D"}};
     if (e.number >= 8000 || !other.contains(e.letter) || e.kind == Kind::Group)
         return false;
     alias = e;
@@ -294,7 +295,8 @@ private slots:
         // The word bits merge into the words the plain writes left in the controller.
         for (const Element &e : accepted)
             if (e.kind == Kind::WordBit)
-                m_controller.setDevice(e.letter, e.number, qint64(simulated(e) ^ (1u << e.bit)) & 0xFFFF);
+                m_controller.setDevice(e.letter, e.number,
+                                       qint64(simulated(e) ^ (1u << e.bit)) & 0xFFFF);
         for (const Element &e : accepted)
             if (e.kind != Kind::WordBit)
                 write(e);
@@ -334,7 +336,8 @@ private slots:
                 line = QStringLiteral("MOV ") + op + QStringLiteral(" D0");
             if (!insModule::instance()->checkInstructionText(line, &code, &pos))
                 continue; // not a device of this model
-            QVERIFY2(simulated(alias) == 0, qPrintable(e.line() + QStringLiteral(" changed ") + op));
+            QVERIFY2(simulated(alias) == 0,
+                     qPrintable(e.line() + QStringLiteral(" changed ") + op));
             QVERIFY2(emulated(m_controller, alias) == 0,
                      qPrintable(e.line() + QStringLiteral(" changed the controller's ") + op));
         }

@@ -88,6 +88,8 @@ private slots:
              "D100=33 D101=1 Y4=1", "Y3=1 Y4=0 D100=40 D101:h=H8001", "*", false},
             {"sd-word-bit", "LD SD8005.2;OUT Y5;LD SM8000;SET SD8010.A", "SD8005=4",
              "Y5=1 SD8010:h=H0400", "*", false},
+            {"word-bit-alt", "LD SM8000;ALT D100.5;LDP SM8000;SET D100.2", "D100=1", "D100=37", "*",
+             true},
             // X and Y to the end of the model's rows (octal).
             {"xy-377", "LD X377;OUT Y377;LD X376;OUT Y376", "X377=1 Y376=1", "Y377=1 Y376=0", "*",
              true},
