@@ -383,14 +383,14 @@ bool writeIndexRegister(const QString &letter, int n, int count, const void *buf
 // --- the model's extents -------------------------------------------------------------
 
 namespace {
+// The register table the extents were taken from: every load has its own generation.
 struct ModelKey
 {
-    const specificPLC *plc = nullptr;
-    const registerOfPLC *firstRow = nullptr;
-    int rows = -1;
+    bool hasModel = false;
+    quint64 generation = 0;
     bool operator==(const ModelKey &o) const
     {
-        return plc == o.plc && firstRow == o.firstRow && rows == o.rows;
+        return hasModel == o.hasModel && generation == o.generation;
     }
 };
 std::mutex g_modelMutex;
@@ -429,11 +429,8 @@ void refreshModelAreas()
 {
     const specificPLC *plc = specificPLC::instance();
     ModelKey key;
-    key.plc = plc;
-    if (plc) {
-        key.rows = plc->registers().size();
-        key.firstRow = plc->registers().value(0, nullptr);
-    }
+    key.hasModel = plc != nullptr;
+    key.generation = plc ? plc->registersGeneration() : 0;
     std::lock_guard<std::mutex> lock(g_modelMutex);
     if (key == g_modelKey)
         return;

@@ -178,6 +178,21 @@ private slots:
             resetSimulator();
         }
     }
+
+    // The same controller model object loading another model's table (RZ50 to RZ52, the
+    // same number of rows) takes that model's extents.
+    void areasFollowAReload()
+    {
+        ModelScope scope(QStringLiteral("RZ50"));
+        unsigned char b[4] = {1, 0, 0, 0};
+        QVERIFY(simulatorWriteDevice(QStringLiteral("SM"), 1359, 1, b));
+        scope.plc()->setModel(QStringLiteral("RZ52"), QString());
+        QVERIFY(!simulatorReadDevice(QStringLiteral("SM"), 1359, 1, b));
+        QCOMPARE(errorState(), k6706);
+        resetSimulator();
+        QVERIFY(simulatorReadDevice(QStringLiteral("SM"), 1023, 1, b));
+        QCOMPARE(errorState(), kNoError);
+    }
 };
 
 TV_TEST_CLASS(TestSimModelDevices)
