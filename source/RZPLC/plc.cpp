@@ -6,6 +6,7 @@
 #include "registerofplc.h"
 #include "softcomponentarea.h"
 
+#include <atomic>
 #include <limits>
 #include <spdlog/spdlog.h>
 
@@ -104,6 +105,8 @@ void specificPLC::loadConfigWorkbook()
     helper.copyTableD(m_serialDefaults);
     clearRegisters();
     helper.copyTableA(m_registers);
+    static std::atomic<quint64> generations{0};
+    m_registersGeneration = ++generations;
     for (const registerOfPLC *r : qAsConst(m_registers))
         m_softComponentAreas.push_back(std::make_unique<SoftComponentArea>(*r));
     m_protocolTable.clear();

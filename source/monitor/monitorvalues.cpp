@@ -142,8 +142,10 @@ bool dockEntry(const MonitorRowFields &row, const QString &text, DeviceWrite &wr
     default: return false;
     }
     if (!row.kPrefix.isEmpty()) {
-        // The bits of a group go to the letters they were read from.
-        name = row.reg.toUpper();
+        // A bit group is written as one ("K4M" with the value's bits packed), so that the
+        // controller's bits beside it keep theirs; the letters alone would take the buffer
+        // as one byte per bit.
+        name = row.kPrefix.toUpper() + row.reg.toUpper();
         count = 4 * row.kPrefix.mid(1).toInt();
     }
     write.name = name;

@@ -1,6 +1,8 @@
 #include "simdevicememory.h"
 
 #include "operandtext.h"
+#include "plc.h"
+#include "registerofplc.h"
 #include "simerrors.h"
 
 #include <QThread>
@@ -9,8 +11,8 @@
 
 namespace {
 
-std::uint8_t g_x[simarea::X];
-std::uint8_t g_y[simarea::Y];
+std::uint8_t g_x[simarea::XYMax];
+std::uint8_t g_y[simarea::XYMax];
 std::uint8_t g_c[simarea::C];
 std::uint8_t g_co[simarea::C];
 std::uint8_t g_t[simarea::T];
@@ -24,6 +26,20 @@ std::int16_t g_d[simarea::D];
 std::int16_t g_r[simarea::R];
 std::int16_t g_w[simarea::W];
 std::uint8_t g_b[simarea::B];
+std::uint8_t g_sml[simarea::SpecialLowMax];
+std::int16_t g_sdl[simarea::SpecialLowMax];
+std::int16_t g_l[simarea::LocalsMax];
+
+// The current model's extents (read on every access; written when the model changes).
+std::atomic<int> g_xSize{simarea::X};
+std::atomic<int> g_ySize{simarea::Y};
+std::atomic<int> g_smlSize{0};
+std::atomic<int> g_sdlSize{0};
+std::atomic<int> g_lSize{0};
+inline int sizeOf(const std::atomic<int> &s)
+{
+    return s.load(std::memory_order_relaxed);
+}
 
 std::mutex g_deviceMutex;
 thread_local int t_scanHoldDepth = 0;
@@ -218,6 +234,12 @@ void clearNonLatched(const QVector<int> &ranges, bool keepSystem)
     std::memset(g_r, 0, sizeof g_r);
     std::memset(g_w, 0, sizeof g_w);
     std::memset(g_b, 0, sizeof g_b);
+    std::memset(g_l, 0, sizeof g_l);
+    // The low special relays and registers go with SM8000 and SD8000.
+    if (!keepSystem) {
+        std::memset(g_sml, 0, sizeof g_sml);
+        std::memset(g_sdl, 0, sizeof g_sdl);
+    }
     // Counter contacts and coil memory: the 16-bit counters' coil memory keeps its latch
     // pair and the 32-bit counters' keeps theirs (only at SM8031; at STOP all goes).
     std::memset(g_c, 0, sizeof g_c);
@@ -261,8 +283,8 @@ void clearNonLatched(const QVector<int> &ranges, bool keepSystem)
         return writeWords(array, size, index, count, buffer);                                      \
     }
 
-TV_SIM_BIT_AREA(X, g_x, simarea::X, BitSideEffect::None)
-TV_SIM_BIT_AREA(Y, g_y, simarea::Y, BitSideEffect::None)
+TV_SIM_BIT_AREA(X, g_x, sizeOf(g_xSize), BitSideEffect::None)
+TV_SIM_BIT_AREA(Y, g_y, sizeOf(g_ySize), BitSideEffect::None)
 TV_SIM_BIT_AREA(C, g_c, simarea::C, BitSideEffect::Counter)
 TV_SIM_BIT_AREA(CO, g_co, simarea::C, BitSideEffect::None)
 TV_SIM_BIT_AREA(T, g_t, simarea::T, BitSideEffect::Timer)
@@ -274,6 +296,9 @@ TV_SIM_WORD_AREA(TV, g_tv, simarea::T)
 TV_SIM_WORD_AREA(R, g_r, simarea::R)
 TV_SIM_WORD_AREA(W, g_w, simarea::W)
 TV_SIM_BIT_AREA(B, g_b, simarea::B, BitSideEffect::None)
+TV_SIM_BIT_AREA(SMLow, g_sml, sizeOf(g_smlSize), BitSideEffect::None)
+TV_SIM_WORD_AREA(SDLow, g_sdl, sizeOf(g_sdlSize))
+TV_SIM_WORD_AREA(L, g_l, sizeOf(g_lSize))
 
 #undef TV_SIM_BIT_AREA
 #undef TV_SIM_WORD_AREA
@@ -355,6 +380,114 @@ bool writeIndexRegister(const QString &letter, int n, int count, const void *buf
     return indexRegisterAccess(letter == QLatin1String("Z"), n, count, nullptr, buffer);
 }
 
+// --- the model's extents -------------------------------------------------------------
+
+namespace {
+// The register table the extents were taken from: every load has its own generation.
+struct ModelKey
+{
+    bool hasModel = false;
+    quint64 generation = 0;
+    bool operator==(const ModelKey &o) const
+    {
+        return hasModel == o.hasModel && generation == o.generation;
+    }
+};
+std::mutex g_modelMutex;
+ModelKey g_modelKey;
+
+SimModelAreas areasOfRows(const QList<registerOfPLC *> &rows)
+{
+    SimModelAreas a;
+    int x = 0, y = 0;
+    const auto extent = [](const registerOfPLC *r, int max) {
+        return int(qBound<qint64>(0, r->last() + 1, max));
+    };
+    for (const registerOfPLC *r : rows) {
+        const QString &name = r->name();
+        if (name == QLatin1String("X"))
+            x = qMax(x, extent(r, simarea::XYMax));
+        else if (name == QLatin1String("Y"))
+            y = qMax(y, extent(r, simarea::XYMax));
+        else if (name == QLatin1String("SM") && r->first() < simarea::SpecialHighFirst)
+            a.specialRelaysLow = qMax(a.specialRelaysLow, extent(r, simarea::SpecialLowMax));
+        else if (name == QLatin1String("SD") && r->first() < simarea::SpecialHighFirst)
+            a.specialRegistersLow = qMax(a.specialRegistersLow, extent(r, simarea::SpecialLowMax));
+        else if (name == QLatin1String("L"))
+            a.locals = qMax(a.locals, extent(r, simarea::LocalsMax));
+    }
+    // A model without X or Y rows (no workbook) keeps the usual 256.
+    if (x > 0)
+        a.x = x;
+    if (y > 0)
+        a.y = y;
+    return a;
+}
+} // namespace
+
+void refreshModelAreas()
+{
+    const specificPLC *plc = specificPLC::instance();
+    ModelKey key;
+    key.hasModel = plc != nullptr;
+    key.generation = plc ? plc->registersGeneration() : 0;
+    std::lock_guard<std::mutex> lock(g_modelMutex);
+    if (key == g_modelKey)
+        return;
+    g_modelKey = key;
+    const SimModelAreas a = plc ? areasOfRows(plc->registers()) : SimModelAreas();
+    g_xSize.store(a.x);
+    g_ySize.store(a.y);
+    g_smlSize.store(a.specialRelaysLow);
+    g_sdlSize.store(a.specialRegistersLow);
+    g_lSize.store(a.locals);
+}
+
+SimModelAreas modelAreas()
+{
+    SimModelAreas a;
+    a.x = sizeOf(g_xSize);
+    a.y = sizeOf(g_ySize);
+    a.specialRelaysLow = sizeOf(g_smlSize);
+    a.specialRegistersLow = sizeOf(g_sdlSize);
+    a.locals = sizeOf(g_lSize);
+    return a;
+}
+
+bool isLowSpecial(const QString &letter, int index)
+{
+    return index < simarea::SpecialHighFirst &&
+           (letter == QLatin1String("SM") || letter == QLatin1String("SD"));
+}
+
+int areaSize(SimArea area)
+{
+    switch (area) {
+    case SimArea::X: return sizeOf(g_xSize);
+    case SimArea::Y: return sizeOf(g_ySize);
+    case SimArea::C:
+    case SimArea::CO: return simarea::C;
+    case SimArea::T:
+    case SimArea::TO:
+    case SimArea::TV: return simarea::T;
+    case SimArea::S: return simarea::S;
+    case SimArea::M: return simarea::M;
+    case SimArea::CV: return simarea::CV;
+    case SimArea::CV32: return simarea::C;
+    case SimArea::D: return simarea::D;
+    case SimArea::R: return simarea::R;
+    case SimArea::W: return simarea::W;
+    case SimArea::B: return simarea::B;
+    case SimArea::SML: return sizeOf(g_smlSize);
+    case SimArea::SDL: return sizeOf(g_sdlSize);
+    case SimArea::L: return sizeOf(g_lSize);
+    case SimArea::IndexZ:
+    case SimArea::IndexV:
+    case SimArea::None: break;
+    }
+    return 0;
+}
+
 // --- by area and by letter ----------------------------------------------------------
 
 SimArea areaOfLetter(const QString &letter)
@@ -369,13 +502,20 @@ SimArea areaOfLetter(const QString &letter)
         {"CV", SimArea::CV},    {"32CV", SimArea::CV32}, {"T", SimArea::T}, {"TO", SimArea::TO},
         {"TV", SimArea::TV},    {"S", SimArea::S},       {"M", SimArea::M}, {"SM", SimArea::M},
         {"D", SimArea::D},      {"SD", SimArea::D},      {"R", SimArea::R}, {"V", SimArea::IndexV},
-        {"Z", SimArea::IndexZ}, {"W", SimArea::W},       {"B", SimArea::B},
+        {"Z", SimArea::IndexZ}, {"W", SimArea::W},       {"B", SimArea::B}, {"L", SimArea::L},
     };
     for (const Entry &e : kOrder) {
         if (letter == QLatin1String(e.name))
             return e.area;
     }
     return SimArea::None;
+}
+
+SimArea areaOfLetterAt(const QString &letter, int index)
+{
+    if (isLowSpecial(letter, index))
+        return letter == QLatin1String("SM") ? SimArea::SML : SimArea::SDL;
+    return areaOfLetter(letter);
 }
 
 bool readArea(SimArea area, int index, int count, void *buffer)
@@ -398,6 +538,9 @@ bool readArea(SimArea area, int index, int count, void *buffer)
     case SimArea::B: return readBArea(index, count, buffer);
     case SimArea::IndexZ: return indexRegisterAccess(true, index, count, buffer, nullptr);
     case SimArea::IndexV: return indexRegisterAccess(false, index, count, buffer, nullptr);
+    case SimArea::SML: return readSMLowArea(index, count, buffer);
+    case SimArea::SDL: return readSDLowArea(index, count, buffer);
+    case SimArea::L: return readLArea(index, count, buffer);
     case SimArea::None: break;
     }
     return false;
@@ -423,6 +566,9 @@ bool writeArea(SimArea area, int index, int count, const void *buffer)
     case SimArea::B: return writeBArea(index, count, buffer);
     case SimArea::IndexZ: return indexRegisterAccess(true, index, count, nullptr, buffer);
     case SimArea::IndexV: return indexRegisterAccess(false, index, count, nullptr, buffer);
+    case SimArea::SML: return writeSMLowArea(index, count, buffer);
+    case SimArea::SDL: return writeSDLowArea(index, count, buffer);
+    case SimArea::L: return writeLArea(index, count, buffer);
     case SimArea::None: break;
     }
     return false;
@@ -431,8 +577,8 @@ bool writeArea(SimArea area, int index, int count, const void *buffer)
 std::uint8_t *bitAreaData(SimArea area, int &size)
 {
     switch (area) {
-    case SimArea::X: size = simarea::X; return g_x;
-    case SimArea::Y: size = simarea::Y; return g_y;
+    case SimArea::X: size = sizeOf(g_xSize); return g_x;
+    case SimArea::Y: size = sizeOf(g_ySize); return g_y;
     case SimArea::C: size = simarea::C; return g_c;
     case SimArea::CO: size = simarea::C; return g_co;
     case SimArea::T: size = simarea::T; return g_t;
@@ -440,6 +586,7 @@ std::uint8_t *bitAreaData(SimArea area, int &size)
     case SimArea::S: size = simarea::S; return g_s;
     case SimArea::M: size = simarea::M; return g_m;
     case SimArea::B: size = simarea::B; return g_b;
+    case SimArea::SML: size = sizeOf(g_smlSize); return g_sml;
     default: break;
     }
     size = 0;
@@ -448,22 +595,24 @@ std::uint8_t *bitAreaData(SimArea area, int &size)
 
 bool readSoftComponent(const QString &letter, int index, int count, void *buffer)
 {
-    return readArea(areaOfLetter(letter), index, count, buffer);
+    return readArea(areaOfLetterAt(letter, index), index, count, buffer);
 }
 
 bool writeSoftComponent(QString &letter, int index, int count, const void *buffer)
 {
     letter = tv::operand::withoutGroupPrefix(letter);
-    return writeArea(areaOfLetter(letter), index, count, buffer);
+    return writeArea(areaOfLetterAt(letter, index), index, count, buffer);
 }
 
 bool simulatorReadDevice(QString letter, int index, int count, void *buffer)
 {
+    refreshModelAreas();
     return readSoftComponent(letter, index, count, buffer);
 }
 
 bool simulatorWriteDevice(QString letter, int index, int count, const void *buffer)
 {
+    refreshModelAreas();
     return writeSoftComponent(letter, index, count, buffer);
 }
 
@@ -476,10 +625,16 @@ int softComponentAreaSize(const QString &letter)
         const char *name;
         int size;
     };
-    static const Entry kSizes[] = {{"S", simarea::S}, {"T", simarea::T}, {"TV", simarea::T},
-                                   {"X", simarea::X}, {"Y", simarea::Y}, {"C", simarea::C},
-                                   {"M", simarea::M}, {"D", simarea::D}, {"SD", simarea::D},
-                                   {"R", simarea::R}, {"W", simarea::W}, {"B", simarea::B}};
+    if (letter == QLatin1String("X"))
+        return sizeOf(g_xSize);
+    if (letter == QLatin1String("Y"))
+        return sizeOf(g_ySize);
+    if (letter == QLatin1String("L"))
+        return sizeOf(g_lSize);
+    static const Entry kSizes[] = {{"S", simarea::S},  {"T", simarea::T}, {"TV", simarea::T},
+                                   {"C", simarea::C},  {"M", simarea::M}, {"D", simarea::D},
+                                   {"SD", simarea::D}, {"R", simarea::R}, {"W", simarea::W},
+                                   {"B", simarea::B}};
     for (const Entry &e : kSizes) {
         if (letter == QLatin1String(e.name))
             return e.size;
@@ -493,6 +648,10 @@ bool isSoftComponentRangeValid(const QString &letter, int start, int count)
     if (start < 0)
         return false;
     const qint64 end = qint64(start) + count;
+    if (isLowSpecial(letter, start))
+        return end <= areaSize(letter == QLatin1String("SM") ? SimArea::SML : SimArea::SDL);
+    if (letter == QLatin1String("L"))
+        return end <= sizeOf(g_lSize);
     if (letter == QLatin1String("S") || letter == QLatin1String("T") ||
         letter == QLatin1String("TV"))
         return end <= softComponentAreaSize(letter);
@@ -509,8 +668,10 @@ bool isSoftComponentRangeValid(const QString &letter, int start, int count)
         return end <= 7680;
     if (letter == QLatin1String("SM"))
         return end <= simarea::M;
-    if (letter == QLatin1String("X") || letter == QLatin1String("Y"))
-        return end <= simarea::X;
+    if (letter == QLatin1String("X"))
+        return end <= sizeOf(g_xSize);
+    if (letter == QLatin1String("Y"))
+        return end <= sizeOf(g_ySize);
     return true;
 }
 
@@ -522,10 +683,18 @@ void clearSoftComponentRange(const QString &letter, int start, int end)
     const auto is = [&letter](const char *a, const char *b = nullptr) {
         return letter == QLatin1String(a) || (b && letter == QLatin1String(b));
     };
-    if (is("X")) {
-        zeroSpan(g_x, simarea::X, start, end);
+    if (isLowSpecial(letter, start)) {
+        // Below 8000 the range stays in the low area (clipped at its end).
+        if (is("SM"))
+            zeroSpan(g_sml, sizeOf(g_smlSize), start, end);
+        else
+            zeroSpan(g_sdl, sizeOf(g_sdlSize), start, end);
+    } else if (is("X")) {
+        zeroSpan(g_x, sizeOf(g_xSize), start, end);
     } else if (is("Y")) {
-        zeroSpan(g_y, simarea::Y, start, end);
+        zeroSpan(g_y, sizeOf(g_ySize), start, end);
+    } else if (is("L")) {
+        zeroSpan(g_l, sizeOf(g_lSize), start, end);
     } else if (is("S")) {
         zeroSpan(g_s, simarea::S, start, end);
     } else if (is("M", "SM")) {
@@ -552,6 +721,10 @@ void clearSoftComponentRange(const QString &letter, int start, int end)
 
 void clearAllSoftComponents()
 {
+    refreshModelAreas();
+    std::memset(g_sml, 0, sizeof g_sml);
+    std::memset(g_sdl, 0, sizeof g_sdl);
+    std::memset(g_l, 0, sizeof g_l);
     std::memset(g_x, 0, sizeof g_x);
     std::memset(g_y, 0, sizeof g_y);
     std::memset(g_c, 0, sizeof g_c);

@@ -262,7 +262,7 @@ bool SimLineOperands::Slot::resolveAddress(const QString &text, int width)
     number = n;
     size = groupBits >= 0 ? groupBits : count;
     counterValue = l == kCounterValue || l == kCounterValue32;
-    area = areaOfLetter(l);
+    area = areaOfLetterAt(l, n);
     idx = indexFrom(suffix, width == 4);
     return true;
 }
@@ -467,28 +467,14 @@ void areaElementBounds(SimArea area, int &first, int &end)
 {
     first = 0;
     switch (area) {
-    case SimArea::X: end = simarea::X; break;
-    case SimArea::Y: end = simarea::Y; break;
-    case SimArea::C:
-    case SimArea::CO: end = simarea::C; break;
-    case SimArea::T:
-    case SimArea::TO:
-    case SimArea::TV: end = simarea::T; break;
-    case SimArea::S: end = simarea::S; break;
-    case SimArea::M: end = simarea::M; break;
-    case SimArea::CV: end = simarea::CV; break;
     case SimArea::CV32:
         first = simarea::CV32First;
         end = simarea::C;
         break;
-    case SimArea::D: end = simarea::D; break;
-    case SimArea::R: end = simarea::R; break;
-    case SimArea::W: end = simarea::W; break;
-    case SimArea::B: end = simarea::B; break;
     // Index registers live in the SD area: from V166 and Z166 on none is there.
     case SimArea::IndexZ:
     case SimArea::IndexV: end = 166; break;
-    case SimArea::None: end = 0; break;
+    default: end = areaSize(area); break;
     }
 }
 

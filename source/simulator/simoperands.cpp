@@ -112,6 +112,7 @@ bool parseOperandAddressCount(QString &text, int width, QString &letter, int &nu
     const specificPLC *plc = specificPLC::instance();
     if (!plc)
         return false;
+    refreshModelAreas();
 
     letter = text.left(2);
     QString digits = text.mid(2);
@@ -229,6 +230,62 @@ bool resolveWorkArea(const QString &operand, int width, int count, const QString
 }
 } // namespace
 
+namespace {
+// The area a register row's device is simulated in; None for a row without one.
+SimArea areaOfRow(const registerOfPLC &row, int width, bool &counterValue)
+{
+    counterValue = false;
+    const QString name = row.name();
+    const bool low = row.first() < simarea::SpecialHighFirst;
+    if (name == QLatin1String("X"))
+        return SimArea::X;
+    if (name == QLatin1String("Y"))
+        return SimArea::Y;
+    if (name == QLatin1String("C")) {
+        counterValue = width != 1;
+        return width == 1 ? SimArea::C : SimArea::None;
+    }
+    if (name == QLatin1String("T"))
+        return width == 1 ? SimArea::T : SimArea::TV;
+    if (name == QLatin1String("S"))
+        return SimArea::S;
+    if (name == QLatin1String("M"))
+        return SimArea::M;
+    if (name == QLatin1String("SM"))
+        return low ? SimArea::SML : SimArea::M;
+    if (name == QLatin1String("D"))
+        return SimArea::D;
+    if (name == QLatin1String("SD"))
+        return low ? SimArea::SDL : SimArea::D;
+    if (name == QLatin1String("R"))
+        return SimArea::R;
+    if (name == QLatin1String("Z"))
+        return SimArea::IndexZ;
+    if (name == QLatin1String("V"))
+        return SimArea::IndexV;
+    // RZ60 has the work areas of compiled structured text as rows of its own.
+    if (name == QLatin1String("W"))
+        return width == 1 ? SimArea::None : SimArea::W;
+    if (name == QLatin1String("B"))
+        return width == 1 ? SimArea::B : SimArea::None;
+    if (name == QLatin1String("L"))
+        return width == 1 ? SimArea::None : SimArea::L;
+    return SimArea::None;
+}
+
+// A bit of a data word: the word's text and the bit (one hex digit after the point).
+bool splitWordBit(const QString &operand, QString &word, int &bit)
+{
+    const int dot = operand.indexOf(QLatin1Char('.'));
+    if (dot < 1 || dot != operand.size() - 2)
+        return false;
+    if (!parseDigits(operand.mid(dot + 1), 16, bit))
+        return false;
+    word = operand.left(dot);
+    return true;
+}
+} // namespace
+
 bool resolveOperandValue(QString &operand, int width, int count, SimOperand &out)
 {
     const int callerWidth = width;
@@ -239,10 +296,29 @@ bool resolveOperandValue(QString &operand, int width, int count, SimOperand &out
         operand.remove(0, 2);
         group = true;
     }
+    if (width == 1 && !group) {
+        QString word;
+        int bit = 0;
+        if (splitWordBit(operand, word, bit)) {
+            // One bit of a word: the word resolved as a word, the bit taken at each access.
+            SimOperand w;
+            if (!resolveOperandValue(word, 2, 1, w) || w.kind != SimOperand::Kind::Area)
+                return false;
+            w.kind = SimOperand::Kind::WordBit;
+            w.wordBit = std::uint8_t(bit);
+            w.count = 1;
+            w.indexWords = 1;
+            w.index32 = false;
+            operand = word;
+            out = w;
+            return true;
+        }
+    }
     const QString index = takeIndexSuffix(operand);
     const specificPLC *plc = specificPLC::instance();
     if (!plc)
         return false;
+    refreshModelAreas();
     QString digits = operand.mid(2);
     const registerOfPLC *row =
         plc->findRegisterInRange(operand.left(2), width, decimalOrZero(digits));
@@ -266,33 +342,12 @@ bool resolveOperandValue(QString &operand, int width, int count, SimOperand &out
         r.indexWords = callerWidth == 4 ? 2 : 1;
         r.index32 = callerWidth == 4 && !group;
     }
-    const QString name = row->name();
-    if (name == QLatin1String("X")) {
-        r.area = SimArea::X;
-    } else if (name == QLatin1String("Y")) {
-        r.area = SimArea::Y;
-    } else if (name == QLatin1String("C")) {
-        if (width == 1)
-            r.area = SimArea::C;
-        else
-            r.kind = SimOperand::Kind::CounterValue;
-    } else if (name == QLatin1String("T")) {
-        r.area = width == 1 ? SimArea::T : SimArea::TV;
-    } else if (name == QLatin1String("S")) {
-        r.area = SimArea::S;
-    } else if (name == QLatin1String("M") || name == QLatin1String("SM")) {
-        r.area = SimArea::M;
-    } else if (name == QLatin1String("D") || name == QLatin1String("SD")) {
-        r.area = SimArea::D;
-    } else if (name == QLatin1String("R")) {
-        r.area = SimArea::R;
-    } else if (name == QLatin1String("Z")) {
-        r.area = SimArea::IndexZ;
-    } else if (name == QLatin1String("V")) {
-        r.area = SimArea::IndexV;
-    } else {
+    bool counterValue = false;
+    r.area = areaOfRow(*row, width, counterValue);
+    if (counterValue)
+        r.kind = SimOperand::Kind::CounterValue;
+    else if (r.area == SimArea::None)
         return false;
-    }
     out = r;
     return true;
 }
@@ -313,6 +368,14 @@ bool readResolvedOperand(const SimOperand &operand, void *out)
 {
     SimArea area = SimArea::None;
     const int n = effectiveElement(operand, area);
+    if (operand.kind == SimOperand::Kind::WordBit) {
+        unsigned char w[4] = {0, 0, 0, 0};
+        if (!readArea(area, n, 1, w))
+            return false;
+        const unsigned value = unsigned(w[0]) | (unsigned(w[1]) << 8);
+        storeInt32(out, std::int32_t((value >> operand.wordBit) & 1));
+        return true;
+    }
     return readArea(area, n, operand.count, out);
 }
 
@@ -320,6 +383,18 @@ bool writeResolvedOperand(const SimOperand &operand, const void *in)
 {
     SimArea area = SimArea::None;
     const int n = effectiveElement(operand, area);
+    if (operand.kind == SimOperand::Kind::WordBit) {
+        // The other 15 bits of the word keep their values.
+        unsigned char w[4] = {0, 0, 0, 0};
+        if (!readArea(area, n, 1, w))
+            return false;
+        const unsigned mask = 1u << operand.wordBit;
+        unsigned value = unsigned(w[0]) | (unsigned(w[1]) << 8);
+        value = (static_cast<const unsigned char *>(in)[0] & 1) ? (value | mask) : (value & ~mask);
+        w[0] = value & 0xFF;
+        w[1] = (value >> 8) & 0xFF;
+        return writeArea(area, n, 1, w);
+    }
     return writeArea(area, n, operand.count, in);
 }
 

@@ -82,14 +82,16 @@ class TestOnlineDialogs : public QObject
         return link->testConnection() ? link : nullptr;
     }
 
-    void reset(const QString &model, bool running)
+    // RZ60 before firmware v1.08 has the RZ50 family's 16-bit device map, from v1.08 its own
+    // 32-bit one.
+    void reset(const QString &model, bool running, const QString &firmware = QString())
     {
         ControllerConfig cfg;
         cfg.model = model;
         cfg.points = 32;
         cfg.running = running;
         if (model == QLatin1String("RZ60"))
-            cfg.firmware = QStringLiteral("v1.05"); // the 16-bit device map the diagnosis reads
+            cfg.firmware = firmware.isEmpty() ? QStringLiteral("v1.05") : firmware;
         m_controller.reset(cfg);
         m_failures.clear();
     }
@@ -98,11 +100,30 @@ private slots:
     void initTestCase() { QVERIFY(m_server.start()); }
     void cleanupTestCase() { tvlink::setEthernetTargetProvider({}); }
 
+    // Each write changes exactly what it names, on every model's map: a bit group leaves
+    // the bits beside it, a bit of a word the other 15 bits.
+    void writesWhileMonitoring_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("firmware");
+        QTest::newRow("RZ30") << "RZ30"
+                              << "";
+        QTest::newRow("RZ50") << "RZ50"
+                              << "";
+        QTest::newRow("RZ52") << "RZ52"
+                              << "";
+        QTest::newRow("RZ60 v1.05") << "RZ60"
+                                    << "v1.05";
+        QTest::newRow("RZ60 v1.08") << "RZ60"
+                                    << "v1.08";
+    }
     void writesWhileMonitoring()
     {
-        reset("RZ30", true);
+        QFETCH(QString, model);
+        QFETCH(QString, firmware);
+        reset(model, true, firmware);
         FastTimings fast;
-        PlcScope scope(linktest::realLibraryFolder(), QStringLiteral("RZ30"));
+        PlcScope scope(linktest::realLibraryFolder(), model);
         specificPLC *plc = scope.plc();
         communication *link = connect(scope);
         QVERIFY(link);
@@ -118,6 +139,11 @@ private slots:
         QList<VARIABLE> list{d100};
         plc->addrMerge(list);
         m_controller.setDevice("D", 100, 5);
+        // What the writes below must leave alone.
+        m_controller.setDevice("M", 0, 1);
+        m_controller.setDevice("M", 16, 1);
+        m_controller.setDevice("M", 17, 1);
+        m_controller.setDevice("D", 200, 3);
         link->monitorOnLine();
         const auto monitored = [plc] {
             unsigned char b[2] = {0, 0};
@@ -135,20 +161,30 @@ private slots:
             dlg.findChild<QLineEdit *>("regValue")->setText(value);
             QTest::mouseClick(dlg.findChild<QPushButton *>(button), Qt::LeftButton);
         };
+        const auto group = [this](int first, int count) {
+            qint64 v = 0;
+            for (int i = 0; i < count; ++i)
+                v |= m_controller.device("M", first + i) << i;
+            return v;
+        };
         write("D100", "WORD", "1234", "set");
         TV_TRY_COMPARE(m_controller.device("D", 100), qint64(1234));
         write("K4M0", "WORD", "4660", "set");
-        TV_TRY_COMPARE(m_controller.device("M", 2) + 2 * m_controller.device("M", 4) +
-                           4 * m_controller.device("M", 5) + 8 * m_controller.device("M", 9) +
-                           16 * m_controller.device("M", 12),
-                       qint64(31));
-        QCOMPARE(m_controller.device("M", 0) + m_controller.device("M", 1) +
-                     m_controller.device("M", 3),
-                 qint64(0));
+        TV_TRY_COMPARE(group(0, 16), qint64(0x1234));
+        QCOMPARE(group(16, 2), qint64(3));
+        // A group that starts inside a byte.
+        write("K2M3", "WORD", "165", "set"); // A5h
+        TV_TRY_COMPARE(group(3, 8), qint64(0xA5));
+        QCOMPARE(group(0, 3), qint64(0x1234 & 7));
+        QCOMPARE(group(11, 7), qint64((0x1234 >> 11) | (3 << 5)));
         write("Y0", "BIT", "", "on");
         TV_TRY_COMPARE(m_controller.device("Y", 0), qint64(1));
         write("D100.F", "BIT", "", "on");
         TV_TRY_COMPARE(m_controller.device("D", 100), qint64(1234 | 0x8000));
+        write("D200.5", "BIT", "", "on");
+        TV_TRY_COMPARE(m_controller.device("D", 200), qint64(3 | 0x20));
+        write("D200.0", "BIT", "", "off");
+        TV_TRY_COMPARE(m_controller.device("D", 200), qint64(2 | 0x20));
         link->stopThread();
         QCOMPARE(seam.messageTexts(), QStringList());
         QCOMPARE(m_failures, QList<int>());
@@ -157,15 +193,23 @@ private slots:
     void diagnosis_data()
     {
         QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("firmware");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("RZ30") << "RZ30" << QStringList{"6706", "6101", "", "", ""};
-        QTest::newRow("RZ60") << "RZ60" << QStringList{"1201", "6101", "", "", ""};
-        QTest::newRow("RZ50") << "RZ50" << QStringList{"6101", "6706", "", "", ""};
+        QTest::newRow("RZ30") << "RZ30"
+                              << "" << QStringList{"6706", "6101", "", "", ""};
+        QTest::newRow("RZ60") << "RZ60"
+                              << "v1.05" << QStringList{"1201", "6101", "", "", ""};
+        // From v1.08 the diagnosis reads RZ60's own 32-bit areas.
+        QTest::newRow("RZ60 v1.08") << "RZ60"
+                                    << "v1.08" << QStringList{"1201", "6101", "", "", ""};
+        QTest::newRow("RZ50") << "RZ50"
+                              << "" << QStringList{"6101", "6706", "", "", ""};
     }
     void diagnosis()
     {
         QFETCH(QString, model);
-        reset(model, true);
+        QFETCH(QString, firmware);
+        reset(model, true, firmware);
         FastTimings fast;
         PlcScope scope(linktest::realLibraryFolder(), model);
         communication *link = connect(scope);

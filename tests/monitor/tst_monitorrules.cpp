@@ -347,7 +347,7 @@ private slots:
         QTest::newRow("counter dword") << "C10" << 4 << "7" << true << "CV" << 2 << 7u;
         QTest::newRow("32-bit counter") << "C200" << 4 << "7" << true << "32CV" << 2 << 7u;
         QTest::newRow("timer") << "T5" << 2 << "7" << true << "TV" << 1 << 7u;
-        QTest::newRow("bit group") << "K4M0" << 2 << "5" << true << "M" << 16 << 5u;
+        QTest::newRow("bit group") << "K4M0" << 2 << "5" << true << "K4M" << 16 << 5u;
         QTest::newRow("empty") << "D0" << 2 << "" << false << "" << 0 << 0u;
     }
     void valueEntry()

@@ -493,6 +493,83 @@ private slots:
         w.actionDebug()->monitoringAction->setChecked(false);
     }
 
+    // The dock monitors and writes by the model's own map: a bit group changes its 16 bits
+    // and no other, a bit of a word its one bit, and the RZ50 family's low SM and SD rows
+    // are devices of their own.
+    void dockWritesWhatItNames_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("RZ30") << "RZ30";
+        QTest::newRow("RZ50") << "RZ50";
+        QTest::newRow("RZ60") << "RZ60"; // firmware v1.35: the 32-bit map
+    }
+    void dockWritesWhatItNames()
+    {
+        QFETCH(QString, model);
+        m_env.reset();
+        m_env = std::make_unique<monitortest::EmulatedShell>();
+        QVERIFY(m_env->start(QStringLiteral("Mon"), 800, model));
+        MainWindow &w = window();
+        // Beside a monitor table (the RZ50 family's programs are function blocks).
+        QVERIFY(openNewTable());
+        MonitorDock *dock = w.monitorDock();
+        TV_TRIGGER(w.actionDebug()->addToMonitorTableAction);
+        TV_TRY_VERIFY(dock->isVisible());
+        QTableWidget *t = dock->table();
+        const bool lowRows = model != QLatin1String("RZ30");
+        typeInto(t, 0, MonitorDock::ElementColumn, QStringLiteral("K4M0"));
+        typeInto(t, 1, MonitorDock::ElementColumn, QStringLiteral("D200"));
+        typeInto(t, 2, MonitorDock::ElementColumn, QStringLiteral("M16"));
+        typeInto(t, 3, MonitorDock::ElementColumn,
+                 lowRows ? QStringLiteral("SD100") : QStringLiteral("SD8013"));
+        typeInto(t, 4, MonitorDock::ElementColumn,
+                 lowRows ? QStringLiteral("SM100") : QStringLiteral("SM8002"));
+        Controller &c = controller();
+        c.setDevice("M", 0, 1);
+        c.setDevice("M", 16, 1);
+        c.setDevice("D", 200, 3);
+        c.setDevice("D", 100, 9);
+        c.setDevice("M", 100, 1);
+        c.setDevice("SD", lowRows ? 100 : 8013, 77);
+        c.setDevice("SM", lowRows ? 100 : 8002, 0);
+        QVERIFY(startMonitoring());
+        dockMenu(dock, 0, QStringLiteral("Monitor start"));
+        QVERIFY(dock->isMonitoring());
+        TV_TRY_COMPARE(cell(t, 1, MonitorDock::ValueColumn), QStringLiteral("3"));
+        TV_TRY_COMPARE(cell(t, 0, MonitorDock::ValueColumn), QStringLiteral("1"));
+        TV_TRY_COMPARE(cell(t, 3, MonitorDock::ValueColumn), QStringLiteral("77"));
+        TV_TRY_COMPARE(cell(t, 4, MonitorDock::ValueColumn), QStringLiteral("0"));
+
+        typeInto(t, 0, MonitorDock::EntryColumn, QStringLiteral("4660")); // 1234h
+        const auto group = [&c](int first, int count) {
+            qint64 v = 0;
+            for (int i = 0; i < count; ++i)
+                v |= c.device("M", first + i) << i;
+            return v;
+        };
+        TV_TRY_COMPARE(group(0, 16), qint64(0x1234));
+        TV_TRY_COMPARE(cell(t, 0, MonitorDock::ValueColumn), QStringLiteral("4660"));
+        QCOMPARE(c.device("M", 16), qint64(1));
+        QCOMPARE(cell(t, 2, MonitorDock::ValueColumn), QStringLiteral("1"));
+        // A bit of a word from the write dialog the dock's row hands on.
+        auto *dialog = qobject_cast<writeRegDlg *>(w.middleWin()->getWriteRegDlg());
+        QVERIFY(dialog);
+        dialog->show();
+        dialog->findChild<QComboBox *>(QStringLiteral("regName"))->setEditText("D200.5");
+        dialog->findChild<QComboBox *>(QStringLiteral("dataType"))->setCurrentText("BIT");
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("on")), Qt::LeftButton);
+        TV_TRY_COMPARE(c.device("D", 200), qint64(3 | 0x20));
+        TV_TRY_COMPARE(cell(t, 1, MonitorDock::ValueColumn), QStringLiteral("35"));
+        dialog->close();
+        // A low special register written is that register, not the data register.
+        typeInto(t, 3, MonitorDock::EntryColumn, QStringLiteral("55"));
+        TV_TRY_COMPARE(c.device("SD", lowRows ? 100 : 8013), qint64(55));
+        QCOMPARE(c.device("D", 100), qint64(9));
+        QCOMPARE(c.device("M", 100), qint64(1));
+        dockMenu(dock, 0, QStringLiteral("Monitor stop"));
+        w.actionDebug()->monitoringAction->setChecked(false);
+    }
+
     // The dock's note belongs to the element of its row: an element that replaces it and
     // fails the check, or the row emptied, takes the note away, as the monitor table does.
     void dockNoteGoesWithTheElement_data()

@@ -286,6 +286,82 @@ private slots:
         t.stopSampling();
     }
 
+    // Each model samples the devices named, by its own map: the RZ50 family's low SM and
+    // SD rows reach to 4095 (SM1100 is not M1292), and RZ60 from firmware v1.08 is sampled
+    // through its 32-bit areas.
+    void everyModelSamplesItsDevices_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<int>("family");
+        QTest::newRow("RZ30") << "RZ30"
+                              << "" << int(vl408map::RZC8);
+        QTest::newRow("RZ50") << "RZ50"
+                              << "" << int(vl408map::RZ50);
+        QTest::newRow("RZ52") << "RZ52"
+                              << "" << int(vl408map::RZ50);
+        QTest::newRow("RZ60 v1.05") << "RZ60"
+                                    << "v1.05" << int(vl408map::RZ50);
+        QTest::newRow("RZ60 v1.08") << "RZ60"
+                                    << "v1.08" << int(vl408map::RZ60);
+    }
+    void everyModelSamplesItsDevices()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, firmware);
+        QFETCH(int, family);
+        ControllerConfig cfg;
+        cfg.model = model;
+        cfg.firmware = firmware;
+        cfg.running = true;
+        m_controller->reset(cfg);
+        const bool lowRows = model != QLatin1String("RZ30");
+        const bool wide = family == int(vl408map::RZ60);
+        m_controller->setDevice("D", 10, 1234);
+        m_controller->setDevice("32CV", 210, 70000);
+        m_controller->setDevice("M", 5, 1);
+        m_controller->setDevice("X", 7, 1);
+        m_controller->setDevice("SM", 8002, 1);
+        m_controller->setDevice("SD", 8013, 21);
+        // Their neighbours in a wrong map: M1292 and D1292 would stand for SM1100 and SD1100.
+        m_controller->setDevice("M", 1292, 0);
+        m_controller->setDevice("D", 1292, 5);
+        QList<TraceAddress> list{{"D", 10}, {"32CV", 210}, {"M", 5},
+                                 {"X", 7},  {"SM", 8002},  {"SD", 8013}};
+        if (lowRows) {
+            m_controller->setDevice("SM", 1100, 1);
+            m_controller->setDevice("SD", 1100, 77);
+            list << TraceAddress{"SM", 1100} << TraceAddress{"SD", 1100};
+        }
+        if (wide) {
+            m_controller->setDevice("Y", 1023, 1); // Y1777
+            m_controller->setDevice("SD", 4000, 9);
+            list << TraceAddress{"Y", 1023} << TraceAddress{"SD", 4000};
+        }
+        monitorThread t;
+        QSignalSpy errors(&t, &monitorThread::communicationError);
+        QVERIFY(t.startSampling(list, vl408map::Family(family)));
+        TV_TRY_COMPARE(value(t, "D", 10, 1), 1234);
+        QCOMPARE(value(t, "32CV", 210, 2), 70000);
+        QCOMPARE(value(t, "M", 5, 1), 1);
+        QCOMPARE(value(t, "X", 7, 1), 1);
+        QCOMPARE(value(t, "SM", 8002, 1), 1);
+        QCOMPARE(value(t, "SD", 8013, 1), 21);
+        if (lowRows) {
+            QCOMPARE(value(t, "SM", 1100, 1), 1);
+            QCOMPARE(value(t, "SD", 1100, 1), 77);
+        }
+        if (wide) {
+            QCOMPARE(value(t, "Y", 1023, 1), 1);
+            QCOMPARE(value(t, "SD", 4000, 1), 9);
+        }
+        // The values follow the controller.
+        m_controller->setDevice("D", 10, 99);
+        TV_TRY_COMPARE(value(t, "D", 10, 1), 99);
+        t.stopSampling();
+        QCOMPARE(errors.count(), 0);
+    }
+
     // New registers while sampling runs: the registers still sampled keep their values
     // through the new registration, a new one has none (reads as not sampled) until the
     // controller answers for it, and one no longer sampled forgets its value.

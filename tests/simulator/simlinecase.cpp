@@ -142,8 +142,11 @@ void useCatalogueModel(const QString &model)
 {
     if (g_plc != specificPLC::instance() || g_model != model || !insModule::instance()) {
         specificPLC::destroyInstance();
-        g_plc = specificPLC::createInstance(model);
-        g_plc->setModel(model, QString());
+        // A QV controller is an RZ30 told apart by its UID.
+        const bool qv = model.startsWith(QLatin1String("QV"));
+        const QString code = qv ? QStringLiteral("RZ30") : model;
+        g_plc = specificPLC::createInstance(code);
+        g_plc->setModel(code, qv ? QStringLiteral("QV series/%1-32").arg(model) : QString());
         insModule::destroy();
         insModule::create();
         insModule::instance()->loadInstructionTable();

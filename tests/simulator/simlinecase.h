@@ -36,7 +36,8 @@ void addLineRows(std::initializer_list<LineRow> rows);
 void checkLineRow();
 
 // The model's register table and instruction catalogue, loaded once per model and kept
-// while the rows of one table run; released at the end of a test class.
+// while the rows of one table run; released at the end of a test class. "QV20", "QV30"
+// and "QV35" are the QV controllers of those series.
 void useCatalogueModel(const QString &model);
 void releaseCatalogueModel();
 

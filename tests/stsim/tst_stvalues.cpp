@@ -12,6 +12,19 @@ class TestStValues : public QObject
 {
     Q_OBJECT
     std::unique_ptr<simtest::ModelScope> m_model;
+    QString m_modelName = QStringLiteral("RZ30");
+
+    // The models whose temporaries and devices live apart: RZ60 has W and B as rows of its
+    // own, the RZ50 family its low SM and SD rows.
+    static QStringList models() { return {"RZ30", "RZ50", "RZ60"}; }
+    void useModel(const QString &model)
+    {
+        if (model == m_modelName)
+            return;
+        m_model.reset();
+        m_model = std::make_unique<simtest::ModelScope>(model);
+        m_modelName = model;
+    }
 
 private slots:
     void initTestCase()
@@ -23,14 +36,17 @@ private slots:
 
     void values_data()
     {
+        QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("presets");
         QTest::addColumn<int>("scans");
         QTest::addColumn<QString>("expected");
         const auto row = [](const char *name, const char *source, const char *presets,
                             const char *expected, int scans = 1) {
-            QTest::newRow(name) << QString::fromLatin1(source) << QString::fromLatin1(presets)
-                                << scans << QString::fromLatin1(expected);
+            for (const QString &model : models())
+                QTest::addRow("%s %s", name, qPrintable(model))
+                    << model << QString::fromLatin1(source) << QString::fromLatin1(presets) << scans
+                    << QString::fromLatin1(expected);
         };
         // Statement forms.
         row("assign", "x := 7;", "", "D2=7");
@@ -272,6 +288,8 @@ private slots:
     }
     void values()
     {
+        QFETCH(QString, model);
+        useModel(model);
         QFETCH(QString, source);
         QFETCH(QString, presets);
         QFETCH(int, scans);

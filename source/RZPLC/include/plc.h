@@ -383,6 +383,9 @@ public:
     QString configWorkbookError() const { return m_configError; }
     // The register table in sheet order (owned here; invalid after the next load).
     const QList<registerOfPLC *> &registers() const { return m_registers; }
+    // A number no other load of a register table in this process had: a cache of what
+    // the rows decide can tell it is stale.
+    quint64 registersGeneration() const { return m_registersGeneration; }
 
     // Identity of the connected controller, as its identification reply reported it.
     QString connectedModel() const;
@@ -428,6 +431,7 @@ private:
     QStringList m_baudRates;
     QStringList m_serialDefaults;
     QList<registerOfPLC *> m_registers;
+    quint64 m_registersGeneration = 0;
     // One soft-component area per register row, built with the register table.
     std::vector<std::unique_ptr<SoftComponentArea>> m_softComponentAreas;
     machineCode *m_machineCode = nullptr;

@@ -16,116 +16,11 @@ void putByte(char *out, quint32 byte)
 
 namespace monitormap {
 
-namespace {
-bool is(const QString &name, const char *letters)
-{
-    return name == QLatin1String(letters);
-}
-} // namespace
-
-bool isBitDevice(const QString &name)
-{
-    return is(name, "X") || is(name, "Y") || is(name, "M") || is(name, "S") || is(name, "SM") ||
-           is(name, "T") || is(name, "C") || is(name, "B");
-}
-
-quint32 wordAddress(Family family, const QString &name, int number, int n)
-{
-    if (family == RZ60) {
-        if (is(name, "D"))
-            return 0x30000 + 2 * n;
-        if (is(name, "SD"))
-            return number < 4096 ? 0x14000 + 2 * n : 0x26000 + 2 * (n - 8000);
-        if (is(name, "TV"))
-            return 0x20000 + 2 * n;
-        if (is(name, "CV"))
-            return 0x23000 + 2 * n;
-        if (is(name, "32CV"))
-            return quint32(0x23190 + 4 * (n - 200));
-        if (is(name, "V"))
-            return quint32(0x260A2 + 4 * number);
-        if (is(name, "Z"))
-            return quint32(0x260A0 + 4 * number);
-        if (is(name, "R"))
-            return 0x40000 + 2 * n;
-        if (is(name, "W"))
-            return 0x400000 + 2 * n;
-        return quint32(n);
-    }
-    if (is(name, "D"))
-        return 0x4000 + 2 * n;
-    if (is(name, "SD")) {
-        const int threshold = family == RZ50 ? 4096 : 1024;
-        return quint32(number < threshold ? 0x1E00 + 2 * n : 0x8000 + 2 * (n - 8000));
-    }
-    if (is(name, "TV"))
-        return 0x1000 + 2 * n;
-    if (is(name, "CV"))
-        return 0x0A00 + 2 * n;
-    if (is(name, "32CV"))
-        return 0x0C00 + 4 * qBound(0, n - 200, 55);
-    if (is(name, "V")) {
-        if (family == RZ50)
-            return quint32(0x80A2 + 4 * n);
-        return n == 0 ? 0x803A : quint32(0x816E + 4 * (n - 1));
-    }
-    if (is(name, "Z")) {
-        if (family == RZ50)
-            return quint32(0x80A0 + 4 * n);
-        return n == 0 ? 0x8038 : quint32(0x816C + 4 * (n - 1));
-    }
-    return quint32(2 * n);
-}
-
 quint32 writeWordAddress(Family family, const QString &name, int n)
 {
-    if (is(name, "32CV"))
+    if (name == QLatin1String("32CV"))
         return quint32(0x0C00 + 4 * (n - 200));
     return wordAddress(family, name, n, n);
-}
-
-quint32 bitAddress(Family family, const QString &name, int number, int n)
-{
-    if (family == RZ60) {
-        if (is(name, "X"))
-            return quint32(n);
-        if (is(name, "Y"))
-            return quint32(0x1000 + n);
-        if (is(name, "M"))
-            return quint32(0x2000 + n);
-        if (is(name, "S"))
-            return quint32(0x8000 + n);
-        if (is(name, "SM"))
-            return quint32(number < 4096 ? 0xE000 + n : 0xA000 + (n - 8000));
-        if (is(name, "T"))
-            return quint32(0xC000 + n);
-        if (is(name, "C"))
-            return quint32(0xD000 + n);
-        if (is(name, "B"))
-            return quint32(0x300000 + n);
-        return quint32(n);
-    }
-    if (is(name, "X"))
-        return quint32(n < 256 ? 0x6500 + n : n - 256);
-    if (is(name, "Y"))
-        return quint32(n < 256 ? 0x5E00 + n : 0x0400 + (n - 256));
-    if (is(name, "M"))
-        return quint32(0x4000 + n);
-    if (is(name, "S"))
-        return quint32(0x6700 + n);
-    if (is(name, "SM")) {
-        const int threshold = family == RZ50 ? 4096 : 1024;
-        return quint32(number < threshold ? 0x7700 + n : 0x6000 + (n - 8000));
-    }
-    if (is(name, "T"))
-        return quint32(0x6300 + n);
-    if (is(name, "C"))
-        return quint32(0x6200 + n);
-    if (is(name, "TO"))
-        return quint32(0x9800 + n);
-    if (is(name, "CO"))
-        return quint32(0x9700 + n);
-    return quint32(n);
 }
 
 QByteArray slot16(quint32 address)

@@ -26,36 +26,22 @@ bool isWordWriteArea(const QString &area)
     return false;
 }
 
-// Byte image of a bit device: 8000h + base + j / 8.
-bool groupImageAddress(const QString &device, int byteStart, quint32 &address)
+// The devices a bit group may name.
+bool isGroupDevice(const QString &device)
 {
-    int base = -1;
-    int j = byteStart;
-    if (device == QLatin1String("X")) {
-        base = byteStart < 256 ? 0x0CA0 : 0;
-        j = byteStart < 256 ? byteStart : byteStart - 256;
-    } else if (device == QLatin1String("Y")) {
-        base = byteStart < 256 ? 0x0BC0 : 0x0080;
-        j = byteStart < 256 ? byteStart : byteStart - 256;
-    } else if (device == QLatin1String("M")) {
-        base = 0x0800;
-    } else if (device == QLatin1String("S")) {
-        base = 0x0CE0;
-    } else if (device == QLatin1String("SM")) {
-        base = byteStart < 4096 ? 0x0EE0 : 0x0C00;
-        j = byteStart < 4096 ? byteStart : byteStart - 8000;
-    } else if (device == QLatin1String("T")) {
-        base = 0x0C60;
-    } else if (device == QLatin1String("C")) {
-        base = 0x0C40;
-    } else if (device == QLatin1String("TO")) {
-        base = 0x1300;
-    } else if (device == QLatin1String("CO")) {
-        base = 0x12E0;
-    }
-    if (base < 0 || j < 0)
+    for (const char *d : {"X", "Y", "M", "S", "SM", "T", "C", "CO", "TO"})
+        if (device == QLatin1String(d))
+            return true;
+    return false;
+}
+
+// 16-bit families: the byte image of a bit device, 8000h + (bit address of the family's
+// map) / 8; byteStart is a multiple of 8, as is every area's first bit address.
+bool groupImageAddress(Family family, const QString &device, int byteStart, quint32 &address)
+{
+    if (!isGroupDevice(device) || byteStart < 0)
         return false;
-    address = quint32(0x8000 + base + j / 8);
+    address = 0x8000 + bitAddress(family, device, byteStart, byteStart) / 8;
     return address <= 0xFFFF;
 }
 
@@ -171,9 +157,13 @@ bool onlineMonitor::getSpecialReadFrame(const QString &area, int start, int coun
     g.bitOffset = start % 8;
     g.bitCount = count;
     g.byteCount = (count + g.bitOffset + 7) / 8;
+    if (start < 0 || count < 1 || g.byteCount > 8)
+        return false;
+    const Family f = family();
+    if (f == RZ60)
+        return groupWrite60(g.device, start, count, buffer);
     quint32 address = 0;
-    if (start < 0 || count < 1 || g.byteCount > 8 ||
-        !groupImageAddress(g.device, g.byteStart, address))
+    if (!groupImageAddress(f, g.device, g.byteStart, address))
         return false;
     for (int i = 0; i < 4; ++i)
         g.value[i] = buffer[i];
@@ -183,11 +173,34 @@ bool onlineMonitor::getSpecialReadFrame(const QString &area, int start, int coun
     return true;
 }
 
+// RZ60 keeps one byte per bit: the group's bits are written as they are, its neighbours
+// are not touched, and nothing needs reading first.
+bool onlineMonitor::groupWrite60(const QString &device, int start, int count,
+                                 const unsigned char *buffer)
+{
+    // The 32-bit map has no addresses for the coil states TO and CO.
+    if (!isGroupDevice(device) || device == QLatin1String("TO") || device == QLatin1String("CO")) {
+        SPDLOG_WARN("VL408 monitor: the bit group {}{} cannot be written on this controller",
+                    device.toStdString(), start);
+        return false;
+    }
+    const quint32 value = quint32(buffer[0]) | (quint32(buffer[1]) << 8) |
+                          (quint32(buffer[2]) << 16) | (quint32(buffer[3]) << 24);
+    // As in the 16-bit merge: the whole digits take the value, bits beyond them become 0.
+    const int valueBits = 4 * (count / 4);
+    QByteArray text =
+        "d" + hex8(vl408map::Rz60BitBytes + bitAddress(RZ60, device, start, start)) + hex4(count);
+    for (int i = 0; i < count; ++i)
+        text += hex2(i < valueBits && i < 32 ? int((value >> i) & 1) : 0);
+    registrationFrames.append({programCommunication::textFrame(text), 1, VARIABLE()});
+    return true;
+}
+
 QByteArray onlineMonitor::specialWriteFrame(const QString &device, int byteStart, int byteCount,
                                             quint64 image) const
 {
     quint32 address = 0;
-    groupImageAddress(device, byteStart, address);
+    groupImageAddress(family(), device, byteStart, address);
     QByteArray text = "E10" + hex4(int(address)) + hex2(byteCount);
     for (int i = 0; i < byteCount; ++i)
         text += hex2(int((image >> (8 * i)) & 0xFF));
@@ -240,20 +253,22 @@ void onlineMonitor::getSpecialReadDxyFrame(const QString &area, int start,
     READ_Dxy_FRAME_PRO r;
     r.bit = start % 16;
     r.reg = start / 16;
-    quint32 address = 0;
-    if (area == QLatin1String("Dxy")) {
-        r.device = QStringLiteral("D");
-        address = quint32(0x4000 + 2 * r.reg);
+    r.device = area == QLatin1String("Dxy") ? QStringLiteral("D") : QStringLiteral("SD");
+    const Family f = family();
+    r.address = wordAddress(f, r.device, r.reg, r.reg);
+    r.rz60 = f == RZ60;
+    if (r.rz60) {
+        // The word is read with the family's own frame; its reply echoes address + 2.
+        r.frame = programCommunication::textFrame("u" + hex8(r.address) + "0002");
+        r.replyLen = 1 + 8 + 4 + 3;
     } else {
-        r.device = QStringLiteral("SD");
-        address =
-            start < 0x10000 ? quint32(0x1E00 + 2 * r.reg) : quint32(0x8000 + 2 * (r.reg - 8000));
+        if (r.address > 0xFFFF)
+            return;
+        r.frame = programCommunication::textFrame("E00" + hex4(int(r.address)) + "02");
+        r.replyLen = 8;
     }
-    if (address > 0xFFFF)
-        return;
     for (int i = 0; i < 4; ++i)
         r.data[i] = buffer[i];
-    r.frame = programCommunication::textFrame("E00" + hex4(int(address)) + "02");
     wordBitReads.append(r);
 }
 
@@ -270,9 +285,17 @@ int onlineMonitor::specialSetDxy_dealRcvFrame(const char *reply, int length)
         return READ_OK;
     if (length == 1 && reply[0] == vl408::ACK)
         return finish();
-    if (vl408text::isDataFrame(reply, length) && length == 8) {
-        const READ_Dxy_FRAME_PRO &r = wordBitReads.first();
-        quint16 w = quint16(hexByte(reply, 1) | (hexByte(reply, 3) << 8));
+    const READ_Dxy_FRAME_PRO &r = wordBitReads.first();
+    int at = 1;
+    bool answered = vl408text::isDataFrame(reply, length) && length == r.replyLen;
+    if (answered && r.rz60) {
+        // Only the reply to this read: its echo is the end of the word read.
+        bool ok = false;
+        answered = QByteArray(reply + 1, 8).toUInt(&ok, 16) == r.address + 2 && ok;
+        at = 9;
+    }
+    if (answered) {
+        quint16 w = quint16(hexByte(reply, at) | (hexByte(reply, at + 2) << 8));
         const bool on = r.data[0] == 1;
         if (bool((w >> r.bit) & 1) != on) {
             w = on ? quint16(w | (1u << r.bit)) : quint16(w & ~(1u << r.bit));

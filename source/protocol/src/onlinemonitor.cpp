@@ -192,9 +192,7 @@ bool isRZ50SeriesType()
 
 Family onlineMonitor::family()
 {
-    if (isNewRZ60Series())
-        return RZ60;
-    return isRZ50SeriesType() ? RZ50 : RZC8;
+    return vl408map::familyOf(plcType(), programCommunication::m_plcVersion);
 }
 
 int onlineMonitor::getData(const QString &area, int address, int count, unsigned char *buffer) const
@@ -539,7 +537,7 @@ int onlineMonitor::getSendFrame(char *buffer, int &length)
     if (!wordBitReads.isEmpty()) {
         frameKind = KindWordBitRead;
         hand(wordBitReads.first().frame, buffer, length, false);
-        return 8;
+        return qMax(wordBitReads.first().replyLen, 7);
     }
     if (diagnosisOn && diagnosisCycle == 10) {
         frameKind = KindDiagnosis;
@@ -780,10 +778,10 @@ void onlineMonitor::setDiagnosis(bool on)
 
 void onlineMonitor::initDiagnosisSendFrame()
 {
-    const bool rz50 = isRZ50SeriesType();
-    diagnosisRequest = plcdiagnosis::requestFrame(rz50);
-    diagnosisResult = plcdiagnosis::resultFrame(rz50);
-    diagnosisResultReply = plcdiagnosis::resultReplyLength(rz50);
+    diagnosisLayout = plcdiagnosis::layoutOf(plcType(), programCommunication::m_plcVersion);
+    diagnosisRequest = plcdiagnosis::requestFrame(diagnosisLayout);
+    diagnosisResult = plcdiagnosis::resultFrame(diagnosisLayout);
+    diagnosisResultReply = plcdiagnosis::resultReplyLength(diagnosisLayout);
 }
 
 int onlineMonitor::getDiagnosisSendFrame(char *buffer, int &length)
@@ -803,13 +801,14 @@ int onlineMonitor::monitorDiagnosis_dealRcvFrame(const char *reply, int length,
 {
     // The request is acknowledged; an ACK to the result read answers another request, and
     // taken as good it would keep a controller that answers nothing right monitored.
-    if (length == 1 && reply[0] == vl408::ACK && diagnosisToggle) {
+    if (diagnosisToggle && plcdiagnosis::acknowledgesRequest(diagnosisLayout, reply, length)) {
         errorCount = 0;
         return READ_OK;
     }
     QStringList report;
-    if (length == diagnosisResultReply && vl408text::isDataFrame(reply, length) &&
-        plcdiagnosis::report(isRZ50SeriesType(), reply, length, report)) {
+    if (!diagnosisToggle && length == diagnosisResultReply &&
+        vl408text::isDataFrame(reply, length) &&
+        plcdiagnosis::report(diagnosisLayout, reply, length, report)) {
         diagnosisCycle = 0;
         // The diagnosis list replaced the monitor's registration in the controller.
         registrationFrames.clear();

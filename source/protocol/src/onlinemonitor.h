@@ -4,7 +4,9 @@
 // are interleaved with the reads.
 #pragma once
 
+#include "plcdiagnosis.h"
 #include "programcommunication.h"
+#include "vl408/vl408devicemap.h"
 #include "vl408/vl408variable.h"
 
 #include <QByteArray>
@@ -61,6 +63,8 @@ struct READ_Dxy_FRAME_PRO
     QByteArray frame;
     quint8 data[4] = {0, 0, 0, 0};
     int replyLen = 8;
+    quint32 address = 0; // the register's address in the family's map
+    bool rz60 = false;   // read with the 32-bit frame, whose reply echoes address + 2
     int reg = 0;
     int bit = 0;
     QString device;
@@ -75,15 +79,16 @@ struct RZ60_1790FRAME
 
 namespace monitormap {
 
-enum Family { RZC8, RZ50, RZ60 };
-
-// Address of a word or bit entry in the registration map of a family; n is the effective
-// number, number the plain device number (thresholds that test it ignore the index).
-quint32 wordAddress(Family family, const QString &name, int number, int n);
-quint32 bitAddress(Family family, const QString &name, int number, int n);
+// The device maps are the protocol's public ones (vl408devicemap.h).
+using vl408map::bitAddress;
+using vl408map::Family;
+using vl408map::isBitDevice;
+using vl408map::RZ50;
+using vl408map::RZ60;
+using vl408map::RZC8;
+using vl408map::wordAddress;
 // Word address of a write frame (16-bit families): 32CV without the limit of the map.
 quint32 writeWordAddress(Family family, const QString &name, int n);
-bool isBitDevice(const QString &name);
 // Slot texts: 16-bit and 32-bit addresses, low byte first, upper-case hex.
 QByteArray slot16(quint32 address);
 QByteArray slot32(quint32 address);
@@ -249,6 +254,7 @@ private:
     bool getSpecialReadFrame(const QString &area, int start, int count,
                              const unsigned char *buffer);
     void getSpecialReadDxyFrame(const QString &area, int start, const unsigned char *buffer);
+    bool groupWrite60(const QString &device, int start, int count, const unsigned char *buffer);
     int specialSetKM_dealRcvFrame(const char *reply, int length);
     int specialSetDxy_dealRcvFrame(const char *reply, int length);
     QByteArray specialWriteFrame(const QString &device, int byteStart, int byteCount,
@@ -291,6 +297,7 @@ private:
     QByteArray diagnosisRequest;
     QByteArray diagnosisResult;
     int diagnosisResultReply = 0;
+    plcdiagnosis::Layout diagnosisLayout = plcdiagnosis::Layout::Other;
     QByteArray lastSentFrame;
     monitormap::Family m_builtFamily = monitormap::RZC8; // family the frames were built for
 

@@ -2,6 +2,7 @@
 
 #include "programcommunication.h"
 #include "replytext.h"
+#include "vl408/vl408devicemap.h"
 
 #include <cstring>
 
@@ -19,7 +20,45 @@ const char ResultRz50[] = "E00179043";
 const char ResultOther[] = "E00179036";
 constexpr int ValueBytesRz50 = 67;
 constexpr int ValueBytesOther = 54;
+
+// The RZ50 family's list by device: 17 registers, then SM8000 and SM8005.
+const int Rz50Registers[] = {8060, 8061, 8062, 8063, 8064, 8065, 8066, 8067, 8068,
+                             8069, 8070, 8071, 8301, 8321, 8341, 8420, 8461};
+const int Rz50Relays[] = {8000, 8005};
+constexpr int Rz60Entries = 17 + 2;
+constexpr int Rz60Bytes = 4 * Rz60Entries; // four bytes per entry in the 32-bit areas
+
+QByteArray rz60Request()
+{
+    using vl408map::RZ60;
+    QByteArray entries;
+    const auto slot = [&entries](quint32 a) {
+        for (int i = 0; i < 4; ++i)
+            entries += vl408text::hex2(int((a >> (8 * i)) & 0xFF));
+    };
+    for (const int n : Rz50Registers)
+        slot(vl408map::wordAddress(RZ60, QStringLiteral("SD"), n, n));
+    for (const int n : Rz50Relays)
+        slot(vl408map::bitAddress(RZ60, QStringLiteral("SM"), n, n));
+    return "d" + vl408text::hex8(vl408map::RequestArea32) + vl408text::hex4(Rz60Bytes) + entries;
+}
+
+// An RZ60 reply names the end of the area it answers.
+bool echoes(const char *reply, int length, quint32 end)
+{
+    if (length < 12 || !vl408text::isDataFrame(reply, length))
+        return false;
+    bool ok = false;
+    return QByteArray(reply + 1, 8).toUInt(&ok, 16) == end && ok;
+}
 } // namespace
+
+Layout layoutOf(const QString &model, const QString &firmware)
+{
+    if (!isRZ50Model(model))
+        return Layout::Other;
+    return vl408map::familyOf(model, firmware) == vl408map::RZ60 ? Layout::Rz60 : Layout::Rz50;
+}
 
 bool isRZ50Model(const QString &model)
 {
@@ -27,23 +66,52 @@ bool isRZ50Model(const QString &model)
            model == QLatin1String("RZ60");
 }
 
-QByteArray requestFrame(bool rz50)
+QByteArray requestFrame(Layout layout)
 {
-    return programCommunication::textFrame(rz50 ? RequestRz50 : RequestOther);
+    if (layout == Layout::Rz60)
+        return programCommunication::textFrame(rz60Request());
+    return programCommunication::textFrame(layout == Layout::Rz50 ? RequestRz50 : RequestOther);
 }
-QByteArray resultFrame(bool rz50)
+QByteArray resultFrame(Layout layout)
 {
-    return programCommunication::textFrame(rz50 ? ResultRz50 : ResultOther);
+    if (layout == Layout::Rz60)
+        return programCommunication::textFrame("u" + vl408text::hex8(vl408map::ResultArea32) +
+                                               vl408text::hex4(Rz60Bytes));
+    return programCommunication::textFrame(layout == Layout::Rz50 ? ResultRz50 : ResultOther);
 }
-int resultReplyLength(bool rz50)
+int resultReplyLength(Layout layout)
 {
-    return 2 * (rz50 ? ValueBytesRz50 : ValueBytesOther) + 4;
+    if (layout == Layout::Rz60)
+        return 1 + 8 + 2 * Rz60Bytes + 3;
+    return 2 * (layout == Layout::Rz50 ? ValueBytesRz50 : ValueBytesOther) + 4;
 }
 
-bool report(bool rz50, const char *reply, int length, QStringList &out)
+bool acknowledgesRequest(Layout layout, const char *reply, int length)
+{
+    if (layout == Layout::Rz60)
+        return echoes(reply, length, vl408map::RequestArea32 + Rz60Bytes);
+    return length == 1 && reply[0] == vl408::ACK;
+}
+
+bool report(Layout layout, const char *reply, int length, QStringList &out)
 {
     using vl408text::hexByte;
     using vl408text::hexDigit;
+    if (layout == Layout::Rz60) {
+        if (length != resultReplyLength(layout) ||
+            !echoes(reply, length, vl408map::ResultArea32 + Rz60Bytes))
+            return false;
+        // Entry j: four bytes from character 9 + 8j, the value in its low bytes.
+        const auto entry = [reply](int j) {
+            return uint(hexByte(reply, 9 + 8 * j)) | (uint(hexByte(reply, 11 + 8 * j)) << 8);
+        };
+        for (int j = 0; j < 17; ++j)
+            out.append(QString::number(entry(j)));
+        out.append(QString::number(entry(17) & 1));
+        out.append(QString::number(entry(18) & 1));
+        return true;
+    }
+    const bool rz50 = layout == Layout::Rz50;
     const int dataChars = length - 4;
     if (dataChars < 2 * (rz50 ? ValueBytesRz50 : ValueBytesOther))
         return false;
@@ -73,10 +141,10 @@ bool report(bool rz50, const char *reply, int length, QStringList &out)
 
 int plcDiagnosis::addrMerge()
 {
-    const bool rz50 = plcdiagnosis::isRZ50Model(m_model);
-    m_request = plcdiagnosis::requestFrame(rz50);
-    m_result = plcdiagnosis::resultFrame(rz50);
-    m_resultReply = plcdiagnosis::resultReplyLength(rz50);
+    m_layout = plcdiagnosis::layoutOf(m_model, programCommunication::m_plcVersion);
+    m_request = plcdiagnosis::requestFrame(m_layout);
+    m_result = plcdiagnosis::resultFrame(m_layout);
+    m_resultReply = plcdiagnosis::resultReplyLength(m_layout);
     m_requestSent = false;
     m_requestAwaited = false;
     m_retries = 0;
@@ -102,7 +170,12 @@ int plcDiagnosis::getSendFrame(char *buffer, int &length)
 
 int plcDiagnosis::dealRcvFrame(const char *reply, int length, QStringList *messages)
 {
-    if (reply && length == 1 && reply[0] == vl408::ACK) {
+    if (reply && m_requestAwaited && plcdiagnosis::acknowledgesRequest(m_layout, reply, length)) {
+        m_retries = 0;
+        return READ_OK;
+    }
+    // The 16-bit families answer writes with ACK alone: taken as before.
+    if (reply && length == 1 && reply[0] == vl408::ACK && m_layout != plcdiagnosis::Layout::Rz60) {
         m_retries = 0;
         return READ_OK;
     }
@@ -112,7 +185,7 @@ int plcDiagnosis::dealRcvFrame(const char *reply, int length, QStringList *messa
         m_requestSent = false;
     QStringList values;
     if (!m_requestAwaited && reply && length > 5 && vl408text::isDataFrame(reply, length) &&
-        plcdiagnosis::report(plcdiagnosis::isRZ50Model(m_model), reply, length, values)) {
+        plcdiagnosis::report(m_layout, reply, length, values)) {
         m_retries = 0;
         if (messages) {
             messages->append(values);

@@ -11,12 +11,20 @@ namespace plcdiagnosis {
 
 // The RZ50 family of the diagnosis lists: "RZ50", "RZ52" and "RZ60".
 bool isRZ50Model(const QString &model);
-QByteArray requestFrame(bool rz50);
-QByteArray resultFrame(bool rz50);
-int resultReplyLength(bool rz50);
+
+// Where the lists go: the other models' list and the RZ50 family's list in the 16-bit
+// areas at 1400h and 1790h, and the RZ50 family's list in RZ60's own 32-bit areas at
+// 00700000h and 00710000h (firmware v1.08 on), whose 16-bit addresses name other devices.
+enum class Layout { Other, Rz50, Rz60 };
+Layout layoutOf(const QString &model, const QString &firmware);
+QByteArray requestFrame(Layout layout);
+QByteArray resultFrame(Layout layout);
+int resultReplyLength(Layout layout);
+// Whether a reply acknowledges the request frame (RZ60: the echo of its end address).
+bool acknowledgesRequest(Layout layout, const char *reply, int length);
 // The values and the two flag lines of a result reply (already checked as a frame);
-// false when the reply is shorter than the result area.
-bool report(bool rz50, const char *reply, int length, QStringList &out);
+// false when the reply does not carry the whole result area.
+bool report(Layout layout, const char *reply, int length, QStringList &out);
 
 } // namespace plcdiagnosis
 
@@ -32,6 +40,7 @@ public:
 
 private:
     QString m_model;
+    plcdiagnosis::Layout m_layout = plcdiagnosis::Layout::Other;
     int m_retries = 0;
     QByteArray m_request;
     QByteArray m_result;

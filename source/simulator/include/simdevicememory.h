@@ -20,12 +20,36 @@
 // while it works on it. The scan thread holds it for a whole scan and hands it over at
 // line boundaries when another thread waits, so an instruction costs no lock operation.
 
-// Area sizes (elements).
+// Area sizes (elements). X and Y, the low special relays and registers and the
+// function-block locals have the extent of the current model's register rows (below);
+// their arrays hold the largest of any model.
 namespace simarea {
 constexpr int X = 256, Y = 256, C = 256, T = 512, S = 4096, M = 8512, CV = 200, CV32 = 56, D = 8512,
               R = 32768, W = 65536, B = 65536;
-constexpr int CV32First = 200; // 32-bit counters are addressed by their number 200-255
+constexpr int XYMax = 1024, SpecialLowMax = 4096, LocalsMax = 65536;
+constexpr int CV32First = 200;         // 32-bit counters are addressed by their number 200-255
+constexpr int SpecialHighFirst = 8000; // SM and SD numbers from here live in M and D
 } // namespace simarea
+
+// The extents the controller model's register rows give: X and Y (1024 on RZ60), the
+// special relays and registers below 8000 (RZ50 1360, RZ52 1024, RZ60 4096; none
+// elsewhere) and the function-block locals L (RZ50 family). Without a model object:
+// 256, 256, none, none.
+struct SimModelAreas
+{
+    int x = simarea::X;
+    int y = simarea::Y;
+    int specialRelaysLow = 0;
+    int specialRegistersLow = 0;
+    int locals = 0;
+};
+// Takes the extents from the controller model object when it changed since the last
+// call; cheap when it did not. Resolving operands and the by-letter device access call it.
+void refreshModelAreas();
+SimModelAreas modelAreas();
+// Low special relays ("SM" below 8000) and registers ("SD" below 8000) are areas of
+// their own on the models whose rows have them.
+bool isLowSpecial(const QString &letter, int index);
 
 // Per-area family: (element, count, 4-byte buffer) -> success.
 bool readXArea(int index, int count, void *buffer);
@@ -59,6 +83,12 @@ bool writeBArea(int index, int count, const void *buffer);
 bool writeDArea(int index, int count, const void *buffer);
 bool readRArea(int index, int count, void *buffer);
 bool writeRArea(int index, int count, const void *buffer);
+bool readSMLowArea(int index, int count, void *buffer);
+bool writeSMLowArea(int index, int count, const void *buffer);
+bool readSDLowArea(int index, int count, void *buffer);
+bool writeSDLowArea(int index, int count, const void *buffer);
+bool readLArea(int index, int count, void *buffer);
+bool writeLArea(int index, int count, const void *buffer);
 
 // Zn (letter "Z") or Vn (any other letter), one or two words, kept in the SD area.
 bool readIndexRegister(const QString &letter, int n, int count, void *buffer);
@@ -67,7 +97,8 @@ bool writeIndexRegister(const QString &letter, int n, int count, const void *buf
 int indexRegisterElement(bool isZ, int n);
 
 // By device letter ("X", "Y", "C", "CO", "CV", "32CV", "T", "TO", "TV", "S", "M"/"SM",
-// "D"/"SD", "R", "V"/"Z"); any other letter gives false without a report.
+// "D"/"SD", "R", "V"/"Z", "W", "B", "L"; "SM"/"SD" below 8000 reach the low special
+// areas); any other letter gives false without a report.
 bool readSoftComponent(const QString &letter, int index, int count, void *buffer);
 // Drops a leading K-digit prefix ("K4M" becomes "M") from the caller's letter first.
 bool writeSoftComponent(QString &letter, int index, int count, const void *buffer);
@@ -107,11 +138,18 @@ enum class SimArea : std::uint8_t {
     W,
     B,
     IndexZ,
-    IndexV
+    IndexV,
+    SML, // special relays below 8000
+    SDL, // special registers below 8000
+    L    // function-block locals (words)
 };
 bool readArea(SimArea area, int index, int count, void *buffer);
 bool writeArea(SimArea area, int index, int count, const void *buffer);
 SimArea areaOfLetter(const QString &letter);
+// As areaOfLetter, with "SM" and "SD" below 8000 in their own areas.
+SimArea areaOfLetterAt(const QString &letter, int index);
+// The number of elements of an area on the current model (index registers: 0).
+int areaSize(SimArea area);
 // Direct element storage of a bit area (X, Y, C, CO, T, TO, S, M); null otherwise.
 std::uint8_t *bitAreaData(SimArea area, int &size);
 

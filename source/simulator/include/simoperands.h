@@ -28,7 +28,8 @@ bool jumpTargetMatches(QString &jump, QString &label);
 // writeOperandValue are resolveOperandValue followed by one access.
 struct SimOperand
 {
-    enum class Kind : std::uint8_t { Area, CounterValue };
+    // WordBit: one bit (wordBit) of the word at element (D100.5, SD8000.F).
+    enum class Kind : std::uint8_t { Area, CounterValue, WordBit };
     Kind kind = Kind::Area;
     SimArea area = SimArea::None; // for CounterValue decided by the element number
     int element = 0;
@@ -39,6 +40,7 @@ struct SimOperand
     bool index32 = false;
     std::uint8_t indexWords = 1;
     int indexNumber = 0;
+    std::uint8_t wordBit = 0;
 };
 bool resolveOperandValue(QString &operand, int width, int count, SimOperand &out);
 bool readResolvedOperand(const SimOperand &operand, void *out);

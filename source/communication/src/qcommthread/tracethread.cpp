@@ -134,45 +134,30 @@ void monitorThread::insertAddress(QList<TraceAddress> &list, const TraceAddress 
 
 quint16 monitorThread::deviceAddress(const QString &name, int n, bool rz50Series)
 {
-    const auto is = [&name](const char *s) { return name == QLatin1String(s); };
-    int a = n;
-    if (is("D"))
-        a = 0x4000 + 2 * n;
-    else if (is("SD"))
-        a = n <= 1023 ? 0x1E00 + 2 * n : 0x8000 + 2 * (n - 8000);
-    else if (is("TV"))
-        a = 0x1000 + 2 * n;
-    else if (is("CV"))
-        a = 0x0A00 + 2 * n;
-    else if (is("32CV"))
-        a = 0x0C00 + 4 * qBound(0, n - 200, 55);
-    else if (is("V"))
-        a = rz50Series ? 0x80A2 + 4 * n : (n == 0 ? 0x803A : 0x816E + 4 * (n - 1));
-    else if (is("Z"))
-        a = rz50Series ? 0x80A0 + 4 * n : (n == 0 ? 0x8038 : 0x816C + 4 * (n - 1));
-    else if (is("X"))
-        a = n <= 255 ? 0x6500 + n : n - 256;
-    else if (is("Y"))
-        a = n <= 255 ? 0x5E00 + n : 0x0400 + (n - 256);
-    else if (is("M"))
-        a = 0x4000 + n;
-    else if (is("S"))
-        a = 0x6700 + n;
-    else if (is("SM"))
-        a = n <= 1023 ? 0x7700 + n : 0x6000 + (n - 8000);
-    else if (is("T"))
-        a = 0x6300 + n;
-    else if (is("C"))
-        a = 0x6200 + n;
-    else if (is("TO"))
-        a = 0x9800 + n;
-    else if (is("CO"))
-        a = 0x9700 + n;
-    return quint16(a & 0xFFFF);
+    return quint16(deviceAddress(name, n, rz50Series ? vl408map::RZ50 : vl408map::RZC8) & 0xFFFF);
+}
+
+quint32 monitorThread::deviceAddress(const QString &name, int n, vl408map::Family family)
+{
+    return isWordName(name) ? vl408map::wordAddress(family, name, n, n)
+                            : vl408map::bitAddress(family, name, n, n);
+}
+
+vl408map::Family monitorThread::currentFamily()
+{
+    if (isNewRZ60Series())
+        return vl408map::RZ60;
+    return isRZ50Series() ? vl408map::RZ50 : vl408map::RZC8;
 }
 
 bool monitorThread::prepare(const QList<TraceAddress> &addresses, bool rz50Series)
 {
+    return prepare(addresses, rz50Series ? vl408map::RZ50 : vl408map::RZC8);
+}
+
+bool monitorThread::prepare(const QList<TraceAddress> &addresses, vl408map::Family family)
+{
+    m_family = family;
     m_words.clear();
     m_bits.clear();
     m_queue.clear();
@@ -182,6 +167,8 @@ bool monitorThread::prepare(const QList<TraceAddress> &addresses, bool rz50Serie
     m_countR = 0;
     for (const TraceAddress &a : addresses)
         insertAddress(isWordName(a.name) ? m_words : m_bits, a);
+    if (family == vl408map::RZ60)
+        return prepare32();
     if (m_words.size() + m_bits.size() > MaxRegisters) {
         spdlog::warn("trace: {} registers asked for, the monitor table takes {}",
                      m_words.size() + m_bits.size(), MaxRegisters);
@@ -198,10 +185,10 @@ bool monitorThread::prepare(const QList<TraceAddress> &addresses, bool rz50Serie
         }
         if (a.name == QLatin1String("32CV"))
             ++m_count32;
-        entries += hex16le(deviceAddress(a.name, a.number, rz50Series));
+        entries += hex16le(quint16(deviceAddress(a.name, a.number, family)));
     }
     for (const TraceAddress &a : qAsConst(m_bits))
-        entries += hex16le(deviceAddress(a.name, a.number, rz50Series));
+        entries += hex16le(quint16(deviceAddress(a.name, a.number, family)));
 
     const int w = m_words.size();
     const int b = m_bits.size();
@@ -230,24 +217,67 @@ bool monitorThread::prepare(const QList<TraceAddress> &addresses, bool rz50Serie
     return true;
 }
 
+// RZ60: one 32-bit address per register (words, then bits) in the 32-bit request area,
+// read back from the result area, four bytes per register.
+bool monitorThread::prepare32()
+{
+    const int n = m_words.size() + m_bits.size();
+    if (n > MaxRegisters32) {
+        spdlog::warn("trace: {} registers asked for, one RZ60 registration takes {}", n,
+                     MaxRegisters32);
+        return false;
+    }
+    QByteArray entries;
+    const auto slot = [&entries](quint32 a) {
+        for (int i = 0; i < 4; ++i)
+            entries += hex2(int((a >> (8 * i)) & 0xFF));
+    };
+    for (const TraceAddress &a : qAsConst(m_words))
+        slot(deviceAddress(a.name, a.number, vl408map::RZ60));
+    for (const TraceAddress &a : qAsConst(m_bits))
+        slot(deviceAddress(a.name, a.number, vl408map::RZ60));
+    const auto hex8 = [](quint32 v) {
+        return QByteArray::number(v, 16).toUpper().rightJustified(8, '0');
+    };
+    m_dataBytes = 4 * n;
+    // Each reply names the end of the area written or read (8 digits).
+    m_registration.append(
+        {frameOf("d" + hex8(vl408map::RequestArea32) + hex4(quint16(m_dataBytes)) + entries),
+         1 + 8 + 3});
+    m_queue = m_registration;
+    m_readFrame = {frameOf("u" + hex8(vl408map::ResultArea32) + hex4(quint16(m_dataBytes))),
+                   1 + 8 + 2 * m_dataBytes + 3};
+    return true;
+}
+
 bool monitorThread::startSampling(const QList<TraceAddress> &addresses)
 {
-    return startSampling(addresses, isRZ50Series());
+    return startSampling(addresses, currentFamily());
 }
 
 bool monitorThread::startSampling(const QList<TraceAddress> &addresses, bool rz50Series)
 {
+    return startSampling(addresses, rz50Series ? vl408map::RZ50 : vl408map::RZC8);
+}
+
+bool monitorThread::startSampling(const QList<TraceAddress> &addresses, vl408map::Family family)
+{
     if (isRunning())
         return false;
-    return begin(addresses, rz50Series, false);
+    return begin(addresses, family, false);
 }
 
 bool monitorThread::restartSampling(const QList<TraceAddress> &addresses)
 {
-    return restartSampling(addresses, isRZ50Series());
+    return restartSampling(addresses, currentFamily());
 }
 
 bool monitorThread::restartSampling(const QList<TraceAddress> &addresses, bool rz50Series)
+{
+    return restartSampling(addresses, rz50Series ? vl408map::RZ50 : vl408map::RZC8);
+}
+
+bool monitorThread::restartSampling(const QList<TraceAddress> &addresses, vl408map::Family family)
 {
     QList<TraceAddress> words;
     QList<TraceAddress> bits;
@@ -261,17 +291,17 @@ bool monitorThread::restartSampling(const QList<TraceAddress> &addresses, bool r
     };
     // A thread that has ended on a failure is not tried again for the same registers.
     const bool prepared = !m_readFrame.data.isEmpty();
-    if (prepared && m_rz50Series == rz50Series && same(words, m_words) && same(bits, m_bits))
+    if (prepared && m_family == family && same(words, m_words) && same(bits, m_bits))
         return true;
     stopSampling();
-    return begin(addresses, rz50Series, true);
+    return begin(addresses, family, true);
 }
 
-bool monitorThread::begin(const QList<TraceAddress> &addresses, bool rz50Series, bool keepSamples)
+bool monitorThread::begin(const QList<TraceAddress> &addresses, vl408map::Family family,
+                          bool keepSamples)
 {
-    if (!prepare(addresses, rz50Series))
+    if (!prepare(addresses, family))
         return false;
-    m_rz50Series = rz50Series;
     m_step = 0;
     m_failures = 0;
     m_sentRead = false;
@@ -428,6 +458,26 @@ bool monitorThread::receiveReply()
 
 bool monitorThread::dealReply(const QByteArray &reply)
 {
+    if (m_family == vl408map::RZ60) {
+        // A good reply is a frame that names the end of the area its request named.
+        const TraceFrame *frame = m_sentRead          ? &m_readFrame
+                                  : m_queue.isEmpty() ? nullptr
+                                                      : &m_queue.first();
+        if (!frame || reply.size() != frame->replyLength || reply.at(0) != STX ||
+            reply.at(reply.size() - 3) != ETX ||
+            checksum(reply.left(reply.size() - 2)) != reply.right(2))
+            return false;
+        bool ok = false;
+        const quint32 end = reply.mid(1, 8).toUInt(&ok, 16);
+        const quint32 asked =
+            frame->data.mid(2, 8).toUInt(nullptr, 16) + frame->data.mid(10, 4).toUInt(nullptr, 16);
+        if (!ok || end != asked)
+            return false;
+        if (m_sentRead)
+            return decodeValues32(reply);
+        m_queue.removeFirst();
+        return true;
+    }
     if (reply.size() == 1) {
         // An acknowledgement answers a registration only.
         if (reply.at(0) != ACK || m_sentRead)
@@ -476,6 +526,27 @@ bool monitorThread::decodeValues(const QByteArray &reply)
         s.value[0] = (byteAt(reply, pos) >> (i % 8)) & 1;
         if (i % 8 == 7)
             pos += 2;
+    }
+    return true;
+}
+
+bool monitorThread::decodeValues32(const QByteArray &reply)
+{
+    // Register i: four bytes from character 9 + 8i (length checked against the read).
+    QMutexLocker lock(&m_mutex);
+    int i = 0;
+    for (const QList<TraceAddress> *list : {&m_words, &m_bits}) {
+        for (const TraceAddress &a : *list) {
+            TraceSample &s = m_samples[sampleIndex(a.name, a.number)];
+            const int pos = 9 + 8 * i++;
+            if (list == &m_bits) {
+                s.value[0] = byteAt(reply, pos) & 1;
+                continue;
+            }
+            const int bytes = a.name == QLatin1String("32CV") ? 4 : 2;
+            for (int b = 0; b < bytes; ++b)
+                s.value[b] = byteAt(reply, pos + 2 * b);
+        }
     }
     return true;
 }

@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QVector>
 
+#include "vl408/vl408devicemap.h"
+
 #include <atomic>
 
 // One register the register trace wants sampled: device letters and number.
@@ -54,6 +56,8 @@ public:
 
     static constexpr int MaxRegisters = 1024;
     static constexpr int MaxReadBytes = 223;
+    // RZ60 (32-bit map): the registers of one registration and one read frame.
+    static constexpr int MaxRegisters32 = 64;
 
     explicit monitorThread(QObject *parent = nullptr);
     ~monitorThread() override;
@@ -61,14 +65,18 @@ public:
     // Builds the registration and read frames for these registers and starts sampling.
     // False, with nothing started, when the registers do not fit the controller's
     // monitor table (over 1,024) or one read (over 223 data bytes).
+    // Without a family: the connected controller's (RZ60 from firmware v1.08 has its own
+    // 32-bit map and monitoring areas); rz50Series picks one of the 16-bit maps.
     bool startSampling(const QList<TraceAddress> &addresses);
     bool startSampling(const QList<TraceAddress> &addresses, bool rz50Series);
+    bool startSampling(const QList<TraceAddress> &addresses, vl408map::Family family);
     // Samples these registers from now on. The latest value of every register still
     // sampled stays, so that a channel added while sampling runs neither takes the others'
     // values away until the controller answers again nor reads as 0 before its own first
     // reply. Nothing is restarted when the registers are those being sampled.
     bool restartSampling(const QList<TraceAddress> &addresses);
     bool restartSampling(const QList<TraceAddress> &addresses, bool rz50Series);
+    bool restartSampling(const QList<TraceAddress> &addresses, vl408map::Family family);
     // Ends sampling after the current step and waits for the thread.
     void stopSampling();
     // Copies sampled values (bits packed, words low byte first) into out; a register
@@ -77,6 +85,7 @@ public:
 
     // The frames of the last prepare: registration frames in order, then the read.
     bool prepare(const QList<TraceAddress> &addresses, bool rz50Series);
+    bool prepare(const QList<TraceAddress> &addresses, vl408map::Family family);
     QList<TraceFrame> registrationFrames() const { return m_registration; }
     TraceFrame readFrame() const { return m_readFrame; }
     QList<TraceAddress> wordList() const { return m_words; }
@@ -85,8 +94,12 @@ public:
     // Where the list keeps its order: one name together, ascending, no duplicates; "V"
     // and "Z" first.
     static void insertAddress(QList<TraceAddress> &list, const TraceAddress &address);
-    // The controller address of a register in the monitor table; "R" is not one.
+    // The controller address of a register in the monitor table, by the family's map
+    // (vl408devicemap.h); "R" is not one in the 16-bit families.
     static quint16 deviceAddress(const QString &name, int number, bool rz50Series);
+    static quint32 deviceAddress(const QString &name, int number, vl408map::Family family);
+    // The family of the connected controller.
+    static vl408map::Family currentFamily();
     static bool isWordName(const QString &name);
     static QByteArray checksum(const QByteArray &frame); // over the bytes after STX
 
@@ -102,11 +115,13 @@ private:
     bool receiveReply();
     bool dealReply(const QByteArray &reply);
     bool decodeValues(const QByteArray &reply);
-    bool begin(const QList<TraceAddress> &addresses, bool rz50Series, bool keepSamples);
+    bool begin(const QList<TraceAddress> &addresses, vl408map::Family family, bool keepSamples);
+    bool prepare32();
+    bool decodeValues32(const QByteArray &reply);
     int sampleIndex(const QString &name, int number); // under m_mutex
 
     std::atomic<bool> m_running{false};
-    bool m_rz50Series = false;
+    vl408map::Family m_family = vl408map::RZC8;
     int m_count32 = 0;
     int m_countR = 0;
     QList<TraceAddress> m_bits;
