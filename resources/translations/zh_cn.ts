@@ -7059,6 +7059,14 @@ Do you want to replace it?</source>
         <translation>工程文件 %1 已在另一个 Tolvex 窗口（进程 %2）中打开。请先在那里关闭它。</translation>
     </message>
     <message>
+        <source>The project file %1 is open in Tolvex of the user %2 on %3 (process %4). Close it there first; if it is not open there any more, delete the lock file %5.</source>
+        <translation>工程文件 %1 已被用户 %2 在 %3 上的 Tolvex（进程 %4）打开。请先在那里关闭它；如果那里已不再打开它，请删除锁文件 %5。</translation>
+    </message>
+    <message>
+        <source>The project file %1 is locked by %2, which cannot be read. If no Tolvex has the project open, delete that file.</source>
+        <translation>工程文件 %1 被无法读取的 %2 锁定。如果没有 Tolvex 打开该工程，请删除该文件。</translation>
+    </message>
+    <message>
         <source>%1 is not this project&apos;s autosave copy; it was left as it is.</source>
         <translation>%1 不是本工程的自动保存副本；已保持原样。</translation>
     </message>

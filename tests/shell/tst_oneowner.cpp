@@ -29,11 +29,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTest>
 #include <QTimer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -54,11 +56,15 @@ const QStringList kOwnTyped{"LD X5", "OUT Y5"};
 class SecondProgram
 {
 public:
-    explicit SecondProgram(const QString &project)
+    // tmp: a temporary folder of its own (TMPDIR), as a program started from another
+    // shell or by a desktop's launcher may have.
+    explicit SecondProgram(const QString &project, const QString &tmp = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("TOLVEX_PROBE_HOLD"), QStringLiteral("1"));
+        if (!tmp.isEmpty())
+            env.insert(QStringLiteral("TMPDIR"), tmp);
         m_process.setProcessEnvironment(env);
         m_process.setWorkingDirectory(QDir::tempPath());
         m_process.start(QStringLiteral(TOLVEX_STARTUP_PROBE), {project});
@@ -391,16 +397,20 @@ private slots:
     }
 
     // The lock is of the file, not of its name or the path that names it: a second running
-    // program is refused the file this window has open, through whatever folder names it
-    // or through its autosave copy, and opens a copy of it or another project of the same
-    // name at once. This window
-    // keeps saving its own file without a question.
+    // program is refused the file this window has open, whatever its temporary folder,
+    // through whatever folder or hard link names it (one made after a save too, which puts
+    // a new file in place) or through its autosave copy, and opens a copy of it or another
+    // project of the same name at once. This window keeps saving its own file without a
+    // question.
     void lockTellsOneFileFromAnother_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("refused");
         QTest::newRow("the same file") << "same" << true;
+        QTest::newRow("the same file from another temporary folder") << "tmp" << true;
         QTest::newRow("the same file through a linked folder") << "linked" << true;
+        QTest::newRow("a hard link of the file in another folder") << "hardlink" << true;
+        QTest::newRow("a hard link made after a save") << "hardlinkAfterSave" << true;
         QTest::newRow("its autosave copy, which opens as the file") << "autosave" << true;
         QTest::newRow("a copy of the file") << "copy" << false;
         QTest::newRow("another project of the same name") << "namesake" << false;
@@ -427,9 +437,25 @@ private slots:
             target = fx().shell().home().path("other/Plant.tvp");
             QVERIFY(!namesake.isEmpty());
         }
+        const QString hardLink = fx().shell().home().path("links/Unit.tvp");
+        if (kind.startsWith("hardlink")) {
+            target = hardLink;
+            QVERIFY(QDir().mkpath(QFileInfo(hardLink).absolutePath()));
+        }
+        if (kind == "hardlink")
+            QVERIFY(::link(QFile::encodeName(fx().path()).constData(),
+                           QFile::encodeName(hardLink).constData()) == 0);
         QVERIFY(fx().reopen(fx().path()));
+        if (kind == "hardlinkAfterSave") {
+            QVERIFY(fx().save());
+            QVERIFY(::link(QFile::encodeName(fx().path()).constData(),
+                           QFile::encodeName(hardLink).constData()) == 0);
+        }
+        const QString otherTmp = fx().shell().home().path("tmp2");
+        if (kind == "tmp")
+            QVERIFY(QDir().mkpath(otherTmp));
         const QByteArray before = bytesOf(target);
-        SecondProgram other(target);
+        SecondProgram other(target, kind == "tmp" ? otherTmp : QString());
         TV_TRY_VERIFY2(other.holding() || other.ended(), qPrintable(other.output()));
         const QString said = other.output();
         QCOMPARE(said.contains("is open in another Tolvex window"), refused);
@@ -444,6 +470,111 @@ private slots:
             TV_TRY_VERIFY(other.ended());
             QVERIFY2(other.output().contains("\nclosed yes"), qPrintable(other.output()));
         }
+    }
+
+    // A lock file beside the project that another user, another machine or a program
+    // that ended left (made here by hand). A live holder of another user or machine is
+    // named, with the lock file to delete once it holds the project no more: File > Open
+    // refuses before the project open here is closed, and Save As does not write over
+    // the file. A holder that ended on this machine, since its last start or before, holds
+    // nothing: the project opens and the lock becomes this program's, gone at the close.
+    void handMadeLockIsToldOrTakenOver_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("another user's, on this machine")
+            << "user"
+            << "is open in Tolvex of the user mallory on %host (process 1)";
+        QTest::newRow("another machine's") << "host"
+                                           << " on faraway.example (process 1)";
+        QTest::newRow("unreadable") << "junk"
+                                    << "is locked by %lock, which cannot be read";
+        QTest::newRow("of a program that ended") << "ended"
+                                                 << "";
+        QTest::newRow("of an earlier start of this machine") << "boot"
+                                                             << "";
+    }
+    void handMadeLockIsToldOrTakenOver()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, told);
+        const QString plant = fx().path();
+        const QString lockFile = QFileInfo(plant).absolutePath() + "/.Plant.tvp.lock";
+        const QString other = fx().shell().home().path("other/Other.tvp");
+        QVERIFY(shelltest::makeProject(plant));
+        QVERIFY(shelltest::makeProject(other, QString(), "0", {"MAIN", "SUB9"}));
+        const QByteArray plantBytes = bytesOf(plant);
+        QVERIFY(fx().reopen(other));
+        fx().ui().clear();
+
+        QFile bootFile("/proc/sys/kernel/random/boot_id");
+        QVERIFY(bootFile.open(QIODevice::ReadOnly));
+        const QByteArray boot = bootFile.readAll().trimmed();
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        qint64 endedPid = 0;
+        if (kind == "ended") {
+            QProcess ended;
+            ended.start("true", QStringList());
+            QVERIFY(ended.waitForStarted());
+            endedPid = ended.processId();
+            QVERIFY(ended.waitForFinished());
+        }
+        QByteArray lock = "Tolvex project lock\n";
+        if (kind == "user")
+            lock += "user=mallory\nuid=4242\nhost=" + host + "\nboot=" + boot + "\npid=1\n";
+        else if (kind == "host")
+            lock += "user=me\nuid=" + QByteArray::number(::getuid()) +
+                    "\nhost=faraway.example\nboot=" + boot + "\npid=1\n";
+        else if (kind == "ended")
+            lock += "user=me\nuid=" + QByteArray::number(::getuid()) + "\nhost=" + host +
+                    "\nboot=" + boot + "\npid=" + QByteArray::number(endedPid) + "\n";
+        else if (kind == "boot")
+            lock += "user=me\nuid=" + QByteArray::number(::getuid()) + "\nhost=" + host +
+                    "\nboot=00000000-0000-0000-0000-000000000000\npid=1\n";
+        else
+            lock = "locked by hand\n";
+        lock += "path=" + QFile::encodeName(plant) + "\n";
+        QVERIFY(putFile(lockFile, lock));
+        told.replace("%host", QString::fromUtf8(host)).replace("%lock", lockFile);
+
+        fx().ui().answerText(plant);
+        TV_TRIGGER(fx().file().openAction());
+        if (!told.isEmpty()) {
+            QStringList shown = fx().ui().messageTexts();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.first().contains("The project " + plant + " could not be opened."),
+                     qPrintable(shown.first()));
+            QVERIFY2(shown.first().contains(told), qPrintable(shown.first()));
+            if (kind != "junk")
+                QVERIFY2(shown.first().contains("delete the lock file " + lockFile),
+                         qPrintable(shown.first()));
+            // Refused before the project in front was closed.
+            QVERIFY(project::instance());
+            QCOMPARE(project::instance()->path(), other);
+            QCOMPARE(bytesOf(lockFile), lock);
+
+            fx().ui().clear();
+            fx().ui().answerText(plant);
+            TV_TRIGGER(fx().file().saveAsAction());
+            shown = fx().ui().messageTexts();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.first().contains(told), qPrintable(shown.first()));
+            QCOMPARE(bytesOf(plant), plantBytes);
+            QCOMPARE(project::instance()->path(), other);
+            return;
+        }
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QVERIFY(project::instance());
+        QCOMPARE(project::instance()->path(), plant);
+        const QByteArray taken = bytesOf(lockFile);
+        QVERIFY2(taken.contains("\npid=" + QByteArray::number(QCoreApplication::applicationPid()) +
+                                "\n"),
+                 taken.constData());
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QVERIFY(tvtest::triggerAsUserOrWarn(fx().file().closeAction()));
+        QVERIFY(!project::instance());
+        QVERIFY(!QFileInfo::exists(lockFile));
     }
 
     // Another program writes the project file while this window opens it (the stamp is

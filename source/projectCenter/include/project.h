@@ -11,7 +11,9 @@
 #include <memory>
 
 class QDataStream;
-class QLockFile;
+namespace projectlock {
+class Lock;
+}
 class QWidget;
 
 // The one open project: where its files are, which controller model it targets and
@@ -270,8 +272,7 @@ private:
     tv::FileStamp m_autoSaveStamp;
     // Files this open project placed beside it, as it wrote them.
     QHash<QString, tv::FileStamp> m_createdFiles;
-    std::unique_ptr<QLockFile> m_lock;
-    QString m_lockedPath;
+    std::unique_ptr<projectlock::Lock> m_lock;
     // Only reading the index for probe(): no question to the user.
     bool m_probing = false;
     bool m_autoSaving = false;

@@ -1,6 +1,7 @@
 #include "project.h"
 
 #include "projectfiles_p.h"
+#include "projectlock_p.h"
 #include "projecthost.h"
 
 #include "appdataroot.h"
@@ -12,11 +13,9 @@
 #include "userinteraction.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <spdlog/spdlog.h>
 
 namespace {
@@ -127,6 +126,9 @@ void project::noteDiskState(const tv::FileStamp *stamp)
     m_diskStampPath = savedContainerPath();
     m_diskStamp = stamp ? *stamp : tv::FileStamp::ofPath(m_diskStampPath);
     m_diskStampKnown = true;
+    // A save puts a new file in place: the lock follows it to its device and inode.
+    if (m_lock && m_lock->path() == projectlock::fileOf(m_diskStampPath))
+        m_lock->noteReplaced();
 }
 
 bool project::changedOnDisk() const
@@ -138,23 +140,6 @@ bool project::changedOnDisk() const
 
 namespace {
 
-// The lock of the project file at path: one per file, whatever path names it, in the
-// user's private work folder, so that the project's own folder gets nothing beside it.
-QString lockPathOf(const QString &path)
-{
-    const QFileInfo fi(path);
-    const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath();
-    const QString file = fi.exists() ? fi.canonicalFilePath()
-                                     : (folder.isEmpty() ? fi.absolutePath() : folder) +
-                                           QLatin1Char('/') + fi.fileName();
-    const QString locks = userWorkFolder() + QStringLiteral("locks");
-    QDir().mkpath(locks);
-    return locks + QLatin1Char('/') +
-           QString::fromLatin1(
-               QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha1).toHex()) +
-           QStringLiteral(".lock");
-}
-
 QString containerOf(const QString &path)
 {
     const QString original = project::autoSaveOriginal(path);
@@ -163,65 +148,34 @@ QString containerOf(const QString &path)
     return path.endsWith(QLatin1String(".tvm")) ? path.chopped(4) + QStringLiteral(".tvp") : path;
 }
 
-QString openElsewhereText(const QString &path, qint64 pid)
-{
-    return QCoreApplication::translate("project",
-                                       "The project file %1 is open in another Tolvex window "
-                                       "(process %2). Close it there first.")
-        .arg(QDir::toNativeSeparators(path))
-        .arg(pid);
-}
-
 } // namespace
 
 bool project::isOpenElsewhere(const QString &path, QString *why)
 {
-    const QString container = containerOf(path);
-    QLockFile lock(lockPathOf(container));
-    lock.setStaleLockTime(0);
-    if (lock.tryLock(0))
-        return false;
-    qint64 pid = 0;
-    QString host;
-    QString app;
-    // A lock this program holds is its own open project's.
-    if (lock.error() != QLockFile::LockFailedError || !lock.getLockInfo(&pid, &host, &app) ||
-        pid == QCoreApplication::applicationPid())
+    const QString held = projectlock::heldElsewhere(containerOf(path));
+    if (held.isEmpty())
         return false;
     if (why)
-        *why = openElsewhereText(container, pid);
+        *why = held;
     return true;
 }
 
 bool project::holdLock(const QString &path)
 {
-    const QString lockPath = lockPathOf(path);
-    if (m_lock && m_lockedPath == lockPath)
+    if (m_lock && m_lock->path() == projectlock::fileOf(path))
         return true;
-    auto lock = std::make_unique<QLockFile>(lockPath);
-    // Held as long as the project is open: only a lock of a program that ended is stale.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        qint64 pid = 0;
-        QString host;
-        QString app;
-        if (lock->error() == QLockFile::LockFailedError && lock->getLockInfo(&pid, &host, &app) &&
-            pid != QCoreApplication::applicationPid())
-            return fail(openElsewhereText(path, pid));
-        // A lock that cannot be made (no work folder) keeps nobody from their project.
-        SPDLOG_WARN("the project file {} is not locked", path.toStdString());
-        return true;
-    }
+    QString why;
+    auto lock = projectlock::Lock::take(path, &why);
+    if (!lock)
+        return fail(why);
     releaseLock();
     m_lock = std::move(lock);
-    m_lockedPath = lockPath;
     return true;
 }
 
 void project::releaseLock()
 {
     m_lock.reset();
-    m_lockedPath.clear();
 }
 
 QString project::etherCatFolder() const
