@@ -294,47 +294,71 @@ private slots:
         QCOMPARE(fx().programBody("SUB1"), kOwnTyped);
     }
 
-    // Another program writes the project file with bytes of the same length at a later
-    // time, or of another length with the time the save left (as a copy that keeps times
-    // writes them), in place; or it puts a new file of the same length and time in its
-    // place (a copy that keeps times, renamed over it). Each is a change: Save asks first,
-    // and Cancel leaves the file as the other program wrote it.
+    // Another program puts the project file back with the bytes it holds, at a later time
+    // (a touch, a sync client) or as a copy renamed over it: no other writer's change, and
+    // Save writes without a question. Other bytes are a change: of the same length written
+    // in place within the same second, of another length with the time the save left (as
+    // a copy that keeps times writes them), or of the same length and time in a new file
+    // renamed over it. Save asks first, and Cancel leaves the file as the other program
+    // wrote it.
     void fileRewrittenInPlaceAsksBeforeSave_data()
     {
-        QTest::addColumn<bool>("sameLength");
+        QTest::addColumn<QString>("bytes"); // same, altered (same length), theirs
         QTest::addColumn<bool>("renamedOver");
-        QTest::newRow("same length, later time") << true << false;
-        QTest::newRow("other length, same time") << false << false;
-        QTest::newRow("another file of the same length and time") << true << true;
+        QTest::addColumn<qint64>("laterNs"); // after the time the save left
+        QTest::newRow("the same bytes, touched a second later") << "same" << false << qint64(1e9);
+        QTest::newRow("the same bytes copied and renamed over it") << "same" << true << qint64(2e9);
+        QTest::newRow("other bytes of the same length within the same second")
+            << "altered" << false << qint64(1);
+        QTest::newRow("other length, same time") << "theirs" << false << qint64(0);
+        QTest::newRow("other bytes of the same length and time, renamed over it")
+            << "altered" << true << qint64(0);
     }
     void fileRewrittenInPlaceAsksBeforeSave()
     {
-        QFETCH(bool, sameLength);
+        QFETCH(QString, bytes);
         QFETCH(bool, renamedOver);
-        const QByteArray other = sameLength ? QByteArray() : theirs();
+        QFETCH(qint64, laterNs);
+        const QByteArray other = bytes == "theirs" ? theirs() : QByteArray();
         makeProject();
         const QString path = fx().path();
         const QByteArray name = QFile::encodeName(path);
         struct stat saved;
         QVERIFY(::stat(name.constData(), &saved) == 0);
-        const QByteArray written = sameLength ? bytesOf(path) : other;
+        QByteArray written = bytes == "theirs" ? other : bytesOf(path);
         QVERIFY(!written.isEmpty());
-        QCOMPARE(qint64(written.size()) == qint64(saved.st_size), sameLength);
+        if (bytes == "altered")
+            written[written.size() - 1] = char(written.at(written.size() - 1) ^ 0x5a);
+        QCOMPARE(qint64(written.size()) == qint64(saved.st_size), bytes != "theirs");
         const QString target = renamedOver ? path + ".other" : path;
         const QByteArray targetName = QFile::encodeName(target);
         QVERIFY(putFile(target, written));
         struct timespec times[2] = {saved.st_atim, saved.st_mtim};
-        if (sameLength && !renamedOver)
-            times[1].tv_sec += 1;
+        // Within the second the save left when the step is below one: a second-based
+        // time would not tell them apart.
+        if (laterNs >= 1000000000)
+            times[1].tv_sec += laterNs / 1000000000;
+        else if (laterNs > 0)
+            times[1].tv_nsec = times[1].tv_nsec >= 999999999 - laterNs ? times[1].tv_nsec - laterNs
+                                                                       : times[1].tv_nsec + laterNs;
         QVERIFY(::utimensat(AT_FDCWD, targetName.constData(), times, 0) == 0);
         if (renamedOver)
             QVERIFY(::rename(targetName.constData(), name.constData()) == 0);
         struct stat now;
         QVERIFY(::stat(name.constData(), &now) == 0);
         QCOMPARE(quint64(now.st_ino) == quint64(saved.st_ino), !renamedOver);
-        QCOMPARE(now.st_mtim.tv_nsec, saved.st_mtim.tv_nsec);
-        QCOMPARE(now.st_mtim.tv_sec == saved.st_mtim.tv_sec, !sameLength || renamedOver);
+        QCOMPARE(now.st_mtim.tv_sec == saved.st_mtim.tv_sec, laterNs < 1000000000);
+        QCOMPARE(now.st_mtim.tv_nsec == saved.st_mtim.tv_nsec, laterNs == 0 || laterNs >= 1e9);
 
+        if (bytes == "same") {
+            fx().window().setProjectModified();
+            TV_TRIGGER(fx().file().saveAction());
+            QCOMPARE(fx().ui().messageTexts(), QStringList());
+            QVERIFY(!fx().file().saveAction()->isEnabled()); // saved
+            QVERIFY(fx().reopen(path));
+            QCOMPARE(fx().programBody("SUB1"), kOwnSub1);
+            return;
+        }
         fx().ui().answerButton(QMessageBox::Cancel);
         fx().window().setProjectModified();
         TV_TRIGGER(fx().file().saveAction());
@@ -346,7 +370,8 @@ private slots:
         QCOMPARE(bytesOf(path), written);
         QVERIFY(fx().file().saveAction()->isEnabled()); // still unsaved
         fx().ui().answerButton(QMessageBox::No);        // closed without saving
-        QVERIFY(fx().reopen(path));
+        QVERIFY(tvtest::triggerAsUserOrWarn(fx().file().closeAction()));
+        QVERIFY(!project::instance());
         QCOMPARE(bytesOf(path), written);
     }
 

@@ -167,7 +167,8 @@ public:
     QStringList openReports() const { return m_openReports; }
 
     // True when the file a save replaces changed on disk (another program or another
-    // window wrote it) since the project was opened or last saved here.
+    // window wrote it) since the project was opened or last saved here. The same bytes
+    // put back in its place (a touch, a copy renamed over it) are no change.
     bool changedOnDisk() const;
 
     static const char *const kIndexVersion; // "1.60"
@@ -259,6 +260,9 @@ private:
     // it.
     QString m_diskStampPath;
     tv::FileStamp m_diskStamp;
+    // The SHA-256 of the bytes of that stamp; empty when they could not be read as they
+    // were.
+    QByteArray m_diskHash;
     bool m_diskStampKnown = false;
     // The stamp of the container the open read, taken before its bytes were.
     tv::FileStamp m_openedStamp;

@@ -13,6 +13,7 @@
 #include "userinteraction.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -119,6 +120,24 @@ QString project::savedContainerPath() const
                                                   : m_path;
 }
 
+namespace {
+
+// The SHA-256 of the file at path while it is the file of stamp: empty when it is another
+// or was written while it was read.
+QByteArray hashWhileStamped(const QString &path, const tv::FileStamp &stamp)
+{
+    QFile file(path);
+    if (!stamp.exists || !file.open(QIODevice::ReadOnly) ||
+        tv::FileStamp::ofHandle(file.handle()) != stamp)
+        return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file) || tv::FileStamp::ofHandle(file.handle()) != stamp)
+        return QByteArray();
+    return hash.result();
+}
+
+} // namespace
+
 void project::noteDiskState(const tv::FileStamp *stamp)
 {
     // The stamp names its file: a project given another path since (a new project, a
@@ -126,6 +145,9 @@ void project::noteDiskState(const tv::FileStamp *stamp)
     m_diskStampPath = savedContainerPath();
     m_diskStamp = stamp ? *stamp : tv::FileStamp::ofPath(m_diskStampPath);
     m_diskStampKnown = true;
+    // The bytes the stamp is of, taken while the file is still that one: the same bytes
+    // put back (a touch, a copy renamed over it) are no other writer's change.
+    m_diskHash = hashWhileStamped(m_diskStampPath, m_diskStamp);
     // A save puts a new file in place: the lock follows it to its device and inode.
     if (m_lock && m_lock->path() == projectlock::fileOf(m_diskStampPath))
         m_lock->noteReplaced();
@@ -134,8 +156,14 @@ void project::noteDiskState(const tv::FileStamp *stamp)
 bool project::changedOnDisk() const
 {
     const QString path = savedContainerPath();
-    return m_diskStampKnown && m_diskStampPath == path &&
-           m_diskStamp != tv::FileStamp::ofPath(path);
+    if (!m_diskStampKnown || m_diskStampPath != path)
+        return false;
+    const tv::FileStamp now = tv::FileStamp::ofPath(path);
+    if (now == m_diskStamp)
+        return false;
+    const bool sameBytes = now.exists && m_diskStamp.exists && now.size == m_diskStamp.size &&
+                           !m_diskHash.isEmpty() && hashWhileStamped(path, now) == m_diskHash;
+    return !sameBytes;
 }
 
 namespace {

@@ -561,7 +561,10 @@ bool project::save(bool replaceChangedFile)
     // as it is now.
     const tv::FileStamp agreed = tv::FileStamp::ofPath(target);
     const bool known = m_diskStampKnown && m_diskStampPath == target;
-    const tv::FileStamp expected = replaceChangedFile || !known ? agreed : m_diskStamp;
+    // The file holding the bytes last read or written here under another stamp is the
+    // one the save may replace.
+    const tv::FileStamp expected =
+        replaceChangedFile || !known || !changedOnDisk() ? agreed : m_diskStamp;
     m_replaceCheck = [&](const QString &path) {
         return tv::FileStamp::ofPath(path) == expected ? QString() : changed;
     };
