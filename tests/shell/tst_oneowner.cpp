@@ -602,6 +602,27 @@ private slots:
         QVERIFY(!QFileInfo::exists(lockFile));
     }
 
+    // A project opened from its index beside its unpacked members: the lock beside the
+    // file it saves to is no member of that file.
+    void lockIsNoMemberOfTheFile()
+    {
+        QVERIFY(shelltest::makeProject(fx().path()));
+        const QString folder = fx().shell().home().path("unpacked");
+        QVERIFY(QDir().mkpath(folder));
+        for (const shelltest::Member &m : shelltest::members(fx().path()))
+            QVERIFY(putFile(folder + '/' + m.name, m.data));
+        const QString index = folder + "/Plant.tvm";
+        QVERIFY(QFileInfo(index).isFile());
+        QVERIFY(fx().reopen(index));
+        QVERIFY(QFileInfo(folder + "/.Plant.tvp.lock").isFile());
+        QVERIFY(fx().save());
+        QStringList names;
+        for (const shelltest::Member &m : shelltest::members(folder + "/Plant.tvp"))
+            names << m.name;
+        QVERIFY2(names.contains("Plant.tvm") && !names.contains(".Plant.tvp.lock"),
+                 qPrintable(names.join(", ")));
+    }
+
     // Another program writes the project file while this window opens it (the stamp is
     // of the bytes the open read) or while it saves it (looked at again right before the
     // replacing): the save does not replace it unseen, and asks before it does.
