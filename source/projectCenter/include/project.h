@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "keptfile.h"
 #include "safefile.h"
 
 #include <functional>
@@ -141,24 +142,14 @@ public:
 
     // The files of the project that a save keeps as they came while they could not be
     // read when the project opened.
-    enum class RefusedFile {
-        Program,
-        SymbolTable,
-        MonitorTable,
-        ExpansionModules,
-        Board,
-        SfcBlock,
-        DataBlock,
-        MonitorList,
-        CamTable,
-        SystemParameters,
-        ModuleConfig
-    };
+    using RefusedFile = tv::RefusedKind;
     // What is shown in place of such a file (of the element name) was edited or
     // imported: asks whether the save writes it over the old file. Never asks during an
     // autosave, which keeps the old file. True on Yes.
     bool replacesRefusedFile(QWidget *parent, RefusedFile kind,
                              const QString &name = QString()) const;
+    // The same with the question of a keeper (tv::RefusedFileKeeper::question).
+    bool asksToReplace(QWidget *parent, const QString &question) const;
 
     // Why the last open or save failed, for the caller's message.
     QString errorString() const { return m_error; }

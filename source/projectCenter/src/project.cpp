@@ -238,7 +238,8 @@ QString project::etherCatIniPath() const
 QStringList project::sideMemberNames() const
 {
     const QString base = m_sideBase.isEmpty() ? indexMemberBase(savedContainerPath()) : m_sideBase;
-    return {base + QStringLiteral(".xml"), base + QStringLiteral(".ini")};
+    return {base + QStringLiteral(".xml"), base + QStringLiteral(".ini"),
+            base + QLatin1String(projectfiles::kAxisTableSuffix)};
 }
 
 bool project::isRZ50Family() const
@@ -507,59 +508,12 @@ bool isQV35_60Uid(const QString &uid)
 
 bool project::replacesRefusedFile(QWidget *parent, RefusedFile kind, const QString &name) const
 {
+    return asksToReplace(parent, tv::refusedFileQuestion(kind, name));
+}
+
+bool project::asksToReplace(QWidget *parent, const QString &question) const
+{
     if (m_autoSaving)
         return false;
-    QString text;
-    switch (kind) {
-    case RefusedFile::Program:
-        text = tr("The program file of %1 could not be read when the project was opened. Save "
-                  "the program shown in its place? The old file will be replaced.")
-                   .arg(name);
-        break;
-    case RefusedFile::SymbolTable:
-        text = tr("The file of the symbol table %1 could not be read when the project was "
-                  "opened. Save the table shown in its place? The old file will be replaced.")
-                   .arg(name);
-        break;
-    case RefusedFile::MonitorTable:
-        text = tr("The file of the monitor table %1 could not be read when the project was "
-                  "opened. Save the table shown in its place? The old file will be replaced.")
-                   .arg(name);
-        break;
-    case RefusedFile::ExpansionModules:
-        text = tr("The file of the expansion modules could not be read when the project was "
-                  "opened. Save the modules shown in its place? The old file will be replaced.");
-        break;
-    case RefusedFile::Board:
-        text = tr("The file of the board could not be read when the project was opened. Save "
-                  "the board shown in its place? The old file will be replaced.");
-        break;
-    case RefusedFile::SfcBlock:
-        text = tr("The file of the SFC block %1 could not be read when the project was opened. "
-                  "Save the block shown in its place? The old file will be replaced.")
-                   .arg(name);
-        break;
-    case RefusedFile::DataBlock:
-        text = tr("The data block file could not be read when the project was opened. Save "
-                  "the table shown in its place? The old file will be replaced.");
-        break;
-    case RefusedFile::MonitorList:
-        text = tr("The file of the monitor list could not be read when the project was "
-                  "opened. Save the list shown in its place? The old file will be replaced.");
-        break;
-    case RefusedFile::CamTable:
-        text = tr("The file of the CAM table %1 could not be read when the project was "
-                  "opened. Save the table shown in its place? The old file will be replaced.")
-                   .arg(name);
-        break;
-    case RefusedFile::SystemParameters:
-        text = tr("The system parameter file could not be read when the project was opened. "
-                  "Save the parameters shown in its place? The old file will be replaced.");
-        break;
-    case RefusedFile::ModuleConfig:
-        text = tr("The module configuration file could not be read when the project was "
-                  "opened. Save the modules shown in its place? The old file will be replaced.");
-        break;
-    }
-    return tv::ui::question(parent, tr("Tip"), text) == tv::ui::UI::Yes;
+    return tv::ui::question(parent, tr("Tip"), question) == tv::ui::UI::Yes;
 }

@@ -62,6 +62,9 @@ bool writeMember(QIODevice &container, const QString &name, QIODevice &source, q
 // The member a save writes first: the names of every other member it wrote, so that an
 // open can tell each one the file lost from one it never held.
 extern const char *const kMemberListName;
+// The suffix of the member that holds the network's motion-axis table, after the name of
+// the network's own members (".xml", ".ini").
+extern const char *const kAxisTableSuffix;
 QByteArray memberListBytes(const QStringList &names);
 // False when bytes are no such list (or a damaged one).
 bool readMemberList(const QByteArray &bytes, QStringList *names);
