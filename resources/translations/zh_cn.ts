@@ -440,10 +440,6 @@ Cancel: do not save.</source>
         <translation>IP配置</translation>
     </message>
     <message>
-        <source>The communication parameters in %1 could not be read; they are kept unchanged.</source>
-        <translation>无法读取 %1 中的通信参数，保持原参数不变。</translation>
-    </message>
-    <message>
         <source>The settings in %1 could not be read; the defaults apply and the file is kept until they are changed.</source>
         <translation>无法读取 %1 中的设置；现使用默认值，在设置被修改之前保留该文件。</translation>
     </message>
@@ -6973,50 +6969,6 @@ Do you want to replace it?</source>
         <translation>提示</translation>
     </message>
     <message>
-        <source>The program file of %1 could not be read when the project was opened. Save the program shown in its place? The old file will be replaced.</source>
-        <translation>打开工程时无法读取 %1 的程序文件。是否保存当前显示的程序代替它？旧文件将被替换。</translation>
-    </message>
-    <message>
-        <source>The file of the symbol table %1 could not be read when the project was opened. Save the table shown in its place? The old file will be replaced.</source>
-        <translation>打开工程时无法读取符号表 %1 的文件。是否保存当前显示的表代替它？旧文件将被替换。</translation>
-    </message>
-    <message>
-        <source>The file of the monitor table %1 could not be read when the project was opened. Save the table shown in its place? The old file will be replaced.</source>
-        <translation>打开工程时无法读取监控表 %1 的文件。是否保存当前显示的表代替它？旧文件将被替换。</translation>
-    </message>
-    <message>
-        <source>The file of the expansion modules could not be read when the project was opened. Save the modules shown in its place? The old file will be replaced.</source>
-        <translation>打开工程时无法读取扩展模块的文件。是否保存当前显示的模块代替它？旧文件将被替换。</translation>
-    </message>
-    <message>
-        <source>The file of the board could not be read when the project was opened. Save the board shown in its place? The old file will be replaced.</source>
-        <translation>打开工程时无法读取扩展板的文件。是否保存当前显示的扩展板代替它？旧文件将被替换。</translation>
-    </message>
-    <message>
-        <source>The file of the SFC block %1 could not be read when the project was opened. Save the block shown in its place? The old file will be replaced.</source>
-        <translation>打开工程时无法读取 SFC 块 %1 的文件。是否保存当前显示的块代替它？旧文件将被替换。</translation>
-    </message>
-    <message>
-        <source>The data block file could not be read when the project was opened. Save the table shown in its place? The old file will be replaced.</source>
-        <translation>打开工程时无法读取数据块文件。是否保存当前显示的表代替它？旧文件将被替换。</translation>
-    </message>
-    <message>
-        <source>The file of the monitor list could not be read when the project was opened. Save the list shown in its place? The old file will be replaced.</source>
-        <translation>打开工程时无法读取监控列表的文件。是否保存当前显示的列表代替它？旧文件将被替换。</translation>
-    </message>
-    <message>
-        <source>The file of the CAM table %1 could not be read when the project was opened. Save the table shown in its place? The old file will be replaced.</source>
-        <translation>打开工程时无法读取凸轮表 %1 的文件。是否保存当前显示的表代替它？旧文件将被替换。</translation>
-    </message>
-    <message>
-        <source>The system parameter file could not be read when the project was opened. Save the parameters shown in its place? The old file will be replaced.</source>
-        <translation>打开工程时无法读取系统参数文件。是否保存当前显示的参数代替它？旧文件将被替换。</translation>
-    </message>
-    <message>
-        <source>The module configuration file could not be read when the project was opened. Save the modules shown in its place? The old file will be replaced.</source>
-        <translation>打开工程时无法读取模块配置文件。是否保存当前显示的模块代替它？旧文件将被替换。</translation>
-    </message>
-    <message>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
@@ -7115,6 +7067,14 @@ Do you want to replace it?</source>
     <message>
         <source>The project file %1 is open in another Tolvex window (process %2). Close it there first.</source>
         <translation>工程文件 %1 已在另一个 Tolvex 窗口（进程 %2）中打开。请先在那里关闭它。</translation>
+    </message>
+    <message>
+        <source>The project file %1 is open in Tolvex of the user %2 on %3 (process %4). Close it there first; if it is not open there any more, delete the lock file %5.</source>
+        <translation>工程文件 %1 已被用户 %2 在 %3 上的 Tolvex（进程 %4）打开。请先在那里关闭它；如果那里已不再打开它，请删除锁文件 %5。</translation>
+    </message>
+    <message>
+        <source>The project file %1 is locked by %2, which cannot be read. If no Tolvex has the project open, delete that file.</source>
+        <translation>工程文件 %1 被无法读取的 %2 锁定。如果没有 Tolvex 打开该工程，请删除该文件。</translation>
     </message>
     <message>
         <source>%1 is not this project&apos;s autosave copy; it was left as it is.</source>
@@ -10767,10 +10727,6 @@ Config</source>
         <source>Tip</source>
         <translation>提示</translation>
     </message>
-    <message>
-        <source>The axis file %1 could not be read when the axis table was opened. Save the axes shown in its place? The old file will be replaced.</source>
-        <translation>打开轴表时无法读取轴配置文件 %1。是否用当前显示的轴替换它？旧文件将被覆盖。</translation>
-    </message>
 </context>
 <context>
     <name>modbusRtuConfigDlg</name>
@@ -11226,6 +11182,105 @@ Config</source>
     <message>
         <source>The file %1 could not be read.</source>
         <translation>无法读取文件 %1。</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedFile</name>
+    <message>
+        <source>%1 could not be read when the project was opened. Save %2 shown in its place? The old file will be replaced.</source>
+        <translation>打开工程时无法读取%1。是否保存当前显示的%2代替它？旧文件将被替换。</translation>
+    </message>
+    <message>
+        <source>The program file of %1</source>
+        <translation>%1 的程序文件</translation>
+    </message>
+    <message>
+        <source>the program</source>
+        <translation>程序</translation>
+    </message>
+    <message>
+        <source>The file of the symbol table %1</source>
+        <translation>符号表 %1 的文件</translation>
+    </message>
+    <message>
+        <source>the table</source>
+        <translation>表</translation>
+    </message>
+    <message>
+        <source>The file of the monitor table %1</source>
+        <translation>监控表 %1 的文件</translation>
+    </message>
+    <message>
+        <source>The file of the expansion modules</source>
+        <translation>扩展模块的文件</translation>
+    </message>
+    <message>
+        <source>the modules</source>
+        <translation>模块</translation>
+    </message>
+    <message>
+        <source>The file of the board</source>
+        <translation>扩展板的文件</translation>
+    </message>
+    <message>
+        <source>the board</source>
+        <translation>扩展板</translation>
+    </message>
+    <message>
+        <source>The file of the SFC block %1</source>
+        <translation>SFC 块 %1 的文件</translation>
+    </message>
+    <message>
+        <source>the block</source>
+        <translation>块</translation>
+    </message>
+    <message>
+        <source>The data block file</source>
+        <translation>数据块文件</translation>
+    </message>
+    <message>
+        <source>The file of the monitor list</source>
+        <translation>监控列表的文件</translation>
+    </message>
+    <message>
+        <source>the list</source>
+        <translation>列表</translation>
+    </message>
+    <message>
+        <source>The file of the CAM table %1</source>
+        <translation>凸轮表 %1 的文件</translation>
+    </message>
+    <message>
+        <source>The system parameter file</source>
+        <translation>系统参数文件</translation>
+    </message>
+    <message>
+        <source>the parameters</source>
+        <translation>参数</translation>
+    </message>
+    <message>
+        <source>The module configuration file</source>
+        <translation>模块配置文件</translation>
+    </message>
+    <message>
+        <source>The communication settings file</source>
+        <translation>通信设置文件</translation>
+    </message>
+    <message>
+        <source>the settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>The axis configuration file</source>
+        <translation>轴配置文件</translation>
+    </message>
+    <message>
+        <source>the axes</source>
+        <translation>轴</translation>
+    </message>
+    <message>
+        <source>The motion axis file %1</source>
+        <translation>运动轴文件 %1</translation>
     </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include "softcomponentarea.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <spdlog/spdlog.h>
 
@@ -185,6 +186,8 @@ void PLC::initDefaultParameters()
     m_downloadMode = 0;
     m_downloadPassword = QLatin1String("");
     m_downloadSecond = QLatin1String("");
+    // The defaults are what is shown now: a file kept before is no longer in its place.
+    m_commKept.release();
 }
 
 // ---- system parameters
@@ -461,15 +464,73 @@ bool PLC::saveModuleSection(const QString &folder, const QString &password, QStr
 bool PLC::saveSystemParameterFile(const QString &folder)
 {
     const project *p = project::instance();
-    return saveCommConfig(folder, p ? p->password() : QString());
+    if (m_commKept.keeps())
+        m_commKept.compareContent(commConfigBytes());
+    const auto ask = [] {
+        const project *open = project::instance();
+        return open && open->replacesRefusedFile(nullptr, project::RefusedFile::CommSettings);
+    };
+    const auto write = [&] { return saveCommConfig(folder, p ? p->password() : QString()); };
+    QString error;
+    const bool saved =
+        m_commKept.save(QDir(folder).filePath(kComConfigName + kExtension), ask, write, &error);
+    if (!saved && !error.isEmpty())
+        SPDLOG_WARN("{}", error.toStdString());
+    return saved;
 }
 
 bool PLC::loadProjectSystemParameters()
 {
+    m_commKept.release();
     const project *p = project::instance();
     if (!p)
         return false;
-    return loadCommConfig(p->workDir(), p->password(), p->fileVersion());
+    if (loadCommConfig(p->workDir(), p->password(), p->fileVersion()))
+        return true;
+    // A file that is there and was not taken is kept until the settings are changed; what
+    // a reading cut short took is not shown as the file's.
+    const QString path = QDir(p->workDir()).filePath(kComConfigName + kExtension);
+    if (!p->workDir().isEmpty() && QFileInfo::exists(path)) {
+        initDefaultParameters();
+        m_commKept.keep(path, QStringLiteral("not a communication settings file"));
+        m_commKept.setShownContent(commConfigBytes());
+    }
+    return false;
+}
+
+QByteArray PLC::commConfigBytes() const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    writeCommConfigBody(out);
+    return bytes;
+}
+
+void PLC::writeCommConfigBody(QDataStream &out) const
+{
+    const bool rz60 = m_model == QLatin1String("RZ60");
+    static const char *const protocolTags[] = {"COM0 Protocol", "COM1 Protocol", "COM2 Protocol"};
+    static const char *const rtuTags[] = {"COM0 ModbusRTU", "COM1 ModbusRTU", "COM2 ModbusRTU"};
+    for (int port = 0; port < 3; ++port) {
+        out << QString::fromLatin1(protocolTags[port]);
+        writeProtocol(out, m_comProtocol[port], m_comModbus[port], m_comRS2[port]);
+        out << QString::fromLatin1(rtuTags[port]);
+        writeTable(out, m_comRtu[port]);
+    }
+    for (int port = 0; port < (rz60 ? 2 : 1); ++port) {
+        const QString prefix = QStringLiteral("Net Port %1 ").arg(port + 1);
+        out << prefix + QStringLiteral("Ip Address");
+        writeIp(out, m_netIp[port]);
+        out << prefix + QStringLiteral("ModbusTcp Config");
+        writeTable(out, m_netTables[port]);
+        out << prefix + QStringLiteral("Number of protocol");
+        out << m_netCounts[port].master << m_netCounts[port].slave << m_netCounts[port].monitor;
+    }
+    out << QStringLiteral("PLC download password") << qint32(m_downloadMode) << m_downloadPassword
+        << m_downloadSecond;
+    out << QStringLiteral("Freeport Number") << m_netCounts[0].freeport;
+    if (rz60)
+        out << m_netCounts[1].freeport;
 }
 
 bool PLC::loadSystemParameterFile()
@@ -482,39 +543,11 @@ bool PLC::loadSystemParameterFile()
 
 bool PLC::saveCommConfig(const QString &folder, const QString &password)
 {
-    const bool rz60 = m_model == QLatin1String("RZ60");
     const QString path = QDir(folder).filePath(kComConfigName + kExtension);
     QString error;
     const bool ok = elementfile::writeFile(
         path, elementfile::Kind::ParameterSection, password,
-        [&](QDataStream &out) {
-            static const char *const protocolTags[] = {"COM0 Protocol", "COM1 Protocol",
-                                                       "COM2 Protocol"};
-            static const char *const rtuTags[] = {"COM0 ModbusRTU", "COM1 ModbusRTU",
-                                                  "COM2 ModbusRTU"};
-            for (int port = 0; port < 3; ++port) {
-                out << QString::fromLatin1(protocolTags[port]);
-                writeProtocol(out, m_comProtocol[port], m_comModbus[port], m_comRS2[port]);
-                out << QString::fromLatin1(rtuTags[port]);
-                writeTable(out, m_comRtu[port]);
-            }
-            for (int port = 0; port < (rz60 ? 2 : 1); ++port) {
-                const QString prefix = QStringLiteral("Net Port %1 ").arg(port + 1);
-                out << prefix + QStringLiteral("Ip Address");
-                writeIp(out, m_netIp[port]);
-                out << prefix + QStringLiteral("ModbusTcp Config");
-                writeTable(out, m_netTables[port]);
-                out << prefix + QStringLiteral("Number of protocol");
-                out << m_netCounts[port].master << m_netCounts[port].slave
-                    << m_netCounts[port].monitor;
-            }
-            out << QStringLiteral("PLC download password") << qint32(m_downloadMode)
-                << m_downloadPassword << m_downloadSecond;
-            out << QStringLiteral("Freeport Number") << m_netCounts[0].freeport;
-            if (rz60)
-                out << m_netCounts[1].freeport;
-        },
-        &error);
+        [this](QDataStream &out) { writeCommConfigBody(out); }, &error);
     if (!ok)
         SPDLOG_WARN("Cannot write {}: {}", QDir::toNativeSeparators(path).toStdString(),
                     error.toStdString());

@@ -82,6 +82,16 @@ QString ecatproject::descriptionPath(const QString &folder, const QString &file)
     return QDir(folder).filePath(QStringLiteral("xml/") + file);
 }
 
+QString ecatproject::axisTablePath(const QString &folder)
+{
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("ini/axisCfig.ini"));
+}
+
+QString ecatproject::axisTablePath()
+{
+    return axisTablePath(networkFolder());
+}
+
 QString ecatproject::descriptionPath(const QString &file)
 {
     return descriptionPath(networkFolder(), file);

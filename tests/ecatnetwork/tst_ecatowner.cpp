@@ -12,6 +12,7 @@
 #include "enireader.h"
 #include "ethercatdlg.h"
 #include "mainwindow.h"
+#include "motionaxisparam.h"
 #include "outputdock.h"
 #include "project.h"
 #include "sevenzip.h"
@@ -25,12 +26,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 using ecattest::nodeTexts;
 
@@ -129,6 +132,44 @@ class TestEtherCatOwner : public ecattest::EtherCatDialogFixture
         QCOMPARE(savedSlaves(m_env->projectPath(), "ecat.xml").size(), 3);
     }
 
+    // The network dialog's "Axis Parameters" table: the names of its axis columns; add:
+    // an axis added by a click on the header's last section and "Sure" clicked.
+    QStringList axisTable(bool add)
+    {
+        QStringList axes{"no dialog"};
+        runDialog([&](EtherCatDlg *dlg) {
+            m_ui->answerDialog([&](QDialog *d) {
+                auto *table = qobject_cast<motionaxisparam *>(d);
+                if (!table)
+                    return int(QDialog::Rejected);
+                table->resize(1600, 1000);
+                table->show();
+                QTreeWidget *tree = table->findChild<QTreeWidget *>();
+                QHeaderView *header = tree->header();
+                if (add) {
+                    const int last = tree->columnCount() - 1;
+                    tree->scrollTo(tree->model()->index(0, last));
+                    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                                      QPoint(header->sectionViewportPosition(last) +
+                                                 header->sectionSize(last) / 2,
+                                             header->height() / 2));
+                }
+                axes.clear();
+                // Between the row names and the column that adds an axis.
+                for (int c = 1; c < tree->columnCount() - 1; ++c)
+                    if (!tree->isColumnHidden(c))
+                        axes << tree->headerItem()->text(c);
+                if (add)
+                    for (QPushButton *b : table->findChildren<QPushButton *>())
+                        if (b->text() == QLatin1String("Sure"))
+                            QTest::mouseClick(b, Qt::LeftButton);
+                return int(QDialog::Accepted);
+            });
+            fileMenu(dlg, "Axis Parameters");
+        });
+        return axes;
+    }
+
     QStringList shownSlaves()
     {
         QStringList shown{"no dialog"};
@@ -204,6 +245,38 @@ private slots:
         QVERIFY(tvtest::triggerAsUserOrWarn(file().closeAction()));
         QVERIFY(m_env->shell().openThroughFileMenu(copy));
         QCOMPARE(shownSlaves(), ThreeSlaves);
+    }
+
+    // The motion-axis table is the project's own, like the rest of its network: an axis
+    // "Sure" wrote goes into the project's file and comes back with it, and another
+    // project's table never shows it nor takes it.
+    void axisTableIsTheProjectsOwn()
+    {
+        QCOMPARE(axisTable(false), QStringList());
+        QCOMPARE(axisTable(true), QStringList{"MC_AXIS000"});
+        QCOMPARE(m_ui->messageTexts().last(), QString("轴配置文件已完成"));
+        QVERIFY(save());
+        QVERIFY2(memberNames(m_env->projectPath()).contains("ecat.axis.ini"),
+                 qPrintable(memberNames(m_env->projectPath()).join(", ")));
+
+        // Another project, made and saved here, and opened again.
+        const QString folder = m_env->shell().home().path("elsewhere");
+        const QString other = folder + "/Line.tvp";
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(m_env->shell().newThroughFileMenu(folder, "Line", "RZ series", "RZ60"));
+        QCOMPARE(axisTable(false), QStringList());
+        QVERIFY(save());
+        QVERIFY(m_env->shell().openThroughFileMenu(other));
+        QCOMPARE(axisTable(false), QStringList());
+        QVERIFY(save());
+        QVERIFY(!memberNames(other).contains("Line.axis.ini"));
+
+        m_ui->clear();
+        m_ui->answerText(m_env->projectPath());
+        QVERIFY(tvtest::triggerAsUserOrWarn(file().openAction()));
+        QVERIFY2(project::instance() && project::instance()->path() == m_env->projectPath(),
+                 qPrintable(m_ui->messageTexts().join('\n')));
+        QCOMPARE(axisTable(false), QStringList{"MC_AXIS000"});
     }
 
     // A data root whose network and library folders are files: the open has nothing to

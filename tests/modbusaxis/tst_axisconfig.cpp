@@ -12,6 +12,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
@@ -428,7 +429,8 @@ private slots:
     }
 
     // A damaged section file gives the default axes and stays as it was at the next
-    // save, until the user changes the axes.
+    // save, until the user changes the axes and agrees to replace it: No keeps it byte
+    // for byte, Yes writes the axes shown.
     void refusedFileIsKeptUntilChanged()
     {
         QTemporaryDir work;
@@ -452,8 +454,20 @@ private slots:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), damaged);
         kept.close();
+        QCOMPARE(ui.messageTexts(), QStringList());
         dlg.removeAxis(3);
+        const QString question("The axis configuration file could not be read when the project "
+                               "was opened. Save the axes shown in its place? The old file will "
+                               "be replaced.");
+        ui.answerButton(QMessageBox::No);
         QVERIFY(dlg.saveSycFile(target.path()));
+        QCOMPARE(ui.messageTexts(), QStringList{question});
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        kept.close();
+        ui.answerButton(QMessageBox::Yes);
+        QVERIFY(dlg.saveSycFile(target.path()));
+        QCOMPARE(ui.messageTexts(), (QStringList{question, question}));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QList<AxisRecord> read;
         QBuffer buffer;

@@ -776,7 +776,9 @@ private slots:
                  qPrintable(p->errorString()));
         QVERIFY(!p->errorString().contains("Unknown error"));
         QCOMPARE(readFile(dir + "/k.tvp"), before);
-        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"k.tvp"});
+        // Beside the file only its lock, which the open project holds.
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{".k.tvp.lock", "k.tvp"}));
         QVERIFY(QDir(QDir::tempPath() + "/Tolvex")
                     .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
                     .isEmpty());

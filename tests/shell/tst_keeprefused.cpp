@@ -9,6 +9,7 @@
 #include "actiongroups.h"
 #include "accelerationview.h"
 #include "actionplc.h"
+#include "axisconfigdlg.h"
 #include "camdiagram.h"
 #include "camwnd.h"
 #include "datablockeditdlg.h"
@@ -28,9 +29,12 @@
 #include "monitortablewnd.h"
 #include "moduleconfigdlg.h"
 #include "plc.h"
+#include "plcpasswordlogin.h"
 #include "pointtable.h"
 #include "programtableview.h"
 #include "programwnd.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
 #include "sfclefttableview.h"
 #include "sfcproject.h"
 #include "sfcwnd.h"
@@ -54,6 +58,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QStandardItem>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -211,6 +216,12 @@ protected:
         const QString moduleConfig(
             "The module configuration file could not be read when the project was opened. Save "
             "the modules shown in its place? The old file will be replaced.");
+        const QString commSettings(
+            "The communication settings file could not be read when the project was opened. "
+            "Save the settings shown in its place? The old file will be replaced.");
+        const QString axisConfig(
+            "The axis configuration file could not be read when the project was opened. Save "
+            "the axes shown in its place? The old file will be replaced.");
         const QString functionBlock("The program file of Pump could not be read when the project "
                                     "was opened. Save the program shown in its place? The old file "
                                     "will be replaced.");
@@ -279,11 +290,16 @@ protected:
             {"SystemParamter.syc", "opened", QString()},
             {"ModuleConfig.syc", "typed", moduleConfig},
             {"ModuleConfig.syc", "opened", QString()},
+            {"COM Config.syc", "password", commSettings},
+            {"COM Config.syc", "opened", QString()},
+            {"AxisConfig.syc", "typed", axisConfig},
+            {"AxisConfig.syc", "opened", QString()},
         };
         for (const auto &r : rows) {
             const QByteArray m(r.member);
             if (programs != (m.endsWith(".pgm") || m.endsWith(".cam") ||
-                             m == "SystemParamter.syc" || m == "ModuleConfig.syc"))
+                             m == "SystemParamter.syc" || m == "ModuleConfig.syc" ||
+                             m == "COM Config.syc" || m == "AxisConfig.syc"))
                 continue;
             for (bool replace : {false, true})
                 if (!r.question.isEmpty() || !replace)
@@ -299,6 +315,8 @@ protected:
         QFETCH(bool, replace);
         // A CAM table needs a model with the E-CAM Chart; a program to rename is not MAIN.
         const bool cam = member.endsWith(".cam");
+        // The axis dialog belongs to the RZ50 family.
+        const bool axes = member == "AxisConfig.syc";
         // A function block needs a model of the function-block editor.
         const bool block = member == "Pump.pgm";
         const QStringList blocks{"Program Block", "Function Block"};
@@ -318,9 +336,9 @@ protected:
             QVERIFY(shelltest::makeProject(fx().path(), QString(), QStringLiteral("0"),
                                            member == "SUB1.pgm" ? QStringList{"MAIN", "SUB1"}
                                                                 : QStringList{"MAIN"},
-                                           block ? QStringLiteral("RZ50/60TD")
-                                           : cam ? QStringLiteral("RZ50")
-                                                 : QStringLiteral("RZ30")));
+                                           block         ? QStringLiteral("RZ50/60TD")
+                                           : cam || axes ? QStringLiteral("RZ50")
+                                                         : QStringLiteral("RZ30")));
         QVERIFY(fx().shell().openThroughFileMenu(fx().path()));
         // Every file of the project written once, then one of them spoilt.
         fx().openFromTree({"Data Block"});
@@ -693,6 +711,51 @@ protected:
             fx().openFromTree({"Module Config"});
             QCOMPARE(fx().ui().pendingAnswers(), 0);
             QCOMPARE(specificPLC::instance()->moduleRecords()[0].type == 0x0133, type);
+        } else if (member == "COM Config.syc") {
+            // PLC > Password with no controller at hand: a download password typed twice
+            // and confirmed.
+            if (edit == "password") {
+                fx().ui().answerDialog([](QDialog *d) {
+                    auto *dlg = qobject_cast<PLCPassWordLogin *>(d);
+                    if (!dlg)
+                        return int(QDialog::Rejected);
+                    dlg->show();
+                    QTest::keyClicks(dlg->firstPassword, QStringLiteral("4711"));
+                    QTest::keyClicks(dlg->secondPassword, QStringLiteral("4711"));
+                    dlg->buttonBox->button(QDialogButtonBox::Ok)->click();
+                    return dlg->result();
+                });
+                TV_TRIGGER(window().actionPlc()->passwordLoginAction);
+                QCOMPARE(fx().ui().pendingAnswers(), 0);
+            }
+            int bits = 0;
+            QString password;
+            specificPLC::instance()->getDownloadPassword(bits, password);
+            QCOMPARE(password, edit == "password" ? QStringLiteral("4711") : QString());
+        } else if (member == "AxisConfig.syc") {
+            // The second axis from the tree: its top speed typed and confirmed, or the
+            // dialog confirmed as it was shown.
+            ProjectTreeView &view = fx().tree();
+            const QList<QStandardItem *> items = view.getModel()->axisItems();
+            QVERIFY(items.size() >= 2);
+            const QModelIndex second = items.at(1)->index();
+            view.expand(second.parent());
+            view.scrollTo(second);
+            const bool type = edit == "typed";
+            fx().ui().answerDialog([type](QDialog *d) {
+                auto *dlg = qobject_cast<axisConfigDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                d->show();
+                if (type)
+                    dlg->paramTable()->item(4, 1)->setText(QStringLiteral("150"));
+                QTest::mouseClick(dlg->confirmButton(), Qt::LeftButton);
+                return dlg->result();
+            });
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                              view.visualRect(second).center());
+            QCOMPARE(fx().ui().pendingAnswers(), 0);
+            QCOMPARE(window().axisConfigDialog()->axes().at(1).maxSpeed == 150, type);
         } else {
             fx().openFromTree({"Symbol Table", "GlobalSymbol"});
             auto *w = dynamic_cast<symbolWnd *>(fx().area().findWnd(WND_SYMBOL, "GlobalSymbol"));

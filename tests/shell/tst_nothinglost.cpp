@@ -175,8 +175,9 @@ class TestNothingLost : public QObject
     {
         QStringList out;
         for (const QString &f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            // The open project's lock stays beside its file.
             if (!f.endsWith(".tvp") && !f.endsWith(".tvm") && !f.endsWith(".pgm") &&
-                !f.endsWith(".tvp.autosave"))
+                !f.endsWith(".tvp.autosave") && !(f.startsWith('.') && f.endsWith(".tvp.lock")))
                 out << f;
         return out;
     }

@@ -29,11 +29,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTest>
 #include <QTimer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -54,11 +56,15 @@ const QStringList kOwnTyped{"LD X5", "OUT Y5"};
 class SecondProgram
 {
 public:
-    explicit SecondProgram(const QString &project)
+    // tmp: a temporary folder of its own (TMPDIR), as a program started from another
+    // shell or by a desktop's launcher may have.
+    explicit SecondProgram(const QString &project, const QString &tmp = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("TOLVEX_PROBE_HOLD"), QStringLiteral("1"));
+        if (!tmp.isEmpty())
+            env.insert(QStringLiteral("TMPDIR"), tmp);
         m_process.setProcessEnvironment(env);
         m_process.setWorkingDirectory(QDir::tempPath());
         m_process.start(QStringLiteral(TOLVEX_STARTUP_PROBE), {project});
@@ -288,47 +294,71 @@ private slots:
         QCOMPARE(fx().programBody("SUB1"), kOwnTyped);
     }
 
-    // Another program writes the project file with bytes of the same length at a later
-    // time, or of another length with the time the save left (as a copy that keeps times
-    // writes them), in place; or it puts a new file of the same length and time in its
-    // place (a copy that keeps times, renamed over it). Each is a change: Save asks first,
-    // and Cancel leaves the file as the other program wrote it.
+    // Another program puts the project file back with the bytes it holds, at a later time
+    // (a touch, a sync client) or as a copy renamed over it: no other writer's change, and
+    // Save writes without a question. Other bytes are a change: of the same length written
+    // in place within the same second, of another length with the time the save left (as
+    // a copy that keeps times writes them), or of the same length and time in a new file
+    // renamed over it. Save asks first, and Cancel leaves the file as the other program
+    // wrote it.
     void fileRewrittenInPlaceAsksBeforeSave_data()
     {
-        QTest::addColumn<bool>("sameLength");
+        QTest::addColumn<QString>("bytes"); // same, altered (same length), theirs
         QTest::addColumn<bool>("renamedOver");
-        QTest::newRow("same length, later time") << true << false;
-        QTest::newRow("other length, same time") << false << false;
-        QTest::newRow("another file of the same length and time") << true << true;
+        QTest::addColumn<qint64>("laterNs"); // after the time the save left
+        QTest::newRow("the same bytes, touched a second later") << "same" << false << qint64(1e9);
+        QTest::newRow("the same bytes copied and renamed over it") << "same" << true << qint64(2e9);
+        QTest::newRow("other bytes of the same length within the same second")
+            << "altered" << false << qint64(1);
+        QTest::newRow("other length, same time") << "theirs" << false << qint64(0);
+        QTest::newRow("other bytes of the same length and time, renamed over it")
+            << "altered" << true << qint64(0);
     }
     void fileRewrittenInPlaceAsksBeforeSave()
     {
-        QFETCH(bool, sameLength);
+        QFETCH(QString, bytes);
         QFETCH(bool, renamedOver);
-        const QByteArray other = sameLength ? QByteArray() : theirs();
+        QFETCH(qint64, laterNs);
+        const QByteArray other = bytes == "theirs" ? theirs() : QByteArray();
         makeProject();
         const QString path = fx().path();
         const QByteArray name = QFile::encodeName(path);
         struct stat saved;
         QVERIFY(::stat(name.constData(), &saved) == 0);
-        const QByteArray written = sameLength ? bytesOf(path) : other;
+        QByteArray written = bytes == "theirs" ? other : bytesOf(path);
         QVERIFY(!written.isEmpty());
-        QCOMPARE(qint64(written.size()) == qint64(saved.st_size), sameLength);
+        if (bytes == "altered")
+            written[written.size() - 1] = char(written.at(written.size() - 1) ^ 0x5a);
+        QCOMPARE(qint64(written.size()) == qint64(saved.st_size), bytes != "theirs");
         const QString target = renamedOver ? path + ".other" : path;
         const QByteArray targetName = QFile::encodeName(target);
         QVERIFY(putFile(target, written));
         struct timespec times[2] = {saved.st_atim, saved.st_mtim};
-        if (sameLength && !renamedOver)
-            times[1].tv_sec += 1;
+        // Within the second the save left when the step is below one: a second-based
+        // time would not tell them apart.
+        if (laterNs >= 1000000000)
+            times[1].tv_sec += laterNs / 1000000000;
+        else if (laterNs > 0)
+            times[1].tv_nsec = times[1].tv_nsec >= 999999999 - laterNs ? times[1].tv_nsec - laterNs
+                                                                       : times[1].tv_nsec + laterNs;
         QVERIFY(::utimensat(AT_FDCWD, targetName.constData(), times, 0) == 0);
         if (renamedOver)
             QVERIFY(::rename(targetName.constData(), name.constData()) == 0);
         struct stat now;
         QVERIFY(::stat(name.constData(), &now) == 0);
         QCOMPARE(quint64(now.st_ino) == quint64(saved.st_ino), !renamedOver);
-        QCOMPARE(now.st_mtim.tv_nsec, saved.st_mtim.tv_nsec);
-        QCOMPARE(now.st_mtim.tv_sec == saved.st_mtim.tv_sec, !sameLength || renamedOver);
+        QCOMPARE(now.st_mtim.tv_sec == saved.st_mtim.tv_sec, laterNs < 1000000000);
+        QCOMPARE(now.st_mtim.tv_nsec == saved.st_mtim.tv_nsec, laterNs == 0 || laterNs >= 1e9);
 
+        if (bytes == "same") {
+            fx().window().setProjectModified();
+            TV_TRIGGER(fx().file().saveAction());
+            QCOMPARE(fx().ui().messageTexts(), QStringList());
+            QVERIFY(!fx().file().saveAction()->isEnabled()); // saved
+            QVERIFY(fx().reopen(path));
+            QCOMPARE(fx().programBody("SUB1"), kOwnSub1);
+            return;
+        }
         fx().ui().answerButton(QMessageBox::Cancel);
         fx().window().setProjectModified();
         TV_TRIGGER(fx().file().saveAction());
@@ -340,7 +370,8 @@ private slots:
         QCOMPARE(bytesOf(path), written);
         QVERIFY(fx().file().saveAction()->isEnabled()); // still unsaved
         fx().ui().answerButton(QMessageBox::No);        // closed without saving
-        QVERIFY(fx().reopen(path));
+        QVERIFY(tvtest::triggerAsUserOrWarn(fx().file().closeAction()));
+        QVERIFY(!project::instance());
         QCOMPARE(bytesOf(path), written);
     }
 
@@ -391,16 +422,20 @@ private slots:
     }
 
     // The lock is of the file, not of its name or the path that names it: a second running
-    // program is refused the file this window has open, through whatever folder names it
-    // or through its autosave copy, and opens a copy of it or another project of the same
-    // name at once. This window
-    // keeps saving its own file without a question.
+    // program is refused the file this window has open, whatever its temporary folder,
+    // through whatever folder or hard link names it (one made after a save too, which puts
+    // a new file in place) or through its autosave copy, and opens a copy of it or another
+    // project of the same name at once. This window keeps saving its own file without a
+    // question.
     void lockTellsOneFileFromAnother_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("refused");
         QTest::newRow("the same file") << "same" << true;
+        QTest::newRow("the same file from another temporary folder") << "tmp" << true;
         QTest::newRow("the same file through a linked folder") << "linked" << true;
+        QTest::newRow("a hard link of the file in another folder") << "hardlink" << true;
+        QTest::newRow("a hard link made after a save") << "hardlinkAfterSave" << true;
         QTest::newRow("its autosave copy, which opens as the file") << "autosave" << true;
         QTest::newRow("a copy of the file") << "copy" << false;
         QTest::newRow("another project of the same name") << "namesake" << false;
@@ -427,9 +462,25 @@ private slots:
             target = fx().shell().home().path("other/Plant.tvp");
             QVERIFY(!namesake.isEmpty());
         }
+        const QString hardLink = fx().shell().home().path("links/Unit.tvp");
+        if (kind.startsWith("hardlink")) {
+            target = hardLink;
+            QVERIFY(QDir().mkpath(QFileInfo(hardLink).absolutePath()));
+        }
+        if (kind == "hardlink")
+            QVERIFY(::link(QFile::encodeName(fx().path()).constData(),
+                           QFile::encodeName(hardLink).constData()) == 0);
         QVERIFY(fx().reopen(fx().path()));
+        if (kind == "hardlinkAfterSave") {
+            QVERIFY(fx().save());
+            QVERIFY(::link(QFile::encodeName(fx().path()).constData(),
+                           QFile::encodeName(hardLink).constData()) == 0);
+        }
+        const QString otherTmp = fx().shell().home().path("tmp2");
+        if (kind == "tmp")
+            QVERIFY(QDir().mkpath(otherTmp));
         const QByteArray before = bytesOf(target);
-        SecondProgram other(target);
+        SecondProgram other(target, kind == "tmp" ? otherTmp : QString());
         TV_TRY_VERIFY2(other.holding() || other.ended(), qPrintable(other.output()));
         const QString said = other.output();
         QCOMPARE(said.contains("is open in another Tolvex window"), refused);
@@ -444,6 +495,132 @@ private slots:
             TV_TRY_VERIFY(other.ended());
             QVERIFY2(other.output().contains("\nclosed yes"), qPrintable(other.output()));
         }
+    }
+
+    // A lock file beside the project that another user, another machine or a program
+    // that ended left (made here by hand). A live holder of another user or machine is
+    // named, with the lock file to delete once it holds the project no more: File > Open
+    // refuses before the project open here is closed, and Save As does not write over
+    // the file. A holder that ended on this machine, since its last start or before, holds
+    // nothing: the project opens and the lock becomes this program's, gone at the close.
+    void handMadeLockIsToldOrTakenOver_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("another user's, on this machine")
+            << "user"
+            << "is open in Tolvex of the user mallory on %host (process 1)";
+        QTest::newRow("another machine's") << "host"
+                                           << " on faraway.example (process 1)";
+        QTest::newRow("unreadable") << "junk"
+                                    << "is locked by %lock, which cannot be read";
+        QTest::newRow("of a program that ended") << "ended"
+                                                 << "";
+        QTest::newRow("of an earlier start of this machine") << "boot"
+                                                             << "";
+    }
+    void handMadeLockIsToldOrTakenOver()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, told);
+        const QString plant = fx().path();
+        const QString lockFile = QFileInfo(plant).absolutePath() + "/.Plant.tvp.lock";
+        const QString other = fx().shell().home().path("other/Other.tvp");
+        QVERIFY(shelltest::makeProject(plant));
+        QVERIFY(shelltest::makeProject(other, QString(), "0", {"MAIN", "SUB9"}));
+        const QByteArray plantBytes = bytesOf(plant);
+        QVERIFY(fx().reopen(other));
+        fx().ui().clear();
+
+        QFile bootFile("/proc/sys/kernel/random/boot_id");
+        QVERIFY(bootFile.open(QIODevice::ReadOnly));
+        const QByteArray boot = bootFile.readAll().trimmed();
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        qint64 endedPid = 0;
+        if (kind == "ended") {
+            QProcess ended;
+            ended.start("true", QStringList());
+            QVERIFY(ended.waitForStarted());
+            endedPid = ended.processId();
+            QVERIFY(ended.waitForFinished());
+        }
+        QByteArray lock = "Tolvex project lock\n";
+        if (kind == "user")
+            lock += "user=mallory\nuid=4242\nhost=" + host + "\nboot=" + boot + "\npid=1\n";
+        else if (kind == "host")
+            lock += "user=me\nuid=" + QByteArray::number(::getuid()) +
+                    "\nhost=faraway.example\nboot=" + boot + "\npid=1\n";
+        else if (kind == "ended")
+            lock += "user=me\nuid=" + QByteArray::number(::getuid()) + "\nhost=" + host +
+                    "\nboot=" + boot + "\npid=" + QByteArray::number(endedPid) + "\n";
+        else if (kind == "boot")
+            lock += "user=me\nuid=" + QByteArray::number(::getuid()) + "\nhost=" + host +
+                    "\nboot=00000000-0000-0000-0000-000000000000\npid=1\n";
+        else
+            lock = "locked by hand\n";
+        lock += "path=" + QFile::encodeName(plant) + "\n";
+        QVERIFY(putFile(lockFile, lock));
+        told.replace("%host", QString::fromUtf8(host)).replace("%lock", lockFile);
+
+        fx().ui().answerText(plant);
+        TV_TRIGGER(fx().file().openAction());
+        if (!told.isEmpty()) {
+            QStringList shown = fx().ui().messageTexts();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.first().contains("The project " + plant + " could not be opened."),
+                     qPrintable(shown.first()));
+            QVERIFY2(shown.first().contains(told), qPrintable(shown.first()));
+            if (kind != "junk")
+                QVERIFY2(shown.first().contains("delete the lock file " + lockFile),
+                         qPrintable(shown.first()));
+            // Refused before the project in front was closed.
+            QVERIFY(project::instance());
+            QCOMPARE(project::instance()->path(), other);
+            QCOMPARE(bytesOf(lockFile), lock);
+
+            fx().ui().clear();
+            fx().ui().answerText(plant);
+            TV_TRIGGER(fx().file().saveAsAction());
+            shown = fx().ui().messageTexts();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.first().contains(told), qPrintable(shown.first()));
+            QCOMPARE(bytesOf(plant), plantBytes);
+            QCOMPARE(project::instance()->path(), other);
+            return;
+        }
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QVERIFY(project::instance());
+        QCOMPARE(project::instance()->path(), plant);
+        const QByteArray taken = bytesOf(lockFile);
+        QVERIFY2(taken.contains("\npid=" + QByteArray::number(QCoreApplication::applicationPid()) +
+                                "\n"),
+                 taken.constData());
+        QVERIFY(fx().save());
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QVERIFY(tvtest::triggerAsUserOrWarn(fx().file().closeAction()));
+        QVERIFY(!project::instance());
+        QVERIFY(!QFileInfo::exists(lockFile));
+    }
+
+    // A project opened from its index beside its unpacked members: the lock beside the
+    // file it saves to is no member of that file.
+    void lockIsNoMemberOfTheFile()
+    {
+        QVERIFY(shelltest::makeProject(fx().path()));
+        const QString folder = fx().shell().home().path("unpacked");
+        QVERIFY(QDir().mkpath(folder));
+        for (const shelltest::Member &m : shelltest::members(fx().path()))
+            QVERIFY(putFile(folder + '/' + m.name, m.data));
+        const QString index = folder + "/Plant.tvm";
+        QVERIFY(QFileInfo(index).isFile());
+        QVERIFY(fx().reopen(index));
+        QVERIFY(QFileInfo(folder + "/.Plant.tvp.lock").isFile());
+        QVERIFY(fx().save());
+        QStringList names;
+        for (const shelltest::Member &m : shelltest::members(folder + "/Plant.tvp"))
+            names << m.name;
+        QVERIFY2(names.contains("Plant.tvm") && !names.contains(".Plant.tvp.lock"),
+                 qPrintable(names.join(", ")));
     }
 
     // Another program writes the project file while this window opens it (the stamp is

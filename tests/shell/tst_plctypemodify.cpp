@@ -23,10 +23,13 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -311,6 +314,57 @@ private slots:
             QCOMPARE(ui.messageTexts(), messages);
         QCOMPARE(project::instance()->plcType(), QString("RZ30"));
         QCOMPARE(fileBytes(m_path), before);
+    }
+
+    // The project file put back with the same bytes since it was opened (a touch, a copy
+    // renamed over it) is no other writer's change: the type changes and is saved. Other
+    // bytes in its place are kept: the change is refused with the reason.
+    void samePutBackIsNoChange_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("changes");
+        QTest::newRow("touched") << "touch" << true;
+        QTest::newRow("copied and renamed over it") << "copy" << true;
+        QTest::newRow("other bytes") << "other" << false;
+    }
+    void samePutBackIsNoChange()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, changes);
+        QByteArray bytes = fileBytes(m_path);
+        QVERIFY(!bytes.isEmpty());
+        if (how == "other")
+            bytes[bytes.size() - 1] = char(bytes.at(bytes.size() - 1) ^ 0x5a);
+        const QString copy = m_path + ".copy";
+        QFile out(how == "touch" ? m_path : copy);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        out.close();
+        // A time of its own: a later second.
+        const QDateTime later = QFileInfo(m_path).lastModified().addSecs(3);
+        QFile stamped(out.fileName());
+        QVERIFY(stamped.open(QIODevice::ReadWrite) &&
+                stamped.setFileTime(later, QFileDevice::FileModificationTime));
+        stamped.close();
+        if (how != "touch")
+            QVERIFY(::rename(QFile::encodeName(copy).constData(),
+                             QFile::encodeName(m_path).constData()) == 0);
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog(choose("RZ20", ""));
+        ui.answerButton(QMessageBox::Ok);
+        TV_TRIGGER(m_shell->window().actionFile()->plcTypeModifyAction());
+        QVERIFY(project::instance());
+        if (changes) {
+            QCOMPARE(ui.messageTexts().last(), QString("PLC Type modification success!"));
+            QCOMPARE(project::instance()->plcType(), QString("RZ20"));
+            project::instance()->close();
+            project::destroyInstance();
+            QCOMPARE(storedModel(m_path), QString("RZ20/"));
+            return;
+        }
+        QVERIFY2(ui.messageTexts().last().contains(" was changed on disk since this project was "
+                                                   "opened or last saved; it was not replaced."),
+                 qPrintable(ui.messageTexts().last()));
+        QCOMPARE(fileBytes(m_path), bytes);
     }
 
     // A save that fails is reported, and the change stays in memory for the next save.

@@ -26,6 +26,7 @@ private:
     QString m_temp;
     QByteArray m_oldHome;
     QByteArray m_oldTmp;
+    QByteArray m_oldState;
 };
 
 // Absolute path of a file in the calling area's source folder (TOLVEX_TEST_DATA).

@@ -199,7 +199,10 @@ public:
     // The "COM Config" and "EthernetConfig" files of a project. The project forms read
     // the open project's folder, password and format version.
     bool saveSystemParameterFile(const QString &folder);
+    // A "COM Config" file that is there and cannot be read is kept: every save writes it
+    // back until the settings are changed and the user agrees to replace it.
     bool loadProjectSystemParameters();
+    bool keepsCommConfig() const { return m_commKept.keeps(); }
     bool loadSystemParameterFile();
     bool saveCommConfig(const QString &folder, const QString &password);
     bool loadCommConfig(const QString &folder, const QString &password, const QString &fileVersion);
@@ -306,6 +309,11 @@ protected:
     QStringList m_refusedSystemValues;
     // The module configuration file refused when the project was read.
     tv::RefusedFileKeeper m_moduleKept;
+    // The communication settings file refused when the project was read.
+    tv::RefusedFileKeeper m_commKept{tv::RefusedKind::CommSettings};
+    // The communication settings as their file holds them, the password included.
+    void writeCommConfigBody(QDataStream &out) const;
+    QByteArray commConfigBytes() const;
     ModbusComConfig m_comModbus[3];
     QList<ModbusRtuItem> m_comRtu[3];
     RS2ComConfig m_comRS2[3];

@@ -681,8 +681,11 @@ bool MiddleWin::carryElementFiles(const QString &folder)
     const auto files = QDir(m_carryFolder).entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo &fi : files) {
         const QString suffix = fi.suffix().toLower();
+        // A project file's lock (".P.tvp.lock") belongs to the running program, not the project.
+        const bool lock = fi.fileName().startsWith(QLatin1Char('.')) &&
+                          fi.fileName().endsWith(QLatin1String(".tvp.lock"));
         if (fi.isSymLink() || suffix == QLatin1String("tvm") || suffix == QLatin1String("tvp") ||
-            m_carryExcluded.contains(fi.fileName()))
+            lock || m_carryExcluded.contains(fi.fileName()))
             continue;
         // Only what the project holds: never a copy, nor another file of its folder.
         const project *p = project::instance();

@@ -9,6 +9,28 @@
 
 namespace tv {
 
+// The kinds of file a project reads and keeps when it cannot read them.
+enum class RefusedKind {
+    Program,
+    SymbolTable,
+    MonitorTable,
+    ExpansionModules,
+    Board,
+    SfcBlock,
+    DataBlock,
+    MonitorList,
+    CamTable,
+    SystemParameters,
+    ModuleConfig,
+    CommSettings,
+    AxisConfig,
+    MotionAxes
+};
+
+// The question before what is shown replaces a refused file of kind (of the element
+// name): one sentence for every kind, in the words of that kind.
+QString refusedFileQuestion(RefusedKind kind, const QString &name = QString());
+
 // The file of a window that could not be read when the window was made. Every save
 // writes it back byte for byte until the user agrees that what the window shows goes
 // in its place; the save asks that only once the window's content was changed. Every
@@ -16,6 +38,20 @@ namespace tv {
 class RefusedFileKeeper
 {
 public:
+    RefusedFileKeeper() = default;
+    explicit RefusedFileKeeper(RefusedKind kind, const QString &name = QString())
+        : m_kind(kind)
+        , m_name(name)
+    {}
+    // What the kept file is, for the question its save asks.
+    void setKind(RefusedKind kind, const QString &name = QString())
+    {
+        m_kind = kind;
+        m_name = name;
+    }
+    RefusedKind kind() const { return m_kind; }
+    QString question() const { return refusedFileQuestion(m_kind, m_name); }
+
     // The file at path was refused for why: its bytes are kept from now on (none when it
     // cannot be opened; the file itself is then left alone where it is).
     void keep(const QString &path, const QString &why);
@@ -56,6 +92,8 @@ public:
               const std::function<bool()> &writeContent, QString *cause = nullptr);
 
 private:
+    RefusedKind m_kind = RefusedKind::Program;
+    QString m_name;
     QString m_path;
     QString m_reason;
     QByteArray m_bytes;

@@ -1,5 +1,7 @@
 #include "domain.h"
 
+#include "keptfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -180,16 +182,24 @@ void AxisConfigDomain::initTables()
 }
 
 ModuleDomain::ModuleDomain(QString directory, QString name, const char *fileName, int slotCount,
-                           const char *what)
+                           const char *what, tv::RefusedKind kind)
     : Domain(std::move(directory), std::move(name))
     , m_fileName(fileName)
     , m_slotCount(slotCount)
     , m_what(what)
+    , m_kept(std::make_unique<tv::RefusedFileKeeper>(kind))
 {}
+
+ModuleDomain::~ModuleDomain() = default;
+
+bool ModuleDomain::keepsRefusedFile() const
+{
+    return m_kept->keeps();
+}
 
 ExtensionConfigDomain::ExtensionConfigDomain(QString directory)
     : ModuleDomain(std::move(directory), QStringLiteral("extension_config"), ProjectFileName, 8,
-                   "expansion modules")
+                   "expansion modules", tv::RefusedKind::ExpansionModules)
 {
     initTables();
 }
@@ -231,7 +241,8 @@ QList<QMap<QString, QVariant>> ExtensionConfigDomain::getInstalledModuleList()
 }
 
 ConfigBDDomain::ConfigBDDomain(QString directory)
-    : ModuleDomain(std::move(directory), QStringLiteral("config_BD"), ProjectFileName, 1, "board")
+    : ModuleDomain(std::move(directory), QStringLiteral("config_BD"), ProjectFileName, 1, "board",
+                   tv::RefusedKind::Board)
 {
     initTables();
 }
@@ -247,14 +258,23 @@ namespace compiled {
 
 void ModuleDomain::contentReplaced()
 {
-    m_refusedFile.clear();
+    m_kept->release();
     m_loadError.clear();
 }
 
-bool ModuleDomain::saveToFolder(const QString &folder)
+bool ModuleDomain::saveToFolder(const QString &folder,
+                                const std::function<bool(const QString &)> &ask)
 {
-    QByteArray bytes = m_refusedFile;
-    if (bytes.isEmpty()) {
+    const QString target = folder + QLatin1Char('/') + QLatin1String(m_fileName);
+    if (m_kept->keeps()) {
+        if (editedSinceLoad())
+            m_kept->markEdited();
+        if (!m_kept->mayReplace([&] { return ask && ask(m_kept->question()); }))
+            return m_kept->writeKept(target);
+        m_loadError.clear();
+    }
+    QByteArray bytes;
+    {
         QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
         QJsonArray modules;
         QJsonArray settings;
@@ -295,7 +315,7 @@ bool ModuleDomain::saveToFolder(const QString &folder)
             whole.insert("values", values);
         bytes = QJsonDocument(whole).toJson(QJsonDocument::Indented);
     }
-    tv::SafeFile file(folder + QLatin1Char('/') + QLatin1String(m_fileName));
+    tv::SafeFile file(target);
     return file.open() && file.writeAll(bytes) && file.commit();
 }
 
@@ -339,7 +359,7 @@ bool ModuleDomain::storeValue(const QString &key, const QString &value)
 
 void ModuleDomain::loadFromFolder(const QString &folder)
 {
-    m_refusedFile.clear();
+    m_kept->release();
     m_loadError.clear();
     m_changesAtLoad = changeCount();
     const QString fileName = QLatin1String(m_fileName);
@@ -358,7 +378,7 @@ void ModuleDomain::loadFromFolder(const QString &folder)
     const auto refuse = [&](const QString &why) {
         m_loadError = QStringLiteral("%1 is refused: %2").arg(fileName, why);
         SPDLOG_WARN("exception: the {0} of the project: {1}", m_what, m_loadError.toStdString());
-        m_refusedFile = bytes;
+        m_kept->keepBytes(file.fileName(), bytes, m_loadError);
     };
     // Row ids are whole positive numbers: a fraction would read as another module's id.
     const auto wholeId = [](const QJsonValue &v) {

@@ -42,6 +42,12 @@ QString settingsPath(const QString &folder, const QString &name);
 QString descriptionPath(const QString &folder, const QString &file);
 // descriptionPath of the open project; without a folder source, the library's file.
 QString descriptionPath(const QString &file);
+// The motion-axis table of the network under folder (<folder>/ini/axisCfig.ini): the
+// axis parameter dialog reads it back and "Sure" writes it, in the project's own network
+// folder, and the project's file carries it. Empty for an empty folder.
+QString axisTablePath(const QString &folder);
+// axisTablePath of the open project; without a folder source, the data root's.
+QString axisTablePath();
 // networkBase of the open project, without extension; empty without a project.
 QString appProjectPath();
 // Removes the open project's saved network file at the user's word (an emptied network

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "keptfile.h"
 #include "safefile.h"
 
 #include <functional>
@@ -15,7 +16,9 @@ class QDataStream;
 namespace projectfiles {
 struct CopyOrigin;
 } // namespace projectfiles
-class QLockFile;
+namespace projectlock {
+class Lock;
+}
 class QWidget;
 
 // The one open project: where its files are, which controller model it targets and
@@ -177,24 +180,14 @@ public:
 
     // The files of the project that a save keeps as they came while they could not be
     // read when the project opened.
-    enum class RefusedFile {
-        Program,
-        SymbolTable,
-        MonitorTable,
-        ExpansionModules,
-        Board,
-        SfcBlock,
-        DataBlock,
-        MonitorList,
-        CamTable,
-        SystemParameters,
-        ModuleConfig
-    };
+    using RefusedFile = tv::RefusedKind;
     // What is shown in place of such a file (of the element name) was edited or
     // imported: asks whether the save writes it over the old file. Never asks during an
     // autosave, which keeps the old file. True on Yes.
     bool replacesRefusedFile(QWidget *parent, RefusedFile kind,
                              const QString &name = QString()) const;
+    // The same with the question of a keeper (tv::RefusedFileKeeper::question).
+    bool asksToReplace(QWidget *parent, const QString &question) const;
 
     // Why the last open or save failed, for the caller's message.
     QString errorString() const { return m_error; }
@@ -203,7 +196,8 @@ public:
     QStringList openReports() const { return m_openReports; }
 
     // True when the file a save replaces changed on disk (another program or another
-    // window wrote it) since the project was opened or last saved here.
+    // window wrote it) since the project was opened or last saved here. The same bytes
+    // put back in its place (a touch, a copy renamed over it) are no change.
     bool changedOnDisk() const;
 
     static const char *const kIndexVersion; // "1.60"
@@ -311,6 +305,9 @@ private:
     // it.
     QString m_diskStampPath;
     tv::FileStamp m_diskStamp;
+    // The SHA-256 of the bytes of that stamp; empty when they could not be read as they
+    // were.
+    QByteArray m_diskHash;
     bool m_diskStampKnown = false;
     // The stamp of the container the open read, taken before its bytes were.
     tv::FileStamp m_openedStamp;
@@ -335,8 +332,7 @@ private:
     QByteArray m_hashedContent;
     // Files this open project placed beside it, as it wrote them.
     QHash<QString, tv::FileStamp> m_createdFiles;
-    std::unique_ptr<QLockFile> m_lock;
-    QString m_lockedPath;
+    std::unique_ptr<projectlock::Lock> m_lock;
     // Only reading the index for probe(): no question to the user.
     bool m_probing = false;
     bool m_autoSaving = false;

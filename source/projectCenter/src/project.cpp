@@ -1,6 +1,7 @@
 #include "project.h"
 
 #include "projectfiles_p.h"
+#include "projectlock_p.h"
 #include "projecthost.h"
 
 #include "appdataroot.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <spdlog/spdlog.h>
 
 namespace {
@@ -120,6 +120,24 @@ QString project::savedContainerPath() const
                                                   : m_path;
 }
 
+namespace {
+
+// The SHA-256 of the file at path while it is the file of stamp: empty when it is another
+// or was written while it was read.
+QByteArray hashWhileStamped(const QString &path, const tv::FileStamp &stamp)
+{
+    QFile file(path);
+    if (!stamp.exists || !file.open(QIODevice::ReadOnly) ||
+        tv::FileStamp::ofHandle(file.handle()) != stamp)
+        return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file) || tv::FileStamp::ofHandle(file.handle()) != stamp)
+        return QByteArray();
+    return hash.result();
+}
+
+} // namespace
+
 void project::noteDiskState(const tv::FileStamp *stamp)
 {
     // The stamp names its file: a project given another path since (a new project, a
@@ -127,13 +145,27 @@ void project::noteDiskState(const tv::FileStamp *stamp)
     m_diskStampPath = savedContainerPath();
     m_diskStamp = stamp ? *stamp : tv::FileStamp::ofPath(m_diskStampPath);
     m_diskStampKnown = true;
+    // The bytes the stamp is of, taken while the file is still that one: the same bytes
+    // put back (a touch, a copy renamed over it) are no other writer's change.
+    m_diskHash = hashWhileStamped(m_diskStampPath, m_diskStamp);
+    // A save puts a new file in place: the lock follows it to its device and inode.
+    if (m_lock && m_lock->path() == projectlock::fileOf(m_diskStampPath))
+        m_lock->noteReplaced();
 }
 
 bool project::changedOnDisk() const
 {
     const QString path = savedContainerPath();
-    return besideUnreadFile() || (m_diskStampKnown && m_diskStampPath == path &&
-                                  m_diskStamp != tv::FileStamp::ofPath(path));
+    if (besideUnreadFile())
+        return true;
+    if (!m_diskStampKnown || m_diskStampPath != path)
+        return false;
+    const tv::FileStamp now = tv::FileStamp::ofPath(path);
+    if (now == m_diskStamp)
+        return false;
+    const bool sameBytes = now.exists && m_diskStamp.exists && now.size == m_diskStamp.size &&
+                           !m_diskHash.isEmpty() && hashWhileStamped(path, now) == m_diskHash;
+    return !sameBytes;
 }
 
 bool project::besideUnreadFile() const
@@ -144,23 +176,6 @@ bool project::besideUnreadFile() const
 
 namespace {
 
-// The lock of the project file at path: one per file, whatever path names it, in the
-// user's private work folder, so that the project's own folder gets nothing beside it.
-QString lockPathOf(const QString &path)
-{
-    const QFileInfo fi(path);
-    const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath();
-    const QString file = fi.exists() ? fi.canonicalFilePath()
-                                     : (folder.isEmpty() ? fi.absolutePath() : folder) +
-                                           QLatin1Char('/') + fi.fileName();
-    const QString locks = userWorkFolder() + QStringLiteral("locks");
-    QDir().mkpath(locks);
-    return locks + QLatin1Char('/') +
-           QString::fromLatin1(
-               QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha1).toHex()) +
-           QStringLiteral(".lock");
-}
-
 QString containerOf(const QString &path)
 {
     const QString original = project::autoSaveOriginal(path);
@@ -169,65 +184,34 @@ QString containerOf(const QString &path)
     return path.endsWith(QLatin1String(".tvm")) ? path.chopped(4) + QStringLiteral(".tvp") : path;
 }
 
-QString openElsewhereText(const QString &path, qint64 pid)
-{
-    return QCoreApplication::translate("project",
-                                       "The project file %1 is open in another Tolvex window "
-                                       "(process %2). Close it there first.")
-        .arg(QDir::toNativeSeparators(path))
-        .arg(pid);
-}
-
 } // namespace
 
 bool project::isOpenElsewhere(const QString &path, QString *why)
 {
-    const QString container = containerOf(path);
-    QLockFile lock(lockPathOf(container));
-    lock.setStaleLockTime(0);
-    if (lock.tryLock(0))
-        return false;
-    qint64 pid = 0;
-    QString host;
-    QString app;
-    // A lock this program holds is its own open project's.
-    if (lock.error() != QLockFile::LockFailedError || !lock.getLockInfo(&pid, &host, &app) ||
-        pid == QCoreApplication::applicationPid())
+    const QString held = projectlock::heldElsewhere(containerOf(path));
+    if (held.isEmpty())
         return false;
     if (why)
-        *why = openElsewhereText(container, pid);
+        *why = held;
     return true;
 }
 
 bool project::holdLock(const QString &path)
 {
-    const QString lockPath = lockPathOf(path);
-    if (m_lock && m_lockedPath == lockPath)
+    if (m_lock && m_lock->path() == projectlock::fileOf(path))
         return true;
-    auto lock = std::make_unique<QLockFile>(lockPath);
-    // Held as long as the project is open: only a lock of a program that ended is stale.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        qint64 pid = 0;
-        QString host;
-        QString app;
-        if (lock->error() == QLockFile::LockFailedError && lock->getLockInfo(&pid, &host, &app) &&
-            pid != QCoreApplication::applicationPid())
-            return fail(openElsewhereText(path, pid));
-        // A lock that cannot be made (no work folder) keeps nobody from their project.
-        SPDLOG_WARN("the project file {} is not locked", path.toStdString());
-        return true;
-    }
+    QString why;
+    auto lock = projectlock::Lock::take(path, &why);
+    if (!lock)
+        return fail(why);
     releaseLock();
     m_lock = std::move(lock);
-    m_lockedPath = lockPath;
     return true;
 }
 
 void project::releaseLock()
 {
     m_lock.reset();
-    m_lockedPath.clear();
 }
 
 QString project::etherCatFolder() const
@@ -262,7 +246,8 @@ QString project::etherCatIniPath() const
 QStringList project::sideMemberNames() const
 {
     const QString base = m_sideBase.isEmpty() ? indexMemberBase(savedContainerPath()) : m_sideBase;
-    return {base + QStringLiteral(".xml"), base + QStringLiteral(".ini")};
+    return {base + QStringLiteral(".xml"), base + QStringLiteral(".ini"),
+            base + QLatin1String(projectfiles::kAxisTableSuffix)};
 }
 
 bool project::isRZ50Family() const
@@ -531,59 +516,12 @@ bool isQV35_60Uid(const QString &uid)
 
 bool project::replacesRefusedFile(QWidget *parent, RefusedFile kind, const QString &name) const
 {
+    return asksToReplace(parent, tv::refusedFileQuestion(kind, name));
+}
+
+bool project::asksToReplace(QWidget *parent, const QString &question) const
+{
     if (m_autoSaving)
         return false;
-    QString text;
-    switch (kind) {
-    case RefusedFile::Program:
-        text = tr("The program file of %1 could not be read when the project was opened. Save "
-                  "the program shown in its place? The old file will be replaced.")
-                   .arg(name);
-        break;
-    case RefusedFile::SymbolTable:
-        text = tr("The file of the symbol table %1 could not be read when the project was "
-                  "opened. Save the table shown in its place? The old file will be replaced.")
-                   .arg(name);
-        break;
-    case RefusedFile::MonitorTable:
-        text = tr("The file of the monitor table %1 could not be read when the project was "
-                  "opened. Save the table shown in its place? The old file will be replaced.")
-                   .arg(name);
-        break;
-    case RefusedFile::ExpansionModules:
-        text = tr("The file of the expansion modules could not be read when the project was "
-                  "opened. Save the modules shown in its place? The old file will be replaced.");
-        break;
-    case RefusedFile::Board:
-        text = tr("The file of the board could not be read when the project was opened. Save "
-                  "the board shown in its place? The old file will be replaced.");
-        break;
-    case RefusedFile::SfcBlock:
-        text = tr("The file of the SFC block %1 could not be read when the project was opened. "
-                  "Save the block shown in its place? The old file will be replaced.")
-                   .arg(name);
-        break;
-    case RefusedFile::DataBlock:
-        text = tr("The data block file could not be read when the project was opened. Save "
-                  "the table shown in its place? The old file will be replaced.");
-        break;
-    case RefusedFile::MonitorList:
-        text = tr("The file of the monitor list could not be read when the project was "
-                  "opened. Save the list shown in its place? The old file will be replaced.");
-        break;
-    case RefusedFile::CamTable:
-        text = tr("The file of the CAM table %1 could not be read when the project was "
-                  "opened. Save the table shown in its place? The old file will be replaced.")
-                   .arg(name);
-        break;
-    case RefusedFile::SystemParameters:
-        text = tr("The system parameter file could not be read when the project was opened. "
-                  "Save the parameters shown in its place? The old file will be replaced.");
-        break;
-    case RefusedFile::ModuleConfig:
-        text = tr("The module configuration file could not be read when the project was "
-                  "opened. Save the modules shown in its place? The old file will be replaced.");
-        break;
-    }
-    return tv::ui::question(parent, tr("Tip"), text) == tv::ui::UI::Yes;
+    return tv::ui::question(parent, tr("Tip"), question) == tv::ui::UI::Yes;
 }

@@ -519,6 +519,12 @@ bool project::copySideFiles(const QString &name, const QString &folder)
         return false;
     if (!copy(ini, folder + QLatin1Char('/') + name + QStringLiteral(".ini")))
         return false;
+    // The motion-axis table goes with the network it belongs to.
+    const QString axes =
+        sourceOf(ecatproject::axisTablePath(etherCatFolder()), projectfiles::kAxisTableSuffix);
+    if (!copy(axes,
+              folder + QLatin1Char('/') + name + QLatin1String(projectfiles::kAxisTableSuffix)))
+        return false;
     for (const auto &[path, suffix] : {std::pair{xml, ".xml"}, std::pair{ini, ".ini"}})
         if (QFileInfo(path).isFile() && !m_heldSides.contains(QLatin1String(suffix)))
             m_heldSides << QLatin1String(suffix);
@@ -602,21 +608,15 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
     }
     // Modules edited by hand over a file that could not be read go in its place once
     // the user agrees.
-    auto keepOrReplace = [this](compiled::ModuleDomain *domain, RefusedFile kind) {
-        if (domain->keepsRefusedFile() && domain->editedSinceLoad() &&
-            replacesRefusedFile(nullptr, kind))
-            domain->contentReplaced();
-    };
+    const auto ask = [this](const QString &question) { return asksToReplace(nullptr, question); };
     if (compiled::ExtensionConfigDomain *modules =
             compiled::DataCenterInterface::extensionConfig()) {
-        keepOrReplace(modules, RefusedFile::ExpansionModules);
-        if (!modules->saveToFolder(staging))
+        if (!modules->saveToFolder(staging, ask))
             return abandon(withCause(QCoreApplication::translate(
                 "project", "The expansion modules could not be saved")));
     }
     if (compiled::ConfigBDDomain *board = compiled::DataCenterInterface::configBD()) {
-        keepOrReplace(board, RefusedFile::Board);
-        if (!board->saveToFolder(staging))
+        if (!board->saveToFolder(staging, ask))
             return abandon(
                 withCause(QCoreApplication::translate("project", "The board could not be saved")));
     }
@@ -743,7 +743,10 @@ bool project::save(bool replaceChangedFile)
     // as it is now.
     const tv::FileStamp agreed = tv::FileStamp::ofPath(target);
     const bool known = m_diskStampKnown && m_diskStampPath == target;
-    const tv::FileStamp expected = replaceChangedFile || !known ? agreed : m_diskStamp;
+    // The file holding the bytes last read or written here under another stamp is the
+    // one the save may replace.
+    const tv::FileStamp expected =
+        replaceChangedFile || !known || !changedOnDisk() ? agreed : m_diskStamp;
     m_replaceCheck = [&](const QString &path) {
         return tv::FileStamp::ofPath(path) == expected ? QString() : changed;
     };

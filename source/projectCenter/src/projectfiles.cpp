@@ -162,6 +162,7 @@ bool writeMember(QIODevice &container, const QString &name, QIODevice &source, q
 }
 
 const char *const kMemberListName = "ProjectMembers.lst";
+const char *const kAxisTableSuffix = ".axis.ini";
 
 namespace {
 const quint32 kMemberListMagic = 0x544D4C53;

@@ -82,6 +82,9 @@ bool readMemberList(const QByteArray &bytes, QStringList *names, CopyOrigin *ori
                     bool *hasOrigin = nullptr);
 // SHA-256 of a file's bytes; empty when it cannot be read.
 QByteArray fileHash(const QString &path);
+// The suffix of the member that holds the network's motion-axis table, after the name of
+// the network's own members (".xml", ".ini").
+extern const char *const kAxisTableSuffix;
 
 // Unpacks an "EtherCat.7z" archive into target, where it recreates the folder EtherCat,
 // once it is known to hold nothing else and to keep what the project's archives unpack

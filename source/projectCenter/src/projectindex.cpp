@@ -882,7 +882,8 @@ void project::importSideFiles()
         const char *suffix;
         QString target;
     } sides[] = {{".xml", network.isEmpty() ? QString() : network + QStringLiteral(".xml")},
-                 {".ini", ecatproject::settingsPath(folder, p)}};
+                 {".ini", ecatproject::settingsPath(folder, p)},
+                 {projectfiles::kAxisTableSuffix, ecatproject::axisTablePath(folder)}};
     QStringList causes;
     for (const auto &side : sides) {
         // Named in the file as the index it was read from, whatever the file is called now.

@@ -200,6 +200,7 @@ motionaxisparam::motionaxisparam(QWidget *parent)
         SPDLOG_WARN("The axis configuration file {} is not one; the axis table starts empty.",
                     file.toStdString());
         m_kept.keep(file, tr("not an axis file"));
+        m_kept.setKind(tv::RefusedKind::MotionAxes, QFileInfo(file).fileName());
         m_kept.setShownContent(tableContent());
     }
 }
@@ -237,7 +238,8 @@ motionaxisparam::~motionaxisparam()
 
 QString motionaxisparam::axisConfigFilePath()
 {
-    return tv::appDataPath(QStringLiteral("ini/axisCfig.ini"));
+    // The open project's own: the axes of one project never show in another's network.
+    return ecatproject::axisTablePath();
 }
 
 void motionaxisparam::setBusServoDevices(const QStringList &devices)
@@ -666,13 +668,8 @@ void motionaxisparam::paramCfigComplete()
     if (m_kept.keeps()) {
         // The unread file goes only when the user changed the table and agrees.
         m_kept.compareContent(tableContent());
-        const QString path = QDir::toNativeSeparators(m_kept.path());
-        const bool replace = m_kept.mayReplace([this, path] {
-            return tv::ui::question(
-                       this, tr("Tip"),
-                       tr("The axis file %1 could not be read when the axis table was opened. "
-                          "Save the axes shown in its place? The old file will be replaced.")
-                           .arg(path)) == tv::ui::UI::Yes;
+        const bool replace = m_kept.mayReplace([this] {
+            return tv::ui::question(this, tr("Tip"), m_kept.question()) == tv::ui::UI::Yes;
         });
         if (!replace) {
             tv::ui::warning(this, QStringLiteral("警告"), QStringLiteral("轴配置文件未完成"),

@@ -3,8 +3,10 @@
 #include "globalstate.h"
 #include "plc.h"
 #include "project.h"
+#include "safefile.h"
 #include "userinteraction.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -15,7 +17,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegExp>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -260,11 +261,14 @@ void axisConfigDlg::buildTable()
 
     if (!loadSycFile())
         m_axes = defaultAxisSet(axisPointCount());
+    // What is shown over a refused file, told from what the user makes of it.
+    if (m_kept.keeps())
+        m_kept.setShownContent(axesContent());
 }
 
 bool axisConfigDlg::loadSycFile()
 {
-    m_fileRefused = false;
+    m_kept.release();
     const project *p = project::instance();
     if (!p || p->workDir().isEmpty())
         return false;
@@ -276,7 +280,7 @@ bool axisConfigDlg::loadSycFile()
     const axisfile::ReadResult result =
         axisfile::read(file, p->password(), p->fileVersion(), isRZ60Project(), read);
     if (result != axisfile::ReadResult::Ok) {
-        m_fileRefused = true;
+        m_kept.keep(file.fileName(), QStringLiteral("not an axis configuration file"));
         return false;
     }
     m_axes = read;
@@ -287,25 +291,35 @@ bool axisConfigDlg::saveSycFile(const QString &dir)
 {
     const project *p = project::instance();
     const QString target = axisfile::path(dir);
-    // A refused file is kept until the user changes the axes: the defaults shown in its
-    // place are no reason to overwrite it.
-    if (m_fileRefused && !m_changedSinceLoad && p) {
-        const QString source = axisfile::path(p->workDir());
-        if (QFileInfo(source) == QFileInfo(target))
-            return true;
-        QFile::remove(target);
-        return QFile::copy(source, target);
-    }
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    axisfile::write(file, m_axes, p ? p->password() : QString(), isRZ60Project());
-    return file.commit();
+    // A refused file is kept until the user changes the axes and agrees: the defaults
+    // shown in its place are no reason to overwrite it.
+    if (m_kept.keeps())
+        m_kept.compareContent(axesContent());
+    const auto ask = [this] {
+        const project *open = project::instance();
+        return open && open->asksToReplace(nullptr, m_kept.question());
+    };
+    const auto write = [&] {
+        tv::SafeFile file(target);
+        if (!file.open())
+            return false;
+        axisfile::write(file, m_axes, p ? p->password() : QString(), isRZ60Project());
+        return file.commit();
+    };
+    return m_kept.save(target, ask, write);
+}
+
+QByteArray axisConfigDlg::axesContent() const
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    axisfile::write(buffer, m_axes, QString(), isRZ60Project());
+    return buffer.data();
 }
 
 void axisConfigDlg::changed()
 {
-    m_changedSinceLoad = true;
+    m_kept.markEdited();
 }
 
 void axisConfigDlg::showAxis(const QString &title, int index)
@@ -519,8 +533,11 @@ void axisConfigDlg::onConfirm()
     r.axisNumber = m_axes.at(m_shownIndex).axisNumber;
     if (r.isRealAxis != m_axes.at(m_shownIndex).isRealAxis && m_hooks.relabel)
         m_hooks.relabel(m_shownIndex, r.isRealAxis);
+    // Confirmed as it was shown, the axis is no edit of a refused file.
+    const bool same = r == m_axes.at(m_shownIndex);
     m_axes[m_shownIndex] = r;
-    changed();
+    if (!same)
+        changed();
     setProjectModified();
     accept();
 }

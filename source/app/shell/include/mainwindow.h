@@ -425,9 +425,6 @@ private:
 
     bool m_projectShown = false;
     MonitorClashChooser *m_monitorClash = nullptr;
-    // The project's communication parameter file exists but was refused: the save keeps
-    // the file as it came instead of writing the values that were not read from it.
-    bool m_commConfigRefused = false;
     QTimer *m_autoSaveTimer = nullptr;
     QPointer<QAction> m_monitoringAction;
     QPointer<QAction> m_monitoringWriteAction;

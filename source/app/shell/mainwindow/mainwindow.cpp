@@ -836,7 +836,6 @@ void MainWindow::showProjectContent(const project &p)
 
 void MainWindow::loadCommunicationParameters(const project &p)
 {
-    m_commConfigRefused = false;
     specificPLC *plc = specificPLC::instance();
     if (plc && m_systemParameterDlg && m_moduleConfigDlg) {
         plc->resetSystemParameters();
@@ -882,14 +881,12 @@ void MainWindow::loadCommunicationParameters(const project &p)
     // What the project's file does not hold is the defaults, never the settings of the
     // project shown before: a save would make them this project's.
     plc->initDefaultParameters();
-    if (plc->loadProjectSystemParameters())
+    if (plc->loadProjectSystemParameters() || !plc->keepsCommConfig())
         return;
     const QString file = p.workDir() + QStringLiteral("/COM Config.syc");
-    if (!QFileInfo::exists(file))
-        return;
-    m_commConfigRefused = true;
     m_outputDock->appendMessage(
-        tr("The communication parameters in %1 could not be read; they are kept unchanged.")
+        tr("The settings in %1 could not be read; the defaults apply and the file is kept until "
+           "they are changed.")
             .arg(QDir::toNativeSeparators(file)));
 }
 
@@ -934,7 +931,6 @@ void MainWindow::projectClose()
     }
     rememberConnection();
     m_projectShown = false;
-    m_commConfigRefused = false;
     // Their handlers leave monitoring and simulation while the project still exists.
     for (QAction *a :
          {m_monitoringAction.data(), m_monitoringWriteAction.data(), m_simulationAction.data()})
@@ -1263,7 +1259,7 @@ bool MainWindow::saveSectionFiles(const QString &folder)
         return false;
     if (!m_monitorDock->saveToFile(folder))
         return false;
-    return m_commConfigRefused || plc->saveSystemParameterFile(folder);
+    return plc->saveSystemParameterFile(folder);
 }
 
 bool MainWindow::compileCurrentWindow(const QString &path)

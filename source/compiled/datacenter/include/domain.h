@@ -8,6 +8,14 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+#include <memory>
+
+namespace tv {
+class RefusedFileKeeper;
+enum class RefusedKind;
+} // namespace tv
+
 namespace compiled {
 
 // One SQLite database of the open project, reached by the whole process through the
@@ -62,7 +70,10 @@ class DATAHUB_EXPORT ModuleDomain : public Domain
 {
     Q_OBJECT
 public:
-    bool saveToFolder(const QString &folder);
+    // A refused file goes back as it came, unless the tables were written since the load
+    // and ask (given the question) agrees to replace it.
+    bool saveToFolder(const QString &folder,
+                      const std::function<bool(const QString &question)> &ask = {});
     void loadFromFolder(const QString &folder);
     // Why the last load left the tables alone (the file unreadable or damaged); empty when
     // it took the file or found none.
@@ -71,7 +82,7 @@ public:
     // user agreed): the next save writes them in place of a refused file.
     void contentReplaced();
     // A file that could not be read is kept: the next save writes it back as it came.
-    bool keepsRefusedFile() const { return !m_refusedFile.isEmpty(); }
+    bool keepsRefusedFile() const;
     // Something wrote to the tables since the last load.
     bool editedSinceLoad() const;
     // A value of the modules as a whole (the expansion start address), kept with them;
@@ -84,7 +95,8 @@ protected:
     // fileName: the project file; slots 1 to slotCount hold at most one module each;
     // what: how the log names the modules.
     ModuleDomain(QString directory, QString name, const char *fileName, int slotCount,
-                 const char *what);
+                 const char *what, tv::RefusedKind kind);
+    ~ModuleDomain() override;
 
 private:
     const char *m_fileName;
@@ -93,7 +105,7 @@ private:
     // The connection's count of changed rows, -1 when it cannot be asked.
     qint64 changeCount() const;
 
-    QByteArray m_refusedFile;
+    std::unique_ptr<tv::RefusedFileKeeper> m_kept;
     QString m_loadError;
     qint64 m_changesAtLoad = 0;
 };

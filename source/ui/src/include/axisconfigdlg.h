@@ -4,6 +4,7 @@
 #pragma once
 
 #include "axisrecord.h"
+#include "keptfile.h"
 #include "basedlg.h"
 
 #include <functional>
@@ -45,7 +46,7 @@ public:
     void retranslateUi();
 
     // Whether the section file in the working folder was there but refused.
-    bool sectionFileRefused() const { return m_fileRefused; }
+    bool sectionFileRefused() const { return m_kept.keeps(); }
     const QList<AxisRecord> &axes() const { return m_axes; }
     QTableWidget *paramTable() const { return m_paramTable; }
     QPushButton *confirmButton() const { return m_confirmButton; }
@@ -85,7 +86,8 @@ private:
     QList<AxisRecord> m_axes;
     TreeHooks m_hooks;
     bool m_rz60 = false;
-    // A refused section file is kept until the axes are changed.
-    bool m_fileRefused = false;
-    bool m_changedSinceLoad = false;
+    // A refused section file is kept until the axes are changed and the user agrees to
+    // replace it.
+    tv::RefusedFileKeeper m_kept{tv::RefusedKind::AxisConfig};
+    QByteArray axesContent() const;
 };
