@@ -315,6 +315,23 @@ protected:
         find->hide();
     }
 
+    // The symbol renamed by typing its cell, as a user does.
+    void typeSymbol(UsedSymbol &u, const QString &name)
+    {
+        symbolTableView *view = u.view;
+        symbolTableViewModel *m = view->tableModel();
+        QApplication::setActiveWindow(&m_shell->window());
+        view->setFocus();
+        view->setCurrentIndex(m->index(u.row, 0));
+        QTest::keyClick(view, Qt::Key_Space);
+        WLineEdit *editor = view->delegate()->editorOf(0);
+        QVERIFY(editor->isVisible());
+        editor->selectAll();
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(m->cellText(u.row, 0), name);
+    }
+
     std::unique_ptr<shelltest::Shell> m_shell;
     QString m_path;
 
@@ -1211,23 +1228,6 @@ private slots:
                  qPrintable(programText()));
         TV_TRIGGER(w.actionEdit()->redoAction);
         QVERIFY2(programText().contains("GO"), qPrintable(programText()));
-    }
-
-    // The symbol renamed by typing its cell, as a user does.
-    void typeSymbol(UsedSymbol &u, const QString &name)
-    {
-        symbolTableView *view = u.view;
-        symbolTableViewModel *m = view->tableModel();
-        QApplication::setActiveWindow(&m_shell->window());
-        view->setFocus();
-        view->setCurrentIndex(m->index(u.row, 0));
-        QTest::keyClick(view, Qt::Key_Space);
-        WLineEdit *editor = view->delegate()->editorOf(0);
-        QVERIFY(editor->isVisible());
-        editor->selectAll();
-        QTest::keyClicks(editor, name);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(m->cellText(u.row, 0), name);
     }
 
     // The list's own history cannot follow a rename made in the table: no Undo or Redo

@@ -585,9 +585,13 @@ bool fbContentFrame::renameOperand(const OperandRename &rename)
                 if (renameOperandInLine(line, rename))
                     renamed.append({b.blockNumber(), line});
             }
-            if (renamed.isEmpty())
+            // The area's own history holds text, not operands, which may name the old
+            // name where the area no longer does: it goes.
+            if (renamed.isEmpty()) {
+                if (doc->isUndoAvailable() || doc->isRedoAvailable())
+                    doc->clearUndoRedoStacks();
                 continue;
-            // The area's own history holds text, not operands: it goes.
+            }
             doc->setUndoRedoEnabled(false);
             for (const auto &r : qAsConst(renamed)) {
                 const QTextBlock b = doc->findBlockByNumber(r.first);
@@ -609,11 +613,13 @@ bool fbContentFrame::renameOperand(const OperandRename &rename)
                 area->viewport()->update();
         changed = true;
     }
+    // The commands keep operand texts of their own, the old name among them even where
+    // the body no longer holds it: none may undo or redo it back in, and the rename is
+    // taken back where it was made.
+    if (m_undoStack->count() > 0)
+        m_undoStack->clear();
     if (!changed)
         return false;
-    // The commands keep operand texts of their own; none may undo or redo the old name
-    // back in, and the rename is taken back where it was made.
-    m_undoStack->clear();
     m_bytesStale = true;
     m_edited = true;
     emit programEdited();

@@ -222,6 +222,8 @@ void programTextEdit::setStlText(const QStringList &lines)
         tv::GuiWorkProgress::keepResponsive();
     }
     flush();
+    // A filling is no edit: Undo never takes the program it brought away.
+    document()->clearUndoRedoStacks();
 }
 
 bool programTextEdit::loadStl(const QStringList &lines)
@@ -309,8 +311,13 @@ void programTextEdit::replaceOperand(const OperandRename &rename)
         if (renameOperandInLine(line, rename))
             renamed.append({b.blockNumber(), line});
     }
-    if (renamed.isEmpty())
+    // Text the history would bring back may name the old name even where the document
+    // no longer does.
+    if (renamed.isEmpty()) {
+        if (doc->isUndoAvailable() || doc->isRedoAvailable())
+            doc->clearUndoRedoStacks();
         return;
+    }
     const int position = textCursor().position();
     doc->setUndoRedoEnabled(false);
     for (const auto &r : qAsConst(renamed)) {
