@@ -6264,6 +6264,10 @@ Do you want to replace it?</source>
 <context>
     <name>newFileNameDlg</name>
     <message>
+        <source>&quot;%1&quot; cannot be a program name: it reads as a device or a constant.</source>
+        <translation>“%1”不能作为程序名：它会被读作软元件或常数。</translation>
+    </message>
+    <message>
         <source>New Subroutine Name</source>
         <translation>新子程序名</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "insmodule.h"
 
+#include "commonfunctions.h"
 #include "excelreader.h"
 #include "instructiondefinition.h"
 
@@ -46,6 +47,15 @@ const QList<instructionDefinition *> &insModule::definitions() const
 QString insModule::lastLoadError() const
 {
     return m_reader->lastError();
+}
+
+bool renameElementOperands(int typeCode, QStringList &operands, const OperandRename &rename)
+{
+    if (typeCode <= 0 || operands.isEmpty())
+        return false;
+    const insModule *catalogue = insModule::instance();
+    const instructionDefinition *d = catalogue ? catalogue->definitionByType(typeCode) : nullptr;
+    return renameOperandList(d ? d->mnemonic() : QString(), operands, rename);
 }
 
 instructionDefinition *insModule::definitionByType(int typeCode) const

@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QSerialPortInfo>
+#include <QVector>
 #include <spdlog/spdlog.h>
 
 #include <cerrno>
@@ -208,25 +209,100 @@ bool isCommentLine(const QString &line)
 
 } // namespace
 
-bool renameOperandInLine(QString &line, const QString &oldText, const QString &newText)
+bool OperandRename::covers(const QString &mnemonic, int i) const
 {
-    if (oldText.isEmpty() || !line.contains(oldText, Qt::CaseInsensitive) || isCommentLine(line))
+    if (!programName)
+        return true;
+    return i == 0 && (mnemonic.compare(QLatin1String("CALL"), Qt::CaseInsensitive) == 0 ||
+                      mnemonic.compare(QLatin1String("CALLP"), Qt::CaseInsensitive) == 0 ||
+                      mnemonic.compare(QLatin1String("FB_CALL"), Qt::CaseInsensitive) == 0);
+}
+
+namespace {
+
+// The operand text after the rename, or a null string when it does not name the old name.
+QString renamedOperand(const QString &operand, const OperandRename &rename)
+{
+    QString address;
+    if (operandName(operand, &address).compare(rename.oldText, Qt::CaseInsensitive) != 0)
+        return QString();
+    return address.isEmpty() || rename.newText.compare(address, Qt::CaseInsensitive) == 0
+               ? rename.newText
+               : rename.newText + QLatin1Char(':') + address;
+}
+
+} // namespace
+
+bool renameOperandList(const QString &mnemonic, QStringList &operands, const OperandRename &rename)
+{
+    if (rename.isNoop())
         return false;
-    QStringList tokens;
-    splitInstructionLine(line, tokens);
     bool hit = false;
-    for (int k = 1; k < tokens.size(); ++k) {
-        QString address;
-        if (operandName(tokens.at(k), &address).compare(oldText, Qt::CaseInsensitive) != 0)
+    for (int i = 0; i < operands.size(); ++i) {
+        if (!rename.covers(mnemonic, i))
             continue;
-        tokens[k] = address.isEmpty() || newText.compare(address, Qt::CaseInsensitive) == 0
-                        ? newText
-                        : newText + QLatin1Char(':') + address;
+        const QString renamed = renamedOperand(operands.at(i), rename);
+        if (renamed.isNull())
+            continue;
+        operands[i] = renamed;
         hit = true;
     }
-    if (hit)
-        line = tokens.join(QLatin1Char('\t'));
     return hit;
+}
+
+bool renameOperandInLine(QString &line, const OperandRename &rename)
+{
+    if (rename.isNoop() || !line.contains(rename.oldText, Qt::CaseInsensitive) ||
+        isCommentLine(line))
+        return false;
+    // The words of the line where they stand; a "//" outside quotes starts its comment.
+    struct Word
+    {
+        int at;
+        int size;
+    };
+    QVector<Word> words;
+    const int n = int(line.size());
+    for (int i = 0; i < n;) {
+        if (line.at(i).isSpace()) {
+            ++i;
+            continue;
+        }
+        if (line.midRef(i, 2) == QLatin1String("//"))
+            break;
+        const int start = i;
+        bool quoted = false;
+        while (i < n && (quoted || !line.at(i).isSpace())) {
+            if (!quoted && line.midRef(i, 2) == QLatin1String("//"))
+                break;
+            if (line.at(i) == QLatin1Char('"'))
+                quoted = !quoted;
+            ++i;
+        }
+        words.append({start, i - start});
+        if (i < n && line.midRef(i, 2) == QLatin1String("//"))
+            break;
+    }
+    if (words.size() < 2)
+        return false;
+    const QString mnemonic = line.mid(words.first().at, words.first().size);
+    bool hit = false;
+    // From the last word back, so that the places of the earlier ones hold.
+    for (int k = int(words.size()) - 1; k >= 1; --k) {
+        if (!rename.covers(mnemonic, k - 1))
+            continue;
+        const QString renamed = renamedOperand(line.mid(words[k].at, words[k].size), rename);
+        if (renamed.isNull())
+            continue;
+        line.replace(words[k].at, words[k].size, renamed);
+        hit = true;
+    }
+    return hit;
+}
+
+bool renameOperandInLine(QString &line, const QString &oldText, const QString &newText)
+{
+    return renameOperandInLine(line, OperandRename{oldText, newText, false});
 }
 
 QString operandUseInLine(const QString &line, const QString &text)

@@ -12,8 +12,10 @@
 #include "menuplcwritedialog.h"
 #include "readprojectdlg.h"
 #include "scriptedinteraction.h"
+#include "translationscope.h"
 #include "tcpemulator.h"
 #include "actiondebug.h"
+#include "actionfile.h"
 #include "actionplc.h"
 #include "crossrefview.h"
 #include "crosswnd.h"
@@ -44,6 +46,7 @@
 #include "mdiwindowbase.h"
 #include "newfilenamedlg.h"
 #include "programexchange.h"
+#include "project.h"
 #include "globalstate.h"
 #include "machinecode.h"
 #include "mainwindow.h"
@@ -72,6 +75,8 @@
 #include <QTableWidgetItem>
 #include <QTest>
 #include <QUndoStack>
+
+#include <random>
 
 namespace {
 
@@ -1264,6 +1269,192 @@ private slots:
         QVERIFY2(compiled, qPrintable(outputLines().join('\n') + '\n' + joined));
         QVERIFY2(joined.contains(call, Qt::CaseInsensitive), qPrintable(joined));
         QVERIFY2(!joined.contains(path.last(), Qt::CaseInsensitive), qPrintable(joined));
+    }
+
+    // The naming dialog refuses a function-block name that a program reads as a device or
+    // a constant, in the language shown: the block keeps its name and its calls.
+    void functionBlockNameReadAsDeviceRefused_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("name");
+        for (int language : {0, 1})
+            for (const char *name : {"D0", "Y1", "K5", "M1", "T1", "C1", "S1"})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1 %2").arg(language ? "Chinese" : "English", name)))
+                    << language << QString::fromLatin1(name);
+    }
+    void functionBlockNameReadAsDeviceRefused()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, name);
+        QVERIFY(openFixture(QStringLiteral("LD\tX0\nMOV\tK5\tD0\nLD\tX2\nFB_CALL\tFB_1\tX4\tY4")));
+        tvtest::TranslationScope tr(language);
+        QVERIFY(tr.loaded());
+        auto *model = qobject_cast<ProjectTreeModel *>(tree().model());
+        QStandardItem *item = model ? model->rootItem() : nullptr;
+        for (const char *text : {"Program Block", "Function Block", "FB_1"}) {
+            QStandardItem *next = nullptr;
+            const QString shown = QString::fromLatin1(text).startsWith("FB_")
+                                      ? QString::fromLatin1(text)
+                                      : QCoreApplication::translate("QObject", text);
+            for (int r = 0; item && r < item->rowCount() && !next; ++r)
+                if (item->child(r)->text() == shown || item->child(r)->text() == text)
+                    next = item->child(r);
+            item = next;
+        }
+        QVERIFY(item);
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu(QCoreApplication::translate("QObject", "Rename"));
+            ui.answerDialog([name](QDialog *d) {
+                auto *dlg = qobject_cast<newFileNameDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                dlg->nameEdit()->selectAll();
+                QTest::keyClicks(dlg->nameEdit(), name);
+                for (QPushButton *b : dlg->findChildren<QPushButton *>())
+                    if (b->text() == newFileNameDlg::tr("OK"))
+                        QTest::mouseClick(b, Qt::LeftButton);
+                return dlg->result();
+            });
+            tree().setCurrentIndex(item->index());
+            tree().scrollTo(item->index());
+            emit tree().customContextMenuRequested(tree().visualRect(item->index()).center());
+            QCOMPARE(ui.pendingAnswers(), 0);
+            const QString said =
+                QCoreApplication::translate("newFileNameDlg", "\"%1\" cannot be a program name: "
+                                                              "it reads as a device or a constant.")
+                    .arg(name);
+            QVERIFY2(ui.messageTexts().contains(said), qPrintable(ui.messageTexts().join('\n')));
+        }
+        QCOMPARE(item->text(), QStringLiteral("FB_1"));
+        QVERIFY(fbWindow(QStringLiteral("FB_1")));
+        QStringList lines;
+        fbWindow(QStringLiteral("MAIN"))->exportProgram(lines);
+        const QString joined = lines.join(QLatin1Char('\n'));
+        QVERIFY2(joined.contains(QLatin1String("FB_1")) && joined.contains(QLatin1String("D0")),
+                 qPrintable(joined));
+    }
+
+    // Random renames of the subroutine and the function block from the tree (names
+    // that read as devices among them) between Compile All, save and reopen, with MAIN
+    // shown as a list or as ladder: MAIN holds what the plain model says (calls renamed,
+    // devices and constants as written), it compiles, and its window offers no Undo that
+    // a rename left behind.
+    void treeRenamesMatchThePlainModel_data()
+    {
+        QTest::addColumn<int>("seed");
+        for (int seed = 1; seed <= 6; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void treeRenamesMatchThePlainModel()
+    {
+        QFETCH(int, seed);
+        std::mt19937 rng{unsigned(seed)};
+        const bool ladder = seed % 2 == 0;
+        QVERIFY(openFixture(QStringLiteral(
+            "LD\tX0\nCALL\tSBR_1\n// FB_1 and SBR_1 first\nLD\tX2\nFB_CALL\tFB_1\tX4\tY4\n"
+            "LD\tX5\nMOV\tK5\tD0\nLD\tM1\nOUT\tY1")));
+        if (ladder) {
+            showAs(QStringLiteral("MAIN"), false);
+            TV_TRY_COMPARE(fbWindow(QStringLiteral("MAIN"))->codeMode(), 0);
+        }
+        // The compile's instruction lines of MAIN: Compile All first.
+        const auto mainLines = [this] {
+            QStringList lines;
+            fbWindow(QStringLiteral("MAIN"))->exportProgram(lines);
+            for (QString &line : lines)
+                line = line.simplified();
+            return lines;
+        };
+        const auto isCall = [](const QString &m) {
+            return m == QLatin1String("CALL") || m == QLatin1String("FB_CALL");
+        };
+        QStringList model = mainLines();
+        QVERIFY2(model.join('|').contains(QLatin1String("MOV K5 D0")), qPrintable(model.join('|')));
+        QString sbr = QStringLiteral("SBR_1");
+        QString fb = QStringLiteral("FB_1");
+        QStringList log;
+        int fresh = 0;
+        for (int step = 0; step < 14; ++step) {
+            const int op = int(rng() % 4);
+            if (op <= 1) {
+                const bool block = rng() % 2;
+                const bool deviceLike = rng() % 3 == 0;
+                static const char *const devices[] = {"D0", "Y1", "K5", "M1", "T1", "C1"};
+                const QString to = deviceLike ? QString::fromLatin1(devices[rng() % 6])
+                                              : QStringLiteral("NAME_%1").arg(++fresh);
+                QString &from = block ? fb : sbr;
+                const QStringList path = block
+                                             ? QStringList{"Program Block", "Function Block", from}
+                                             : QStringList{"Program Block", from};
+                auto *treeModel = qobject_cast<ProjectTreeModel *>(tree().model());
+                QStandardItem *item = treeModel ? treeModel->rootItem() : nullptr;
+                for (const QString &text : path) {
+                    QStandardItem *next = nullptr;
+                    for (int r = 0; item && r < item->rowCount() && !next; ++r)
+                        if (item->child(r)->text() == text)
+                            next = item->child(r);
+                    item = next;
+                }
+                QVERIFY2(item, qPrintable(path.join('/')));
+                tvtest::ScriptedInteraction ui;
+                ui.answerMenu(QStringLiteral("Rename"));
+                ui.answerDialog([to](QDialog *d) {
+                    auto *dlg = qobject_cast<newFileNameDlg *>(d);
+                    if (!dlg)
+                        return int(QDialog::Rejected);
+                    dlg->nameEdit()->selectAll();
+                    QTest::keyClicks(dlg->nameEdit(), to);
+                    for (QPushButton *b : dlg->findChildren<QPushButton *>())
+                        if (b->text() == QLatin1String("OK"))
+                            QTest::mouseClick(b, Qt::LeftButton);
+                    return dlg->result();
+                });
+                tree().setCurrentIndex(item->index());
+                tree().scrollTo(item->index());
+                emit tree().customContextMenuRequested(tree().visualRect(item->index()).center());
+                QCOMPARE(ui.pendingAnswers(), 0);
+                log << from + " -> " + to;
+                if (deviceLike) {
+                    QVERIFY2(!ui.messageTexts().isEmpty(), qPrintable(log.join('\n')));
+                    QCOMPARE(item->text(), from);
+                } else {
+                    for (QString &line : model) {
+                        QStringList words = line.split(QLatin1Char(' '));
+                        if (words.size() > 1 && isCall(words.first()) &&
+                            words.at(1).compare(from, Qt::CaseInsensitive) == 0)
+                            words[1] = to;
+                        line = words.join(QLatin1Char(' '));
+                    }
+                    from = to;
+                    QVERIFY(block ? bool(fbWindow(to)) : true);
+                }
+            } else if (op == 2) {
+                log << QStringLiteral("compile all");
+                QStringList listing, words;
+                QVERIFY2(compile(listing, words),
+                         qPrintable(log.join('\n') + '\n' + outputLines().join('\n')));
+            } else {
+                log << QStringLiteral("save and reopen");
+                window().setProjectModified();
+                TV_TRIGGER(window().actionFile()->saveAction());
+                tvtest::ScriptedInteraction ui;
+                ui.answerButton(QMessageBox::No);
+                TV_TRIGGER(window().actionFile()->closeAction());
+                QVERIFY(!project::instance());
+                QVERIFY(m_shell->openThroughFileMenu(m_path));
+                if (ladder) {
+                    showAs(QStringLiteral("MAIN"), false);
+                    TV_TRY_COMPARE(fbWindow(QStringLiteral("MAIN"))->codeMode(), 0);
+                }
+            }
+            QCOMPARE(mainLines().join('|'), model.join('|'));
+            fbProgramWnd *main = fbWindow(QStringLiteral("MAIN"));
+            QVERIFY(main);
+            QVERIFY2(!main->findChild<fbContentFrame *>()->undoStack()->canUndo(),
+                     qPrintable(log.join('\n')));
+        }
     }
 
     // The tree's Export over the programs writes every function-block window, and its

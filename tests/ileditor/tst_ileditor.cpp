@@ -310,14 +310,15 @@ private slots:
         e.collectInstructionUses(QStringLiteral("M5"), uses);
         QCOMPARE(uses, QStringList({"LD\tM5", "OUT\tm5"}));
 
+        // A comment is the user's text: it keeps the old name.
         e.replaceOperand(QStringLiteral("M5"), QStringLiteral("M6"));
-        QCOMPARE(e.toPlainText(), QStringLiteral("//use\tM6\nLD\tM6\nOUT\tM6\nLD\tX0"));
+        QCOMPARE(e.toPlainText(), QStringLiteral("//use m5\nLD\tM6\nOUT\tM6\nLD\tX0"));
         e.replaceOperand(QStringLiteral("LD"), QStringLiteral("AND"));
-        QCOMPARE(e.toPlainText(), QStringLiteral("//use\tM6\nLD\tM6\nOUT\tM6\nLD\tX0"));
+        QCOMPARE(e.toPlainText(), QStringLiteral("//use m5\nLD\tM6\nOUT\tM6\nLD\tX0"));
     }
 
     // A rename changes the operand and nothing else: a text constant keeps its spaces,
-    // lines without the operand keep their layout.
+    // every line keeps its layout.
     void replaceOperandKeepsTextConstants_data()
     {
         QTest::addColumn<QString>("line");
@@ -329,7 +330,9 @@ private slots:
         QTest::newRow("two texts") << "$+\t\"a b\"\t\" c\"\td20"
                                    << "$+\t\"a b\"\t\" c\"\tD30";
         QTest::newRow("plain line") << "MOV  K1 \t d20"
-                                    << "MOV\tK1\tD30";
+                                    << "MOV  K1 \t D30";
+        QTest::newRow("trailing comment") << "MOV  K1 d20 // d20 first"
+                                          << "MOV  K1 D30 // d20 first";
         QTest::newRow("untouched") << "LD  X0"
                                    << "LD  X0";
     }

@@ -71,7 +71,7 @@ private slots:
                                  << "OUT\tlight"
                                  << "OUT lamp";
         QTest::newRow("other case") << "LD LAMP"
-                                    << "LD\tlight"
+                                    << "LD light"
                                     << "LD LAMP";
         QTest::newRow("with its address") << "OUT\tlamp:Y0"
                                           << "OUT\tlight:Y0"
@@ -81,8 +81,54 @@ private slots:
         QTest::newRow("comment") << "// lamp on" << QString() << QString();
         QTest::newRow("quoted text") << "ASC \"lamp\" D0" << QString() << QString();
         QTest::newRow("two operands") << "MOV lamp lamp"
-                                      << "MOV\tlight\tlight"
+                                      << "MOV light light"
                                       << "MOV lamp lamp";
+    }
+
+    // What a rename changes in a line: the operand words in their places and nothing else;
+    // a program's name only where a call names it.
+    void renameInLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("program");    // renaming the program MOTOR, not a symbol
+        QTest::addColumn<QString>("renamed"); // empty: unchanged
+        QTest::newRow("comment line") << "// MOTOR starts first" << false << QString();
+        QTest::newRow("indented comment line") << "  //MOTOR" << false << QString();
+        QTest::newRow("trailing comment") << "LD X0 // then MOTOR" << false << QString();
+        QTest::newRow("operand and trailing comment")
+            << "OUT  MOTOR   // then MOTOR" << false << "OUT  PUMP   // then MOTOR";
+        QTest::newRow("comment without a blank")
+            << "OUT MOTOR//MOTOR" << false << "OUT PUMP//MOTOR";
+        QTest::newRow("quoted slashes") << "ASC \"a//b\" MOTOR" << false << "ASC \"a//b\" PUMP";
+        QTest::newRow("shown with its address") << "LD\tMOTOR:X0" << false << "LD\tPUMP:X0";
+        QTest::newRow("a call of the program") << "CALL\tmotor" << true << "CALL\tPUMP";
+        QTest::newRow("a pulsed call") << "CALLP MOTOR // MOTOR" << true << "CALLP PUMP // MOTOR";
+        QTest::newRow("a function-block call")
+            << "FB_CALL MOTOR X4 MOTOR" << true << "FB_CALL PUMP X4 MOTOR";
+        QTest::newRow("a device of that name") << "OUT MOTOR" << true << QString();
+        QTest::newRow("a constant of that name") << "MOV MOTOR D0" << true << QString();
+    }
+    void renameInLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, program);
+        QFETCH(QString, renamed);
+        const OperandRename rename{QStringLiteral("MOTOR"), QStringLiteral("PUMP"), program};
+        QString edited = line;
+        QCOMPARE(renameOperandInLine(edited, rename), !renamed.isEmpty());
+        QCOMPARE(edited, renamed.isEmpty() ? line : renamed);
+        // The same rule over an element's operands.
+        QStringList words = line.section(QStringLiteral("//"), 0, 0).simplified().split(' ');
+        if (line.trimmed().startsWith(QLatin1String("//")) || words.first().startsWith('"') ||
+            line.contains('"'))
+            return;
+        const QString mnemonic = words.takeFirst();
+        QStringList operands = words;
+        QCOMPARE(renameOperandList(mnemonic, operands, rename), !renamed.isEmpty());
+        QCOMPARE(operands.join(' '), (renamed.isEmpty() ? line : renamed)
+                                         .section(QStringLiteral("//"), 0, 0)
+                                         .simplified()
+                                         .section(' ', 1));
     }
     void operandInLine()
     {

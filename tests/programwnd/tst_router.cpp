@@ -83,7 +83,7 @@ public:
     void gotoStep(int) override {}
     void gotoErrorPos(int, int, int) override {}
     void gotoNetworkPos(int, int, int) override {}
-    void replaceOperand(const QString &, const QString &) override {}
+    void replaceOperand(const OperandRename &) override {}
     void writeRegister() override {}
 
     // EditTargetOps

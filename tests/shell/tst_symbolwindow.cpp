@@ -8,11 +8,13 @@
 #include "actiongroups.h"
 #include "findinsdlg.h"
 #include "inputwidgets.h"
+#include "ladderdata.h"
 #include "mainwindow.h"
 #include "menufile.h"
 #include "optionsetdlg.h"
 #include "middlewin.h"
 #include "programtableview.h"
+#include "programtextedit.h"
 #include "programwnd.h"
 #include "project.h"
 #include "projecttreedock.h"
@@ -311,6 +313,23 @@ protected:
         find->setReplaceText(to);
         pressButton(find, all ? QStringLiteral("Replace All") : QStringLiteral("Replace"));
         find->hide();
+    }
+
+    // The symbol renamed by typing its cell, as a user does.
+    void typeSymbol(UsedSymbol &u, const QString &name)
+    {
+        symbolTableView *view = u.view;
+        symbolTableViewModel *m = view->tableModel();
+        QApplication::setActiveWindow(&m_shell->window());
+        view->setFocus();
+        view->setCurrentIndex(m->index(u.row, 0));
+        QTest::keyClick(view, Qt::Key_Space);
+        WLineEdit *editor = view->delegate()->editorOf(0);
+        QVERIFY(editor->isVisible());
+        editor->selectAll();
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(m->cellText(u.row, 0), name);
     }
 
     std::unique_ptr<shelltest::Shell> m_shell;
@@ -1209,6 +1228,130 @@ private slots:
                  qPrintable(programText()));
         TV_TRIGGER(w.actionEdit()->redoAction);
         QVERIFY2(programText().contains("GO"), qPrintable(programText()));
+    }
+
+    // The list's own history cannot follow a rename made in the table: no Undo or Redo
+    // typed in the list empties the renamed line or brings the old name back. The
+    // table's Undo and Redo take the rename back and forth in the list.
+    void listUndoKeepsTheRenamedName()
+    {
+        UsedSymbol u;
+        if (!openWithStartUsed(u))
+            return;
+        MainWindow &w = m_shell->window();
+        QVERIFY(u.program->switchCodeMode(CODE_IL));
+        QCOMPARE(u.program->importProgram(1, QString(), {"LD START", "OUT Y0"}), QString());
+        programTextEdit *list = u.program->getTextEdit();
+        QApplication::setActiveWindow(&w);
+        list->setFocus();
+        list->moveCursor(QTextCursor::End);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTest::keyClicks(list, QStringLiteral("LD X5"));
+        const auto text = [list] { return list->toPlainText().simplified(); };
+        QCOMPARE(text(), QStringLiteral("LD START OUT Y0 LD X5"));
+
+        typeSymbol(u, QStringLiteral("GO"));
+        QCOMPARE(text(), QStringLiteral("LD GO OUT Y0 LD X5"));
+        list->setFocus();
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY2(list->toPlainText().startsWith(QLatin1String("LD\tGO\n")) ||
+                         list->toPlainText().startsWith(QLatin1String("LD GO\n")),
+                     qPrintable(list->toPlainText()));
+        }
+        QTest::keyClick(list, Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY2(!text().contains(QLatin1String("START")), qPrintable(text()));
+
+        // The table's Undo takes the rename back in the list, its Redo makes it again.
+        u.view->setFocus();
+        TV_TRIGGER(w.actionEdit()->undoAction);
+        QVERIFY2(text().startsWith(QLatin1String("LD START OUT Y0")), qPrintable(text()));
+        TV_TRIGGER(w.actionEdit()->redoAction);
+        QVERIFY2(text().startsWith(QLatin1String("LD GO OUT Y0")), qPrintable(text()));
+    }
+
+    // A symbol renamed in its table leaves the list's comments and spacing as written;
+    // the operand words change in their places.
+    void renameKeepsListComments()
+    {
+        UsedSymbol u;
+        if (!openWithStartUsed(u))
+            return;
+        QVERIFY(u.program->switchCodeMode(CODE_IL));
+        const QStringList before{"// START starts first", "LD  START   // then START",
+                                 "OUT\tY0\t//START"};
+        QCOMPARE(u.program->importProgram(1, QString(), before), QString());
+        typeSymbol(u, QStringLiteral("GO"));
+        QCOMPARE(u.program->getTextEdit()->toPlainText(),
+                 QStringLiteral("// START starts first\nLD  GO   // then START\nOUT\tY0\t//START"));
+    }
+
+    // The ladder's history follows a rename made in the table: Undo of a Delete made
+    // before it and Redo of a Paste undone before it put the element back under the new
+    // name, and the compile finds it.
+    void ladderUndoAndRedoKeepTheRenamedName_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("undo of a delete") << "delete";
+        QTest::newRow("redo of a paste") << "paste";
+    }
+    void ladderUndoAndRedoKeepTheRenamedName()
+    {
+        QFETCH(QString, step);
+        UsedSymbol u;
+        if (!openWithStartUsed(u))
+            return;
+        MainWindow &w = m_shell->window();
+        ActionEdit *e = w.actionEdit();
+        QVERIFY(u.program->getCodeMode() == CODE_LD);
+        programTableView *ladder = u.program->getTableView();
+        const ladderData *grid = ladder->getNetworkData();
+        int row = -1;
+        int column = -1;
+        for (int r = 0; r < grid->rowCount() && row < 0; ++r)
+            for (int c = 1; c < ladderRow::kColumns; ++c)
+                if (const ladderCell *cell = grid->rows().at(r)->cell(c);
+                    cell->element() && cell->element()->operands() == QStringList{"START"}) {
+                    row = r;
+                    column = c;
+                    break;
+                }
+        QVERIFY(row >= 0);
+        const auto focusLadder = [&] {
+            QApplication::setActiveWindow(&w);
+            w.middleWin()->setActiveSubWindow(u.program);
+            ladder->setFocus();
+            ladder->setCurrentCell(row, column);
+        };
+        const auto operandsThere = [&] {
+            const ladderCell *cell =
+                grid->rows().value(row) ? grid->rows().at(row)->cell(column) : nullptr;
+            return cell && cell->element() ? cell->element()->operands().join(' ')
+                                           : QStringLiteral("<empty>");
+        };
+        focusLadder();
+        if (step == QLatin1String("delete")) {
+            TV_TRIGGER(e->deleteAction);
+            QCOMPARE(operandsThere(), QStringLiteral("<empty>"));
+        } else {
+            TV_TRIGGER(e->copyAction);
+            TV_TRIGGER(e->pasteAction);
+            QCOMPARE(operandsThere(), QStringLiteral("START"));
+            TV_TRIGGER(e->undoAction);
+            QCOMPARE(operandsThere(), QStringLiteral("START"));
+        }
+        typeSymbol(u, QStringLiteral("GO"));
+        focusLadder();
+        if (step == QLatin1String("delete")) {
+            TV_TRIGGER(e->undoAction);
+            QCOMPARE(operandsThere(), QStringLiteral("GO"));
+            TV_TRIGGER(e->redoAction);
+            TV_TRIGGER(e->undoAction);
+        } else {
+            TV_TRIGGER(e->redoAction);
+        }
+        QCOMPARE(operandsThere(), QStringLiteral("GO"));
+        QVERIFY2(u.firstLine() == QStringLiteral("LD GO"), qPrintable(u.programText()));
     }
 
     // Paste into a symbol cell, Delete of the cell, Cut and Delete Row of a used symbol:

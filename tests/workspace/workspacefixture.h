@@ -82,7 +82,7 @@ public:
     void gotoStep(int step) override { log(QStringLiteral("gotoStep(%1)").arg(step)); }
     void gotoErrorPos(int network, int row, int column) override;
     void gotoNetworkPos(int network, int row, int column) override;
-    void replaceOperand(const QString &, const QString &) override {}
+    void replaceOperand(const OperandRename &) override {}
     void writeRegister() override { log(QStringLiteral("writeRegister")); }
     // The script's lines are the body; a failed check fails the export.
     bool exportProgram(QStringList &lines) override;
@@ -116,7 +116,7 @@ public:
     void showErrorPos(int, int, const QString &) override {}
     void gotoIndex(int, int) override {}
     void getProgramStl(QStringList &lines, int &count) override;
-    void replaceOperand(const QString &, const QString &) override {}
+    void replaceOperand(const OperandRename &) override {}
     void writeRegister() override {}
     // The list becomes the script's lines; one block text per "STL" line.
     bool rebuildFromStl(const QStringList &lines, QStringList &blockTexts) override;

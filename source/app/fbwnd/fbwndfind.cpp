@@ -88,10 +88,10 @@ void fbProgramWnd::paste()
         m_frame->paste();
 }
 
-void fbProgramWnd::replaceOperand(const QString &oldText, const QString &newText)
+void fbProgramWnd::replaceOperand(const OperandRename &rename)
 {
     if (m_frame)
-        m_frame->renameOperand(oldText, newText);
+        m_frame->renameOperand(rename);
 }
 
 void fbProgramWnd::nameChanged()

@@ -6,6 +6,7 @@
 #include "networkconversion.h"
 #include "outputdock.h"
 
+#include "commonfunctions.h"
 #include "globalstate.h"
 #include "plc.h"
 #include "project.h"
@@ -558,7 +559,7 @@ void MiddleWin::renameMiddleWndTitle(QString newName, QString oldName, int type)
     // programs (INT_ names, which nothing else may take) are never called by name.
     if ((tv::wndkinds::caps(type) & WndCodeModes) && !oldName.isEmpty() && !newName.isEmpty() &&
         oldName != newName && !oldName.startsWith(QLatin1String("INT_")))
-        replaceOperandInAllPrograms(oldName, newName);
+        replaceOperandInAllPrograms(OperandRename{oldName, newName, true});
 }
 
 void MiddleWin::removeMiddleContent(QString strName, int type)

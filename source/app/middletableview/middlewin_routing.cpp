@@ -5,6 +5,7 @@
 
 #include "mdiwindowbase.h"
 
+#include "commonfunctions.h"
 #include "communication.h"
 #include "globalstate.h"
 #include "insmodule.h"
@@ -200,18 +201,28 @@ void MiddleWin::writeRegDataSlot()
 
 void MiddleWin::replaceOperandInAllPrograms(const QString &oldText, const QString &newText)
 {
+    replaceOperandInAllPrograms(OperandRename{oldText, newText});
+}
+
+void MiddleWin::replaceOperandInAllPrograms(const OperandRename &rename)
+{
+    if (rename.isNoop())
+        return;
     // Every program of every kind: ladder and list, chart, and the function-block windows
     // that hold each program of some models.
     for (MdiWindowBase *w : qAsConst(m_wndList)) {
         if (!(tv::wndkinds::capsOf(w) & (WndProjectCode | WndCodeModes)))
             continue;
         if (ProgramWndOps *ops = programOps(w))
-            ops->replaceOperand(oldText, newText);
+            ops->replaceOperand(rename);
         else if (SfcWndOps *sfc = sfcOps(w))
-            sfc->replaceOperand(oldText, newText);
+            sfc->replaceOperand(rename);
     }
+    // The cross reference lists uses by their text: a device written like a program's old
+    // name is no use of it; the calls are listed anew by the next compile.
     if (auto *cross = dynamic_cast<CrossRefWndOps *>(getCrossWnd())) {
-        cross->renameOperand(oldText, newText);
+        if (!rename.programName)
+            cross->renameOperand(rename.oldText, rename.newText);
         symbolsChanged();
     }
 }

@@ -616,14 +616,14 @@ void programWnd::gotoNetworkPos(int, int row, int column)
     gotoPos(row, column);
 }
 
-void programWnd::replaceOperand(const QString &oldText, const QString &newText)
+void programWnd::replaceOperand(const OperandRename &rename)
 {
     load();
     // The view shown holds the program: the list in list mode, the ladder otherwise.
     if (m_codeMode == CODE_IL)
-        listEditor()->replaceOperand(oldText, newText);
+        listEditor()->replaceOperand(rename);
     else
-        m_tableView->replaceOperand(oldText, newText);
+        m_tableView->replaceOperand(rename);
 }
 
 void programWnd::writeRegister()

@@ -1,5 +1,6 @@
 #include "sfcwnd.h"
 
+#include "commonfunctions.h"
 #include "middlewin.h"
 #include "outputdock.h"
 #include "programtextedit.h"
@@ -752,18 +753,18 @@ bool SFCWnd::loadFromInstructionList(QStringList &lines, QStringList &blockNames
     return true;
 }
 
-void SFCWnd::replaceOperand(const QString &oldText, const QString &newText)
+void SFCWnd::replaceOperand(const OperandRename &rename)
 {
     // Every block's steps, transitions and ladder code, not only the code shown.
-    if (oldText.isEmpty() || newText.isEmpty() || oldText == newText)
+    if (rename.isNoop())
         return;
     if (!m_splitter)
         initWnd();
     bool changed = false;
     for (SFCLeftTableView *view : qAsConst(m_blockViews))
-        changed = view->chart().renameOperand(oldText, newText) || changed;
+        changed = view->chart().renameOperand(rename) || changed;
     const bool edited = m_rightWidget->isDirty();
-    m_rightWidget->replaceOperand(oldText, newText, changed);
+    m_rightWidget->replaceOperand(rename, changed);
     if (changed || edited)
         setProjectModified();
 }
@@ -857,7 +858,7 @@ void SFCWnd::replaceAll(const QString &findText, const QString &replaceText, boo
         collectInstructionUses(findText, uses);
         if (uses.isEmpty())
             return;
-        replaceOperand(findText, replaceText);
+        replaceOperand(OperandRename{findText, replaceText});
         done = true;
         return;
     }

@@ -21,6 +21,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -564,63 +566,65 @@ void fbContentFrame::collectInstructionUses(const QString &text, QStringList &ou
     }
 }
 
-bool fbContentFrame::renameOperand(const QString &oldText, const QString &newText)
+bool fbContentFrame::renameOperand(const OperandRename &rename)
 {
-    if (oldText.isEmpty() || newText.isEmpty() || oldText == newText)
+    if (rename.isNoop())
         return false;
     const int count = int(m_body.networks.size());
     bool changed = false;
-    bool inMacro = false;
     for (int n = 0; n < count; ++n) {
         if (m_body.codeMode != 0) {
             fbListItem *it = item(n);
-            if (!it)
+            fbCodeArea *area = it ? it->codeArea() : nullptr;
+            if (!area)
                 continue;
-            fbCodeArea *area = it->codeArea();
-            QTextCursor c(area->document());
-            c.beginEditBlock();
-            for (QTextBlock b = area->document()->begin(); b.isValid(); b = b.next()) {
+            QTextDocument *doc = area->document();
+            QList<QPair<int, QString>> renamed;
+            for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
                 QString line = b.text();
-                if (!renameOperandInLine(line, oldText, newText))
-                    continue;
-                c.setPosition(b.position());
-                c.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
-                c.insertText(line);
-                changed = true;
+                if (renameOperandInLine(line, rename))
+                    renamed.append({b.blockNumber(), line});
             }
-            c.endEditBlock();
+            // The area's own history holds text, not operands, which may name the old
+            // name where the area no longer does: it goes.
+            if (renamed.isEmpty()) {
+                if (doc->isUndoAvailable() || doc->isRedoAvailable())
+                    doc->clearUndoRedoStacks();
+                continue;
+            }
+            doc->setUndoRedoEnabled(false);
+            for (const auto &r : qAsConst(renamed)) {
+                const QTextBlock b = doc->findBlockByNumber(r.first);
+                QTextCursor c(b);
+                c.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
+                c.insertText(r.second);
+            }
+            doc->setUndoRedoEnabled(true);
+            changed = true;
             continue;
         }
-        for (int row = 0;; ++row) {
-            const CodeAreaModel *grid = m_body.networks[size_t(n)]->grid.get();
-            if (!grid || row >= grid->rowCount())
-                break;
-            for (int col = 0; col < CodeAreaModel::kColumns; ++col) {
-                const instructionBaseClass *e = elementAt(grid, row, col);
-                if (!e || !e->definition())
-                    continue;
-                QStringList operands = e->operands();
-                bool hit = false;
-                for (QString &op : operands) {
-                    if (op.compare(oldText, Qt::CaseInsensitive) == 0) {
-                        op = newText;
-                        hit = true;
-                    }
-                }
-                if (!hit)
-                    continue;
-                if (!inMacro)
-                    m_undoStack->beginMacro(QString());
-                inMacro = true;
-                m_undoStack->push(
-                    new fbReplaceCommand(this, n, row, col, e->definition()->typeCode(), operands));
-                changed = true;
-            }
-        }
+        CodeAreaModel *grid = m_body.networks[size_t(n)]->grid.get();
+        const bool unconverted = grid && grid->isUnconverted();
+        if (!grid || !grid->renameOperand(rename))
+            continue;
+        grid->setUnconverted(unconverted);
+        if (fbListItem *it = existingItem(n))
+            if (fbCodeArea *area = it->codeArea())
+                area->viewport()->update();
+        changed = true;
     }
-    if (inMacro)
-        m_undoStack->endMacro();
-    return changed;
+    // The commands keep operand texts of their own, the old name among them even where
+    // the body no longer holds it: none may undo or redo it back in, and the rename is
+    // taken back where it was made.
+    if (m_undoStack->count() > 0)
+        m_undoStack->clear();
+    if (!changed)
+        return false;
+    m_bytesStale = true;
+    m_edited = true;
+    emit programEdited();
+    setProjectModified();
+    return true;
 }
 
 // ---- go-to

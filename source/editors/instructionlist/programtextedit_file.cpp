@@ -161,6 +161,8 @@ void programTextEdit::appendReadLines(const QStringList &lines)
     m_reading = true;
     appendLines(lines);
     m_reading = reading;
+    // Nor a step of its history: Undo never takes the program read away.
+    document()->clearUndoRedoStacks();
 }
 
 QStringList programTextEdit::documentLines() const

@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QTextBlock>
 #include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -220,6 +222,8 @@ void programTextEdit::setStlText(const QStringList &lines)
         tv::GuiWorkProgress::keepResponsive();
     }
     flush();
+    // A filling is no edit: Undo never takes the program it brought away.
+    document()->clearUndoRedoStacks();
 }
 
 bool programTextEdit::loadStl(const QStringList &lines)
@@ -296,27 +300,36 @@ void programTextEdit::collectInstructionUses(const QString &text, QStringList &o
     }
 }
 
-void programTextEdit::replaceOperand(const QString &oldText, const QString &newText)
+void programTextEdit::replaceOperand(const OperandRename &rename)
 {
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-        QStringList tokens = lineTokens(b.text());
-        if (tokens.size() < 2)
-            continue;
-        bool replaced = false;
-        for (int i = 1; i < tokens.size(); ++i) {
-            if (tokens.at(i).compare(oldText, Qt::CaseInsensitive) == 0) {
-                tokens[i] = newText;
-                replaced = true;
-            }
-        }
-        if (!replaced)
-            continue;
-        QTextCursor c(b);
-        c.select(QTextCursor::LineUnderCursor);
-        c.removeSelectedText();
-        c.insertText(tokens.join(QLatin1Char('\t')));
-        setTextCursor(c);
+    if (rename.isNoop())
+        return;
+    QTextDocument *doc = document();
+    QList<QPair<int, QString>> renamed;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        QString line = b.text();
+        if (renameOperandInLine(line, rename))
+            renamed.append({b.blockNumber(), line});
     }
+    // Text the history would bring back may name the old name even where the document
+    // no longer does.
+    if (renamed.isEmpty()) {
+        if (doc->isUndoAvailable() || doc->isRedoAvailable())
+            doc->clearUndoRedoStacks();
+        return;
+    }
+    const int position = textCursor().position();
+    doc->setUndoRedoEnabled(false);
+    for (const auto &r : qAsConst(renamed)) {
+        const QTextBlock b = doc->findBlockByNumber(r.first);
+        QTextCursor c(b);
+        c.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
+        c.insertText(r.second);
+    }
+    doc->setUndoRedoEnabled(true);
+    QTextCursor c(doc);
+    c.setPosition(qMin(position, doc->characterCount() - 1));
+    setTextCursor(c);
 }
 
 void programTextEdit::findTextLine(const QString &text, int &line, int &column) const

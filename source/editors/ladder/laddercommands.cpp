@@ -898,3 +898,67 @@ void DelLetfVerLine::undo()
     m_view->refreshRows();
     m_view->setCurrentCell(m_positions.last().first, m_positions.last().second);
 }
+
+// ---- records after a rename of the programs
+
+void ladderCommandBase::renameRecords(QList<ladderCellRecord> &records, const OperandRename &rename)
+{
+    for (ladderCellRecord &r : records)
+        renameElementOperands(r.typeCode, r.operands, rename);
+}
+
+void ladderCommandBase::renameRecords(QList<QList<ladderCellRecord>> &records,
+                                      const OperandRename &rename)
+{
+    for (QList<ladderCellRecord> &list : records)
+        renameRecords(list, rename);
+}
+
+void ladderCommandBase::renameRecords(QList<ladderNetworkRecord> &records,
+                                      const OperandRename &rename)
+{
+    for (ladderNetworkRecord &n : records)
+        renameRecords(n.cells, rename);
+}
+
+void AddCommand::renameOperands(const OperandRename &rename)
+{
+    renameElementOperands(m_type, m_operands, rename);
+    renameRecords(m_snapshot, rename);
+}
+
+void DelCommand::renameOperands(const OperandRename &rename)
+{
+    renameRecords(m_snapshot, rename);
+}
+
+void PasteCommand::renameOperands(const OperandRename &rename)
+{
+    renameRecords(m_cells, rename);
+    renameRecords(m_snapshot, rename);
+}
+
+void DelRowCommand::renameOperands(const OperandRename &rename)
+{
+    renameRecords(m_snapshot, rename);
+}
+
+void DelColumnCommand::renameOperands(const OperandRename &rename)
+{
+    renameRecords(m_snapshot, rename);
+}
+
+void DelNetWorkCommand::renameOperands(const OperandRename &rename)
+{
+    renameRecords(m_cells, rename);
+}
+
+void DelSomeNetWorkCommand::renameOperands(const OperandRename &rename)
+{
+    renameRecords(m_snapshot, rename);
+}
+
+void PasteSomeNetworkCommand::renameOperands(const OperandRename &rename)
+{
+    renameRecords(m_networks, rename);
+}

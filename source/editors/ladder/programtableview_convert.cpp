@@ -2,6 +2,7 @@
 // instruction blocks.
 #include "programtableview.h"
 
+#include "commonfunctions.h"
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
 #include "editmenuhooks.h"
@@ -532,27 +533,29 @@ void programTableView::exportNetworkText(QStringList &lines) const
     lines.prepend(QStringLiteral("Program Title"));
 }
 
-void programTableView::replaceOperand(const QString &oldText, const QString &newText)
+void programTableView::replaceOperand(const OperandRename &rename)
 {
+    if (rename.isNoop())
+        return;
+    bool changed = false;
     for (ladderRow *row : m_data->rows()) {
         if (row->kind() != ladderRow::Grid)
             continue;
         for (int c = 1; c < ladderRow::kColumns; ++c) {
             instructionBaseClass *e = row->cell(c)->element();
-            if (!e || e->typeCode() == 0)
+            if (!e || e->typeCode() == 0 || !e->definition())
                 continue;
             QStringList ops = e->operands();
-            bool changed = false;
-            for (QString &op : ops) {
-                if (op.compare(oldText, Qt::CaseInsensitive) == 0) {
-                    op = newText;
-                    changed = true;
-                }
-            }
-            if (changed)
-                e->setOperands(ops);
+            if (!renameOperandList(e->definition()->mnemonic(), ops, rename))
+                continue;
+            e->setOperands(ops);
+            changed = true;
         }
     }
+    // The history follows, so that no undo or redo puts the old name back.
+    renameUndoRecords(*m_undoStack, rename);
+    if (!changed)
+        return;
     programChanged();
     refreshRows();
 }

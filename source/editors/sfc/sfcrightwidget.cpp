@@ -1,5 +1,6 @@
 #include "sfcrightwidget.h"
 
+#include "commonfunctions.h"
 #include "networkconversion.h"
 #include "outputdock.h"
 #include "plc.h"
@@ -341,20 +342,19 @@ void SFCRightWidget::gotoPos(int row, int column)
         m_codeArea->gotoCell(row, column);
 }
 
-void SFCRightWidget::replaceOperand(const QString &oldText, const QString &newText,
-                                    bool linesChanged)
+void SFCRightWidget::replaceOperand(const OperandRename &rename, bool linesChanged)
 {
     // The window renames the lines of every cell; the editor follows the shown ones:
     // renamed in place while it holds edits not yet converted, else shown anew. Its undo
     // history goes either way, so that no undo brings the old name back into the code.
     if (isDirty()) {
         QStringList uses;
-        collectInstructionUses(oldText, uses);
+        collectInstructionUses(rename.oldText, uses);
         if (uses.isEmpty())
             return;
         if (m_ladder)
-            m_ladder->replaceOperand(oldText, newText);
-        if (m_codeArea && m_codeArea->model().renameOperand(oldText, newText))
+            m_ladder->replaceOperand(rename);
+        if (m_codeArea && m_codeArea->model().renameOperand(rename))
             m_codeArea->refresh();
         clearUndoStack();
     } else if (linesChanged && m_lines) {

@@ -10,6 +10,7 @@ class excelReader;
 class instructionBaseClass;
 class instructionDefinition;
 class instructionGroup;
+struct OperandRename;
 
 // The one place through which the rest of the system reaches the instruction catalogue
 // of the current controller model. Lookups are linear scans in reading order; the first
@@ -86,3 +87,7 @@ private:
 
     excelReader *m_reader;
 };
+
+// The rename over the operands of an element kept by its type code (an undo record, a
+// clipboard copy): renameOperandList with the mnemonic of that type.
+bool renameElementOperands(int typeCode, QStringList &operands, const OperandRename &rename);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <type_traits>
+
 // Free helpers shared by nearly every subsystem. They keep no state of their own
 // (the work folder excepted, see workFolder) and run on the calling thread.
 
@@ -41,11 +43,52 @@ QString randomString(int count);
 // stays one token with its inner spacing. False on an unpaired quote or a closing
 // quote followed by anything but a blank; tokens then hold the state reached.
 bool splitInstructionLine(const QString &line, QStringList &tokens);
-// Renaming an operand in an instruction line: every operand token naming oldText (any
-// letter case; a symbol written with its address, "lamp:Y0", by its name) becomes
-// newText, the tokens then joined by tabs. Comment lines are free text and stay. False,
-// with the line unchanged, when no operand names oldText.
+// One rename of the programs' operands: a symbol or address (every operand that names it)
+// or a program, whose name an operand holds only as the called name of CALL, CALLP and
+// FB_CALL; a device or constant written alike is no use of the program.
+struct OperandRename
+{
+    QString oldText;
+    QString newText;
+    bool programName = false;
+
+    bool isNoop() const { return oldText.isEmpty() || newText.isEmpty() || oldText == newText; }
+    // True when operand i of an instruction with that mnemonic is a use of the old name.
+    bool covers(const QString &mnemonic, int i) const;
+};
+// The rename over an element's operand list (index 0 the first operand): the texts that
+// name the old name (any letter case; "lamp:Y0" by its name) take the new one. False,
+// with the list unchanged, when none does.
+bool renameOperandList(const QString &mnemonic, QStringList &operands, const OperandRename &rename);
+// The rename over an instruction line. Only the operand words change, each in its place:
+// the line's spacing, a comment line and a trailing "//" comment stay as written.
+bool renameOperandInLine(QString &line, const OperandRename &rename);
+// Every operand that names oldText, as a symbol rename does.
 bool renameOperandInLine(QString &line, const QString &oldText, const QString &newText);
+// The records an undo command keeps follow a rename of the programs, so that neither its
+// undo nor its redo writes the old name back.
+class OperandRecords
+{
+public:
+    virtual void renameOperands(const OperandRename &rename) = 0;
+
+protected:
+    ~OperandRecords() = default;
+};
+// Every command of an undo stack (and of its macros) that keeps operand records.
+template <class Stack>
+void renameUndoRecords(const Stack &stack, const OperandRename &rename)
+{
+    using Command = std::remove_cv_t<std::remove_pointer_t<decltype(stack.command(0))>>;
+    const auto visit = [&rename](const Command *c, const auto &self) -> void {
+        if (auto *r = dynamic_cast<OperandRecords *>(const_cast<Command *>(c)))
+            r->renameOperands(rename);
+        for (int i = 0; i < c->childCount(); ++i)
+            self(c->child(i), self);
+    };
+    for (int i = 0; i < stack.count(); ++i)
+        visit(stack.command(i), visit);
+}
 // The line as a use of operand text (tokens one blank apart, symbols without their
 // address), or empty when no operand of the line names it.
 QString operandUseInLine(const QString &line, const QString &text);

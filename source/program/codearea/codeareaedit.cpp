@@ -384,7 +384,7 @@ void CodeAreaModel::restoreCells(const SFCCodeCellSnapshots &cells)
     m_unconverted = true;
 }
 
-bool CodeAreaModel::renameOperand(const QString &oldText, const QString &newText)
+bool CodeAreaModel::renameOperand(const OperandRename &rename)
 {
     bool changed = false;
     for (int r = 0; r < rowCount(); ++r)
@@ -394,13 +394,7 @@ bool CodeAreaModel::renameOperand(const QString &oldText, const QString &newText
             if (!e || !e->definition())
                 continue;
             QStringList ops = e->operands();
-            bool hit = false;
-            for (QString &op : ops)
-                if (op.compare(oldText, Qt::CaseInsensitive) == 0) {
-                    op = newText;
-                    hit = true;
-                }
-            if (!hit)
+            if (!renameOperandList(e->definition()->mnemonic(), ops, rename))
                 continue;
             e->setOperands(ops);
             e->revalidateOperands();

@@ -85,17 +85,17 @@ void SfcChart::setBlockMode(int mode)
         makeLadderBlockCells();
 }
 
-bool SfcChart::renameOperand(const QString &oldText, const QString &newText)
+bool SfcChart::renameOperand(const OperandRename &rename)
 {
     bool changed = false;
-    const auto rename = [&](QStringList &lines) {
+    const auto renameLines = [&](QStringList &lines) {
         for (QString &line : lines)
-            changed = renameOperandInLine(line, oldText, newText) || changed;
+            changed = renameOperandInLine(line, rename) || changed;
     };
     for (SFCChartRow &row : m_rows)
         for (int c = 0; c < sfc::kColumns; ++c)
-            rename(row.cellAt(c)->lines());
-    rename(m_stlLines);
+            renameLines(row.cellAt(c)->lines());
+    renameLines(m_stlLines);
     return changed;
 }
 

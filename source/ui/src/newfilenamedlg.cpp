@@ -1,5 +1,6 @@
 #include "newfilenamedlg.h"
 
+#include "operandtext.h"
 #include "plainname.h"
 #include "plc.h"
 #include "userinteraction.h"
@@ -140,6 +141,16 @@ void newFileNameDlg::onAccept()
         // INT_ names belong to interrupt programs.
         if (name.startsWith(QLatin1String("INT_"), Qt::CaseInsensitive)) {
             tv::ui::warning(this, tr("Error"), tr("This is a duplicate or illegal name!"));
+            return;
+        }
+        // The calls name the program in operands: a name that reads as a device or a
+        // constant would be that device there, and a later rename could not tell them
+        // apart.
+        if (tv::operand::readsAsDeviceOrConstant(name)) {
+            tv::ui::warning(this, tr("Error"),
+                            tr("\"%1\" cannot be a program name: it reads as a device or a "
+                               "constant.")
+                                .arg(name));
             return;
         }
         bool illegal = false;

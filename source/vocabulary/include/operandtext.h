@@ -70,6 +70,12 @@ qint64 decimalValue(const QString &text, bool *ok);
 quint64 hexValue(const QString &text, bool *ok);
 double floatValue(const QString &text, bool *ok);
 
+// A name that an operand cannot carry because a program reads it as a device or a
+// constant of some model: a number, device letters and a number (D0, Y1, SM10, X1.0), a
+// digit group (K4M0), an indexed device (D10Z0), a bit of a word (D200.F), a K, H or E
+// constant (K5, HFF, E1.5). Any letter case.
+bool readsAsDeviceOrConstant(const QString &text);
+
 // Device numbering: X and Y count in octal (X0..X7, X10), the other devices in decimal.
 bool isOctalDevice(const QString &letters);
 int deviceRadix(const QString &letters);

@@ -1,5 +1,7 @@
 #include "operandtext.h"
 
+#include <QRegExp>
+
 namespace tv::operand {
 
 bool isKForm(const QString &text)
@@ -123,6 +125,35 @@ DeviceText splitDevice(const QString &text)
     while (letters < text.size() && text.at(letters).isLetter())
         ++letters;
     return {text.left(letters), text.mid(letters)};
+}
+
+bool readsAsDeviceOrConstant(const QString &text)
+{
+    const QString upper = text.trimmed().toUpper();
+    if (upper.isEmpty())
+        return false;
+    if (upper.at(0).isDigit())
+        return true;
+    const auto isNumber = [](const QString &rest) {
+        bool ok = false;
+        rest.toInt(&ok);
+        if (!ok)
+            rest.toDouble(&ok);
+        return ok && !rest.trimmed().isEmpty();
+    };
+    if (upper.startsWith(QLatin1String("SM")) || upper.startsWith(QLatin1String("SD")) ||
+        upper.startsWith(QLatin1String("FB"))) {
+        if (isNumber(upper.mid(2)))
+            return true;
+    } else if (QStringLiteral("XYMSTCDVZRKHNPIE").contains(upper.at(0)) && isNumber(upper.mid(1))) {
+        return true;
+    }
+    bool hex = false;
+    if (upper.size() > 1 && upper.at(0) == QLatin1Char('H'))
+        hexValue(upper, &hex);
+    static const QRegExp indexed(QStringLiteral("(X|Y|S|M|SM|SD|C|T|D|R|V|Z|K)[0-9]+[VZ][0-9]+"));
+    static const QRegExp wordBit(QStringLiteral("(D|SD)[0-9]+[.][0-9A-F]+"));
+    return hex || hasGroupShape(upper) || indexed.exactMatch(upper) || wordBit.exactMatch(upper);
 }
 
 } // namespace tv::operand

@@ -74,7 +74,7 @@ public:
     void gotoStep(int offset) override;
     void gotoErrorPos(int network, int row, int column) override;
     void gotoNetworkPos(int network, int row, int column) override;
-    void replaceOperand(const QString &oldText, const QString &newText) override;
+    void replaceOperand(const OperandRename &rename) override;
     void writeRegister() override;
 
     // FbWndOps

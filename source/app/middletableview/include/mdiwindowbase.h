@@ -7,6 +7,7 @@
 #include <QStringList>
 
 struct CrossRefEntry;
+struct OperandRename;
 struct UploadedCamNode;
 struct UploadedCamProperty;
 struct UploadedCamTappet;
@@ -107,7 +108,7 @@ public:
     // A search hit or go-to request with a network (function blocks); programs ignore
     // the network.
     virtual void gotoNetworkPos(int network, int row, int column) = 0;
-    virtual void replaceOperand(const QString &oldText, const QString &newText) = 0;
+    virtual void replaceOperand(const OperandRename &rename) = 0;
     // The register write for the element at the cursor (ladder mode).
     virtual void writeRegister() = 0;
 };
@@ -132,7 +133,7 @@ public:
     // The go-to dialog's target, 1-based.
     virtual void gotoIndex(int row, int column) = 0;
     virtual void getProgramStl(QStringList &lines, int &count) = 0;
-    virtual void replaceOperand(const QString &oldText, const QString &newText) = 0;
+    virtual void replaceOperand(const OperandRename &rename) = 0;
     virtual void writeRegister() = 0;
     // The project became an SFC project: the chart built from a whole instruction list,
     // the text of each block appended to blockTexts; false when the list gives no chart.

@@ -14,6 +14,7 @@ class MdiWindowBase;
 class ProgramWndOps;
 class MiddleWin;
 struct DataBlockRecord;
+struct OperandRename;
 struct DataBlockRange;
 struct UploadedCamNode;
 struct UploadedCamProperty;
@@ -135,6 +136,8 @@ public:
 
     // ---- cross-window services
     void replaceOperandInAllPrograms(const QString &oldText, const QString &newText);
+    // The one path of every rename of the programs' operands.
+    void replaceOperandInAllPrograms(const OperandRename &rename);
     bool checkProgram(const QString &name);
     bool checkAllPrograms();
     void getAllProgramStl(QStringList &lines, int &lineCount);

@@ -77,7 +77,7 @@ public:
     void gotoStep(int step) override;
     void gotoErrorPos(int network, int row, int column) override;
     void gotoNetworkPos(int network, int row, int column) override;
-    void replaceOperand(const QString &oldText, const QString &newText) override;
+    void replaceOperand(const OperandRename &rename) override;
     void writeRegister() override;
 
     int getCodeMode() const { return codeMode(); }

@@ -71,7 +71,7 @@ public:
         showErrorPosition(row, column, title);
     }
     void getProgramStl(QStringList &lines, int &count) override;
-    void replaceOperand(const QString &oldText, const QString &newText) override;
+    void replaceOperand(const OperandRename &rename) override;
     void writeRegister() override;
     bool rebuildFromStl(const QStringList &lines, QStringList &blockTexts) override;
 

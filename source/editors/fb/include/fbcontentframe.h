@@ -13,6 +13,7 @@
 #include <functional>
 
 class fbCodeArea;
+struct OperandRename;
 struct FIND_RESULT;
 class fbListItem;
 class fbParamaterTable;
@@ -154,9 +155,9 @@ public:
     void findAll(const QString &text, const QString &windowTitle, QList<FIND_RESULT> &hits);
     bool replace(const QString &text, const QString &replacement);
     bool replaceAll(const QString &text, const QString &replacement);
-    // A symbol renamed in a table: every operand equal to oldText (ignoring case) becomes
-    // newText, in every network and either mode, as one step of the frame's undo.
-    bool renameOperand(const QString &oldText, const QString &newText);
+    // A rename of the programs, in every network and either mode. The undo history
+    // cannot follow it and is dropped: the rename is undone where it was made.
+    bool renameOperand(const OperandRename &rename);
     // The instruction lines (mnemonic and operands, a symbol without the address written
     // beside it) of every element or list line with an operand equal to text.
     void collectInstructionUses(const QString &text, QStringList &out) const;

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "commonfunctions.h"
 #include "listtoladder.h"
 
 class EditMenuHooks;
@@ -96,7 +97,13 @@ public:
     void copyFrom(programTextEdit *other);
     bool exportText(QStringList &out) const;
     void collectInstructionUses(const QString &text, QStringList &out) const;
-    void replaceOperand(const QString &oldText, const QString &newText);
+    // A rename of the programs. The document's history holds text, not operands, and
+    // cannot follow it: it is dropped, so that no undo or redo puts the old name back.
+    void replaceOperand(const OperandRename &rename);
+    void replaceOperand(const QString &oldText, const QString &newText)
+    {
+        replaceOperand(OperandRename{oldText, newText});
+    }
     void findTextLine(const QString &text, int &line, int &column) const;
     int getStepCount() const;
     void gotoStep(int step);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commonfunctions.h"
 #include "programtableview.h"
 
 #include <QPair>
@@ -8,13 +9,15 @@
 class instructionBaseClass;
 
 // Shared by the ladder undo commands: they hold records, never elements, and keep
-// both ends of every vertical link in step.
-class ladderCommandBase : public QUndoCommand
+// both ends of every vertical link in step. The operand texts of their records follow a
+// rename of the programs.
+class ladderCommandBase : public QUndoCommand, public OperandRecords
 {
 public:
     explicit ladderCommandBase(programTableView *view)
         : m_view(view)
     {}
+    void renameOperands(const OperandRename &) override {}
 
 protected:
     ladderData *data() const { return m_view->getNetworkData(); }
@@ -36,6 +39,9 @@ protected:
     void relayoutRow(int row);
     QList<int> lineTopsOfNetwork(int row) const;
     ladderCellRecord recordOf(int row, int column) const;
+    static void renameRecords(QList<ladderCellRecord> &records, const OperandRename &rename);
+    static void renameRecords(QList<QList<ladderCellRecord>> &records, const OperandRename &rename);
+    static void renameRecords(QList<ladderNetworkRecord> &records, const OperandRename &rename);
 
     programTableView *m_view;
 };
@@ -47,6 +53,7 @@ public:
                bool overwrite);
     void undo() override;
     void redo() override;
+    void renameOperands(const OperandRename &rename) override;
     bool hasRoomToShift(int w) const;
 
 private:
@@ -68,6 +75,7 @@ public:
     DelCommand(const QList<ladderCellRecord> &positions, programTableView *view, bool cut = false);
     void undo() override;
     void redo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     void announceChange();
@@ -91,6 +99,7 @@ public:
     PasteCommand(const QList<ladderCellRecord> &cells, programTableView *view);
     void undo() override;
     void redo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     QList<ladderCellRecord> m_cells;
@@ -118,6 +127,7 @@ public:
     DelRowCommand(int row, int column, const QList<int> &rows, programTableView *view);
     void undo() override;
     void redo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     int m_row;
@@ -146,6 +156,7 @@ public:
     DelColumnCommand(int row, int column, const QList<int> &columns, programTableView *view);
     void undo() override;
     void redo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     int m_row;
@@ -172,6 +183,7 @@ public:
     DelNetWorkCommand(int number, programTableView *view);
     void undo() override;
     void redo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     int m_number;
@@ -188,6 +200,7 @@ public:
     DelSomeNetWorkCommand(int first, int last, programTableView *view);
     void undo() override;
     void redo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     int m_first;
@@ -203,6 +216,7 @@ public:
                             programTableView *view);
     void undo() override;
     void redo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     int m_position;

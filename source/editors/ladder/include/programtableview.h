@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commonfunctions.h"
 #include "ladderdata.h"
 
 #include <QHash>
@@ -213,7 +214,12 @@ public:
     bool isLaidOutFrom(quint64 fingerprint) const;
     // Wraps converted lines into the program's export block.
     void exportNetworkText(QStringList &lines) const;
-    void replaceOperand(const QString &oldText, const QString &newText);
+    // A rename of the programs: the elements and the records of the undo history.
+    void replaceOperand(const OperandRename &rename);
+    void replaceOperand(const QString &oldText, const QString &newText)
+    {
+        replaceOperand(OperandRename{oldText, newText});
+    }
     void copyFrom(programTableView *other);
     void setComment(const QString &comment) { m_comment = comment; }
     void findText(const QString &name, int &row, int &column) const;

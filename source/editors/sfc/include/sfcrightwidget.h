@@ -4,6 +4,7 @@
 #include <QWidget>
 
 struct FIND_RESULT;
+struct OperandRename;
 struct VARIABLE;
 class QHBoxLayout;
 class SFCRightTableWidgetRZ50;
@@ -68,7 +69,7 @@ public:
     void clearLadder();
     // After the window renamed an operand in the chart's lines (linesChanged when any
     // line did): the edited or shown code follows.
-    void replaceOperand(const QString &oldText, const QString &newText, bool linesChanged);
+    void replaceOperand(const OperandRename &rename, bool linesChanged);
     // The uses in edits not yet converted into the shown lines.
     void collectInstructionUses(const QString &text, QStringList &out) const;
     void editElementNote();

@@ -1,5 +1,6 @@
 // Editing of the step ladder grid: placement rules, instruction input, rows and vertical
 // lines, cell copies and the clipboard, and the conversion back into the chart cell.
+#include "commonfunctions.h"
 #include "globalstate.h"
 #include "insdialogs.h"
 #include "insmodule.h"
@@ -572,22 +573,16 @@ bool SFCRightTableView::pasteInstructionList(const QList<QStringList> &items)
     return placeCopies(m_workCells);
 }
 
-void SFCRightTableView::replaceOperand(const QString &oldText, const QString &newText)
+void SFCRightTableView::replaceOperand(const OperandRename &rename)
 {
     for (SFCRightRow *row : qAsConst(m_rows)) {
         for (int c = 1; c <= 31; ++c) {
             instructionBaseClass *e = row->cellAt(c)->element();
-            if (!e || e->typeCode() == 0)
+            if (!e || e->typeCode() == 0 || !e->definition())
                 continue;
             QStringList ops;
             e->getOperands(ops);
-            bool changed = false;
-            for (QString &op : ops)
-                if (op.compare(oldText, Qt::CaseInsensitive) == 0) {
-                    op = newText;
-                    changed = true;
-                }
-            if (changed)
+            if (renameOperandList(e->definition()->mnemonic(), ops, rename))
                 e->setOperands(ops);
         }
     }

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class instructionDefinition;
+struct OperandRename;
 
 // A (row, column) point of the code area's block selection.
 using CodeAreaPoint = QPair<int, int>;
@@ -50,8 +51,8 @@ public:
     // The grid was edited and not converted back to lines.
     bool isUnconverted() const { return m_unconverted; }
     void setUnconverted(bool on) { m_unconverted = on; }
-    // Renames an operand in every element (any letter case); true when any changed.
-    bool renameOperand(const QString &oldText, const QString &newText);
+    // A rename of the programs in every element; true when any changed.
+    bool renameOperand(const OperandRename &rename);
     // The elements that use an operand, as "mnemonic operands" one blank apart.
     void collectOperandUses(const QString &text, QStringList &out) const;
     // The shown lines could not be laid out: the grid does not hold them.

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+struct OperandRename;
+
 // The step chart of one SFC block: 300 rows of 16 cells, the block header the block
 // file carries, and the step and transition number bookkeeping. Widget-free, so the
 // readers, the conversions and the tests use it without a view.
@@ -207,7 +209,7 @@ public:
 
     // Renames an operand in the lines of every cell and of a ladder-only block; true when
     // any line changed.
-    bool renameOperand(const QString &oldText, const QString &newText);
+    bool renameOperand(const OperandRename &rename);
     // The lines that use an operand, cells row by row, then the ladder-only block's;
     // skip (if not null) is a list left out, that of a cell whose code is being edited.
     void collectOperandUses(const QString &text, QStringList &out,

@@ -14,6 +14,7 @@ class QUndoStack;
 class SFCRightTableItemDelegate;
 class instructionDefinition;
 struct FIND_RESULT;
+struct OperandRename;
 struct VARIABLE;
 
 // The step ladder of models outside the RZ50 series: the action of a step, the condition
@@ -95,7 +96,7 @@ public:
     void findAll(const QString &text, QList<FIND_RESULT> &list) const;
     void replace(const QString &findText, const QString &replaceText, bool &done);
     void replaceAll(const QString &findText, const QString &replaceText, bool &done);
-    void replaceOperand(const QString &oldText, const QString &newText);
+    void replaceOperand(const OperandRename &rename);
     void collectInstructionUses(const QString &operand, QStringList &out) const;
     bool convertToCell();
     bool convertGrid(QStringList &out);
