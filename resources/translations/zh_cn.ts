@@ -6518,6 +6518,10 @@ Do you want to replace it?</source>
 <context>
     <name>programTextEdit</name>
     <message>
+        <source>Line [%1] END: the program ends there, but instructions follow it .</source>
+        <translation>行 [%1] END：程序在此结束，但其后还有指令 。</translation>
+    </message>
+    <message>
         <source>Invalid ins: Line [%1] %2</source>
         <translation>无效指令：行 [%1] %2</translation>
     </message>

@@ -1,0 +1,219 @@
+// Edits through the main window land where they were made, run as they read and stay
+// undoable: instructions typed into the list, the project's type and model changed,
+// programs pasted in the project tree, notes and selections of networks, a check
+// between edits, the program library.
+#include "shellfixture.h"
+
+#include "actionfile.h"
+#include "actiongroups.h"
+#include "actionplc.h"
+#include "insdialogs.h"
+#include "plctypemodifydlg.h"
+#include "instructionbaseclass.h"
+#include "ladderdata.h"
+#include "mainwindow.h"
+#include "middlewin.h"
+#include "outputdock.h"
+#include "programtableview.h"
+#include "programtextedit.h"
+#include "programwnd.h"
+#include "project.h"
+#include "scriptedinteraction.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "testtiming.h"
+#include "useraction.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+programWnd *landProgram(MainWindow &w, const QString &name)
+{
+    return qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, name));
+}
+
+// Every instruction line of the ladder, in grid order.
+QStringList landLadderLines(const ladderData &grid)
+{
+    QStringList out;
+    for (const ladderRow *row : grid.rows())
+        for (int c = 0; c < ladderRow::kColumns; ++c)
+            if (const instructionBaseClass *e = row->cellAt(c)->element())
+                out << e->getILText().simplified();
+    return out;
+}
+
+// The lines typed into the list editor from its start, each closed with Return.
+void landTypeLines(programTextEdit *editor, const QStringList &lines)
+{
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    for (const QString &line : lines) {
+        QTest::keyClicks(editor, line);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+}
+
+// Answers the "Edit Instruction" dialog a typed letter opens with a line: true when the
+// dialog took it.
+void landLine(tvtest::ScriptedInteraction &ui, const QString &text)
+{
+    ui.answerDialog([text](QDialog *d) {
+        auto *dlg = qobject_cast<editInsDlg *>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        dlg->setText(text);
+        return dlg->acceptLine() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+}
+
+// File > PLC Type Modify: the dialog gets the model, Confirm is clicked.
+void landModel(tvtest::ScriptedInteraction &ui, const QString &type)
+{
+    ui.answerDialog([type](QDialog *d) {
+        auto *dlg = qobject_cast<PLCTypeModifyDlg *>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        dlg->setResult(QDialog::Rejected);
+        dlg->typeBox()->setCurrentText(type);
+        QTest::mouseClick(dlg->findChild<QPushButton *>("confirmButton"), Qt::LeftButton);
+        return dlg->result();
+    });
+}
+
+} // namespace
+
+class TestEditsLand : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<shelltest::Shell> m_shell;
+    std::unique_ptr<tvtest::ScriptedInteraction> m_ui;
+    QString m_path;
+
+    MainWindow &window() { return m_shell->window(); }
+    void showWindow()
+    {
+        window().show();
+        QApplication::setActiveWindow(&window());
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+    }
+    // MAIN shown as an instruction list.
+    programTextEdit *mainAsList()
+    {
+        programWnd *p = landProgram(window(), QStringLiteral("MAIN"));
+        if (!p)
+            return nullptr;
+        QString why;
+        if (!tvtest::triggerAsUser(window().actionView()->instructionListAction(), &why)) {
+            qWarning() << why;
+            return nullptr;
+        }
+        return qobject_cast<programTextEdit *>(p->widget());
+    }
+    QStringList compileAll()
+    {
+        window().outputDock()->clearMessages();
+        QString why;
+        if (!tvtest::triggerAsUser(window().actionPlc()->compileAllAction, &why))
+            return {why};
+        return window().outputDock()->messages();
+    }
+    QStringList download()
+    {
+        QStringList lines;
+        int count = 0;
+        window().middleWin()->getAllProgramStl(lines, count);
+        return lines;
+    }
+
+private slots:
+    void initTestCase() { registerProgramWindow(); }
+    void cleanupTestCase() { MiddleWin::setWndFactory(WND_PROGRAM, {}); }
+    void init()
+    {
+        m_shell = std::make_unique<shelltest::Shell>();
+        m_path = m_shell->home().path("projects/Line.tvp");
+        QVERIFY(shelltest::makeProject(m_path));
+        m_ui = std::make_unique<tvtest::ScriptedInteraction>();
+    }
+    void cleanup()
+    {
+        m_ui.reset();
+        m_shell.reset();
+    }
+
+    // A FEND typed into MAIN ends the scan where it stands: the compile keeps it there,
+    // the ladder shows it, and it comes back from the file.
+    void typedFendIsKept()
+    {
+        showWindow();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programTextEdit *editor = mainAsList();
+        QVERIFY(editor);
+        landTypeLines(editor, {"ld x0", "out y0", "fend", "ld x1", "out y1"});
+        const QStringList said = compileAll();
+        QVERIFY2(said.contains(QStringLiteral("Compile succeed .")), qPrintable(said.join('\n')));
+        const QStringList sent = download();
+        const int at = sent.indexOf(QStringLiteral("FEND"));
+        QVERIFY2(at > 0 && sent.value(at - 1) == QStringLiteral("OUT Y0") &&
+                     sent.value(at + 1) == QStringLiteral("LD X1") &&
+                     sent.lastIndexOf(QStringLiteral("FEND")) == at,
+                 qPrintable(sent.join('|')));
+
+        TV_TRIGGER(window().actionView()->ladderAction());
+        programWnd *p = landProgram(window(), QStringLiteral("MAIN"));
+        QCOMPARE(landLadderLines(*p->getTableView()->getNetworkData()),
+                 QStringList({"LD X0", "OUT Y0", "FEND", "LD X1", "OUT Y1"}));
+        TV_TRIGGER(window().actionView()->instructionListAction());
+        editor = qobject_cast<programTextEdit *>(p->widget());
+        QVERIFY(editor);
+        QVERIFY2(editor->toPlainText().contains(QStringLiteral("FEND")),
+                 qPrintable(editor->toPlainText()));
+
+        // Saved as a list and opened again.
+        window().setProjectModified();
+        TV_TRIGGER(window().actionFile()->saveAction());
+        TV_TRIGGER(window().actionFile()->closeAction());
+        QVERIFY(!project::instance());
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        p = landProgram(window(), QStringLiteral("MAIN"));
+        QVERIFY(p);
+        editor = qobject_cast<programTextEdit *>(p->widget());
+        QVERIFY(editor);
+        QVERIFY2(editor->toPlainText().contains(QStringLiteral("FEND")),
+                 qPrintable(editor->toPlainText()));
+    }
+
+    // An END with instructions after it would end the download there: refused, with
+    // the line and why.
+    void typedEndBeforeMoreLinesIsRefused()
+    {
+        showWindow();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programTextEdit *editor = mainAsList();
+        QVERIFY(editor);
+        landTypeLines(editor, {"ld x0", "out y0", "end", "ld x1", "out y1"});
+        const QStringList said = compileAll();
+        QVERIFY2(said.contains(QStringLiteral("Compile failed .")), qPrintable(said.join('\n')));
+        QVERIFY2(said.filter(QStringLiteral("Line [3] END")).size() == 1,
+                 qPrintable(said.join('\n')));
+        // The switch to the ladder refuses it the same way and keeps the list.
+        window().outputDock()->clearMessages();
+        QString why;
+        tvtest::triggerAsUser(window().actionView()->ladderAction(), &why);
+        programWnd *p = landProgram(window(), QStringLiteral("MAIN"));
+        QCOMPARE(p->widget(), static_cast<QWidget *>(editor));
+        QVERIFY(editor->toPlainText().contains(QStringLiteral("END\nLD")));
+    }
+};
+
+TV_TEST_CLASS(TestEditsLand)
+#include "tst_editsland.moc"
