@@ -6545,6 +6545,10 @@ Do you want to replace it?</source>
 <context>
     <name>programWnd</name>
     <message>
+        <source>%1: the PLC type %2 does not offer this instruction .</source>
+        <translation>%1：PLC 类型 %2 不提供此指令 。</translation>
+    </message>
+    <message>
         <source>it does not convert to ladder .</source>
         <translation>无法转换为梯形图 .</translation>
     </message>
@@ -8121,6 +8125,10 @@ in the IP field. The default is 1.</source>
 </context>
 <context>
     <name>editInsDlg</name>
+    <message>
+        <source>The PLC type %1 does not offer the instruction %2 .</source>
+        <translation>PLC 类型 %1 不提供指令 %2 。</translation>
+    </message>
     <message>
         <source>Edit Instruction</source>
         <translation>编辑指令</translation>

@@ -213,6 +213,79 @@ private slots:
         QCOMPARE(p->widget(), static_cast<QWidget *>(editor));
         QVERIFY(editor->toPlainText().contains(QStringLiteral("END\nLD")));
     }
+    // An instruction the model does not offer is refused by the check with its line,
+    // whatever the way it came into the program (here: placed before a change of model).
+    void unofferedInstructionIsRefusedByTheCheck()
+    {
+        showWindow();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = landProgram(window(), QStringLiteral("MAIN"));
+        QVERIFY(p);
+        programTableView *view = p->getTableView();
+        view->setFocus();
+        view->setCurrentCell(1, 1);
+        landLine(*m_ui, QStringLiteral("ld x0"));
+        QTest::keyClick(view, Qt::Key_L);
+        view->setCurrentCell(1, 2);
+        landLine(*m_ui, QStringLiteral("spd x1 k100 d0"));
+        QTest::keyClick(view, Qt::Key_S);
+        QVERIFY2(landLadderLines(*view->getNetworkData()).contains(QStringLiteral("SPD X1 K100 D0")),
+                 qPrintable(landLadderLines(*view->getNetworkData()).join('|')));
+        QVERIFY2(compileAll().contains(QStringLiteral("Compile succeed .")),
+                 qPrintable(window().outputDock()->messages().join('\n')));
+
+        m_ui->clear();
+        landModel(*m_ui, QStringLiteral("RZ10"));
+        m_ui->answerButton(QMessageBox::Ok);
+        TV_TRIGGER(window().actionFile()->plcTypeModifyAction());
+        TV_TRY_VERIFY(project::instance() && project::instance()->plcType() == "RZ10");
+        p = landProgram(window(), QStringLiteral("MAIN"));
+        QVERIFY(p);
+        const QStringList said = compileAll();
+        QVERIFY2(said.contains(QStringLiteral("Compile failed .")), qPrintable(said.join('\n')));
+        QVERIFY2(said.filter(QStringLiteral("SPD X1 K100 D0: the PLC type RZ10 does not offer "
+                                            "this instruction .")).size() == 1,
+                 qPrintable(said.join('\n')));
+    }
+
+    // "Edit Instruction" says why it does not take an instruction the model lacks, and
+    // stays open for another.
+    void editInstructionSaysWhyItRefuses_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("RZ10") << "RZ10";
+        QTest::newRow("RZ15") << "RZ15";
+    }
+    void editInstructionSaysWhyItRefuses()
+    {
+        QFETCH(QString, model);
+        const QString path = m_shell->home().path("projects/" + model + ".tvp");
+        QVERIFY(shelltest::makeProject(path, {}, "0", {"MAIN"}, model));
+        showWindow();
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        programWnd *p = landProgram(window(), QStringLiteral("MAIN"));
+        QVERIFY(p);
+        programTableView *view = p->getTableView();
+        view->setFocus();
+        view->setCurrentCell(1, 1);
+        bool stayedOpen = false;
+        m_ui->answerDialog([&stayedOpen](QDialog *d) {
+            auto *dlg = qobject_cast<editInsDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->show();
+            dlg->setText(QStringLiteral("spd x1 k100 d0"));
+            QTest::keyClick(dlg->focusWidget(), Qt::Key_Return);
+            stayedOpen = dlg->isVisible();
+            dlg->hide();
+            return int(QDialog::Rejected);
+        });
+        QTest::keyClick(view, Qt::Key_S);
+        QVERIFY(stayedOpen);
+        QCOMPARE(m_ui->messageTexts(),
+                 QStringList{"The PLC type " + model + " does not offer the instruction SPD ."});
+        QVERIFY(landLadderLines(*view->getNetworkData()).isEmpty());
+    }
 };
 
 TV_TEST_CLASS(TestEditsLand)
