@@ -1854,6 +1854,10 @@ After you change the PLC type, confirm the program.</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>The programs %1 become one SFC program MAIN. Change the project type?</source>
+        <translation>程序 %1 将合并为一个 SFC 程序 MAIN。是否修改工程类型？</translation>
+    </message>
+    <message>
         <source>Warning: the comment of %1 is longer than 16 bytes: the controller keeps its first 16 bytes when the annotations are written.</source>
         <translation>警告：%1 的注释超过 16 字节：写入注释时控制器只保存其前 16 字节。</translation>
     </message>

@@ -1284,6 +1284,17 @@ void MainWindow::projectTypeModify()
     const project *p = project::instance();
     if (!p)
         return;
+    // An SFC project is one program: the user agrees to the merge before it is made.
+    QStringList programs;
+    if (ProjectTreeView *tree = m_projectTreeDock->getTreeView(); tree && p->codeMode() != 2)
+        tree->getProgramNames(programs);
+    if (programs.size() > 1 &&
+        tv::ui::question(this, QObject::tr("Project Type Modify"),
+                         QObject::tr("The programs %1 become one SFC program MAIN. Change the "
+                                     "project type?")
+                             .arg(programs.join(QStringLiteral(", "))),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
     m_outputDock->showMessages(
         true, {QObject::tr("------------ Tolvex : Project(%1) Convert message ------------")
                    .arg(p->name()),
@@ -1294,7 +1305,8 @@ void MainWindow::projectTypeModify()
         m_outputDock->showLatest();
         return;
     }
-    if (ProjectTreeView *tree = m_projectTreeDock->getTreeView())
+    // Back to ladder the area laid out the tree's programs with their windows.
+    if (ProjectTreeView *tree = m_projectTreeDock->getTreeView(); tree && p->codeMode() == 2)
         tree->resetProgramItems(blocks);
     m_menuFile->setSaveEnabled(true);
     m_outputDock->appendMessage(QObject::tr("Convert succeed ."));
