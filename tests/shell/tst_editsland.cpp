@@ -17,6 +17,9 @@
 #include "programtableview.h"
 #include "programtextedit.h"
 #include "programwnd.h"
+#include "projecttreedock.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
 #include "project.h"
 #include "scriptedinteraction.h"
 #include "temphome.h"
@@ -29,6 +32,7 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardItem>
 #include <QTest>
 
 namespace {
@@ -86,6 +90,31 @@ void landModel(tvtest::ScriptedInteraction &ui, const QString &type)
         QTest::mouseClick(dlg->findChild<QPushButton *>("confirmButton"), Qt::LeftButton);
         return dlg->result();
     });
+}
+
+// The tree item's context menu with that entry chosen; false when the item or the entry
+// was not there.
+bool landTreeMenu(MainWindow &w, const QString &item, const QString &entry)
+{
+    ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+    tvtest::ScriptedInteraction ui;
+    ui.answerMenu(entry);
+    const QList<QStandardItem *> found =
+        tree->getModel()->findItems(item, Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty())
+        return false;
+    tree->scrollTo(found.first()->index());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualRect(found.first()->index()).center());
+    emit tree->customContextMenuRequested(tree->visualRect(found.first()->index()).center());
+    return ui.pendingAnswers() == 0;
+}
+
+QStringList landPrograms(MainWindow &w)
+{
+    QStringList names;
+    w.projectTreeDock()->getTreeView()->getProgramNames(names);
+    return names;
 }
 
 } // namespace
@@ -229,8 +258,9 @@ private slots:
         view->setCurrentCell(1, 2);
         landLine(*m_ui, QStringLiteral("spd x1 k100 d0"));
         QTest::keyClick(view, Qt::Key_S);
-        QVERIFY2(landLadderLines(*view->getNetworkData()).contains(QStringLiteral("SPD X1 K100 D0")),
-                 qPrintable(landLadderLines(*view->getNetworkData()).join('|')));
+        QVERIFY2(
+            landLadderLines(*view->getNetworkData()).contains(QStringLiteral("SPD X1 K100 D0")),
+            qPrintable(landLadderLines(*view->getNetworkData()).join('|')));
         QVERIFY2(compileAll().contains(QStringLiteral("Compile succeed .")),
                  qPrintable(window().outputDock()->messages().join('\n')));
 
@@ -244,7 +274,8 @@ private slots:
         const QStringList said = compileAll();
         QVERIFY2(said.contains(QStringLiteral("Compile failed .")), qPrintable(said.join('\n')));
         QVERIFY2(said.filter(QStringLiteral("SPD X1 K100 D0: the PLC type RZ10 does not offer "
-                                            "this instruction .")).size() == 1,
+                                            "this instruction ."))
+                         .size() == 1,
                  qPrintable(said.join('\n')));
     }
 
@@ -285,6 +316,53 @@ private slots:
         QCOMPARE(m_ui->messageTexts(),
                  QStringList{"The PLC type " + model + " does not offer the instruction SPD ."});
         QVERIFY(landLadderLines(*view->getNetworkData()).isEmpty());
+    }
+    // A program pasted in the tree is a change of the project: Save offers it, and the
+    // copy is there when the project is opened again.
+    void treePasteIsSaved()
+    {
+        QVERIFY(shelltest::makeProject(m_path, QString(), "0", {"MAIN", "SBR_1"}));
+        showWindow();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *sub = landProgram(window(), QStringLiteral("SBR_1"));
+        QVERIFY(sub);
+        QCOMPARE(sub->importProgram(0, QString(), {"LD X5", "OUT Y5"}), QString());
+        TV_TRIGGER(window().actionFile()->saveAction());
+        QVERIFY(!window().actionFile()->saveAction()->isEnabled());
+        QVERIFY(landTreeMenu(window(), QStringLiteral("SBR_1"), QStringLiteral("Copy")));
+        QVERIFY(landTreeMenu(window(), QStringLiteral("MAIN"), QStringLiteral("Paste")));
+        const QStringList programs = landPrograms(window());
+        QCOMPARE(programs.size(), 3);
+        const QString copy = programs.last();
+        QVERIFY(copy != QStringLiteral("SBR_1") && copy.startsWith(QStringLiteral("SBR_")));
+        QVERIFY(window().actionFile()->saveAction()->isEnabled());
+        TV_TRIGGER(window().actionFile()->saveAction());
+        TV_TRIGGER(window().actionFile()->closeAction());
+        QVERIFY(!project::instance());
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        QCOMPARE(landPrograms(window()), programs);
+        programWnd *made = landProgram(window(), copy);
+        QVERIFY(made);
+        QCOMPARE(landLadderLines(*made->getTableView()->getNetworkData()),
+                 QStringList({"LD X5", "OUT Y5"}));
+    }
+
+    // A copy is of its project: after that project closed and another opened, Paste
+    // makes nothing of a program that happens to have the same name.
+    void treeCopyEndsWithItsProject()
+    {
+        const QString other = m_shell->home().path("projects/Other.tvp");
+        QVERIFY(shelltest::makeProject(m_path, QString(), "0", {"MAIN", "SBR_1"}));
+        QVERIFY(shelltest::makeProject(other, QString(), "0", {"MAIN", "SBR_1"}));
+        showWindow();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        QVERIFY(landTreeMenu(window(), QStringLiteral("SBR_1"), QStringLiteral("Copy")));
+        TV_TRIGGER(window().actionFile()->closeAction());
+        QVERIFY(m_shell->openThroughFileMenu(other));
+        m_ui->clear();
+        landTreeMenu(window(), QStringLiteral("MAIN"), QStringLiteral("Paste"));
+        QCOMPARE(landPrograms(window()), QStringList({"MAIN", "SBR_1"}));
+        QVERIFY(!window().actionFile()->saveAction()->isEnabled());
     }
 };
 
