@@ -4,6 +4,7 @@
 // between edits, the program library.
 #include "shellfixture.h"
 
+#include "actionedit.h"
 #include "actionfile.h"
 #include "actiongroups.h"
 #include "actionplc.h"
@@ -32,6 +33,7 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QStandardItem>
 #include <QTest>
 
@@ -115,6 +117,23 @@ QStringList landPrograms(MainWindow &w)
     QStringList names;
     w.projectTreeDock()->getTreeView()->getProgramNames(names);
     return names;
+}
+
+// The data row of network n's header, -1 when there is none.
+int landHeaderRow(const ladderData &grid, int network)
+{
+    for (int r = 0; r < grid.rowCount(); ++r)
+        if (grid.rows().at(r)->kind() == ladderRow::Header &&
+            grid.rows().at(r)->networkNumber() == network)
+            return r;
+    return -1;
+}
+
+// What the shortcut map does once a key matches an action's shortcut.
+void landShortcut(QAction *action)
+{
+    QShortcutEvent event(action->shortcut(), 0);
+    QCoreApplication::sendEvent(action, &event);
 }
 
 } // namespace
@@ -363,6 +382,49 @@ private slots:
         landTreeMenu(window(), QStringLiteral("MAIN"), QStringLiteral("Paste"));
         QCOMPARE(landPrograms(window()), QStringList({"MAIN", "SBR_1"}));
         QVERIFY(!window().actionFile()->saveAction()->isEnabled());
+    }
+    // A note typed in the in-place editor lands on the network it was opened on, even
+    // when a command moved the cursor and the networks before Return.
+    void networkNoteLandsWhereItWasOpened_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Insert Row") << "insert row";
+        QTest::newRow("Add NetWork") << "add network";
+        QTest::newRow("Delete NetWork below") << "delete network";
+    }
+    void networkNoteLandsWhereItWasOpened()
+    {
+        QFETCH(QString, command);
+        showWindow();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = landProgram(window(), QStringLiteral("MAIN"));
+        QVERIFY(p);
+        programTableView *view = p->getTableView();
+        const ladderData &grid = *view->getNetworkData();
+        ActionEdit *edit = window().actionEdit();
+        view->setFocus();
+        view->setCurrentCell(landHeaderRow(grid, 2), 1);
+        const ladderRow *noted = grid.rowAt(landHeaderRow(grid, 2));
+        TV_TRIGGER(edit->editNetworkAnnotationAction);
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != view);
+        QTest::keyClicks(editor, QStringLiteral("Pump start"));
+        if (command == QLatin1String("insert row")) {
+            view->setCurrentCell(landHeaderRow(grid, 4) + 1, 1);
+            landShortcut(edit->insertRowAction);
+        } else if (command == QLatin1String("add network")) {
+            view->setCurrentCell(landHeaderRow(grid, 1) + 1, 1);
+            landShortcut(edit->addNetworkAction);
+        } else {
+            view->setCurrentCell(landHeaderRow(grid, 3) + 1, 1);
+            landShortcut(edit->delNetworkAction);
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(noted->note(), QStringLiteral("Pump start"));
+        int withNote = 0;
+        for (const ladderRow *row : grid.rows())
+            withNote += row->kind() == ladderRow::Header && !row->note().isEmpty();
+        QCOMPARE(withNote, 1);
     }
 };
 

@@ -369,6 +369,9 @@ private:
     EditMenuHooks *m_editMenu = nullptr;
     editNotesDlg *notesEditor();
     editNotesDlg *m_notesEditor = nullptr;
+    // The header of the network whose note the editor holds: the note lands there
+    // whatever a command moved in the meantime.
+    const ladderRow *m_noteHeader = nullptr;
     QTimer *m_monitorTimer = nullptr;
     QTimer *m_scrollTimer = nullptr;
     QString m_comment;
