@@ -136,6 +136,32 @@ void landShortcut(QAction *action)
     QCoreApplication::sendEvent(action, &event);
 }
 
+// The header row of the network holding that note, -1 when none does.
+int landNotedRow(const ladderData &grid, const QString &note)
+{
+    for (int r = 0; r < grid.rowCount(); ++r)
+        if (grid.rows().at(r)->kind() == ladderRow::Header && grid.rows().at(r)->note() == note)
+            return r;
+    return -1;
+}
+
+QStringList landNotes(const ladderData &grid)
+{
+    QStringList out;
+    for (const ladderRow *row : grid.rows())
+        if (row->kind() == ladderRow::Header && !row->note().isEmpty())
+            out << row->note();
+    return out;
+}
+
+// A click on the network column of a data row.
+void landClickNetwork(programTableView *view, int dataRow)
+{
+    view->setCurrentCell(dataRow, 1); // scrolled to, as the user would
+    const QModelIndex index = view->model()->index(view->viewRowOfDataRow(dataRow), 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
 } // namespace
 
 class TestEditsLand : public QObject
@@ -425,6 +451,45 @@ private slots:
         for (const ladderRow *row : grid.rows())
             withNote += row->kind() == ladderRow::Header && !row->note().isEmpty();
         QCOMPARE(withNote, 1);
+    }
+    // A selection of networks is of those networks: after Add NetWork above them, or an
+    // Undo that brings a network back above them, Delete removes them and no other.
+    void networkSelectionFollowsItsNetworks_data()
+    {
+        QTest::addColumn<bool>("byUndo");
+        QTest::newRow("Add NetWork") << false;
+        QTest::newRow("Undo") << true;
+    }
+    void networkSelectionFollowsItsNetworks()
+    {
+        QFETCH(bool, byUndo);
+        showWindow();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = landProgram(window(), QStringLiteral("MAIN"));
+        QVERIFY(p);
+        programTableView *view = p->getTableView();
+        const ladderData &grid = *view->getNetworkData();
+        ActionEdit *edit = window().actionEdit();
+        for (int n = 1; n <= 5; ++n)
+            view->setNetworkNote(landHeaderRow(grid, n), QStringLiteral("n%1").arg(n));
+        view->setFocus();
+        if (byUndo) {
+            landClickNetwork(view, landNotedRow(grid, "n2"));
+            TV_TRIGGER(edit->deleteAction);
+            QCOMPARE(landNotes(grid), QStringList({"n1", "n3", "n4", "n5"}));
+        }
+        landClickNetwork(view, landNotedRow(grid, "n4"));
+        QVERIFY(view->isNetworkSelection());
+        if (byUndo) {
+            TV_TRIGGER(edit->undoAction);
+            QCOMPARE(landNotes(grid), QStringList({"n1", "n2", "n3", "n4", "n5"}));
+        } else {
+            landShortcut(edit->addNetworkAction);
+        }
+        const int networks = grid.networkCount();
+        TV_TRIGGER(edit->deleteAction);
+        QCOMPARE(landNotes(grid), QStringList({"n1", "n2", "n3", "n5"}));
+        QCOMPARE(grid.networkCount(), networks - 1);
     }
 };
 

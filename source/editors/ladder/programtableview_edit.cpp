@@ -289,7 +289,7 @@ void programTableView::deleteSelected()
 {
     if (m_data->rowCount() == 0)
         return;
-    if (m_networkSelection) {
+    if (followNetworkSelection()) {
         m_networkSelection = false;
         m_undoStack->push(new DelSomeNetWorkCommand(m_firstNetwork, m_lastNetwork, this));
         return;

@@ -380,6 +380,18 @@ private:
     int m_firstNetwork = 0;
     int m_lastNetwork = 0;
     int m_anchorNetwork = 0;
+    // The selected networks by their header rows: a command that adds or removes a
+    // network before them renumbers them, and the selection follows.
+    struct HeldNetwork
+    {
+        const ladderRow *header = nullptr;
+        int row = -1; // where it was last seen
+    };
+    HeldNetwork m_firstHeld, m_lastHeld, m_anchorHeld;
+    void holdNetworkSelection();
+    // The numbers of the held networks as they are now; false (and no selection) when
+    // one of them is gone.
+    bool followNetworkSelection();
     QString m_mimeType;
     QList<ladderCellRecord> m_copiedCells;
     QHash<int, QString> m_copiedMnemonics; // of the copied networks' instruction types
