@@ -4,6 +4,7 @@
 // between edits, the program library.
 #include "shellfixture.h"
 
+#include "actiondebug.h"
 #include "actionedit.h"
 #include "actionfile.h"
 #include "actiongroups.h"
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QShortcutEvent>
 #include <QStandardItem>
+#include <QUndoStack>
 #include <QTest>
 
 namespace {
@@ -160,6 +162,38 @@ void landClickNetwork(programTableView *view, int dataRow)
     view->setCurrentCell(dataRow, 1); // scrolled to, as the user would
     const QModelIndex index = view->model()->index(view->viewRowOfDataRow(dataRow), 0);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+// The program as shown: rows with kind, network, visibility, collapse and note; the
+// cells of each line (the upper row of its pair: the lower one and a header only carry
+// the cover of what is drawn over them) with links, cover, width and element.
+QStringList landState(const ladderData &grid)
+{
+    QStringList out;
+    int offset = 0;
+    for (const ladderRow *row : grid.rows()) {
+        offset = row->kind() == ladderRow::Header ? 0 : offset + 1;
+        QString line = QStringLiteral("%1 n%2 v%3 f%4 [%5]")
+                           .arg(row->kind())
+                           .arg(row->networkNumber())
+                           .arg(row->isVisible())
+                           .arg(row->isCollapsed())
+                           .arg(row->note());
+        for (int c = 0; offset % 2 == 1 && c < ladderRow::kColumns; ++c) {
+            const ladderCell *cell = row->cellAt(c);
+            if (!cell->element() && !cell->links() && !cell->isCovered() && cell->width() == 1)
+                continue;
+            line += QStringLiteral(" |%1:l%2%3w%4")
+                        .arg(c)
+                        .arg(cell->links())
+                        .arg(cell->isCovered() ? "c" : "")
+                        .arg(cell->width());
+            if (const instructionBaseClass *e = cell->element())
+                line += QStringLiteral(" %1").arg(e->getILText().simplified());
+        }
+        out << line;
+    }
+    return out;
 }
 
 } // namespace
@@ -490,6 +524,73 @@ private slots:
         TV_TRIGGER(edit->deleteAction);
         QCOMPARE(landNotes(grid), QStringList({"n1", "n2", "n3", "n5"}));
         QCOMPARE(grid.networkCount(), networks - 1);
+    }
+    // A check between edits keeps what can be undone: PLC > Compile All and a start and
+    // stop of Debug > Simulating leave the history as it was when the ladder they lay
+    // out again is the one shown, and otherwise add their change as one step that Undo
+    // takes back; the steps before it stay.
+    void checkKeepsTheUndoHistory_data()
+    {
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<QStringList>("typed"); // "row,column,line"
+        const QStringList rungs{"1,1,ld x0", "1,2,and x1", "1,3,out y0", "4,1,ld x2", "4,2,out y1"};
+        const QStringList wide{"1,1,ld x0", "1,2,out y0", "4,1,ld x2", "4,2,mov k1 d0"};
+        for (const QString &check : {QStringLiteral("Compile All"), QStringLiteral("Simulating")}) {
+            QTest::newRow(qPrintable(check + " of two rungs")) << check << rungs;
+            QTest::newRow(qPrintable(check + " of a wide element")) << check << wide;
+        }
+    }
+    void checkKeepsTheUndoHistory()
+    {
+        QFETCH(QString, check);
+        QFETCH(QStringList, typed);
+        showWindow();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = landProgram(window(), QStringLiteral("MAIN"));
+        QVERIFY(p);
+        programTableView *view = p->getTableView();
+        const ladderData &grid = *view->getNetworkData();
+        ActionEdit *edit = window().actionEdit();
+        std::vector<QStringList> states{landState(grid)};
+        for (const QString &t : typed) {
+            const QStringList parts = t.split(',');
+            view->setFocus();
+            view->setCurrentCell(parts.at(0).toInt(), parts.at(1).toInt());
+            landLine(*m_ui, parts.at(2));
+            QTest::keyClick(view, Qt::Key_A);
+            states.push_back(landState(grid));
+        }
+        const int steps = view->undoStack()->index();
+        QCOMPARE(steps, typed.size());
+        const QStringList drawn = landState(grid);
+        if (check == QLatin1String("Compile All")) {
+            const QStringList said = compileAll();
+            QVERIFY2(said.contains(QStringLiteral("Compile succeed .")),
+                     qPrintable(said.join('\n')));
+        } else {
+            ActionDebug *debug = window().actionDebug();
+            TV_TRIGGER(debug->simulatingAction);
+            QVERIFY2(debug->simulatingAction->isChecked(),
+                     qPrintable(window().outputDock()->messages().join('\n')));
+            TV_TRIGGER(debug->simulatingAction);
+            QVERIFY(!debug->simulatingAction->isChecked());
+        }
+        const QStringList rebuilt = landState(grid);
+        QApplication::setActiveWindow(&window());
+        view->setFocus();
+        QVERIFY(edit->undoAction->isEnabled());
+        if (rebuilt == drawn) {
+            QCOMPARE(view->undoStack()->index(), steps);
+        } else {
+            QCOMPARE(view->undoStack()->index(), steps + 1);
+            TV_TRIGGER(edit->undoAction);
+            QCOMPARE(landState(grid), drawn);
+        }
+        for (int k = steps; k > 0; --k) {
+            TV_TRIGGER(edit->undoAction);
+            QCOMPARE(landState(grid), states[size_t(k - 1)]);
+        }
+        QVERIFY(!edit->undoAction->isEnabled());
     }
 };
 

@@ -898,3 +898,36 @@ void DelLetfVerLine::undo()
     m_view->refreshRows();
     m_view->setCurrentCell(m_positions.last().first, m_positions.last().second);
 }
+
+// ---- rebuild ----
+
+RebuildCommand::RebuildCommand(std::shared_ptr<ladderData> shown, programTableView *view)
+    : ladderCommandBase(view)
+    , m_other(std::move(shown))
+{}
+
+void RebuildCommand::swapGrids()
+{
+    auto now = std::make_shared<ladderData>();
+    now->copyFrom(*data());
+    data()->copyFrom(*m_other);
+    m_other = std::move(now);
+    m_view->programChanged();
+    m_view->refreshRows();
+    m_view->setCurrentCell(1, 1);
+}
+
+void RebuildCommand::redo()
+{
+    // Pushed once the rebuild stands.
+    if (m_done) {
+        m_done = false;
+        return;
+    }
+    swapGrids();
+}
+
+void RebuildCommand::undo()
+{
+    swapGrids();
+}

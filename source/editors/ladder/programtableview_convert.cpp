@@ -375,10 +375,14 @@ bool programTableView::finishRebuild(QList<ladderRow *> &rows, int networks,
         return false;
     if (feedUses)
         feedLadderUses(windowTitle(), m_data->rows());
-    m_undoStack->clear();
-    if (m_editMenu && tv::editorInUse(this)) {
-        m_editMenu->setUndoEnabled(false);
-        m_editMenu->setRedoEnabled(false);
+    if (!kept.shown) {
+        m_undoStack->clear();
+        if (m_editMenu && tv::editorInUse(this)) {
+            m_editMenu->setUndoEnabled(false);
+            m_editMenu->setRedoEnabled(false);
+        }
+    } else if (!m_data->sameAs(*kept.shown)) {
+        m_undoStack->push(new RebuildCommand(kept.shown, this));
     }
     programChanged();
     if (m_bar)
@@ -507,7 +511,9 @@ bool programTableView::rebuildFromLines(const QStringList &lines, bool feedUses)
         }
         return true;
     }
-    const KeptPosition kept = startRebuild(true);
+    KeptPosition kept = startRebuild(true);
+    kept.shown = std::make_shared<ladderData>();
+    kept.shown->copyFrom(*m_data);
     QList<ladderRow *> rows;
     int networks = 0;
     bool laidOut = false;

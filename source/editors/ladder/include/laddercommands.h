@@ -5,6 +5,8 @@
 #include <QPair>
 #include <QUndoCommand>
 
+#include <memory>
+
 class instructionBaseClass;
 
 // Shared by the ladder undo commands: they hold records, never elements, and keep
@@ -245,4 +247,19 @@ public:
 private:
     QList<QPair<int, int>> m_positions;
     QList<int> m_bits;
+};
+
+// A rebuild of the program from its lines that changed the grid, as one step: Undo gives
+// back the grid as it was shown, Redo the rebuilt one. Made after the rebuild.
+class RebuildCommand : public ladderCommandBase
+{
+public:
+    RebuildCommand(std::shared_ptr<ladderData> shown, programTableView *view);
+    void redo() override;
+    void undo() override;
+
+private:
+    void swapGrids();
+    std::shared_ptr<ladderData> m_other;
+    bool m_done = true;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "ladderdata.h"
 
 #include <QHash>
@@ -284,12 +286,15 @@ private:
     struct KeptPosition
     {
         int row = -1, column = 1, scroll = 0, rowCount = 0, network = -1, header = -1;
+        // The grid as shown before a rebuild that keeps the undo history: the history
+        // stays when the rebuilt grid equals it, else the rebuild is one step.
+        std::shared_ptr<ladderData> shown;
     };
     // Before rows are replaced: the current cell noted.
     KeptPosition startRebuild(bool keepPosition);
     // Pads to 15 networks, feeds the cross-reference (feedUses) and hands the rows to the
-    // program, with no undo across it. With mayStop false when the running work was cancelled
-    // before the rows were taken (they stay the caller's).
+    // program, with no undo across it unless kept holds the grid shown. With mayStop false when the
+    // running work was cancelled before the rows were taken (they stay the caller's).
     bool finishRebuild(QList<ladderRow *> &rows, int networks, const KeptPosition &kept,
                        bool mayStop = false, bool feedUses = true);
     // The refill of a scroll step: the page, the model and the current cell.
