@@ -32,6 +32,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcutEvent>
@@ -591,6 +594,22 @@ private slots:
             QCOMPARE(landState(grid), states[size_t(k - 1)]);
         }
         QVERIFY(!edit->undoAction->isEnabled());
+    }
+    // A project file dropped on the window opens as File > Open opens it.
+    void droppedProjectFileOpens()
+    {
+        showWindow();
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(m_path)});
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        // Delivered as the platform's drag and drop delivers it: the application's own
+        // dispatch takes a drop only from a drag it tracks itself.
+        QObject *target = &window();
+        target->event(&drop);
+        QVERIFY2(project::instance(), qPrintable(m_ui->messageTexts().join('\n')));
+        QCOMPARE(project::instance()->path(), m_path);
+        QVERIFY(window().isProjectShown());
+        QVERIFY(landProgram(window(), QStringLiteral("MAIN")));
     }
 };
 

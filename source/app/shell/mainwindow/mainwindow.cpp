@@ -1057,17 +1057,11 @@ void MainWindow::openDroppedFiles(const QList<QUrl> &urls)
     QString path = urls.first().toLocalFile();
     if (path.isEmpty())
         path = urls.first().path();
-    if (!path.endsWith(QLatin1String(".tvm")) || project::instance())
+    // The files File > Open offers, opened the way it opens them.
+    if (!path.endsWith(QLatin1String(".tvm")) && !path.endsWith(QLatin1String(".tvp")) &&
+        !path.endsWith(QLatin1String(".tvp.autosave")))
         return;
-    project::createInstance();
-    if (project::instance()->open(path)) {
-        showProject();
-        return;
-    }
-    project::destroyInstance();
-    tv::ui::warning(this, tr("Warning"),
-                    tr("Unable to open this file ! \nPlease check if the file has been used"),
-                    QMessageBox::Ok);
+    m_actionFile.openDropped(path);
 }
 
 // The tree's requests go to the MDI area; the dialogs they ask for come with their windows.
