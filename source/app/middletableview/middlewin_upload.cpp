@@ -124,7 +124,8 @@ bool MiddleWin::loadUploadedPrograms(const QStringList &lines)
         tree->removeAllSubroutineItems();
         tree->removeAllExtensionItems();
     }
-    const UploadedPrograms split = splitUploadedPrograms(lines);
+    UploadedPrograms split = splitUploadedPrograms(lines);
+    dropClosingFend(split.main);
     const bool subsLocked = m_shieldResult[1] == 1;
     bool anyLocked = false;
     for (const QStringList &block : split.subroutines) {

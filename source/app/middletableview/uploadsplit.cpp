@@ -115,12 +115,16 @@ QList<int> assignCamTappets(const QList<bool> &hasTappets, int tappetListCount)
     return out;
 }
 
+void dropClosingFend(QStringList &main)
+{
+    if (!main.isEmpty() && main.last() == QLatin1String("FEND"))
+        main.removeLast();
+}
+
 UploadedPrograms programsOfConvertedList(const QStringList &lines)
 {
     UploadedPrograms out = splitUploadedPrograms(lines);
-    // MAIN's own FEND: the compile closes the main program with it.
-    if (!out.main.isEmpty() && out.main.last() == QLatin1String("FEND"))
-        out.main.removeLast();
+    dropClosingFend(out.main);
     // "LBL Pn" opens the subroutine SBR_n; the calls of Pn call it by that name.
     QMap<QString, QString> names;
     for (QStringList &block : out.subroutines) {
