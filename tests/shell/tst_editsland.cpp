@@ -9,6 +9,7 @@
 #include "actionfile.h"
 #include "actiongroups.h"
 #include "actionplc.h"
+#include "globalstate.h"
 #include "insdialogs.h"
 #include "plctypemodifydlg.h"
 #include "instructionbaseclass.h"
@@ -32,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QMdiSubWindow>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -197,6 +199,18 @@ QStringList landState(const ladderData &grid)
         out << line;
     }
     return out;
+}
+
+// A click on the tree item of a program: the program is shown.
+void landTreeClick(MainWindow &w, const QString &item)
+{
+    ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+    const QList<QStandardItem *> found =
+        tree->getModel()->findItems(item, Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY2(!found.isEmpty(), qPrintable(item));
+    tree->scrollTo(found.first()->index());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualRect(found.first()->index()).center());
 }
 
 } // namespace
@@ -610,6 +624,63 @@ private slots:
         QCOMPARE(project::instance()->path(), m_path);
         QVERIFY(window().isProjectShown());
         QVERIFY(landProgram(window(), QStringLiteral("MAIN")));
+    }
+    // While the program is simulated the instruction list takes no typing or paste, as
+    // the ladder takes none; it moves about and copies.
+    void simulatedListTakesNoTyping()
+    {
+        showWindow();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programTextEdit *editor = mainAsList();
+        QVERIFY(editor);
+        landTypeLines(editor, {"ld x0", "out y0"});
+        const QString typed = editor->toPlainText();
+        ActionDebug *debug = window().actionDebug();
+        TV_TRIGGER(debug->simulatingAction);
+        QVERIFY2(debug->simulatingAction->isChecked(),
+                 qPrintable(window().outputDock()->messages().join('\n')));
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_Up);
+        QTest::keyClicks(editor, QStringLiteral("ld x1"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(editor->toPlainText(), typed);
+        TV_TRIGGER(debug->simulatingAction);
+        QVERIFY(!debug->simulatingAction->isChecked());
+        // Stopped, it is edited again.
+        editor->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor, QStringLiteral("ld x1"));
+        QVERIFY(editor->toPlainText() != typed);
+    }
+    // Edit > Undo and Redo follow the program shown: back at a list with steps to undo,
+    // Undo is offered again and takes the last one back.
+    void undoFollowsTheShownList()
+    {
+        QVERIFY(shelltest::makeProject(m_path, QString(), "0", {"MAIN", "SBR_1"}));
+        showWindow();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programTextEdit *editor = mainAsList();
+        QVERIFY(editor);
+        landTypeLines(editor, {"ld x0", "out y0"});
+        ActionEdit *edit = window().actionEdit();
+        QVERIFY(edit->undoAction->isEnabled());
+        landTreeClick(window(), QStringLiteral("SBR_1"));
+        programWnd *sub = landProgram(window(), QStringLiteral("SBR_1"));
+        QVERIFY(sub);
+        TV_TRY_COMPARE(window().middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(sub));
+        TV_TRY_VERIFY(!edit->undoAction->isEnabled());
+        landTreeClick(window(), QStringLiteral("MAIN"));
+        TV_TRY_COMPARE(window().middleWin()->currentSubWindow(),
+                       static_cast<QMdiSubWindow *>(landProgram(window(), "MAIN")));
+        TV_TRY_VERIFY(edit->undoAction->isEnabled());
+        const QString typed = editor->toPlainText();
+        TV_TRIGGER(edit->undoAction);
+        QVERIFY(editor->toPlainText() != typed);
     }
 };
 

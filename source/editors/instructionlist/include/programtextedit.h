@@ -159,6 +159,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    // Coming back to the list, Edit > Undo and Redo say what it has to undo and redo.
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     // Selects a hit given in the normalized form of a line.
