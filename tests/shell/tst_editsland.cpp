@@ -682,6 +682,40 @@ private slots:
         TV_TRIGGER(edit->undoAction);
         QVERIFY(editor->toPlainText() != typed);
     }
+    // A typed timer coil is drawn over its two cells at once (outside the RZ50 family),
+    // and its Undo gives both cells back as they were.
+    void typedTimerCoilTakesItsWidth()
+    {
+        showWindow();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        programWnd *p = landProgram(window(), QStringLiteral("MAIN"));
+        QVERIFY(p);
+        programTableView *view = p->getTableView();
+        const ladderData &grid = *view->getNetworkData();
+        const auto type = [&](int column, const QString &line) {
+            view->setFocus();
+            view->setCurrentCell(1, column);
+            landLine(*m_ui, line);
+            QTest::keyClick(view, Qt::Key_O);
+        };
+        type(1, QStringLiteral("ld x0"));
+        const QStringList before = landState(grid);
+        type(2, QStringLiteral("out t0 k50"));
+        const ladderCell *coil = grid.cellAt(1, 2);
+        QVERIFY2(coil->element(), qPrintable(m_ui->messageTexts().join('|')));
+        QCOMPARE(coil->element()->getILText().simplified(), QStringLiteral("OUT T0 K50"));
+        QCOMPARE(coil->width(), 2);
+        QVERIFY(grid.cellAt(1, 3)->isCovered());
+        QVERIFY(!grid.cellAt(1, 3)->element());
+        // Drawn over both cells now, not at the next edit.
+        QCOMPARE(view->columnSpan(view->viewRowOfDataRow(1), 2), 2);
+        TV_TRIGGER(window().actionEdit()->undoAction);
+        QCOMPARE(landState(grid), before);
+        QCOMPARE(view->columnSpan(view->viewRowOfDataRow(1), 2), 1);
+        TV_TRIGGER(window().actionEdit()->redoAction);
+        QCOMPARE(grid.cellAt(1, 2)->width(), 2);
+        QCOMPARE(view->columnSpan(view->viewRowOfDataRow(1), 2), 2);
+    }
 };
 
 TV_TEST_CLASS(TestEditsLand)

@@ -204,7 +204,14 @@ void AddCommand::redo()
         return;
     reveal(m_row);
     const int r = m_row, c = m_column;
-    const int w = std::max(1, def->width());
+    // The element's own width: outside the RZ50 family a coil with a set value (OUT T0
+    // K50) is two cells where the catalogue says one.
+    int w = std::max(1, def->width());
+    if (instructionBaseClass *probe = ins->createElementByType(m_type, m_operands)) {
+        if (probe->definition())
+            w = std::max(1, probe->definition()->width());
+        ins->deleteElement(probe);
+    }
     const int w0 = cell->width();
     m_snapshot.clear();
     const bool continuation = def->allowsFollowing();
