@@ -919,6 +919,10 @@ effect until the PLC is restarted .</source>
 <context>
     <name>MiddleWin</name>
     <message>
+        <source>%1 is the program library entry %2.plb: it is not part of the project.</source>
+        <translation>%1 是程序库条目 %2.plb：它不属于工程。</translation>
+    </message>
+    <message>
         <source>Compiling programs ...</source>
         <translation>正在编译程序 ...</translation>
     </message>

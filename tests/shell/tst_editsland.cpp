@@ -12,6 +12,7 @@
 #include "globalstate.h"
 #include "insdialogs.h"
 #include "plctypemodifydlg.h"
+#include "prolibdock.h"
 #include "instructionbaseclass.h"
 #include "ladderdata.h"
 #include "mainwindow.h"
@@ -33,6 +34,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QMdiSubWindow>
 #include <QDropEvent>
 #include <QMimeData>
@@ -715,6 +717,49 @@ private slots:
         TV_TRIGGER(window().actionEdit()->redoAction);
         QCOMPARE(grid.cellAt(1, 2)->width(), 2);
         QCOMPARE(view->columnSpan(view->viewRowOfDataRow(1), 2), 2);
+    }
+    // A program of the library opens in one window: a second double click in the dock
+    // brings that window to the front, and the output says where the program lives.
+    void libraryProgramOpensOnce()
+    {
+        QVERIFY(QDir().mkpath(programLibraryPath()));
+        QVERIFY(writeProgLibFile(QStringLiteral("LIB_MOTOR"), {"LD X0", "OUT Y0"}));
+        showWindow();
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        ProLibDock *dock = window().programLibraryDock();
+        dock->reloadLibrary();
+        ProLibView *view = dock->libraryView();
+        QStandardItem *entry = nullptr;
+        for (QStandardItem *item : view->libraryItems())
+            if (item->data(Qt::UserRole + 1).toString() == QLatin1String("LIB_MOTOR"))
+                entry = item;
+        QVERIFY(entry);
+        const auto open = [&] {
+            view->scrollTo(entry->index());
+            const QPoint at = view->visualRect(entry->index()).center();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        };
+        const auto windows = [&] {
+            int n = 0;
+            for (QMdiSubWindow *w : window().middleWin()->subWindowList())
+                n += w->windowTitle().startsWith(QLatin1String("LIB_MOTOR"));
+            return n;
+        };
+        window().outputDock()->clearMessages();
+        open();
+        TV_TRY_COMPARE(windows(), 1);
+        QMdiSubWindow *shown = window().middleWin()->currentSubWindow();
+        QVERIFY(shown && shown->windowTitle().startsWith(QLatin1String("LIB_MOTOR")));
+        QVERIFY2(window().outputDock()->messages().contains(
+                     QStringLiteral("LIB_MOTOR is the program library entry LIB_MOTOR.plb: it "
+                                    "is not part of the project.")),
+                 qPrintable(window().outputDock()->messages().join('\n')));
+        landTreeClick(window(), QStringLiteral("MAIN"));
+        TV_TRY_VERIFY(window().middleWin()->currentSubWindow() != shown);
+        open();
+        TV_TRY_COMPARE(window().middleWin()->currentSubWindow(), shown);
+        QCOMPARE(windows(), 1);
     }
 };
 
