@@ -933,6 +933,10 @@ effect until the PLC is restarted .</source>
 <context>
     <name>MiddleWin</name>
     <message>
+        <source>%1 is the program library entry %2.plb: it is not part of the project.</source>
+        <translation>%1 是程序库条目 %2.plb：它不属于工程。</translation>
+    </message>
+    <message>
         <source>Compiling programs ...</source>
         <translation>正在编译程序 ...</translation>
     </message>
@@ -1882,6 +1886,10 @@ After you change the PLC type, confirm the program.</source>
     <message>
         <source>the value &quot;%1&quot; does not fit the %2 register %3.</source>
         <translation>值“%1”不适合 %2 寄存器 %3。</translation>
+    </message>
+    <message>
+        <source>The programs %1 become one SFC program MAIN. Change the project type?</source>
+        <translation>程序 %1 将合并为一个 SFC 程序 MAIN。是否修改工程类型？</translation>
     </message>
     <message>
         <source>Warning: the comment of %1 is longer than 16 bytes: the controller keeps its first 16 bytes when the annotations are written.</source>
@@ -6572,6 +6580,10 @@ Do you want to replace it?</source>
 <context>
     <name>programTextEdit</name>
     <message>
+        <source>Line [%1] END: the program ends there, but instructions follow it .</source>
+        <translation>行 [%1] END：程序在此结束，但其后还有指令 。</translation>
+    </message>
+    <message>
         <source>Invalid ins: Line [%1] %2</source>
         <translation>无效指令：行 [%1] %2</translation>
     </message>
@@ -6594,6 +6606,10 @@ Do you want to replace it?</source>
 </context>
 <context>
     <name>programWnd</name>
+    <message>
+        <source>%1: the PLC type %2 does not offer this instruction .</source>
+        <translation>%1：PLC 类型 %2 不提供此指令 。</translation>
+    </message>
     <message>
         <source>it does not convert to ladder .</source>
         <translation>无法转换为梯形图 .</translation>
@@ -8189,6 +8205,10 @@ in the IP field. The default is 1.</source>
 </context>
 <context>
     <name>editInsDlg</name>
+    <message>
+        <source>The PLC type %1 does not offer the instruction %2 .</source>
+        <translation>PLC 类型 %1 不提供指令 %2 。</translation>
+    </message>
     <message>
         <source>Edit Instruction</source>
         <translation>编辑指令</translation>

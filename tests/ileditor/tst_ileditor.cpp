@@ -260,7 +260,8 @@ private slots:
         e.setPlainText(QStringLiteral("//c\nld x0\n\n  \nFEND\nout y0\nfend // last"));
         QStringList lines;
         QVERIFY(e.buildStlList(true, lines));
-        QCOMPARE(lines, QStringList({"//c", "LD X0", "OUT Y0"}));
+        // A typed FEND stays where it was typed: the scan ends there.
+        QCOMPARE(lines, QStringList({"//c", "LD X0", "FEND", "OUT Y0", "FEND // last"}));
         QVERIFY(!e.convertedNetworks()->isEmpty());
         e.clearConvertedRows();
         QVERIFY(e.convertedNetworks()->isEmpty());
@@ -272,6 +273,20 @@ private slots:
         QVERIFY(!e.buildStlList(true, lines));
         QCOMPARE(output, QStringList({"MAIN.pgm", "E:Invalid ins: Line [3] bad y1"}));
         QCOMPARE(lines.size(), 2);
+
+        // The download ends at an END: one with instructions after it is refused, one
+        // followed only by comments and empty lines is not.
+        output.clear();
+        lines.clear();
+        e.setPlainText(QStringLiteral("ld x0\nend\n// after\n\nout y2"));
+        QVERIFY(!e.buildStlList(true, lines));
+        QCOMPARE(output, QStringList({"MAIN.pgm", "E:Line [2] END: the program ends there, but "
+                                                  "instructions follow it ."}));
+        output.clear();
+        lines.clear();
+        e.setPlainText(QStringLiteral("ld x0\nout y2\nend\n// after\n"));
+        QVERIFY(e.buildStlList(true, lines));
+        e.clearConvertedRows();
 
         output.clear();
         lines.clear();

@@ -104,7 +104,7 @@ private slots:
         programTextEdit back(QStringLiteral("SBR_1"));
         QVERIFY(back.readProgramFrom(file, password, QStringLiteral("1.0.60")));
         QCOMPARE(back.documentLines(),
-                 (QStringList{"//start", "LD\tX0", "OUT\tY0"})); // FEND dropped
+                 (QStringList{"//start", "LD\tX0", "  fend ", "OUT\tY0"})); // as typed
         QCOMPARE(back.comment(), comment);
         QCOMPARE(lineColour(back, 0), QColor(0, 128, 0));
         QCOMPARE(lineColour(back, 1), QColor(Qt::black));
@@ -135,7 +135,7 @@ private slots:
         QTest::newRow("older mode 1, old magic")
             << listStream(kOldMagic, QString(), "MAIN\nnote", 1, {"LD X0", "FEND", "OUT Y0"})
             << "1.0.60"
-            << "older" << QStringList{"LD X0", "OUT Y0"};
+            << "older" << QStringList{"LD X0", "FEND", "OUT Y0"};
 
         // An older mode-0 grid: a header row, then a row of two columns holding
         // "LD X0" and an "FEND".

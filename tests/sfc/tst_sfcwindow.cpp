@@ -1687,6 +1687,85 @@ private slots:
                  qPrintable(simple.join('|')));
     }
 
+    // A change of project type never changes what the program does: the user is asked
+    // first, with the programs the SFC program takes in named, and may decline; there and
+    // back, the subroutine is a program of its own again, behind MAIN's FEND, and the
+    // download is the one before.
+    void projectTypeModifyKeepsThePrograms()
+    {
+        MainWindow &w = window();
+        m_path = m_shell->home().path("projects/Subs.tvp");
+        QVERIFY(shelltest::makeProject(m_path, QString(), "0", {"MAIN", "SBR_1"}));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        const auto program = [&w](const QString &name) {
+            return qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, name));
+        };
+        QVERIFY(program("MAIN") && program("SBR_1"));
+        QCOMPARE(program("MAIN")->importProgram(0, QString(), {"LD X0", "CALL SBR_1"}), QString());
+        QCOMPARE(program("SBR_1")->importProgram(0, QString(), {"LD X1", "OUT Y1"}), QString());
+        const auto download = [&w] {
+            QStringList lines;
+            int count = 0;
+            w.middleWin()->getAllProgramStl(lines, count);
+            return lines;
+        };
+        TV_TRIGGER(w.actionPlc()->compileAllAction);
+        QCOMPARE(w.outputDock()->messages().last(), QStringLiteral("Compile succeed ."));
+        const QStringList before = download();
+        QVERIFY2(before.indexOf("FEND") > 0 && before.indexOf("FEND") < before.indexOf("SBR_1"),
+                 qPrintable(before.join('|')));
+        QAction *modify = w.actionFile()->projectTypeModifyAction();
+        const auto runModify = [modify](QMessageBox::StandardButton answer, QStringList *asked) {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog([](QDialog *d) {
+                auto *dlg = qobject_cast<projectTypeModifyDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                QTest::mouseClick(dlg->modifyButton(), Qt::LeftButton);
+                return dlg->result();
+            });
+            ui.answerButton(answer);
+            const bool ran = tvtest::triggerAsUserOrWarn(modify);
+            *asked = ui.messageTexts();
+            return ran;
+        };
+        QStringList asked;
+        QVERIFY(runModify(QMessageBox::No, &asked));
+        QCOMPARE(asked, QStringList{"The programs MAIN, SBR_1 become one SFC program MAIN. "
+                                    "Change the project type?"});
+        QCOMPARE(project::instance()->codeMode(), 0);
+        QVERIFY(program("MAIN") && program("SBR_1"));
+        QVERIFY(findTreeItem(tree().model(), "SBR_1").isValid());
+
+        QVERIFY(runModify(QMessageBox::Yes, &asked));
+        QCOMPARE(project::instance()->codeMode(), 2);
+        QVERIFY(sfcWindow());
+        TV_TRIGGER(w.actionPlc()->compileAllAction);
+        QCOMPARE(w.outputDock()->messages().last(), QStringLiteral("Compile succeed ."));
+        // One program whose subroutine stays behind the FEND, under its own label.
+        QCOMPARE(download(), QStringList({"LD X0", "CALL P1", "FEND", "LBL P1", "LD X1", "OUT Y1",
+                                          "SRET", "END"}));
+
+        QVERIFY(runModify(QMessageBox::Yes, &asked));
+        QCOMPARE(asked, QStringList());
+        QCOMPARE(w.outputDock()->messages().last(), QStringLiteral("Convert succeed ."));
+        QCOMPARE(project::instance()->codeMode(), 0);
+        QVERIFY(program("MAIN") && program("SBR_1"));
+        QVERIFY(findTreeItem(tree().model(), "SBR_1").isValid());
+        TV_TRIGGER(w.actionPlc()->compileAllAction);
+        QCOMPARE(w.outputDock()->messages().last(), QStringLiteral("Compile succeed ."));
+        QCOMPARE(download(), before);
+        // Saved by the compile and opened again, the project holds both programs.
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::No);
+        TV_TRIGGER(w.actionFile()->closeAction());
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        QVERIFY(program("MAIN") && program("SBR_1"));
+        TV_TRIGGER(w.actionPlc()->compileAllAction);
+        QCOMPARE(download(), before);
+    }
+
     // Debug > Simulating runs the assembled program: the shown chart marks the steps in
     // turn as the simulator's inputs move the sequence on.
     void simulatingMarksStepsInTurn()

@@ -612,12 +612,13 @@ protected:
                 QCOMPARE(fx().ui().pendingAnswers(), 0);
                 QCOMPARE(view->programComment(), QStringLiteral("Pump line"));
             } else if (edit == "compile") {
-                // A row inserted, then a compile, which lays the ladder out anew and
-                // clears the undo stack.
+                // A row inserted, then a compile, which lays the ladder out anew without
+                // the empty line: the insertion stays undoable, the new layout is one
+                // step more.
                 TV_TRIGGER(window().actionEdit()->insertRowAction);
-                QVERIFY(view->undoStack()->count() > 0);
+                QCOMPARE(view->undoStack()->count(), 1);
                 TV_TRIGGER(window().actionPlc()->compileAction);
-                QCOMPARE(p->getTableView()->undoStack()->count(), 0);
+                QCOMPARE(p->getTableView()->undoStack()->count(), 2);
             } else if (edit == "rename") {
                 fx().choose({"Program Block", name}, "Rename", {},
                             [&] { fx().typeName(QStringLiteral("MIXER")); });

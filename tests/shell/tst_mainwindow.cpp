@@ -192,7 +192,7 @@ private slots:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<bool>("opened");
         QTest::newRow("one index") << QStringList{"index"} << true;
-        QTest::newRow("container") << QStringList{"container"} << false;
+        QTest::newRow("container") << QStringList{"container"} << true;
         QTest::newRow("two files") << QStringList{"index", "index"} << false;
     }
     void drop()
@@ -215,10 +215,16 @@ private slots:
         QCOMPARE(project::instance() != nullptr, opened);
         QCOMPARE(w.isProjectShown(), opened);
         if (opened) {
-            // A second drop while a project is open does nothing.
+            // A second drop while a project is open goes as File > Open: the changed
+            // project is kept when the user cancels its save question.
             const QString shownPath = project::instance()->path();
+            w.setProjectModified();
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(QMessageBox::Cancel);
             w.openDroppedFiles(urls);
+            QCOMPARE(ui.shown().size(), 1);
             QCOMPARE(project::instance()->path(), shownPath);
+            QVERIFY(w.isProjectShown());
         }
     }
 
@@ -234,9 +240,10 @@ private slots:
         ui.answerButton(QMessageBox::Ok);
         w.openDroppedFiles({QUrl::fromLocalFile(bad)});
         QVERIFY(!project::instance());
-        QCOMPARE(
-            ui.messageTexts(),
-            QStringList{"Unable to open this file ! \nPlease check if the file has been used"});
+        QCOMPARE(ui.messageTexts().size(), 1);
+        QVERIFY2(
+            ui.messageTexts().first().startsWith("The project " + bad + " could not be opened.\n"),
+            qPrintable(ui.messageTexts().first()));
     }
 
     void folders()

@@ -4,6 +4,8 @@
 #include "shellfixture.h"
 
 #include "actionedit.h"
+#include "actionplc.h"
+#include "actiondebug.h"
 #include "appsettings.h"
 #include "completelineedit.h"
 #include "actionfile.h"
@@ -462,7 +464,10 @@ private slots:
         QFETCH(uint, seed);
         MainWindow &w = m_shell->window();
         showWindow(w);
-        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        // A subroutine to copy and paste in the tree between the edits.
+        const QString path = m_shell->home().path("projects/Model.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), "0", {"MAIN", "SBR_1"}));
+        QVERIFY(m_shell->openThroughFileMenu(path));
         programWnd *p = mainProgram(w);
         QVERIFY(p);
         TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
@@ -489,8 +494,8 @@ private slots:
             QVERIFY2(edit->undoAction->isEnabled() == (at > 0), qPrintable(done.join(' ')));
             QVERIFY2(edit->redoAction->isEnabled() == (at + 1 < states.size()),
                      qPrintable(done.join(' ')));
-            const int kind = pick(18);
-            if (kind >= 14) {
+            const int kind = pick(22);
+            if (kind >= 14 && kind < 18) {
                 const bool undo = kind < 16;
                 if (undo ? at == 0 : at + 1 == states.size())
                     continue;
@@ -561,12 +566,60 @@ private slots:
                 what = QStringLiteral("cut");
                 trigger(edit->cutAction);
                 break;
-            default:
+            case 12:
+            case 13:
                 what = QStringLiteral("copy, paste");
                 trigger(edit->copyAction);
                 view->setCurrentCell(pick(rows), 1 + pick(9));
                 trigger(edit->pasteAction);
                 break;
+            case 18:
+                // A check lays the ladder out again from its lines.
+                what = QStringLiteral("compile all");
+                trigger(w.actionPlc()->compileAllAction);
+                break;
+            case 19:
+                what = QStringLiteral("simulate");
+                trigger(w.actionDebug()->simulatingAction);
+                if (w.actionDebug()->simulatingAction->isChecked())
+                    TV_TRIGGER(w.actionDebug()->simulatingAction);
+                QVERIFY(!w.actionDebug()->simulatingAction->isChecked());
+                break;
+            case 20: {
+                what = QStringLiteral("note");
+                int header = row;
+                while (header > 0 && grid.rowAt(header)->kind() != ladderRow::Header)
+                    --header;
+                view->setCurrentCell(header, 1);
+                trigger(edit->editNetworkAnnotationAction);
+                QWidget *editor = QApplication::focusWidget();
+                if (editor && editor != view) {
+                    QTest::keyClicks(editor, QStringLiteral("note %1").arg(n));
+                    QTest::keyClick(editor, Qt::Key_Return);
+                }
+                break;
+            }
+            default: {
+                what = QStringLiteral("tree paste");
+                ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+                const auto menu = [tree](const QString &item, const QString &entry) {
+                    tvtest::ScriptedInteraction answers;
+                    answers.answerMenu(entry);
+                    const QList<QStandardItem *> found =
+                        tree->getModel()->findItems(item, Qt::MatchExactly | Qt::MatchRecursive);
+                    if (found.isEmpty())
+                        return false;
+                    emit tree->customContextMenuRequested(
+                        tree->visualRect(found.first()->index()).center());
+                    return answers.pendingAnswers() == 0;
+                };
+                QVERIFY(menu(QStringLiteral("SBR_1"), QStringLiteral("Copy")));
+                QVERIFY(menu(QStringLiteral("MAIN"), QStringLiteral("Paste")));
+                QVERIFY(w.actionFile()->saveAction()->isEnabled());
+                w.middleWin()->showMiddleContent("MAIN", WND_PROGRAM);
+                TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
+                break;
+            }
             }
             done << QStringLiteral("%1@%2,%3").arg(what).arg(row).arg(column);
             const QStringList now = ladderState(grid);

@@ -171,7 +171,8 @@ private slots:
         window().loadUploadedPrograms(kUpload, {}, {});
         QCOMPARE(programWnds(WND_PROGRAM), (QStringList{"MAIN", "SBR_1", "INT_2(I002)"}));
         QCOMPARE(programItems(), (QStringList{"MAIN", "SBR_1", "INT_2(I002)"}));
-        QCOMPARE(wstest::scripts()["MAIN"].stl, (QStringList{"LD X0", "OUT Y0", "FEND"}));
+        // MAIN's closing FEND is the compile's: the program keeps only a FEND typed in it.
+        QCOMPARE(wstest::scripts()["MAIN"].stl, (QStringList{"LD X0", "OUT Y0"}));
         QCOMPARE(wstest::scripts()["SBR_1"].stl,
                  (QStringList{"LBL P1", "LD X1", "OUT Y1", "SRET"}));
         // The interrupt's name line is not part of its program.
@@ -217,7 +218,8 @@ private slots:
         QCOMPARE(lockOf(WND_PROGRAM, "INT_2(I002)"), subLock);
         // A withheld MAIN is not shown.
         QCOMPARE(wstest::tabsOf(area()).contains("MAIN"), mainLock == 0);
-        QCOMPARE(wstest::scripts()["MAIN"].stl, (QStringList{"LD X0", "OUT Y0", "FEND"}));
+        // MAIN's closing FEND is the compile's: the program keeps only a FEND typed in it.
+        QCOMPARE(wstest::scripts()["MAIN"].stl, (QStringList{"LD X0", "OUT Y0"}));
     }
 
     // Names the controller sends become files: one that would leave the project folder

@@ -494,16 +494,33 @@ void MiddleWin::addMonitorTableWnd(const QString &name, int kind)
     }
 }
 
+namespace {
+// The property naming the library entry a window shows.
+constexpr char kLibraryEntry[] = "tvLibraryEntry";
+} // namespace
+
 void MiddleWin::addProgramWndFromFile(const QString &name)
 {
+    // One window per library entry: opened again, it comes to the front.
+    for (MdiWindowBase *open : qAsConst(m_wndList))
+        if (open->property(kLibraryEntry).toString() == name) {
+            activateOrPresent(open);
+            return;
+        }
     const WndKindProvider *k = kindWith(WndStandaloneProgram);
     MdiWindowBase *w = k ? makeWnd(k->kind(), name, 0) : nullptr;
     if (!w)
         return;
     ProgramWndOps *ops = programOps(w);
     if (ops && ops->initWndFromFile(name)) {
+        w->setProperty(kLibraryEntry, name);
         registerWnd(w);
         showWindow(w->getWndType(), w->getWndName(), 0);
+        // It has no tree item: the user is told it is not a program of the project.
+        if (m_outputDock)
+            m_outputDock->appendMessage(
+                tr("%1 is the program library entry %2.plb: it is not part of the project.")
+                    .arg(w->getWndName(), name));
         return;
     }
     tv::ui::information(this, tr("Open Failed"), tr("Library file %1 is damaged !").arg(name));

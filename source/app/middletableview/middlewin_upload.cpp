@@ -126,7 +126,8 @@ bool MiddleWin::loadUploadedPrograms(const QStringList &lines)
         tree->removeAllInterruptItems();
         tree->removeAllSubroutineItems();
     }
-    const UploadedPrograms split = splitUploadedPrograms(lines);
+    UploadedPrograms split = splitUploadedPrograms(lines);
+    dropClosingFend(split.main);
     const bool subsLocked = m_shieldResult[1] == 1;
     bool anyLocked = false;
     for (const QStringList &block : split.subroutines) {
@@ -286,13 +287,27 @@ bool MiddleWin::convertProjectType(QStringList &blockTexts)
             p->setCodeMode(oldMode);
             return false;
         }
+        // Outside the RZ50 series the subroutines and interrupts behind MAIN's FEND
+        // become programs of their own again, as they were before the change to SFC.
+        const bool split = kind == tv::wndkinds::kindWith(WndStandaloneProgram) &&
+                           !isRZ50Series() && lines.contains(QStringLiteral("FEND"));
+        const UploadedPrograms programs =
+            split ? programsOfConvertedList(lines) : UploadedPrograms{lines, {}, {}, {}};
         auto *ops = dynamic_cast<ProgramWndOps *>(w);
         if (ops)
             ops->initNewWnd();
         if (auto *exchange = dynamic_cast<ProgramExchangeOps *>(w))
-            exchange->loadUploadedStl(lines);
+            exchange->loadUploadedStl(programs.main);
         dropOld();
         presentNew(w);
+        if (auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data()))
+            tree->resetProgramItems({});
+        if (split) {
+            for (const QStringList &block : programs.subroutines)
+                addUploadedProgram(kind, block.first(), kSubroutineProgram, false, block.mid(1));
+            for (const QStringList &block : programs.interrupts)
+                addUploadedProgram(kind, block.first(), kInterruptProgram, false, block.mid(1));
+        }
         emit sigMiddleWndChange(kind, ops ? ops->codeMode() : 0, main);
         return true;
     }

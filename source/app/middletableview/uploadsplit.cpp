@@ -1,5 +1,7 @@
 #include "uploadsplit.h"
 
+#include <QMap>
+
 UploadedPrograms splitUploadedPrograms(const QStringList &lines)
 {
     enum Open { None, Subroutine, Interrupt };
@@ -110,5 +112,45 @@ QList<int> assignCamTappets(const QList<bool> &hasTappets, int tappetListCount)
     int next = 0;
     for (bool has : hasTappets)
         out << (has && next < tappetListCount ? next++ : -1);
+    return out;
+}
+
+void dropClosingFend(QStringList &main)
+{
+    if (!main.isEmpty() && main.last() == QLatin1String("FEND"))
+        main.removeLast();
+}
+
+UploadedPrograms programsOfConvertedList(const QStringList &lines)
+{
+    UploadedPrograms out = splitUploadedPrograms(lines);
+    dropClosingFend(out.main);
+    // "LBL Pn" opens the subroutine SBR_n; the calls of Pn call it by that name.
+    QMap<QString, QString> names;
+    for (QStringList &block : out.subroutines) {
+        const QString label = block.first().simplified().section(QLatin1Char(' '), 1, 1);
+        const QString name = QStringLiteral("SBR_") + label.mid(1);
+        names.insert(label, name);
+        block.first() = name;
+    }
+    for (QStringList &block : out.interrupts)
+        block.first() = block.first().section(QLatin1Char('('), 0, 0);
+    const auto renameCalls = [&names](QStringList &block) {
+        for (QString &line : block) {
+            QStringList words = line.simplified().split(QLatin1Char(' '));
+            if (words.size() == 2 &&
+                (words.first() == QLatin1String("CALL") ||
+                 words.first() == QLatin1String("CALLP")) &&
+                names.contains(words.at(1))) {
+                words[1] = names.value(words.at(1));
+                line = words.join(QLatin1Char(' '));
+            }
+        }
+    };
+    renameCalls(out.main);
+    for (QStringList &block : out.subroutines)
+        renameCalls(block);
+    for (QStringList &block : out.interrupts)
+        renameCalls(block);
     return out;
 }

@@ -15,6 +15,7 @@
 #include "project.h"
 #include "waitprogress.h"
 
+#include <QHash>
 #include <QVector>
 #include <QPointer>
 
@@ -162,9 +163,24 @@ int programWnd::firstBadCall(const QStringList &lines, QString &operand)
 {
     QStringList subroutines;
     getSubroutineNames(subroutines);
+    // A program repeats few mnemonics: each is looked up once.
+    QHash<QString, bool> offered;
+    insModule *ins = insModule::instance();
     for (const QString &line : qAsConst(lines)) {
-        // Only CALL and LIB lines name a callee; the first letter says which may.
         const QChar head = line.isEmpty() ? QChar() : line.at(0);
+        if (ins && head != QLatin1Char('/')) {
+            const QString mnemonic = line.section(QLatin1Char(' '), 0, 0);
+            auto known = offered.constFind(mnemonic);
+            if (known == offered.constEnd()) {
+                const instructionDefinition *d = ins->definitionByName(mnemonic);
+                known = offered.insert(mnemonic, !d || d->isAvailable());
+            }
+            if (!*known) {
+                operand = line;
+                return 3;
+            }
+        }
+        // Only CALL and LIB lines name a callee; the first letter says which may.
         if (head != QLatin1Char('C') && head != QLatin1Char('L'))
             continue;
         if (!line.startsWith(QLatin1String("CALL")) && !line.startsWith(QLatin1String("LIB")))
@@ -297,6 +313,20 @@ bool programWnd::checkProgram()
         const QString missing = tr("Subroutine %1 is missing .").arg(operand);
         appendError(row < 0 ? missing
                             : tr("Row [%1] cloumn [%2] error: ").arg(row).arg(column) + missing);
+        return false;
+    }
+    case 3: {
+        int row = -1, column = -1;
+        const QString mnemonic = operand.section(QLatin1Char(' '), 0, 0);
+        if (m_codeMode == CODE_LD)
+            m_tableView->findText(mnemonic, row, column);
+        else
+            listEditor()->findTextLine(mnemonic, row, column);
+        const project *p = project::instance();
+        const QString refused = tr("%1: the PLC type %2 does not offer this instruction .")
+                                    .arg(operand, p ? p->plcType() : QString());
+        appendError(row < 0 ? refused
+                            : tr("Row [%1] cloumn [%2] error: ").arg(row).arg(column) + refused);
         return false;
     }
     default: break;

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QRegularExpression>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMessageBox>
@@ -655,9 +656,23 @@ void replaceSubroutineNames(QStringList &lines)
         else
             used.insert(operand);
     }
+    // SBR_n takes Pn where the list leaves it free: changed back to ladder, the
+    // subroutine gets its name again.
     QMap<QString, QString> labels;
+    static const QRegularExpression numbered(QStringLiteral("^SBR_(\\d+)$"));
+    for (const QString &name : qAsConst(collected)) {
+        const QRegularExpressionMatch m = numbered.match(name);
+        const QString wanted =
+            m.hasMatch() ? QStringLiteral("P%1").arg(m.captured(1).toInt()) : QString();
+        if (!wanted.isEmpty() && !used.contains(wanted)) {
+            labels.insert(name, wanted);
+            used.insert(wanted);
+        }
+    }
     int counter = 0;
     for (const QString &name : qAsConst(collected)) {
+        if (labels.contains(name))
+            continue;
         while (used.contains(QStringLiteral("P%1").arg(counter)))
             ++counter;
         labels.insert(name, QStringLiteral("P%1").arg(counter++));

@@ -134,6 +134,15 @@ void programTextEdit::onCanUndoSlot(bool canUndo)
         m_editMenu->setUndoEnabled(canUndo);
 }
 
+void programTextEdit::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    if (m_editMenu && tv::editorInUse(this)) {
+        m_editMenu->setUndoEnabled(document()->isUndoAvailable());
+        m_editMenu->setRedoEnabled(document()->isRedoAvailable());
+    }
+}
+
 void programTextEdit::onCanRedoSlot(bool canRedo)
 {
     if (m_editMenu && tv::editorInUse(this))
@@ -227,6 +236,17 @@ void programTextEdit::setTypingColour(const QColor &colour)
 
 void programTextEdit::keyPressEvent(QKeyEvent *event)
 {
+    // A simulated or monitored program is not edited: the keys only move about, select
+    // and copy, as in the ladder.
+    if (isMonitoringOrSimulating()) {
+        static const QList<int> moves{Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,   Qt::Key_Down,
+                                      Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End,
+                                      Qt::Key_Shift,  Qt::Key_Control};
+        if (moves.contains(event->key()) || event->matches(QKeySequence::Copy) ||
+            event->matches(QKeySequence::SelectAll))
+            QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
     const int l0 = textCursor().blockNumber();
     const bool wasComment = isIlCommentLine(lineText(l0));
     QPlainTextEdit::keyPressEvent(event);
@@ -327,7 +347,7 @@ void programTextEdit::contextMenuEvent(QContextMenuEvent *event)
 void programTextEdit::insertFromMimeData(const QMimeData *source)
 {
     const QString text = source->text();
-    if (text.isEmpty())
+    if (text.isEmpty() || isMonitoringOrSimulating())
         return;
     const QStringList parts = text.split(QLatin1Char('\n'));
     QTextCursor c = textCursor();

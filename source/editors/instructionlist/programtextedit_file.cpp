@@ -92,17 +92,15 @@ bool openListProgram(elementfile::Reader &reader, const QString &path, const QSt
     return in.status() == QDataStream::Ok && mode == kListMode;
 }
 
-// Lines as stored become lines as shown: "FEND" is dropped, and projects older than
-// 1.0.49 stored the four-operand home returns under the names of today's five-operand
-// forms.
+// Lines as stored become lines as shown (a FEND the user typed included): projects
+// older than 1.0.49 stored the four-operand home returns under the names of today's
+// five-operand forms.
 QStringList shownLines(const QStringList &stored, bool renameHomeReturns)
 {
     QStringList out;
     out.reserve(stored.size());
     for (QString line : stored) {
         const QString canonical = line.simplified().toUpper();
-        if (canonical == QLatin1String("FEND"))
-            continue;
         if (renameHomeReturns &&
             (canonical.startsWith(QLatin1String("ZRN ")) ||
              canonical.startsWith(QLatin1String("DZRN "))) &&

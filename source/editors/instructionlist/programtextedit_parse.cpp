@@ -94,13 +94,25 @@ QStringList lineTokens(const QString &line)
 
 } // namespace
 
+// The download ends at the first END: an instruction after it, or a subroutine the
+// compile adds, would be lost without a word.
+QString programTextEdit::endRefusal(int line)
+{
+    return tr("Line [%1] END: the program ends there, but instructions follow it .").arg(line);
+}
+
 QString programTextEdit::collectStlLines(QStringList &out) const
 {
+    int endLine = -1;
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
         QString s = b.text();
         if (!normalizeIlLine(s, false))
             return tr("Invalid ins: Line [%1] %2").arg(b.blockNumber() + 1).arg(s);
-        if (!s.isEmpty() && !isIlFendLine(s))
+        if (endLine >= 0 && !s.isEmpty() && !isIlCommentLine(s))
+            return endRefusal(endLine);
+        if (isIlEndLine(s))
+            endLine = b.blockNumber() + 1;
+        if (!s.isEmpty())
             out.append(s);
     }
     return QString();
@@ -111,6 +123,7 @@ QString programTextEdit::collectStlLines(QStringList &out) const
 QString programTextEdit::collectStlLines(QStringList &lines, QStringList &out)
 {
     int row = 0;
+    int endLine = -1;
     // A program repeats the same few thousand lines: each is normalized once, and the
     // equal lines share its normalized text.
     QHash<QString, QString> normalized;
@@ -131,7 +144,11 @@ QString programTextEdit::collectStlLines(QStringList &lines, QStringList &out)
         }
         // The normalized form replaces the line read: each line's text is held once.
         line = s;
-        if (!s.isEmpty() && !isIlFendLine(s))
+        if (endLine >= 0 && !s.isEmpty() && !isIlCommentLine(s))
+            return endRefusal(endLine);
+        if (isIlEndLine(s))
+            endLine = row;
+        if (!s.isEmpty())
             out.append(s);
         tv::GuiWorkProgress::keepResponsive();
     }

@@ -204,7 +204,14 @@ void AddCommand::redo()
         return;
     reveal(m_row);
     const int r = m_row, c = m_column;
-    const int w = std::max(1, def->width());
+    // The element's own width: outside the RZ50 family a coil with a set value (OUT T0
+    // K50) is two cells where the catalogue says one.
+    int w = std::max(1, def->width());
+    if (instructionBaseClass *probe = ins->createElementByType(m_type, m_operands)) {
+        if (probe->definition())
+            w = std::max(1, probe->definition()->width());
+        ins->deleteElement(probe);
+    }
     const int w0 = cell->width();
     m_snapshot.clear();
     const bool continuation = def->allowsFollowing();
@@ -961,4 +968,63 @@ void DelSomeNetWorkCommand::renameOperands(const OperandRename &rename)
 void PasteSomeNetworkCommand::renameOperands(const OperandRename &rename)
 {
     renameRecords(m_networks, rename);
+}
+
+// ---- rebuild ----
+
+RebuildCommand::RebuildCommand(std::shared_ptr<ladderData> shown, programTableView *view)
+    : ladderCommandBase(view)
+    , m_other(std::move(shown))
+{}
+
+void RebuildCommand::swapGrids()
+{
+    auto now = std::make_shared<ladderData>();
+    now->copyFrom(*data());
+    data()->copyFrom(*m_other);
+    m_other = std::move(now);
+    m_view->programChanged();
+    m_view->refreshRows();
+    m_view->setCurrentCell(1, 1);
+}
+
+void RebuildCommand::redo()
+{
+    // Pushed once the rebuild stands.
+    if (m_done) {
+        m_done = false;
+        return;
+    }
+    swapGrids();
+}
+
+void RebuildCommand::undo()
+{
+    swapGrids();
+}
+
+void RebuildCommand::renameOperands(const OperandRename &rename)
+{
+    if (m_other)
+        renameGridOperands(*m_other, rename);
+}
+
+bool renameGridOperands(ladderData &grid, const OperandRename &rename)
+{
+    bool changed = false;
+    for (ladderRow *row : grid.rows()) {
+        if (row->kind() != ladderRow::Grid)
+            continue;
+        for (int c = 1; c < ladderRow::kColumns; ++c) {
+            instructionBaseClass *e = row->cell(c)->element();
+            if (!e || e->typeCode() == 0 || !e->definition())
+                continue;
+            QStringList ops = e->operands();
+            if (!renameOperandList(e->definition()->mnemonic(), ops, rename))
+                continue;
+            e->setOperands(ops);
+            changed = true;
+        }
+    }
+    return changed;
 }

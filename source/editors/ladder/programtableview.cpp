@@ -345,6 +345,46 @@ void programTableView::selectNetworkRows(int first, int last)
         selectViewRect(from, 1, to, ladderRow::kColumns - 1);
 }
 
+void programTableView::holdNetworkSelection()
+{
+    const auto hold = [this](int network, HeldNetwork &held) {
+        held = HeldNetwork();
+        for (int r = 0; r < m_data->rowCount(); ++r) {
+            const ladderRow *row = m_data->rowAt(r);
+            if (row->kind() == ladderRow::Header && row->networkNumber() == network) {
+                held.header = row;
+                held.row = r;
+                return;
+            }
+        }
+    };
+    hold(m_firstNetwork, m_firstHeld);
+    hold(m_lastNetwork, m_lastHeld);
+    hold(m_anchorNetwork, m_anchorHeld);
+}
+
+bool programTableView::followNetworkSelection()
+{
+    if (!m_networkSelection)
+        return false;
+    const auto follow = [this](HeldNetwork &held) {
+        if (!held.header)
+            return false;
+        // Where it was seen: the common case costs no search.
+        if (m_data->rowAt(held.row) != held.header)
+            held.row = m_data->rows().indexOf(const_cast<ladderRow *>(held.header));
+        return held.row >= 0 && held.header->kind() == ladderRow::Header;
+    };
+    if (!follow(m_firstHeld) || !follow(m_lastHeld)) {
+        m_networkSelection = false;
+        return false;
+    }
+    m_firstNetwork = m_firstHeld.header->networkNumber();
+    m_lastNetwork = m_lastHeld.header->networkNumber();
+    m_anchorNetwork = follow(m_anchorHeld) ? m_anchorHeld.header->networkNumber() : m_firstNetwork;
+    return true;
+}
+
 void programTableView::refillForScroll(int value)
 {
     if (m_inRefresh)
@@ -361,7 +401,7 @@ void programTableView::refillForScroll(int value)
         scrollToBottom();
     // Put back what was current and selected.
     m_restoring = true;
-    if (m_networkSelection) {
+    if (followNetworkSelection()) {
         selectNetworkRows(m_firstNetwork, m_lastNetwork);
     } else {
         const int vr = viewRowOfDataRow(m_currentRow);

@@ -71,7 +71,7 @@ void programTableView::copy()
     if (m_data->rowCount() == 0)
         return;
     m_networkClipboard = false;
-    if (m_networkSelection) {
+    if (followNetworkSelection()) {
         m_networkClipboard = true;
         m_copiedNetworks.clear();
         m_data->snapshotNetworks(m_firstNetwork, m_lastNetwork, m_copiedNetworks);
@@ -101,7 +101,7 @@ void programTableView::cut()
     if (m_data->rowCount() == 0)
         return;
     m_networkClipboard = false;
-    if (m_networkSelection) {
+    if (followNetworkSelection()) {
         m_networkSelection = false;
         m_networkClipboard = true;
         m_copiedNetworks.clear();

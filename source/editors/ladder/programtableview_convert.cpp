@@ -376,10 +376,14 @@ bool programTableView::finishRebuild(QList<ladderRow *> &rows, int networks,
         return false;
     if (feedUses)
         feedLadderUses(windowTitle(), m_data->rows());
-    m_undoStack->clear();
-    if (m_editMenu && tv::editorInUse(this)) {
-        m_editMenu->setUndoEnabled(false);
-        m_editMenu->setRedoEnabled(false);
+    if (!kept.shown) {
+        m_undoStack->clear();
+        if (m_editMenu && tv::editorInUse(this)) {
+            m_editMenu->setUndoEnabled(false);
+            m_editMenu->setRedoEnabled(false);
+        }
+    } else if (!m_data->sameAs(*kept.shown)) {
+        m_undoStack->push(new RebuildCommand(kept.shown, this));
     }
     programChanged();
     if (m_bar)
@@ -508,7 +512,9 @@ bool programTableView::rebuildFromLines(const QStringList &lines, bool feedUses)
         }
         return true;
     }
-    const KeptPosition kept = startRebuild(true);
+    KeptPosition kept = startRebuild(true);
+    kept.shown = std::make_shared<ladderData>();
+    kept.shown->copyFrom(*m_data);
     QList<ladderRow *> rows;
     int networks = 0;
     bool laidOut = false;
@@ -537,21 +543,7 @@ void programTableView::replaceOperand(const OperandRename &rename)
 {
     if (rename.isNoop())
         return;
-    bool changed = false;
-    for (ladderRow *row : m_data->rows()) {
-        if (row->kind() != ladderRow::Grid)
-            continue;
-        for (int c = 1; c < ladderRow::kColumns; ++c) {
-            instructionBaseClass *e = row->cell(c)->element();
-            if (!e || e->typeCode() == 0 || !e->definition())
-                continue;
-            QStringList ops = e->operands();
-            if (!renameOperandList(e->definition()->mnemonic(), ops, rename))
-                continue;
-            e->setOperands(ops);
-            changed = true;
-        }
-    }
+    const bool changed = renameGridOperands(*m_data, rename);
     // The history follows, so that no undo or redo puts the old name back.
     renameUndoRecords(*m_undoStack, rename);
     if (!changed)

@@ -280,6 +280,7 @@ void programTableView::editElementAt(const QModelIndex &index)
     }
     if (r->kind() == ladderRow::Header && column < 12) {
         notesEditor()->move(visualRect(m_model->index(vr, 2)).topLeft() + QPoint(0, 1));
+        m_noteHeader = r;
         notesEditor()->startEdit(r->note());
     }
 }
@@ -288,7 +289,7 @@ void programTableView::deleteSelected()
 {
     if (m_data->rowCount() == 0)
         return;
-    if (m_networkSelection) {
+    if (followNetworkSelection()) {
         m_networkSelection = false;
         m_undoStack->push(new DelSomeNetWorkCommand(m_firstNetwork, m_lastNetwork, this));
         return;
@@ -461,14 +462,18 @@ void programTableView::editNetworkNote()
     const ladderRow *r = m_shownRows.at(vr);
     // Where the note cell is painted (a header row keeps no rectangles of its own).
     notesEditor()->move(visualRect(m_model->index(vr, 2)).topLeft() + QPoint(0, 1));
+    m_noteHeader = r;
     notesEditor()->startEdit(r->note());
 }
 
 void programTableView::onNotesEditDownSlot(QString notes)
 {
     setFocus();
-    const int header = headerOfDataRow(m_currentRow);
-    if (header < 0 || m_data->rowAt(header)->note() == notes)
+    // A network deleted while its note was edited takes the note with it.
+    const int header =
+        m_noteHeader ? m_data->rows().indexOf(const_cast<ladderRow *>(m_noteHeader)) : -1;
+    m_noteHeader = nullptr;
+    if (header < 0 || !isHeaderRow(header) || m_data->rowAt(header)->note() == notes)
         return;
     m_undoStack->push(new NetworkAnnotationCommand(header, notes, this));
 }

@@ -226,7 +226,7 @@ void programTableView::mousePressEvent(QMouseEvent *event)
 void programTableView::pressNetworkColumn(const QModelIndex &index, bool shift)
 {
     const int network = networkOfDataRow(dataRowOfViewRow(index.row()));
-    if (shift && m_networkSelection) {
+    if (shift && followNetworkSelection()) {
         m_restoring = true;
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
         m_restoring = false;
@@ -234,6 +234,7 @@ void programTableView::pressNetworkColumn(const QModelIndex &index, bool shift)
             m_firstNetwork = std::min(m_anchorNetwork, network);
             m_lastNetwork = std::max(m_anchorNetwork, network);
         }
+        holdNetworkSelection();
         selectionModel()->clearSelection();
         selectNetworkRows(m_firstNetwork, m_lastNetwork);
     } else {
@@ -245,6 +246,7 @@ void programTableView::pressNetworkColumn(const QModelIndex &index, bool shift)
         m_currentRow = dataRowOfViewRow(index.row());
         m_currentColumn = 0;
         m_firstNetwork = m_lastNetwork = m_anchorNetwork = network;
+        holdNetworkSelection();
         selectNetworkRows(network, network);
     }
     if (m_editMenu)

@@ -1,6 +1,8 @@
 #include "projecttreeview.h"
 #include "symboltablenames.h"
 
+#include "globalstate.h"
+
 #include "plc.h"
 #include "project.h"
 #include "projecttreemodel.h"
@@ -235,6 +237,7 @@ void ProjectTreeView::onPasteProgram()
             const QString name = m_model->nextSubroutineName();
             m_model->addProgramItem(ProjectTreeModel::SubroutineKind, name);
             emit sigCopyProgram(m_copySource, name);
+            setProjectModified();
             return;
         }
     }
@@ -251,6 +254,7 @@ void ProjectTreeView::onPasteProgram()
             const QString name = m_model->nextInterruptName();
             m_model->addProgramItem(ProjectTreeModel::InterruptKind, name);
             emit sigCopyProgram(m_copySource, name);
+            setProjectModified();
             return;
         }
     }
@@ -330,6 +334,8 @@ void ProjectTreeView::loadProject(const QString &projectName)
 
 void ProjectTreeView::clearModel()
 {
+    // A copied program is a program of the project it came from.
+    m_copySource.clear();
     m_rightMenu.forgetDeletions();
     m_rightMenu.setModel(nullptr);
     if (!m_model)

@@ -853,6 +853,40 @@ void ladderData::copyFrom(const ladderData &other)
     recountRows();
 }
 
+bool ladderData::sameAs(const ladderData &other) const
+{
+    if (m_rows.size() != other.m_rows.size() || networkCount() != other.networkCount())
+        return false;
+    int offset = 0;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const ladderRow *a = m_rows.at(i);
+        const ladderRow *b = other.m_rows.at(i);
+        if (a->kind() != b->kind() || a->networkNumber() != b->networkNumber() ||
+            a->note() != b->note() || a->isCollapsed() != b->isCollapsed() ||
+            a->isVisible() != b->isVisible())
+            return false;
+        // A header's cells and the lower row of each line only carry the layout of what
+        // is drawn over them, made when first shown.
+        offset = a->kind() == ladderRow::Header ? 0 : offset + 1;
+        if (offset % 2 == 0)
+            continue;
+        if (a->isContinuation() != b->isContinuation())
+            return false;
+        for (int c = 0; c < ladderRow::kColumns; ++c) {
+            const ladderCell *x = a->cell(c);
+            const ladderCell *y = b->cell(c);
+            if (x->isCovered() != y->isCovered() || x->links() != y->links() ||
+                x->height() != y->height() || x->width() != y->width() ||
+                bool(x->element()) != bool(y->element()))
+                return false;
+            if (x->element() && (x->element()->typeCode() != y->element()->typeCode() ||
+                                 x->element()->operands() != y->element()->operands()))
+                return false;
+        }
+    }
+    return true;
+}
+
 // ---- lines and networks ----
 
 void ladderData::insertLineAt(int r)

@@ -6,6 +6,7 @@
 #include "insmodule.h"
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
+#include "plc.h"
 #include "userinteraction.h"
 
 #include <QComboBox>
@@ -42,6 +43,14 @@ instructionDefinition *definitionNamed(const QString &name)
 bool isPlainOperand(const instructionDefinition *d)
 {
     return d && !d->allowsFollowing();
+}
+
+// Why an instruction of the catalogue cannot be placed: the controller has none.
+QString notOfferedMessage(const instructionDefinition *d)
+{
+    const specificPLC *plc = specificPLC::instance();
+    return editInsDlg::tr("The PLC type %1 does not offer the instruction %2 .")
+        .arg(plc ? plc->getModel() : QString(), d->mnemonic());
 }
 
 QString checkMessage(int code)
@@ -248,7 +257,7 @@ void editInsDlg::confirmSlot()
     insModule *ins = insModule::instance();
     if (const instructionDefinition *d = definitionNamed(words.value(0))) {
         if (!d->isAvailable()) {
-            reject();
+            tv::ui::information(this, tr("Input Instruction Error"), notOfferedMessage(d));
             return;
         }
         m_type = d->typeCode();
@@ -395,7 +404,7 @@ void editInsRZ50Dlg::confirmSlot()
         m_edit->setText(m_words.join(QLatin1Char(' ')));
     }
     if (!d->isAvailable()) {
-        reject();
+        tv::ui::information(this, editInsDlg::tr("Input Instruction Error"), notOfferedMessage(d));
         return;
     }
     // Every rule tests the line whatever its letter case, as the instruction itself is

@@ -24,6 +24,16 @@ UploadedPrograms splitUploadedPrograms(const QStringList &lines);
 // call in MAIN whose last word is a "//" comment takes that comment as its target.
 UploadedPrograms splitUploadedFbPrograms(const QStringList &lines);
 
+// MAIN's closing FEND taken off: the compile closes the main program with it, and a
+// FEND left in the program would be one the user typed.
+void dropClosingFend(QStringList &main);
+
+// The list of a project changed from SFC back to ladder cut the same way, into programs
+// as the project holds them: MAIN without its closing FEND; each subroutine named
+// SBR_n after its label Pn, its first element the name and the label line gone, and
+// the calls of Pn calling SBR_n; each interrupt's first element its bare name.
+UploadedPrograms programsOfConvertedList(const QStringList &lines);
+
 // The tappet list of each CAM table of an upload: tappet lists go in order to the
 // tables whose property record says they have tappets; -1 for a table without.
 QList<int> assignCamTappets(const QList<bool> &hasTappets, int tappetListCount);

@@ -156,7 +156,8 @@ private:
     enum class UnreadCheck { Passed, Stopped, NeedsWindow };
     UnreadCheck checkUnread();
     // The first call or library line of lines that does not pass: 0 none, 1 a library
-    // entry that does not load, 2 a missing subroutine; operand names it.
+    // entry that does not load, 2 a missing subroutine, 3 an instruction the model does
+    // not offer; operand names it (for 3 the line).
     static int firstBadCall(const QStringList &lines, QString &operand);
     // The ladder as the check laid it out from its lines, for a program checked before it
     // was read: applied when it is read.

@@ -237,6 +237,15 @@ void ActionFile::openActionSlot()
     openPath(path);
 }
 
+void ActionFile::openDropped(const QString &path)
+{
+    if (!readable(path))
+        return;
+    if (project::instance() && !closeWithQuestion())
+        return;
+    openPath(path);
+}
+
 QString ActionFile::lastProjectFolder()
 {
     const LastSessionSettings *last = theApp::lastSessionSettings();

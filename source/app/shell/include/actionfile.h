@@ -60,6 +60,8 @@ signals:
 public slots:
     void newActionSlot();
     void openActionSlot();
+    // A project file dropped on the window: opened as File > Open opens the file chosen.
+    void openDropped(const QString &path);
     void saveActionSlot();
     void saveAsActionSlot();
     void setPasswordSlot();

@@ -1068,17 +1068,11 @@ void MainWindow::openDroppedFiles(const QList<QUrl> &urls)
     QString path = urls.first().toLocalFile();
     if (path.isEmpty())
         path = urls.first().path();
-    if (!path.endsWith(QLatin1String(".tvm")) || project::instance())
+    // The files File > Open offers, opened the way it opens them.
+    if (!path.endsWith(QLatin1String(".tvm")) && !path.endsWith(QLatin1String(".tvp")) &&
+        !path.endsWith(QLatin1String(".tvp.autosave")))
         return;
-    project::createInstance();
-    if (project::instance()->open(path)) {
-        showProject();
-        return;
-    }
-    project::destroyInstance();
-    tv::ui::warning(this, tr("Warning"),
-                    tr("Unable to open this file ! \nPlease check if the file has been used"),
-                    QMessageBox::Ok);
+    m_actionFile.openDropped(path);
 }
 
 // The tree's requests go to the MDI area; the dialogs they ask for come with their windows.
@@ -1295,6 +1289,17 @@ void MainWindow::projectTypeModify()
     const project *p = project::instance();
     if (!p)
         return;
+    // An SFC project is one program: the user agrees to the merge before it is made.
+    QStringList programs;
+    if (ProjectTreeView *tree = m_projectTreeDock->getTreeView(); tree && p->codeMode() != 2)
+        tree->getProgramNames(programs);
+    if (programs.size() > 1 &&
+        tv::ui::question(this, QObject::tr("Project Type Modify"),
+                         QObject::tr("The programs %1 become one SFC program MAIN. Change the "
+                                     "project type?")
+                             .arg(programs.join(QStringLiteral(", "))),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
     m_outputDock->showMessages(
         true, {QObject::tr("------------ Tolvex : Project(%1) Convert message ------------")
                    .arg(p->name()),
@@ -1305,7 +1310,8 @@ void MainWindow::projectTypeModify()
         m_outputDock->showLatest();
         return;
     }
-    if (ProjectTreeView *tree = m_projectTreeDock->getTreeView())
+    // Back to ladder the area laid out the tree's programs with their windows.
+    if (ProjectTreeView *tree = m_projectTreeDock->getTreeView(); tree && p->codeMode() == 2)
         tree->resetProgramItems(blocks);
     m_menuFile->setSaveEnabled(true);
     m_outputDock->appendMessage(QObject::tr("Convert succeed ."));

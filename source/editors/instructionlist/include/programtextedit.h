@@ -24,11 +24,10 @@ inline bool isIlCommentLine(const QString &line)
 {
     return line.startsWith(QLatin1String("//"));
 }
-// A checked line holding FEND, with or without a trailing comment: the compiled list
-// ends its programs itself.
-inline bool isIlFendLine(const QString &checked)
+// A checked line holding END, with or without a trailing comment.
+inline bool isIlEndLine(const QString &checked)
 {
-    return checked == QLatin1String("FEND") || checked.startsWith(QLatin1String("FEND //"));
+    return checked == QLatin1String("END") || checked.startsWith(QLatin1String("END //"));
 }
 
 // Writes the program-library entry name (".plb" in the program library folder) with
@@ -90,6 +89,8 @@ public:
     // Each line must be one the document keeps as one (isOneDocumentLine). The lines are
     // normalized in place and out shares them, so the text is held once.
     static QString collectStlLines(QStringList &lines, QStringList &out);
+    // Why an END followed by instructions (at its 1-based line) is refused.
+    static QString endRefusal(int line);
     bool buildStlListFrom(QStringList &lines, QStringList &out);
     static bool isOneDocumentLine(const QString &line);
     void setStlText(const QStringList &lines);
@@ -165,6 +166,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    // Coming back to the list, Edit > Undo and Redo say what it has to undo and redo.
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     // Selects a hit given in the normalized form of a line.

@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QUndoCommand>
 
+#include <memory>
+
 class instructionBaseClass;
 
 // Shared by the ladder undo commands: they hold records, never elements, and keep
@@ -259,4 +261,24 @@ public:
 private:
     QList<QPair<int, int>> m_positions;
     QList<int> m_bits;
+};
+
+// Renames the operands of every element of grid as rename says; true when one changed.
+bool renameGridOperands(ladderData &grid, const OperandRename &rename);
+
+// A rebuild of the program from its lines that changed the grid, as one step: Undo gives
+// back the grid as it was shown, Redo the rebuilt one. Made after the rebuild.
+class RebuildCommand : public ladderCommandBase
+{
+public:
+    RebuildCommand(std::shared_ptr<ladderData> shown, programTableView *view);
+    void redo() override;
+    void undo() override;
+    // The grid kept for Undo follows a rename as the shown one does.
+    void renameOperands(const OperandRename &rename) override;
+
+private:
+    void swapGrids();
+    std::shared_ptr<ladderData> m_other;
+    bool m_done = true;
 };

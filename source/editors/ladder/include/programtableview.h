@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "commonfunctions.h"
 #include "ladderdata.h"
 
@@ -290,12 +292,15 @@ private:
     struct KeptPosition
     {
         int row = -1, column = 1, scroll = 0, rowCount = 0, network = -1, header = -1;
+        // The grid as shown before a rebuild that keeps the undo history: the history
+        // stays when the rebuilt grid equals it, else the rebuild is one step.
+        std::shared_ptr<ladderData> shown;
     };
     // Before rows are replaced: the current cell noted.
     KeptPosition startRebuild(bool keepPosition);
     // Pads to 15 networks, feeds the cross-reference (feedUses) and hands the rows to the
-    // program, with no undo across it. With mayStop false when the running work was cancelled
-    // before the rows were taken (they stay the caller's).
+    // program, with no undo across it unless kept holds the grid shown. With mayStop false when the
+    // running work was cancelled before the rows were taken (they stay the caller's).
     bool finishRebuild(QList<ladderRow *> &rows, int networks, const KeptPosition &kept,
                        bool mayStop = false, bool feedUses = true);
     // The refill of a scroll step: the page, the model and the current cell.
@@ -375,6 +380,9 @@ private:
     EditMenuHooks *m_editMenu = nullptr;
     editNotesDlg *notesEditor();
     editNotesDlg *m_notesEditor = nullptr;
+    // The header of the network whose note the editor holds: the note lands there
+    // whatever a command moved in the meantime.
+    const ladderRow *m_noteHeader = nullptr;
     QTimer *m_monitorTimer = nullptr;
     QTimer *m_scrollTimer = nullptr;
     QString m_comment;
@@ -383,6 +391,18 @@ private:
     int m_firstNetwork = 0;
     int m_lastNetwork = 0;
     int m_anchorNetwork = 0;
+    // The selected networks by their header rows: a command that adds or removes a
+    // network before them renumbers them, and the selection follows.
+    struct HeldNetwork
+    {
+        const ladderRow *header = nullptr;
+        int row = -1; // where it was last seen
+    };
+    HeldNetwork m_firstHeld, m_lastHeld, m_anchorHeld;
+    void holdNetworkSelection();
+    // The numbers of the held networks as they are now; false (and no selection) when
+    // one of them is gone.
+    bool followNetworkSelection();
     QString m_mimeType;
     QList<ladderCellRecord> m_copiedCells;
     QHash<int, QString> m_copiedMnemonics; // of the copied networks' instruction types

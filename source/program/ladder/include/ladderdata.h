@@ -206,6 +206,10 @@ public:
     bool takeRows(QList<ladderRow *> &rows, int networkCount, bool mayStop,
                   QList<ladderRow *> &replaced);
     void copyFrom(const ladderData &other);
+    // The same program as shown: rows with kind, number, note, collapse and visibility,
+    // and the cells of each line (the upper row of its pair) with links, cover, sizes and
+    // elements (type and operands).
+    bool sameAs(const ladderData &other) const;
 
     void insertLineAt(int row);
     void insertLineAfter(int row);
