@@ -274,7 +274,7 @@ private slots:
         QVERIFY(w->addModule(list->item(5), "QV90-16DO"));
         m_events.clear();
         QList<md_cfg_t> read{record(0x0A10, QByteArray(16, '\x05')),
-                             record(0x0A20, QByteArray(10, '\0'))}; // too short: no rows
+                             record(0x0A20, QByteArray(48, '\0'))};
         w->reloadSlotList(read);
         QCOMPARE(m_events,
                  QList<Event>({{1, 6, ""}, {0, 1, "#1 QV90-16DI"}, {0, 2, "#2 QV90-8AD"}}));
@@ -298,6 +298,11 @@ private slots:
             << quint16(0x7777) << QByteArray(4, '\0') << "get module type with id '30583' failed.";
         QTest::newRow("sensor code 9")
             << quint16(0x0A30) << QByteArray("\1\0\x09\0", 4) << "get sensor_type for '9' failed.";
+        // A record too short for its type is no read of its settings: nothing is taken.
+        QTest::newRow("record too short")
+            << quint16(0x0A20) << QByteArray(10, '\0')
+            << "The settings of module #2 QV90-8AD could not be read from the PLC (its record is "
+               "too short): the project keeps its modules as they were.";
     }
     void failedReloadChangesNothing()
     {

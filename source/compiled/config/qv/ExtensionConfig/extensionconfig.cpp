@@ -73,8 +73,12 @@ QSqlDatabase extensionDatabase()
 
 // A record of the controller that does not unpack: the read names the module and keeps
 // the project's modules.
-struct UnreadableModule
+struct UnreadableModule : std::runtime_error
 {
+    explicit UnreadableModule(const QString &why)
+        : std::runtime_error(why.toStdString())
+        , text(why)
+    {}
     QString text;
 };
 
@@ -557,11 +561,11 @@ void ExtensionConfig::reloadSlotList(QList<md_cfg_t> &moduleList)
                 unpackModule(record, type, dry);
             } catch (const std::exception &e) {
                 logWarn("reloadSlotList", e.what());
-                throw UnreadableModule{
+                throw UnreadableModule(
                     tr("The settings of module #%1 %2 could not be read from the PLC (its "
                        "record is too short): the project keeps its modules as they were.")
                         .arg(n + 1)
-                        .arg(type)};
+                        .arg(type));
             }
         }
         types << type;
