@@ -34,7 +34,9 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QDateTime>
 #include <QTest>
+#include <cstdio>
 #include <QTimer>
 
 namespace keepprop {
@@ -632,6 +634,31 @@ protected:
     // The file as an older build saves it after opening one of this build's: no list in
     // front, the list it unpacked carried as a plain member among the others, naming what
     // the file held before this save.
+    // The same bytes put back in place of the open project's file (a touch, a sync
+    // client's copy renamed over it) are no other writer's change: the next save asks
+    // nothing (checked by checkSaved after the step).
+    void touchStep()
+    {
+        const bool renamed = m_random.bounded(2);
+        m_steps << (renamed ? "same bytes renamed over the file" : "file touched");
+        const QByteArray bytes = shelltest::bytesOf(fx().path());
+        QVERIFY2(!bytes.isEmpty(), qPrintable(trail()));
+        if (renamed) {
+            const QString copy = fx().path() + QStringLiteral(".sync");
+            QVERIFY2(shelltest::putFile(copy, bytes), qPrintable(trail()));
+            QVERIFY2(std::rename(QFile::encodeName(copy).constData(),
+                                 QFile::encodeName(fx().path()).constData()) == 0,
+                     qPrintable(trail()));
+        } else {
+            QFile f(fx().path());
+            QVERIFY2(f.open(QIODevice::ReadWrite), qPrintable(trail()));
+            QVERIFY2(f.setFileTime(QDateTime::currentDateTime().addSecs(7),
+                                   QFileDevice::FileModificationTime),
+                     qPrintable(trail()));
+        }
+        fx().ui().clear();
+    }
+
     void olderBuildStep()
     {
         m_steps << "older build's save";
@@ -913,7 +940,7 @@ private slots:
         fx().choose({"Symbol Table"}, "Insert Symbol Table");
         checkSaved();
         for (int step = 0; step < 14 && !QTest::currentTestFailed(); ++step) {
-            switch (m_random.bounded(11)) {
+            switch (m_random.bounded(12)) {
             case 0: renameStep(); break;
             case 1: fileNameStep(); break;
             case 2: markerRenameStep(); break;
@@ -924,6 +951,7 @@ private slots:
             case 7: olderBuildStep(); break;
             case 8: indexFolderStep(); break;
             case 9: escapeStep(); break;
+            case 10: touchStep(); break;
             default: importStep(); break;
             }
             if (QTest::currentTestFailed())
