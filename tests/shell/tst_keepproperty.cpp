@@ -26,6 +26,7 @@
 #include "useraction.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,10 +35,10 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QDateTime>
 #include <QTest>
-#include <cstdio>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace keepprop {
 
