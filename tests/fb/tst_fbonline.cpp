@@ -124,6 +124,48 @@ class TestFbOnline : public QObject
         return fbtest::scrambled(fbtest::plainStream(file));
     }
 
+    // The main window shown with an RZ50/60TD project whose MAIN holds the one cell, MAIN
+    // opened from the tree on the link to the emulator; null (with a failed check) else.
+    fbProgramWnd *openOneCellMain(menustest::OnlineShell &online, const fbtest::Cell &cell)
+    {
+        MainWindow &w = online.window();
+        w.resize(1280, 900);
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w))
+            return nullptr;
+        const QString path = online.shell().home().path("projects/Online.tvp");
+        if (!shelltest::makeProject(path, QString(), QStringLiteral("0"), {"MAIN"},
+                                    QStringLiteral("RZ50/60TD")))
+            return nullptr;
+        {
+            fbtest::File file;
+            fbtest::Net n;
+            n.rows = {{cell}};
+            file.networks << n;
+            QFile out(path);
+            if (!out.open(QIODevice::Append))
+                return nullptr;
+            QDataStream stream(&out);
+            stream << QStringLiteral("MAIN.pgm") << fbtest::scrambled(fbtest::plainStream(file));
+        }
+        if (!online.shell().openThroughFileMenu(path))
+            return nullptr;
+        communication::instance()->setLinkType(4);
+        QCoreApplication::processEvents();
+        ProjectTreeView &tree = *w.projectTreeDock()->getTreeView();
+        const QModelIndex main = fbtest::findTreeItem(tree.model(), QStringLiteral("MAIN"));
+        if (!main.isValid())
+            return nullptr;
+        tree.expandAll();
+        tree.scrollTo(main);
+        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(main).center());
+        auto *wnd = qobject_cast<fbProgramWnd *>(
+            w.middleWin()->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("MAIN")));
+        if (!wnd || !QTest::qWaitFor([wnd] { return wnd->isVisible(); }, tvtest::waitMs()))
+            return nullptr;
+        return wnd;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -261,37 +303,9 @@ private slots:
         online.controller().setDevice(QStringLiteral("D"), 3, 0x3FC0);
 
         MainWindow &w = online.window();
-        w.resize(1280, 900);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const QString path = online.shell().home().path("projects/Online.tvp");
-        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"), {"MAIN"},
-                                       QStringLiteral("RZ50/60TD")));
-        {
-            using fbtest::Cell;
-            fbtest::File file;
-            fbtest::Net n;
-            n.rows = {{Cell{0, false, m_types.value(contact), {"D0", "D2"}, QString()}}};
-            file.networks << n;
-            QFile out(path);
-            QVERIFY(out.open(QIODevice::Append));
-            QDataStream stream(&out);
-            stream << QStringLiteral("MAIN.pgm") << fbtest::scrambled(fbtest::plainStream(file));
-        }
-        QVERIFY(online.shell().openThroughFileMenu(path));
-        communication::instance()->setLinkType(4);
-        QCoreApplication::processEvents();
-
-        ProjectTreeView &tree = *w.projectTreeDock()->getTreeView();
-        const QModelIndex main = fbtest::findTreeItem(tree.model(), QStringLiteral("MAIN"));
-        QVERIFY(main.isValid());
-        tree.expandAll();
-        tree.scrollTo(main);
-        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(main).center());
-        auto *wnd = qobject_cast<fbProgramWnd *>(
-            w.middleWin()->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("MAIN")));
+        fbProgramWnd *wnd = openOneCellMain(
+            online, fbtest::Cell{0, false, m_types.value(contact), {"D0", "D2"}, QString()});
         QVERIFY(wnd);
-        TV_TRY_VERIFY(wnd->isVisible());
         fbCodeArea *area = wnd->contentFrame()->item(0)->codeArea();
         const instructionBaseClass *e = area->cellAt(0, 0)->element();
         QVERIFY(e);
@@ -331,38 +345,10 @@ private slots:
         online.controller().setDevice(QStringLiteral("CO"), 0, 1);
 
         MainWindow &w = online.window();
-        w.resize(1280, 900);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const QString path = online.shell().home().path("projects/Counter.tvp");
-        QVERIFY(shelltest::makeProject(path, QString(), QStringLiteral("0"), {"MAIN"},
-                                       QStringLiteral("RZ50/60TD")));
-        {
-            using fbtest::Cell;
-            fbtest::File file;
-            fbtest::Net n;
-            n.rows = {
-                {Cell{0, false, m_types.value(QStringLiteral("OUT")), {"C0", "K10"}, QString()}}};
-            file.networks << n;
-            QFile out(path);
-            QVERIFY(out.open(QIODevice::Append));
-            QDataStream stream(&out);
-            stream << QStringLiteral("MAIN.pgm") << fbtest::scrambled(fbtest::plainStream(file));
-        }
-        QVERIFY(online.shell().openThroughFileMenu(path));
-        communication::instance()->setLinkType(4);
-        QCoreApplication::processEvents();
-
-        ProjectTreeView &tree = *w.projectTreeDock()->getTreeView();
-        const QModelIndex main = fbtest::findTreeItem(tree.model(), QStringLiteral("MAIN"));
-        QVERIFY(main.isValid());
-        tree.expandAll();
-        tree.scrollTo(main);
-        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(main).center());
-        auto *wnd = qobject_cast<fbProgramWnd *>(
-            w.middleWin()->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("MAIN")));
+        fbProgramWnd *wnd = openOneCellMain(
+            online,
+            fbtest::Cell{0, false, m_types.value(QStringLiteral("OUT")), {"C0", "K10"}, QString()});
         QVERIFY(wnd);
-        TV_TRY_VERIFY(wnd->isVisible());
         fbCodeArea *area = wnd->contentFrame()->item(0)->codeArea();
         const instructionBaseClass *e = area->cellAt(0, 0)->element();
         QVERIFY(e);

@@ -7,6 +7,7 @@
 #include "codearea.h"
 #include "codeareamodel.h"
 #include "commonfunctions.h"
+#include "documentrename.h"
 #include "fbcodearea.h"
 #include "fbcommands.h"
 #include "fblistitem.h"
@@ -578,29 +579,8 @@ bool fbContentFrame::renameOperand(const OperandRename &rename)
             fbCodeArea *area = it ? it->codeArea() : nullptr;
             if (!area)
                 continue;
-            QTextDocument *doc = area->document();
-            QList<QPair<int, QString>> renamed;
-            for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-                QString line = b.text();
-                if (renameOperandInLine(line, rename))
-                    renamed.append({b.blockNumber(), line});
-            }
-            // The area's own history holds text, not operands, which may name the old
-            // name where the area no longer does: it goes.
-            if (renamed.isEmpty()) {
-                if (doc->isUndoAvailable() || doc->isRedoAvailable())
-                    doc->clearUndoRedoStacks();
-                continue;
-            }
-            doc->setUndoRedoEnabled(false);
-            for (const auto &r : qAsConst(renamed)) {
-                const QTextBlock b = doc->findBlockByNumber(r.first);
-                QTextCursor c(b);
-                c.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
-                c.insertText(r.second);
-            }
-            doc->setUndoRedoEnabled(true);
-            changed = true;
+            // The area's own history holds text, not operands: it goes with the rename.
+            changed = tv::ui::renameDocumentOperands(area->document(), rename) || changed;
             continue;
         }
         CodeAreaModel *grid = m_body.networks[size_t(n)]->grid.get();

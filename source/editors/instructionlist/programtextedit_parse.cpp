@@ -1,6 +1,7 @@
 #include "programtextedit.h"
 
 #include "commonfunctions.h"
+#include "documentrename.h"
 #include "globalstate.h"
 #include "insmodule.h"
 #include "instructionbaseclass.h"
@@ -322,28 +323,9 @@ void programTextEdit::replaceOperand(const OperandRename &rename)
     if (rename.isNoop())
         return;
     QTextDocument *doc = document();
-    QList<QPair<int, QString>> renamed;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        QString line = b.text();
-        if (renameOperandInLine(line, rename))
-            renamed.append({b.blockNumber(), line});
-    }
-    // Text the history would bring back may name the old name even where the document
-    // no longer does.
-    if (renamed.isEmpty()) {
-        if (doc->isUndoAvailable() || doc->isRedoAvailable())
-            doc->clearUndoRedoStacks();
-        return;
-    }
     const int position = textCursor().position();
-    doc->setUndoRedoEnabled(false);
-    for (const auto &r : qAsConst(renamed)) {
-        const QTextBlock b = doc->findBlockByNumber(r.first);
-        QTextCursor c(b);
-        c.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
-        c.insertText(r.second);
-    }
-    doc->setUndoRedoEnabled(true);
+    if (!tv::ui::renameDocumentOperands(doc, rename))
+        return;
     QTextCursor c(doc);
     c.setPosition(qMin(position, doc->characterCount() - 1));
     setTextCursor(c);
