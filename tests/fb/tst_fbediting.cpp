@@ -850,10 +850,9 @@ class TestFbWindowEditing : public QObject
         f.networks << a << b;
         return fbtest::scrambled(fbtest::plainStream(f));
     }
-    bool openProject()
+    bool openProject(const QString &model = QStringLiteral("RZ50/60TD"))
     {
-        if (!shelltest::makeProject(m_path, QString(), QStringLiteral("0"), {"MAIN"},
-                                    QStringLiteral("RZ50/60TD")))
+        if (!shelltest::makeProject(m_path, QString(), QStringLiteral("0"), {"MAIN"}, model))
             return false;
         return fbtest::addMember(m_path, QStringLiteral("MAIN.pgm"), mainFile()) &&
                m_shell->openThroughFileMenu(m_path);
@@ -956,9 +955,86 @@ private slots:
         QCOMPARE(w->contentFrame()->item(2)->noteText(), QStringLiteral("only a note"));
     }
 
+    // An instruction typed in capitals (Shift or Caps Lock) starts its line as lower case
+    // does, on an empty cell and over an element, which the line then replaces: every key
+    // lands, the first one too. With Ctrl a letter opens nothing.
+    void typedCapitalsStartTheLine_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<char>("letter");
+        QTest::addColumn<bool>("occupied");
+        QTest::addColumn<bool>("opens");
+        for (const char *model : {"RZ50/60TD", "RZ60/40TD"}) {
+            const QString m = QString::fromLatin1(model).section(QLatin1Char('/'), 0, 0);
+            for (bool occupied : {false, true}) {
+                const QString at = occupied ? QStringLiteral(" over LD X0") : QString();
+                QTest::newRow(qPrintable(m + " Shift" + at))
+                    << model << int(Qt::ShiftModifier) << 'L' << occupied << true;
+                QTest::newRow(qPrintable(m + " Caps Lock" + at))
+                    << model << int(Qt::NoModifier) << 'L' << occupied << true;
+                QTest::newRow(qPrintable(m + " lower case" + at))
+                    << model << int(Qt::NoModifier) << 'l' << occupied << true;
+            }
+            QTest::newRow(qPrintable(m + " Ctrl"))
+                << model << int(Qt::ControlModifier) << 'l' << false << false;
+        }
+    }
+    void typedCapitalsStartTheLine()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, modifiers);
+        QFETCH(char, letter);
+        QFETCH(bool, occupied);
+        QFETCH(bool, opens);
+        const auto mods = Qt::KeyboardModifiers(modifiers);
+        QVERIFY(openProject(model));
+        fbProgramWnd *w = openMain();
+        QVERIFY(w);
+        fbContentFrame &f = *w->contentFrame();
+        // The rung's contact, or the empty code of the second network.
+        const int network = occupied ? 0 : 1;
+        fbCodeArea *area = f.item(network)->codeArea();
+        click(area, 0, 0);
+        TV_TRY_COMPARE(f.currentNetwork(), network);
+        const QString before = rowsText(f);
+        const bool upper = mods.testFlag(Qt::ShiftModifier) || QChar(letter).isUpper();
+        QString first, shown;
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<editInsRZ50Dlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            first = dlg->text();
+            dlg->show();
+            if (upper)
+                QTest::keyClicks(dlg->lineEdit(), "D X20", mods);
+            else
+                QTest::keyClicks(dlg->lineEdit(), "d x20");
+            shown = dlg->text();
+            const bool accepted = dlg->acceptLine();
+            dlg->hide();
+            return accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        QTest::keyClick(area, letter, mods);
+        if (!opens) {
+            QCOMPARE(ui.pendingAnswers(), 1);
+            QCOMPARE(rowsText(f), before);
+            return;
+        }
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(first, QString(QChar(letter)));
+        QCOMPARE(shown, upper ? QString("LD X20") : QString("ld x20"));
+        if (occupied)
+            QCOMPARE(rowText(f, 0, 0), QStringLiteral("LD X20,_,OUT Y0"));
+        else
+            QCOMPARE(rowText(f, 1, 0), QStringLiteral("LD X20"));
+        QCOMPARE(f.undoStack()->count(), 1);
+    }
+
     // A letter typed on an empty cell opens the instruction dialog with that letter; the
-    // line typed there lands at the cursor. On an element a letter does nothing; Return on
-    // an element opens no dialog; a drag selects the cells it covers.
+    // line typed there lands at the cursor. Return on an element opens no dialog; a drag
+    // selects the cells it covers.
     void typingAndDragging()
     {
         QVERIFY(openProject());
@@ -983,10 +1059,9 @@ private slots:
         QCOMPARE(rowText(f, 1, 0), QStringLiteral(",MOV K5 D3"));
         QCOMPARE(f.undoStack()->count(), 1);
 
-        // On the box a letter opens nothing.
+        // On the box Return opens nothing.
         click(area, 0, 1);
         TV_TRY_COMPARE(area->cursorColumn(), 1);
-        QTest::keyClick(area, Qt::Key_L);
         QTest::keyClick(area, Qt::Key_Return);
         QCOMPARE(ui.pendingAnswers(), 0);
         int dialogs = 0;

@@ -135,14 +135,23 @@ private slots:
         QCOMPARE(area().currentColumn(), 1);
         QVERIFY(area().isDirty());
         QCOMPARE(area().undoStack()->count(), 1);
-        // a letter on an element opens nothing
+        // A letter typed over an element starts the line that replaces it; the same
+        // instruction again changes nothing.
         QTest::keyClick(&area(), Qt::Key_Left);
         QCOMPARE(area().currentColumn(), 0);
         {
             tvtest::ScriptedInteraction ui;
-            QTest::keyClick(&area(), Qt::Key_O);
-            QVERIFY(ui.shown().isEmpty());
+            QString first;
+            ui.answerDialog([&first](QDialog *d) {
+                first = d->findChild<QLineEdit *>()->text();
+                return typeLine("ld x5")(d);
+            });
+            QTest::keyClick(&area(), 'L', Qt::ShiftModifier);
+            QCOMPARE(ui.pendingAnswers(), 0);
+            QCOMPARE(first, QStringLiteral("L"));
         }
+        QCOMPARE(mnemonicAt(area(), 2, 0), QStringLiteral("LD X5"));
+        QCOMPARE(area().undoStack()->count(), 1);
         QTest::keyClick(&area(), Qt::Key_Right);
         {
             tvtest::ScriptedInteraction ui;

@@ -12,6 +12,7 @@
 #include "crossrefview.h"
 #include "crosswnd.h"
 #include "findinsdlg.h"
+#include "insdialogs.h"
 #include "mainwindow.h"
 #include "menuedit.h"
 #include "actiongroups.h"
@@ -502,6 +503,74 @@ private slots:
         QTest::mouseClick(find->replaceAllButton(), Qt::LeftButton);
         QCOMPARE(ui.messageTexts(), QStringList{"Replace Failed !"});
         find->hide();
+    }
+
+    // An instruction typed in capitals (Shift or Caps Lock) starts the instruction line as
+    // lower case does, below the rung and over an element, which the line then replaces:
+    // every key lands, the first one too. With Ctrl a letter opens nothing.
+    void typedCapitalsStartTheLine_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<char>("letter");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("opens");
+        for (int row : {1, 0}) {
+            const QString at = row == 0 ? QStringLiteral(" over LD X0") : QString(" below");
+            QTest::newRow(qPrintable("Shift" + at)) << int(Qt::ShiftModifier) << 'L' << row << true;
+            QTest::newRow(qPrintable("Caps Lock" + at))
+                << int(Qt::NoModifier) << 'L' << row << true;
+            QTest::newRow(qPrintable("lower case" + at))
+                << int(Qt::NoModifier) << 'l' << row << true;
+            QTest::newRow(qPrintable("Ctrl" + at))
+                << int(Qt::ControlModifier) << 'l' << row << false;
+        }
+    }
+    void typedCapitalsStartTheLine()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(char, letter);
+        QFETCH(int, row);
+        QFETCH(bool, opens);
+        const auto mods = Qt::KeyboardModifiers(modifiers);
+        SFCRightTableWidgetRZ50 *area = openStep(oneRung());
+        QVERIFY(area);
+        QCOMPARE(operandAt(area, 0, 0), QStringLiteral("X0"));
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, row, 0));
+        QCOMPARE(area->model().currentRow(), row);
+        const bool upper = mods.testFlag(Qt::ShiftModifier) || QChar(letter).isUpper();
+        QString first, shown;
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<editInsRZ50Dlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            first = dlg->text();
+            dlg->show();
+            if (upper)
+                QTest::keyClicks(dlg->lineEdit(), "D X20", mods);
+            else
+                QTest::keyClicks(dlg->lineEdit(), "d x20");
+            shown = dlg->text();
+            const bool accepted = dlg->acceptLine();
+            dlg->hide();
+            return accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        QTest::keyClick(area, letter, mods);
+        if (!opens) {
+            QCOMPARE(ui.pendingAnswers(), 1);
+            QCOMPARE(operandAt(area, 0, 0), QStringLiteral("X0"));
+            QCOMPARE(operandAt(area, 1, 0), QString());
+            return;
+        }
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(first, QString(QChar(letter)));
+        QCOMPARE(shown, upper ? QString("LD X20") : QString("ld x20"));
+        const codeAreaCell *cell = area->cellAt(row, 0);
+        QVERIFY(cell && cell->element());
+        QCOMPARE(elementText(cell->element()), QStringLiteral("LD X20"));
+        // Over the rung's contact only the contact changed.
+        if (row == 0)
+            QCOMPARE(operandAt(area, 1, 0), QString());
     }
 
     // An operand edited in place is an undo step of its own: the Undo of an instruction

@@ -22,6 +22,7 @@
 #include "programtextedit.h"
 #include "sfcrightwidget.h"
 #include "insdialogs.h"
+#include "instructionbaseclass.h"
 #include "keeppicture.h"
 #include "ladderhost.h"
 #include "writeregdlg.h"
@@ -1400,6 +1401,68 @@ private slots:
         QCOMPARE(ladder->columnWidth(31), confirm ? wanted : width);
         QCOMPARE(ladder->verticalHeader()->defaultSectionSize(), confirm ? height + 10 : height);
         QCOMPARE(ladder->gridDelegate()->noteFontSize(), confirm ? chosen : noteSize);
+    }
+
+    // An instruction typed in capitals (Shift or Caps Lock) into the step ladder starts its
+    // line as lower case does, on an empty cell and over an element, which the line then
+    // replaces. With Ctrl a letter opens nothing.
+    void stepLadderTypedCapitals_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<char>("letter");
+        QTest::addColumn<bool>("occupied");
+        QTest::addColumn<bool>("opens");
+        for (bool occupied : {false, true}) {
+            const QString at = occupied ? QStringLiteral(" over LD X3") : QString();
+            QTest::newRow(qPrintable("Shift" + at))
+                << int(Qt::ShiftModifier) << 'L' << occupied << true;
+            QTest::newRow(qPrintable("Caps Lock" + at))
+                << int(Qt::NoModifier) << 'L' << occupied << true;
+            QTest::newRow(qPrintable("lower case" + at))
+                << int(Qt::NoModifier) << 'l' << occupied << true;
+        }
+        QTest::newRow("Ctrl") << int(Qt::ControlModifier) << 'l' << false << false;
+    }
+    void stepLadderTypedCapitals()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(char, letter);
+        QFETCH(bool, occupied);
+        QFETCH(bool, opens);
+        const auto mods = Qt::KeyboardModifiers(modifiers);
+        SFCWnd *sfc = newSfcChart(QStringLiteral("Capitals"));
+        QVERIFY(sfc);
+        SFCLeftTableView *view = sfc->currentView();
+        view->setFocus();
+        clickCell(view, 0, 0);
+        SFCRightTableView *ladder = sfc->rightWidget()->ladder();
+        QVERIFY(ladder && ladder->isVisible());
+        if (occupied)
+            QVERIFY(typeRung(ladder));
+        ladder->setFocus();
+        ladder->setCurrentCell(0, 1);
+        const bool upper = mods.testFlag(Qt::ShiftModifier) || QChar(letter).isUpper();
+        QString first;
+        tvtest::ScriptedInteraction ui;
+        const auto rest = typed(upper ? QStringLiteral("D X20") : QStringLiteral("d x20"));
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<editInsDlg *>(d);
+            first = dlg ? dlg->text() : QString();
+            return rest(d);
+        });
+        QTest::keyClick(ladder, letter, mods);
+        const SFCRightCell *cell = ladder->gridModel()->cellAt(0, 1);
+        QVERIFY(cell);
+        if (!opens) {
+            QCOMPARE(ui.pendingAnswers(), 1);
+            QVERIFY(!cell->hasElement());
+            return;
+        }
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(first, QString(QChar(letter)));
+        QVERIFY(cell->hasElement());
+        QCOMPARE(cell->typeCode(), 1);
+        QCOMPARE(cell->element()->operands(), QStringList{"X20"});
     }
 
     // A rung on the step ladder's last row whose line leads down into no row is compiled

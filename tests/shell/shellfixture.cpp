@@ -79,9 +79,9 @@ bool makeProject(const QString &path, const QString &password, const QString &lo
     compiled::DataCenterInterface::onDBEvent(compiled::NewProject, QString());
     project::createInstance();
     project *p = project::instance();
-    // "RZ50/60TD": the model and its point count. A QV30 model runs on the RZ30's code.
+    // "RZ50/60TD": the model and its point count. A QV model runs on the RZ30's code.
     const QString named = model.section(QLatin1Char('/'), 0, 0);
-    const bool qv = named.startsWith(QLatin1String("QV30"));
+    const bool qv = named.startsWith(QLatin1String("QV"));
     const QString type = qv ? QStringLiteral("RZ30") : named;
     p->initProject(path, type, 0, model.section(QLatin1Char('/'), 1),
                    (qv ? QStringLiteral("QV series/") : QStringLiteral("RZ series/")) + named);

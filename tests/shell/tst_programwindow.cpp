@@ -314,6 +314,92 @@ private slots:
         QCOMPARE(operandsAt(p, 1, 1), QStringList{"X3"});
     }
 
+    // An instruction typed in capitals (Shift or Caps Lock) starts its line as lower case
+    // does, on an empty cell and over an element, which the line then replaces: every key
+    // lands, the first one too. With Ctrl or Alt a letter is a shortcut and opens nothing.
+    void typedCapitalsStartTheLine_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<char>("letter");
+        QTest::addColumn<bool>("occupied");
+        QTest::addColumn<bool>("opens");
+        for (const char *model : {"RZ30", "QV20-32"}) {
+            const QString m = QString::fromLatin1(model);
+            for (bool occupied : {false, true}) {
+                const QString at = occupied ? QStringLiteral(" over X1") : QString();
+                QTest::newRow(qPrintable(m + " Shift" + at))
+                    << m << int(Qt::ShiftModifier) << 'L' << occupied << true;
+                QTest::newRow(qPrintable(m + " Caps Lock" + at))
+                    << m << int(Qt::NoModifier) << 'L' << occupied << true;
+                QTest::newRow(qPrintable(m + " lower case" + at))
+                    << m << int(Qt::NoModifier) << 'l' << occupied << true;
+            }
+            QTest::newRow(qPrintable(m + " Ctrl"))
+                << m << int(Qt::ControlModifier) << 'l' << false << false;
+            QTest::newRow(qPrintable(m + " Alt+Shift"))
+                << m << int(Qt::AltModifier | Qt::ShiftModifier) << 'L' << false << false;
+        }
+    }
+    void typedCapitalsStartTheLine()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, modifiers);
+        QFETCH(char, letter);
+        QFETCH(bool, occupied);
+        QFETCH(bool, opens);
+        const auto mods = Qt::KeyboardModifiers(modifiers);
+        const QString path = m_shell->home().path("projects/Caps.tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), "0", {"MAIN"}, model));
+        MainWindow &w = m_shell->window();
+        showWindow(w);
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        programWnd *p = mainProgram(w);
+        QVERIFY(p);
+        TV_TRY_COMPARE(w.middleWin()->currentSubWindow(), static_cast<QMdiSubWindow *>(p));
+        programTableView *view = p->getTableView();
+        if (occupied) {
+            insModule *ins = insModule::instance();
+            view->getNetworkData()->setElementAt(
+                1, 1, ins->createElement(ins->definitionByName(QStringLiteral("LD")), {"X1"}));
+        }
+        view->setCurrentCell(1, 1);
+        const bool upper = mods.testFlag(Qt::ShiftModifier) || QChar(letter).isUpper();
+        QString first, shown;
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<editInsDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            first = dlg->text();
+            dlg->show();
+            QWidget *field = dlg->focusWidget();
+            if (!field)
+                return int(QDialog::Rejected);
+            if (upper)
+                QTest::keyClicks(field, "D X20", mods);
+            else
+                QTest::keyClicks(field, "d x20");
+            shown = dlg->text();
+            const bool accepted = dlg->acceptLine();
+            dlg->hide();
+            return accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        QTest::keyClick(view, letter, mods);
+        if (!opens) {
+            QCOMPARE(ui.pendingAnswers(), 1);
+            QCOMPARE(operandsAt(p, 1, 1), QStringList());
+            return;
+        }
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QCOMPARE(first, QString(QChar(letter)));
+        QCOMPARE(shown, upper ? QString("LD X20") : QString("ld x20"));
+        const ladderCell *cell = view->getNetworkData()->cellAt(1, 1);
+        QVERIFY(cell && cell->element());
+        QCOMPARE(cell->element()->typeCode(), 1);
+        QCOMPARE(operandsAt(p, 1, 1), QStringList{"X20"});
+    }
+
     // A line typed into the ladder view goes through the completing "Edit Instruction"
     // dialog: candidates, operand hint and Help on the way, Return confirms, and the
     // element survives File > Save and reopening. A picture of the dialog with its list

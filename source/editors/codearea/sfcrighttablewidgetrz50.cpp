@@ -13,6 +13,7 @@
 #include "ladderhost.h"
 #include "outputdock.h"
 #include "plc.h"
+#include "typedinstruction.h"
 #include "userinteraction.h"
 #include "writeregdlg.h"
 
@@ -479,9 +480,11 @@ void SFCRightTableWidgetRZ50::editInstructionText(const QString &initialText, bo
     const codeAreaCell *cell = m_model.cellAt(R, C);
     QString text = initialText;
     if (replace) {
-        if (cell && cell->element())
-            text = cell->element()->getILText().replace(QLatin1Char('\t'), QLatin1Char(' '));
-        else {
+        if (cell && cell->element()) {
+            // Without a typed text the element's own line is edited.
+            if (text.isEmpty())
+                text = cell->element()->getILText().replace(QLatin1Char('\t'), QLatin1Char(' '));
+        } else {
             replace = false;
             text.clear();
         }
@@ -1106,8 +1109,8 @@ void SFCRightTableWidgetRZ50::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Backspace: backspace(); return;
     default:
-        if (key >= Qt::Key_A && key <= Qt::Key_Z && event->modifiers() == Qt::NoModifier)
-            typeAtCursor(event->text());
+        if (startsInstructionTyping(event))
+            typeAtCursor(typedInstructionLetter(event));
         return;
     }
     showPosition();
@@ -1158,8 +1161,11 @@ void SFCRightTableWidgetRZ50::typeAtCursor(const QString &text)
         editInstructionText(text, false);
         return;
     }
-    if (cell->element())
+    if (cell->element()) {
+        // Typed over, the element is replaced by what is typed, its first letter too.
+        editInstructionText(text, true);
         return;
+    }
     const BoxBeside b = boxBeside(R, C);
     if (b.box) {
         if (!b.onRight) {

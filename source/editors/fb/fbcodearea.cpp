@@ -9,6 +9,7 @@
 #include "instructionbaseclass.h"
 #include "insdialogs.h"
 #include "ladderhost.h"
+#include "typedinstruction.h"
 #include "userinteraction.h"
 
 #include <QKeyEvent>
@@ -280,8 +281,8 @@ void fbCodeArea::keyPressEvent(QKeyEvent *event)
         return;
     }
     const int key = event->key();
-    if (key >= Qt::Key_A && key <= Qt::Key_Z && event->modifiers() == Qt::NoModifier) {
-        typeAtCursor(event->text());
+    if (startsInstructionTyping(event)) {
+        typeAtCursor(typedInstructionLetter(event));
         event->accept();
         return;
     }
@@ -379,8 +380,11 @@ void fbCodeArea::typeAtCursor(const QString &text)
         openEditDialog(text, false);
         return;
     }
-    if (cell->element())
+    if (cell->element()) {
+        // Typed over, the element is replaced by what is typed, its first letter too.
+        openEditDialog(text, true);
         return;
+    }
     const codeAreaCell *right = cellAt(m_row, m_column + 1);
     const codeAreaCell *left = cellAt(m_row, m_column - 1);
     if (right && right->isCovered())
@@ -407,9 +411,12 @@ void fbCodeArea::openEditDialog(const QString &text, bool editExisting)
     const codeAreaCell *cell = cellAt(m_row, m_column);
     const instructionBaseClass *element = cell ? cell->element() : nullptr;
     if (editExisting) {
-        if (element)
-            initial = element->getILText().replace(QLatin1Char('\t'), QLatin1Char(' ')).trimmed();
-        else {
+        if (element) {
+            // Without a typed text the element's own line is edited.
+            if (initial.isEmpty())
+                initial =
+                    element->getILText().replace(QLatin1Char('\t'), QLatin1Char(' ')).trimmed();
+        } else {
             editExisting = false;
             initial.clear();
         }

@@ -10,6 +10,7 @@
 #include "ladderhost.h"
 #include "programtableview.h"
 #include "programtableviewmodel.h"
+#include "typedinstruction.h"
 #include "userinteraction.h"
 #include "wscrollbar.h"
 #include "writeregdlg.h"
@@ -38,8 +39,8 @@ void programTableView::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (key >= Qt::Key_A && key <= Qt::Key_Z) {
-        if (mods == Qt::NoModifier)
-            typeInstruction(event->text().isEmpty() ? QString(QChar(key)) : event->text());
+        if (startsInstructionTyping(event))
+            typeInstruction(typedInstructionLetter(event));
         return;
     }
     switch (key) {
@@ -177,7 +178,9 @@ void programTableView::typeInstruction(const QString &text)
     if (column <= 0 || !r || r->kind() == ladderRow::Header)
         return;
     const int vr = viewRowOfDataRow(row);
-    if (m_data->cellAt(row, column)->element()) {
+    // Return edits the element; a letter typed over it starts its replacement with that
+    // letter, as on an empty cell.
+    if (text.isEmpty() && m_data->cellAt(row, column)->element()) {
         editElementAt(m_model->index(vr, column));
         return;
     }

@@ -11,6 +11,7 @@
 #include "sfcrightcommands.h"
 #include "sfcrightconversion.h"
 #include "sfcrighttableitemdelegate.h"
+#include "typedinstruction.h"
 #include "userinteraction.h"
 #include "writeregdlg.h"
 
@@ -419,8 +420,8 @@ void SFCRightTableView::keyPressEvent(QKeyEvent *e)
         return;
     const QModelIndex i = currentIndex();
     const int key = e->key();
-    if (key >= Qt::Key_A && key <= Qt::Key_Z && e->modifiers() == Qt::NoModifier) {
-        editInstructionAt(i.row(), i.column(), e->text(), false);
+    if (startsInstructionTyping(e)) {
+        editInstructionAt(i.row(), i.column(), typedInstructionLetter(e), false);
     } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         editInstructionAt(i.row(), i.column(), QString(), false);
     } else if (key == Qt::Key_Up) {
