@@ -293,9 +293,9 @@ private slots:
         QCOMPARE(p.state(), after);
     }
 
-    // Compile All rebuilds an edited ladder program in the background: the Edit menu
-    // keeps offering the Undo of the symbol table the user works in, and Ctrl+Z takes
-    // its edit back.
+    // Compile All checks an edited ladder program in the background, its own history
+    // kept: the Edit menu keeps offering the Undo of the symbol table the user works in,
+    // and Ctrl+Z takes its edit back.
     void compileAllKeepsTheStateOfTheWindowInUse()
     {
         MainWindow &w = m_shell->window();
@@ -325,7 +325,7 @@ private slots:
             tvtest::ScriptedInteraction ui;
             TV_TRIGGER(w.actionPlc()->compileAllAction);
         }
-        QVERIFY(!ladder->undoStack()->canUndo()); // the program was rebuilt
+        QVERIFY(ladder->undoStack()->canUndo()); // the program keeps its own history
         QCOMPARE(w.middleWin()->currentSubWindow(), symbols);
         QVERIFY(undo->isEnabled());
         table->setFocus();

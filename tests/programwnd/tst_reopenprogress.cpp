@@ -60,6 +60,10 @@ QMap<QString, QPair<QByteArray, QDateTime>> filesOf(const QString &folder)
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        // An open project's lock lies beside its file and goes with the project.
+        const QString name = it.fileName();
+        if (name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".lock")))
+            continue;
         QFile f(path);
         out[path] = qMakePair(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unread>"),
                               QFileInfo(path).lastModified());
