@@ -8,11 +8,15 @@
 #include "commonfunctions.h"
 #include "mainwindow.h"
 #include "camwnd.h"
+#include "fbcodearea.h"
+#include "fbcontentframe.h"
+#include "fblistitem.h"
 #include "fbprogramwnd.h"
 #include "inputwidgets.h"
 #include "middlewin.h"
 #include "monitortablewnd.h"
 #include "newblockdlg.h"
+#include "newprojectdlg.h"
 #include "sfcproject.h"
 #include "programwnd.h"
 #include "sfcwnd.h"
@@ -45,6 +49,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QComboBox>
 #include <QTableWidget>
 #include <QTest>
 
@@ -150,7 +155,133 @@ class TestKeepMembers : public KeepMembersCase
 {
     Q_OBJECT
 
+    // File > New Project of the model in SFC, the dialog filled in as a user does.
+    bool newSfcProject(const QString &model, const QString &path)
+    {
+        bool filled = false;
+        fx().ui().answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<newProjectDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            d->show();
+            filled = dlg->selectPlcType(QStringLiteral("RZ series"), model);
+            QComboBox *language = dlg->languageCombo();
+            language->setCurrentIndex(language->findText(QStringLiteral("SFC")));
+            filled = filled && language->currentText() == QLatin1String("SFC");
+            dlg->setProjectName(QFileInfo(path).completeBaseName());
+            dlg->setSaveFolder(QFileInfo(path).absolutePath());
+            dlg->accept();
+            return dlg->result();
+        });
+        return tvtest::triggerAsUserOrWarn(fx().file().newAction()) && filled &&
+               project::instance() && project::instance()->codeMode() == 2 &&
+               project::instance()->path() == path;
+    }
+
+    // The lines typed with the keys into the block's first network, the cell clicked first.
+    static bool typeIntoBlock(fbProgramWnd *block, const QStringList &lines)
+    {
+        fbListItem *item = block->contentFrame()->item(0);
+        fbCodeArea *area = item ? item->codeArea() : nullptr;
+        if (!area)
+            return false;
+        tvtest::ScriptedInteraction ui;
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                          QPoint(area->cellWidth() / 2, fbCodeArea::kLineHeight + 20));
+        for (const QString &line : lines) {
+            ui.answerDialog([line](QDialog *d) {
+                d->show();
+                QLineEdit *edit = d->findChild<QLineEdit *>();
+                if (!edit)
+                    return int(QDialog::Rejected);
+                QTest::keyClicks(edit, line.mid(edit->text().size()));
+                QTest::keyClick(edit, Qt::Key_Return);
+                return shelltest::waitClosed(d, 2000);
+            });
+            QTest::keyClick(area, Qt::Key(line.at(0).toUpper().unicode()));
+            if (ui.pendingAnswers() != 0)
+                return false;
+            if (!line.startsWith(QLatin1String("out")))
+                continue;
+            const int row = area->cursorRow();
+            QTest::keyClick(area, Qt::Key_Down);
+            if (area->cursorRow() != row + 1)
+                return false;
+            while (area->cursorColumn() > 0)
+                QTest::keyClick(area, Qt::Key_Left);
+        }
+        return true;
+    }
+
+    static QStringList blockLines(fbProgramWnd *block)
+    {
+        QStringList lines, out;
+        if (!block->contentFrame()->toInstructionList(lines))
+            return {QStringLiteral("<does not convert>")};
+        for (const QString &line : qAsConst(lines))
+            if (!line.startsWith(QLatin1String("NET_DIV")))
+                out << line.simplified();
+        return out;
+    }
+
 private slots:
+
+    // ---- every program the tree shows
+
+    // A function block of an SFC project, typed and saved with File > Save, is in the
+    // file and opens again in the Function Block folder with its lines.
+    void functionBlockOfSfcProjectKept_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("RZ50") << "RZ50";
+        QTest::newRow("RZ60") << "RZ60";
+    }
+    void functionBlockOfSfcProjectKept()
+    {
+        QFETCH(QString, model);
+        registerFbProgramWindow();
+        registerSfcWindow();
+        const auto unregister = qScopeGuard([] {
+            MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
+            MiddleWin::setWndFactory(WND_SFC, {});
+        });
+        const QString path = fx().shell().home().path("projects/Chart.tvp");
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(newSfcProject(model, path));
+        const QStringList folder{"Program Block", "Function Block"};
+        fx().choose(folder, "Insert Function Block");
+        QCOMPARE(fx().childTexts(folder), QStringList{"FB_0"});
+        fx().openFromTree(folder + QStringList{"FB_0"});
+        auto *block = qobject_cast<fbProgramWnd *>(fx().area().findWnd(WND_FUNCTION_BLOCK, "FB_0"));
+        QVERIFY(block);
+        QVERIFY(typeIntoBlock(block, {"ld x3", "out y3"}));
+        const QStringList typed{"LD X3", "OUT Y3"};
+        QCOMPARE(blockLines(block), typed);
+        QVERIFY(fx().file().saveAction()->isEnabled());
+        QVERIFY(tvtest::triggerAsUserOrWarn(fx().file().saveAction()));
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QVERIFY(!fx().file().saveAction()->isEnabled());
+        QStringList held;
+        for (const shelltest::Member &m : shelltest::members(path))
+            held << m.name;
+        QVERIFY2(held.contains("FB_0.pgm") && held.contains("Block.pgm"),
+                 qPrintable(held.join('|')));
+
+        QVERIFY(fx().reopen(path));
+        QCOMPARE(project::instance()->codeMode(), 2);
+        QCOMPARE(fx().childTexts(folder), QStringList{"FB_0"});
+        QCOMPARE(fx().childTexts({"Program Block", "MAIN"}), QStringList{"000:Block"});
+        for (const QString &m : fx().output())
+            QVERIFY2(!m.contains(QStringLiteral("lacks")), qPrintable(m));
+        fx().openFromTree(folder + QStringList{"FB_0"});
+        block = qobject_cast<fbProgramWnd *>(fx().area().findWnd(WND_FUNCTION_BLOCK, "FB_0"));
+        QVERIFY(block);
+        QCOMPARE(blockLines(block), typed);
+        // Saved again unchanged, the file names the block once.
+        QVERIFY(fx().save());
+        QVERIFY(fx().reopen(path));
+        QCOMPARE(fx().childTexts(folder), QStringList{"FB_0"});
+    }
 
     // ---- one name rule
 
