@@ -28,6 +28,8 @@
 #include "testtiming.h"
 
 #include "appdataroot.h"
+#include "datacenterinterface.h"
+#include "domain.h"
 #include "commonfunctions.h"
 #include "project.h"
 #include "sevenzip.h"
@@ -44,6 +46,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
@@ -281,6 +285,54 @@ private slots:
         QVERIFY(fx().save());
         QVERIFY(fx().reopen(path));
         QCOMPARE(fx().childTexts(folder), QStringList{"FB_0"});
+    }
+
+    // The navigation wizard's axes travel in a file of their own: one the program cannot
+    // take is told at the opening and kept byte for byte by the next save.
+    void damagedWizardAxesKept_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("not JSON") << QByteArray("{\"axes\": [") << "not JSON";
+        QByteArray five = "{\"axes\": [";
+        for (int i = 0; i < 5; ++i)
+            five += QByteArray(i ? "," : "") + "{\"axisId\": " + QByteArray::number(i) +
+                    ", \"axisNum\": 4, \"PLS\": \"Y0\", \"DIR\": \"Y1\"}";
+        QTest::newRow("five axes") << five + "]}"
+                                   << "more than 4 axes";
+        QTest::newRow("axis beyond the count")
+            << QByteArray("{\"axes\": [{\"axisId\": 2, \"axisNum\": 2, \"PLS\": \"Y0\", "
+                          "\"DIR\": \"Y1\"}]}")
+            << "axis row 1 is damaged";
+    }
+    void damagedWizardAxesKept()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        const QString folder = fx().shell().home().path("projects");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(fx().shell().newThroughFileMenu(folder, "Axes", "QV series", "QV20-32"));
+        const QString path = project::instance()->path();
+        compiled::AxisConfigDomain *axes = compiled::DataCenterInterface::axisConfig();
+        QVERIFY(axes);
+        // The row the wizard's finish writes for one axis.
+        QVERIFY(QSqlQuery(QSqlDatabase::database(axes->connectionName()))
+                    .exec("INSERT INTO axis_msg (axisId, axisNum, PLS, DIR) "
+                          "VALUES (0, 1, 'Y0', 'Y1');"));
+        QVERIFY(fx().save());
+        QVERIFY(shelltest::memberData(path, "WizardAxes.syc").contains("\"PLS\": \"Y0\""));
+        QVERIFY(keeptest::replaceMember(path, "WizardAxes.syc", bytes));
+        fx().ui().clear();
+        QVERIFY(fx().reopen(path));
+        const QStringList told = fx().ui().messageTexts().filter("navigation wizard");
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(
+            told.first().startsWith("The navigation wizard's axes of this project cannot be "
+                                    "read and are kept unchanged: WizardAxes.syc is refused: " +
+                                    why),
+            qPrintable(told.first()));
+        QVERIFY(fx().save());
+        QCOMPARE(shelltest::memberData(path, "WizardAxes.syc"), bytes);
     }
 
     // ---- one name rule

@@ -268,6 +268,15 @@ bool project::loadIndexFile(const QString &projectPath, const QString &indexPath
                                            "kept unchanged: %1")
                                 .arg(board->loadError()));
     }
+    if (compiled::AxisConfigDomain *axes = compiled::DataCenterInterface::axisConfig()) {
+        axes->loadWizardAxes(m_workDir);
+        if (!axes->wizardAxesLoadError().isEmpty())
+            tv::ui::warning(nullptr, QCoreApplication::translate("project", "Warning"),
+                            QCoreApplication::translate(
+                                "project", "The navigation wizard's axes of this project cannot "
+                                           "be read and are kept unchanged: %1")
+                                .arg(axes->wizardAxesLoadError()));
+    }
     return true;
 }
 
