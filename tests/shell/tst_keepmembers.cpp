@@ -14,6 +14,10 @@
 #include "fbprogramwnd.h"
 #include "inputwidgets.h"
 #include "middlewin.h"
+#include "modbustabledlg.h"
+#include "plc.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
 #include "monitortablewnd.h"
 #include "newblockdlg.h"
 #include "newprojectdlg.h"
@@ -285,6 +289,66 @@ private slots:
         QVERIFY(fx().save());
         QVERIFY(fx().reopen(path));
         QCOMPARE(fx().childTexts(folder), QStringList{"FB_0"});
+    }
+
+    // The Modbus TCP table of a model without a free-port field counts a stored free-port
+    // count as none: Confirm takes visible counts that add up to 8 and saves the free
+    // ports as 0.
+    void hiddenFreeportCountIsNone_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("RZ50") << "RZ50";
+        QTest::newRow("RZ60") << "RZ60";
+    }
+    void hiddenFreeportCountIsNone()
+    {
+        QFETCH(QString, model);
+        const QString folder = fx().shell().home().path("projects");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(fx().shell().newThroughFileMenu(folder, "Ports", "RZ series", model));
+        const QString path = project::instance()->path();
+        // A count the file holds, as one made for a model with the field does.
+        ProtocolConnections stored;
+        stored.freeport = 2;
+        specificPLC::instance()->setProtocolConnections1(stored, {});
+        QVERIFY(fx().save());
+        QVERIFY(fx().reopen(path));
+        auto connections = [] {
+            ProtocolConnections c;
+            QList<ModbusInfo> rows;
+            specificPLC::instance()->getProtocolConnections1(c, rows);
+            return QList<int>{c.master, c.slave, c.monitor, c.freeport};
+        };
+        QCOMPARE(connections(), (QList<int>{0, 4, 3, 2}));
+
+        bool shownFreeport = true;
+        fx().ui().answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<modbusTcpConfigDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            d->show();
+            shownFreeport = dlg->countField(3)->isVisible();
+            QLineEdit *monitor = dlg->countField(2);
+            QTest::mouseDClick(monitor, Qt::LeftButton);
+            QTest::keyClick(monitor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(monitor, "4");
+            QTest::mouseClick(shelltest::buttonOf(d, "Confirm"), Qt::LeftButton);
+            return d->result();
+        });
+        QStandardItem *tcp = fx().model().tcpConfig1Item();
+        QVERIFY(tcp);
+        fx().tree().expand(tcp->parent()->index());
+        fx().tree().scrollTo(tcp->index());
+        QTest::mouseClick(fx().tree().viewport(), Qt::LeftButton, {},
+                          fx().tree().visualRect(tcp->index()).center());
+        QCOMPARE(fx().ui().pendingAnswers(), 0);
+        QVERIFY(!shownFreeport);
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QCOMPARE(connections(), (QList<int>{0, 4, 4, 0}));
+        QVERIFY(fx().file().saveAction()->isEnabled());
+        QVERIFY(tvtest::triggerAsUserOrWarn(fx().file().saveAction()));
+        QVERIFY(fx().reopen(path));
+        QCOMPARE(connections(), (QList<int>{0, 4, 4, 0}));
     }
 
     // The navigation wizard's axes travel in a file of their own: one the program cannot
