@@ -291,6 +291,50 @@ private slots:
         QCOMPARE(fx().childTexts(folder), QStringList{"FB_0"});
     }
 
+    // An SFC block and a function block of one project are saved as files of their names:
+    // neither takes a name the other has, and Insert Function Block passes such a name by.
+    void sfcBlockAndFunctionBlockNeverShareAName()
+    {
+        registerFbProgramWindow();
+        registerSfcWindow();
+        const auto unregister = qScopeGuard([] {
+            MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
+            MiddleWin::setWndFactory(WND_SFC, {});
+        });
+        const QString path = fx().shell().home().path("projects/Names.tvp");
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(newSfcProject("RZ50", path));
+        const QStringList folder{"Program Block", "Function Block"};
+        const QStringList chart{"Program Block", "MAIN"};
+        auto newBlock = [&](const QString &name) {
+            fx().choose(chart, "New Block", {}, [&] {
+                fx().ui().answerDialog([name](QDialog *d) {
+                    auto *dlg = qobject_cast<newBlockDlg *>(d);
+                    if (!dlg)
+                        return int(QDialog::Rejected);
+                    dlg->nameEdit()->setText(name);
+                    dlg->accept();
+                    return dlg->result();
+                });
+            });
+        };
+        newBlock("FB_0");
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QCOMPARE(fx().childTexts(chart).filter(":FB_0").size(), 1);
+        fx().choose(folder, "Insert Function Block");
+        QCOMPARE(fx().childTexts(folder), QStringList{"FB_1"});
+        fx().choose(folder + QStringList{"FB_1"}, "Rename", {}, [&] { fx().typeName("Block"); });
+        QCOMPARE(fx().ui().messageTexts(), QStringList{"Unable to enter a duplicate name"});
+        QCOMPARE(fx().childTexts(folder), QStringList{"FB_1"});
+        fx().ui().clear();
+        newBlock("fb_1");
+        QCOMPARE(fx().ui().messageTexts(),
+                 QStringList{"Unable to enter a duplicate name or number"});
+        QCOMPARE(fx().childTexts(chart).filter(
+                     QRegularExpression(":fb_1$", QRegularExpression::CaseInsensitiveOption)),
+                 QStringList());
+    }
+
     // The Modbus TCP table of a model without a free-port field counts a stored free-port
     // count as none: Confirm takes visible counts that add up to 8 and saves the free
     // ports as 0.
