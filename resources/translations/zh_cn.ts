@@ -6877,6 +6877,10 @@ Do you want to replace it?</source>
         <translation>无法保存扩展板</translation>
     </message>
     <message>
+        <source>The navigation wizard&apos;s axes could not be saved</source>
+        <translation>无法保存导航向导的轴</translation>
+    </message>
+    <message>
         <source>The data block could not be saved</source>
         <translation>无法保存数据块</translation>
     </message>
@@ -7015,6 +7019,10 @@ Do you want to replace it?</source>
     <message>
         <source>The board of this project cannot be read and is kept unchanged: %1</source>
         <translation>无法读取此工程的板卡配置，保持不变：%1</translation>
+    </message>
+    <message>
+        <source>The navigation wizard&apos;s axes of this project cannot be read and are kept unchanged: %1</source>
+        <translation>无法读取此工程的导航向导轴，保持不变：%1</translation>
     </message>
     <message>
         <source>The project file %1 holds two different copies of %2; it was not opened, so that neither is lost.</source>

@@ -1183,6 +1183,62 @@ private slots:
     // A project shows only the network its own file holds: after a project with a network
     // is closed, another of the same name from another folder without one opens with an
     // empty network, saves none, and the closed project left nothing in the data root.
+    // A network saved by the Yes at its window's close is a change of the project: File >
+    // Save is offered and the project's close asks; saved either way, the project opens
+    // with it. A No changes nothing of the project.
+    void networkSavedAtItsCloseMarksTheProject_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveFromMenu");
+        QTest::newRow("Yes, File > Save") << int(QMessageBox::Yes) << true;
+        QTest::newRow("Yes, the project's close asks") << int(QMessageBox::Yes) << false;
+        QTest::newRow("No") << int(QMessageBox::No) << false;
+    }
+    void networkSavedAtItsCloseMarksTheProject()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, saveFromMenu);
+        const bool yes = answer == QMessageBox::Yes;
+        MainWindow &w = m_env->window();
+        QAction *save = w.actionFile()->saveAction();
+        // The project saved first: nothing of it is changed.
+        QVERIFY(tvtest::triggerAsUserOrWarn(save));
+        QVERIFY(!save->isEnabled());
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            importEsi({"dio_pair.xml"}, dlg);
+            addDevice(dlg, "DIO-8");
+            m_ui->clear();
+            m_ui->answerButton(QMessageBox::StandardButton(answer));
+            dlg->close(); // the title bar's X
+            QCOMPARE(m_ui->messageTexts(),
+                     QStringList{"Whether to save the current EtherCat Config?"});
+            QVERIFY(!dlg->isVisible());
+        }));
+        QCOMPARE(QFileInfo::exists(savedFile()), yes);
+        QCOMPARE(save->isEnabled(), yes);
+        m_ui->clear();
+        if (saveFromMenu) {
+            QVERIFY(tvtest::triggerAsUserOrWarn(save));
+            QVERIFY(!save->isEnabled());
+        } else {
+            m_ui->answerButton(QMessageBox::Yes);
+        }
+        QVERIFY(tvtest::triggerAsUserOrWarn(w.actionFile()->closeAction()));
+        QVERIFY(!project::instance());
+        // Asked only when the network changed since the last save.
+        QCOMPARE(m_ui->messageTexts().size(), yes && !saveFromMenu ? 1 : 0);
+        QCOMPARE(shelltest::memberData(m_env->projectPath(), "ecat.xml").contains("DIO-8"), yes);
+
+        QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
+        m_ui->clear();
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QCOMPARE(nodeTexts(dlg->masterNode()),
+                     yes ? QStringList{"0|Slave_0  DIO-8"} : QStringList());
+            QVERIFY(dlg->close());
+        }));
+        QCOMPARE(m_ui->messageTexts(), QStringList());
+    }
+
     void networkStaysWithItsProject()
     {
         const QString home = m_env->shell().home().path("");

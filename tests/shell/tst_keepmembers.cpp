@@ -9,11 +9,19 @@
 #include "mainwindow.h"
 #include "camwnd.h"
 #include "datablockwnd.h"
+#include "fbcodearea.h"
+#include "fbcontentframe.h"
+#include "fblistitem.h"
 #include "fbprogramwnd.h"
 #include "inputwidgets.h"
 #include "middlewin.h"
+#include "modbustabledlg.h"
+#include "plc.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
 #include "monitortablewnd.h"
 #include "newblockdlg.h"
+#include "newprojectdlg.h"
 #include "sfcproject.h"
 #include "programwnd.h"
 #include "sfcwnd.h"
@@ -26,6 +34,8 @@
 
 #include "appdataroot.h"
 #include "ecathelpers.h"
+#include "datacenterinterface.h"
+#include "domain.h"
 #include "commonfunctions.h"
 #include "project.h"
 #include "sevenzip.h"
@@ -43,11 +53,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QComboBox>
 #include <QTableWidget>
 #include <QTest>
 
@@ -181,7 +194,285 @@ class TestKeepMembers : public KeepMembersCase
 {
     Q_OBJECT
 
+    // File > New Project of the model in SFC, the dialog filled in as a user does.
+    bool newSfcProject(const QString &model, const QString &path)
+    {
+        bool filled = false;
+        fx().ui().answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<newProjectDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            d->show();
+            filled = dlg->selectPlcType(QStringLiteral("RZ series"), model);
+            QComboBox *language = dlg->languageCombo();
+            language->setCurrentIndex(language->findText(QStringLiteral("SFC")));
+            filled = filled && language->currentText() == QLatin1String("SFC");
+            dlg->setProjectName(QFileInfo(path).completeBaseName());
+            dlg->setSaveFolder(QFileInfo(path).absolutePath());
+            dlg->accept();
+            return dlg->result();
+        });
+        return tvtest::triggerAsUserOrWarn(fx().file().newAction()) && filled &&
+               project::instance() && project::instance()->codeMode() == 2 &&
+               project::instance()->path() == path;
+    }
+
+    // The lines typed with the keys into the block's first network, the cell clicked first.
+    static bool typeIntoBlock(fbProgramWnd *block, const QStringList &lines)
+    {
+        fbListItem *item = block->contentFrame()->item(0);
+        fbCodeArea *area = item ? item->codeArea() : nullptr;
+        if (!area)
+            return false;
+        tvtest::ScriptedInteraction ui;
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                          QPoint(area->cellWidth() / 2, fbCodeArea::kLineHeight + 20));
+        for (const QString &line : lines) {
+            ui.answerDialog([line](QDialog *d) {
+                d->show();
+                QLineEdit *edit = d->findChild<QLineEdit *>();
+                if (!edit)
+                    return int(QDialog::Rejected);
+                QTest::keyClicks(edit, line.mid(edit->text().size()));
+                QTest::keyClick(edit, Qt::Key_Return);
+                return shelltest::waitClosed(d, 2000);
+            });
+            QTest::keyClick(area, Qt::Key(line.at(0).toUpper().unicode()));
+            if (ui.pendingAnswers() != 0)
+                return false;
+            if (!line.startsWith(QLatin1String("out")))
+                continue;
+            const int row = area->cursorRow();
+            QTest::keyClick(area, Qt::Key_Down);
+            if (area->cursorRow() != row + 1)
+                return false;
+            while (area->cursorColumn() > 0)
+                QTest::keyClick(area, Qt::Key_Left);
+        }
+        return true;
+    }
+
+    static QStringList blockLines(fbProgramWnd *block)
+    {
+        QStringList lines, out;
+        if (!block->contentFrame()->toInstructionList(lines))
+            return {QStringLiteral("<does not convert>")};
+        for (const QString &line : qAsConst(lines))
+            if (!line.startsWith(QLatin1String("NET_DIV")))
+                out << line.simplified();
+        return out;
+    }
+
 private slots:
+
+    // ---- every program the tree shows
+
+    // A function block of an SFC project, typed and saved with File > Save, is in the
+    // file and opens again in the Function Block folder with its lines.
+    void functionBlockOfSfcProjectKept_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("RZ50") << "RZ50";
+        QTest::newRow("RZ60") << "RZ60";
+    }
+    void functionBlockOfSfcProjectKept()
+    {
+        QFETCH(QString, model);
+        registerFbProgramWindow();
+        registerSfcWindow();
+        const auto unregister = qScopeGuard([] {
+            MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
+            MiddleWin::setWndFactory(WND_SFC, {});
+        });
+        const QString path = fx().shell().home().path("projects/Chart.tvp");
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(newSfcProject(model, path));
+        const QStringList folder{"Program Block", "Function Block"};
+        fx().choose(folder, "Insert Function Block");
+        QCOMPARE(fx().childTexts(folder), QStringList{"FB_0"});
+        fx().openFromTree(folder + QStringList{"FB_0"});
+        auto *block = qobject_cast<fbProgramWnd *>(fx().area().findWnd(WND_FUNCTION_BLOCK, "FB_0"));
+        QVERIFY(block);
+        QVERIFY(typeIntoBlock(block, {"ld x3", "out y3"}));
+        const QStringList typed{"LD X3", "OUT Y3"};
+        QCOMPARE(blockLines(block), typed);
+        QVERIFY(fx().file().saveAction()->isEnabled());
+        QVERIFY(tvtest::triggerAsUserOrWarn(fx().file().saveAction()));
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QVERIFY(!fx().file().saveAction()->isEnabled());
+        QStringList held;
+        for (const shelltest::Member &m : shelltest::members(path))
+            held << m.name;
+        QVERIFY2(held.contains("FB_0.pgm") && held.contains("Block.pgm"),
+                 qPrintable(held.join('|')));
+
+        QVERIFY(fx().reopen(path));
+        QCOMPARE(project::instance()->codeMode(), 2);
+        QCOMPARE(fx().childTexts(folder), QStringList{"FB_0"});
+        QCOMPARE(fx().childTexts({"Program Block", "MAIN"}), QStringList{"000:Block"});
+        for (const QString &m : fx().output())
+            QVERIFY2(!m.contains(QStringLiteral("lacks")), qPrintable(m));
+        fx().openFromTree(folder + QStringList{"FB_0"});
+        block = qobject_cast<fbProgramWnd *>(fx().area().findWnd(WND_FUNCTION_BLOCK, "FB_0"));
+        QVERIFY(block);
+        QCOMPARE(blockLines(block), typed);
+        // Saved again unchanged, the file names the block once.
+        QVERIFY(fx().save());
+        QVERIFY(fx().reopen(path));
+        QCOMPARE(fx().childTexts(folder), QStringList{"FB_0"});
+    }
+
+    // An SFC block and a function block of one project are saved as files of their names:
+    // neither takes a name the other has, and Insert Function Block passes such a name by.
+    void sfcBlockAndFunctionBlockNeverShareAName()
+    {
+        registerFbProgramWindow();
+        registerSfcWindow();
+        const auto unregister = qScopeGuard([] {
+            MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
+            MiddleWin::setWndFactory(WND_SFC, {});
+        });
+        const QString path = fx().shell().home().path("projects/Names.tvp");
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(newSfcProject("RZ50", path));
+        const QStringList folder{"Program Block", "Function Block"};
+        const QStringList chart{"Program Block", "MAIN"};
+        auto newBlock = [&](const QString &name) {
+            fx().choose(chart, "New Block", {}, [&] {
+                fx().ui().answerDialog([name](QDialog *d) {
+                    auto *dlg = qobject_cast<newBlockDlg *>(d);
+                    if (!dlg)
+                        return int(QDialog::Rejected);
+                    dlg->nameEdit()->setText(name);
+                    dlg->accept();
+                    return dlg->result();
+                });
+            });
+        };
+        newBlock("FB_0");
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QCOMPARE(fx().childTexts(chart).filter(":FB_0").size(), 1);
+        fx().choose(folder, "Insert Function Block");
+        QCOMPARE(fx().childTexts(folder), QStringList{"FB_1"});
+        fx().choose(folder + QStringList{"FB_1"}, "Rename", {}, [&] { fx().typeName("Block"); });
+        QCOMPARE(fx().ui().messageTexts(), QStringList{"Unable to enter a duplicate name"});
+        QCOMPARE(fx().childTexts(folder), QStringList{"FB_1"});
+        fx().ui().clear();
+        newBlock("fb_1");
+        QCOMPARE(fx().ui().messageTexts(),
+                 QStringList{"Unable to enter a duplicate name or number"});
+        QCOMPARE(fx().childTexts(chart).filter(
+                     QRegularExpression(":fb_1$", QRegularExpression::CaseInsensitiveOption)),
+                 QStringList());
+    }
+
+    // The Modbus TCP table of a model without a free-port field counts a stored free-port
+    // count as none: Confirm takes visible counts that add up to 8 and saves the free
+    // ports as 0.
+    void hiddenFreeportCountIsNone_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("RZ50") << "RZ50";
+        QTest::newRow("RZ60") << "RZ60";
+    }
+    void hiddenFreeportCountIsNone()
+    {
+        QFETCH(QString, model);
+        const QString folder = fx().shell().home().path("projects");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(fx().shell().newThroughFileMenu(folder, "Ports", "RZ series", model));
+        const QString path = project::instance()->path();
+        // A count the file holds, as one made for a model with the field does.
+        ProtocolConnections stored;
+        stored.freeport = 2;
+        specificPLC::instance()->setProtocolConnections1(stored, {});
+        QVERIFY(fx().save());
+        QVERIFY(fx().reopen(path));
+        auto connections = [] {
+            ProtocolConnections c;
+            QList<ModbusInfo> rows;
+            specificPLC::instance()->getProtocolConnections1(c, rows);
+            return QList<int>{c.master, c.slave, c.monitor, c.freeport};
+        };
+        QCOMPARE(connections(), (QList<int>{0, 4, 3, 2}));
+
+        bool shownFreeport = true;
+        fx().ui().answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<modbusTcpConfigDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            d->show();
+            shownFreeport = dlg->countField(3)->isVisible();
+            QLineEdit *monitor = dlg->countField(2);
+            QTest::mouseDClick(monitor, Qt::LeftButton);
+            QTest::keyClick(monitor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(monitor, "4");
+            QTest::mouseClick(shelltest::buttonOf(d, "Confirm"), Qt::LeftButton);
+            return d->result();
+        });
+        QStandardItem *tcp = fx().model().tcpConfig1Item();
+        QVERIFY(tcp);
+        fx().tree().expand(tcp->parent()->index());
+        fx().tree().scrollTo(tcp->index());
+        QTest::mouseClick(fx().tree().viewport(), Qt::LeftButton, {},
+                          fx().tree().visualRect(tcp->index()).center());
+        QCOMPARE(fx().ui().pendingAnswers(), 0);
+        QVERIFY(!shownFreeport);
+        QCOMPARE(fx().ui().messageTexts(), QStringList());
+        QCOMPARE(connections(), (QList<int>{0, 4, 4, 0}));
+        QVERIFY(fx().file().saveAction()->isEnabled());
+        QVERIFY(tvtest::triggerAsUserOrWarn(fx().file().saveAction()));
+        QVERIFY(fx().reopen(path));
+        QCOMPARE(connections(), (QList<int>{0, 4, 4, 0}));
+    }
+
+    // The navigation wizard's axes travel in a file of their own: one the program cannot
+    // take is told at the opening and kept byte for byte by the next save.
+    void damagedWizardAxesKept_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("not JSON") << QByteArray("{\"axes\": [") << "not JSON";
+        QByteArray five = "{\"axes\": [";
+        for (int i = 0; i < 5; ++i)
+            five += QByteArray(i ? "," : "") + "{\"axisId\": " + QByteArray::number(i) +
+                    ", \"axisNum\": 4, \"PLS\": \"Y0\", \"DIR\": \"Y1\"}";
+        QTest::newRow("five axes") << five + "]}"
+                                   << "more than 4 axes";
+        QTest::newRow("axis beyond the count")
+            << QByteArray("{\"axes\": [{\"axisId\": 2, \"axisNum\": 2, \"PLS\": \"Y0\", "
+                          "\"DIR\": \"Y1\"}]}")
+            << "axis row 1 is damaged";
+    }
+    void damagedWizardAxesKept()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        const QString folder = fx().shell().home().path("projects");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(fx().shell().newThroughFileMenu(folder, "Axes", "QV series", "QV20-32"));
+        const QString path = project::instance()->path();
+        compiled::AxisConfigDomain *axes = compiled::DataCenterInterface::axisConfig();
+        QVERIFY(axes);
+        // The row the wizard's finish writes for one axis.
+        QVERIFY(QSqlQuery(QSqlDatabase::database(axes->connectionName()))
+                    .exec("INSERT INTO axis_msg (axisId, axisNum, PLS, DIR) "
+                          "VALUES (0, 1, 'Y0', 'Y1');"));
+        QVERIFY(fx().save());
+        QVERIFY(shelltest::memberData(path, "WizardAxes.syc").contains("\"PLS\": \"Y0\""));
+        QVERIFY(keeptest::replaceMember(path, "WizardAxes.syc", bytes));
+        fx().ui().clear();
+        QVERIFY(fx().reopen(path));
+        const QStringList told = fx().ui().messageTexts().filter("navigation wizard");
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(
+            told.first().startsWith("The navigation wizard's axes of this project cannot be "
+                                    "read and are kept unchanged: WizardAxes.syc is refused: " +
+                                    why),
+            qPrintable(told.first()));
+        QVERIFY(fx().save());
+        QCOMPARE(shelltest::memberData(path, "WizardAxes.syc"), bytes);
+    }
 
     // ---- one name rule
 

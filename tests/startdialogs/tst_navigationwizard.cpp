@@ -792,6 +792,44 @@ private slots:
         QCOMPARE(moduleRows(), QStringList({"5:QV90-4AD4DA"}));
     }
 
+    // What the wizard makes is saved with the project: after File > Save and reopening the
+    // pulse axes are there with the board and the module; a second finish without axes,
+    // saved, leaves none at the next opening.
+    void choicesSavedWithTheProject()
+    {
+        start();
+        newProject("QV20-32", [&](NavigationDlg *nav) {
+            Ui_NavigationDlg *f = nav->form();
+            communication::instance()->setLinkType(4);
+            chooseExample(f);
+            finish(f);
+            QVERIFY(linktest::linkIdle());
+            QVERIFY(QTest::qWaitFor([nav] { return !nav->isVisible(); }, tvtest::scaledMs(1000)));
+        });
+        QVERIFY(m_wizardShown);
+        const QStringList made{"0:2:Y0:Y2", "1:2:Y1:Y3", "QV05-6DI:1", "3:QV90-16DO"};
+        QCOMPARE(axisRows() + boardRows() + moduleRows(), made);
+        const QString path = project::instance()->path();
+        QAction *save = window().actionFile()->saveAction();
+        TV_TRIGGER(save);
+        QVERIFY(!save->isEnabled());
+        TV_TRIGGER(window().actionFile()->closeAction());
+        QVERIFY(!project::instance());
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        QCOMPARE(axisRows() + boardRows() + moduleRows(), made);
+        QCOMPARE(m_ui->messageTexts().filter("cannot be read"), QStringList());
+
+        // The axes emptied as the wizard's next finish without axes does.
+        QSqlQuery(
+            QSqlDatabase::database(compiled::DataCenterInterface::axisConfig()->connectionName()))
+            .exec("DELETE FROM axis_msg;");
+        window().setProjectModified();
+        TV_TRIGGER(save);
+        TV_TRIGGER(window().actionFile()->closeAction());
+        QVERIFY(m_shell->openThroughFileMenu(path));
+        QCOMPARE(axisRows() + boardRows() + moduleRows(), made.mid(2));
+    }
+
     // Communication Test in the wizard shows the link's own settings: the address the
     // user configured, confirmed as shown or changed there, is the one the link uses and
     // the status bar shows.

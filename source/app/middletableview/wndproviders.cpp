@@ -328,11 +328,13 @@ public:
     QStringList projectEntries(const project &p) const override
     {
         QStringList names;
-        if (p.codeMode() == 2 || !controllerCapabilities().functionBlockPrograms)
+        if (!controllerCapabilities().functionBlockPrograms)
             return names;
         p.programNames(names);
         names.removeAll(QStringLiteral("MAIN"));
-        names << QStringLiteral("MAIN");
+        // An SFC project's MAIN is its chart; its function blocks are windows of this kind.
+        if (p.codeMode() != 2)
+            names << QStringLiteral("MAIN");
         return names;
     }
 

@@ -22,6 +22,7 @@
 
 namespace compiled {
 
+const char *const AxisConfigDomain::WizardAxesFileName = "WizardAxes.syc";
 const char *const AxisConfigDomain::TB_axis_register = "axis_register";
 const char *const AxisConfigDomain::TB_axis_set = "axis_set";
 const char *const AxisConfigDomain::TB_axis_config = "axis_config";
@@ -179,6 +180,107 @@ void AxisConfigDomain::initTables()
         TB_axesGroup_config,
         QStringLiteral("CREATE TABLE \"%1\" (\"id\" INTEGER, \"groupId\" INTEGER, \"key\" "
                        "TEXT NOT NULL, \"value\" TEXT, PRIMARY KEY(\"id\" AUTOINCREMENT));"));
+}
+
+bool AxisConfigDomain::saveWizardAxes(const QString &folder)
+{
+    const QString path = folder + QLatin1Char('/') + QLatin1String(WizardAxesFileName);
+    QByteArray bytes = m_refusedAxes;
+    if (bytes.isEmpty()) {
+        QSqlQuery q(QSqlDatabase::database(connectionName(), false));
+        if (!q.exec(QStringLiteral("SELECT axisId, axisNum, PLS, DIR FROM \"%1\" ORDER BY id;")
+                        .arg(QLatin1String(TB_axis_msg)))) {
+            SPDLOG_WARN("exception: {0}", q.lastError().text().toStdString());
+            return false;
+        }
+        QJsonArray axes;
+        while (q.next())
+            axes.append(QJsonObject{{"axisId", q.value(0).toInt()},
+                                    {"axisNum", q.value(1).toInt()},
+                                    {"PLS", q.value(2).toString()},
+                                    {"DIR", q.value(3).toString()}});
+        // No axes, no file: one the folder carried from the project's last save is gone
+        // with them.
+        if (axes.isEmpty())
+            return !QFileInfo::exists(path) || QFile::remove(path);
+        bytes = QJsonDocument(QJsonObject{{"axes", axes}}).toJson(QJsonDocument::Indented);
+    }
+    tv::SafeFile file(path);
+    return file.open() && file.writeAll(bytes) && file.commit();
+}
+
+void AxisConfigDomain::loadWizardAxes(const QString &folder)
+{
+    m_refusedAxes.clear();
+    m_axesLoadError.clear();
+    const QString fileName = QLatin1String(WizardAxesFileName);
+    QFile file(folder + QLatin1Char('/') + fileName);
+    if (!file.exists())
+        return;
+    // The wizard makes at most four axes of a few short texts.
+    constexpr qint64 kLimit = 64 * 1024;
+    constexpr int kMaxAxes = 4;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLimit) {
+        m_axesLoadError = QStringLiteral("%1 cannot be read").arg(fileName);
+        SPDLOG_WARN("exception: the wizard's axes of the project: {0}",
+                    m_axesLoadError.toStdString());
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    const auto refuse = [&](const QString &why) {
+        m_axesLoadError = QStringLiteral("%1 is refused: %2").arg(fileName, why);
+        SPDLOG_WARN("exception: the wizard's axes of the project: {0}",
+                    m_axesLoadError.toStdString());
+        m_refusedAxes = bytes;
+    };
+    const auto whole = [](const QJsonValue &v, int low, int high) {
+        const double d = v.toDouble(-1);
+        return v.isDouble() && d >= low && d <= high && d == std::floor(d);
+    };
+    const auto output = [](const QJsonValue &v) {
+        return v.isString() && !v.toString().isEmpty() && v.toString().size() <= 16;
+    };
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return refuse(QStringLiteral("not JSON (%1 at byte %2)")
+                          .arg(parseError.errorString())
+                          .arg(parseError.offset));
+    if (!doc.isObject() || !doc.object().value("axes").isArray())
+        return refuse(QStringLiteral("no \"axes\" list"));
+    const QJsonArray axes = doc.object().value("axes").toArray();
+    if (axes.size() > kMaxAxes)
+        return refuse(QStringLiteral("more than %1 axes").arg(kMaxAxes));
+    QSet<int> ids;
+    for (int i = 0; i < axes.size(); ++i) {
+        const QJsonObject o = axes.at(i).toObject();
+        if (!axes.at(i).isObject() || !whole(o.value("axisId"), 0, kMaxAxes - 1) ||
+            !whole(o.value("axisNum"), 1, kMaxAxes) || !output(o.value("PLS")) ||
+            !output(o.value("DIR")) || o.value("axisId").toInt() >= o.value("axisNum").toInt() ||
+            ids.contains(o.value("axisId").toInt()))
+            return refuse(QStringLiteral("axis row %1 is damaged").arg(i + 1));
+        ids.insert(o.value("axisId").toInt());
+    }
+    QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
+    db.transaction();
+    QSqlQuery q(db);
+    bool ok = q.exec(QStringLiteral("DELETE FROM \"%1\";").arg(QLatin1String(TB_axis_msg)));
+    for (int i = 0; ok && i < axes.size(); ++i) {
+        const QJsonObject o = axes.at(i).toObject();
+        ok = q.prepare(QStringLiteral("INSERT INTO \"%1\" (\"axisId\", \"axisNum\", \"PLS\", "
+                                      "\"DIR\") VALUES (?, ?, ?, ?);")
+                           .arg(QLatin1String(TB_axis_msg)));
+        q.addBindValue(o.value("axisId").toInt());
+        q.addBindValue(o.value("axisNum").toInt());
+        q.addBindValue(o.value("PLS").toString());
+        q.addBindValue(o.value("DIR").toString());
+        ok = ok && q.exec();
+    }
+    if (!ok || !db.commit()) {
+        const QString why = q.lastError().text();
+        db.rollback();
+        refuse(QStringLiteral("the database refused it (%1)").arg(why));
+    }
 }
 
 ModuleDomain::ModuleDomain(QString directory, QString name, const char *fileName, int slotCount,

@@ -965,9 +965,12 @@ QString ProjectTreeModel::nextInterruptName() const
 
 QString ProjectTreeModel::nextFunctionBlockName() const
 {
-    return firstFree(0, QStringLiteral("FB_%1"), [this](int n, const QString &) {
+    return firstFree(0, QStringLiteral("FB_%1"), [this](int n, const QString &c) {
         const QString end = QStringLiteral("_%1").arg(n);
-        return anyText(m_functionBlockItems, [&](const QString &t) { return t.endsWith(end); });
+        return anyText(m_functionBlockItems, [&](const QString &t) { return t.endsWith(end); }) ||
+               anyText(m_sfcBlockItems, [&](const QString &t) {
+                   return t.mid(t.indexOf(':') + 1).compare(c, Qt::CaseInsensitive) == 0;
+               });
     });
 }
 
@@ -994,8 +997,11 @@ void ProjectTreeModel::checkRepeatName(int type, QString name, bool *repeat)
     case 1:
     case 9:
         // Extension programs are programs too: one name would give two programs one file.
+        // So are an SFC project's blocks, each saved under the name after its number.
         hit = same(name, QStringLiteral("MAIN")) || anySame(m_subroutineItems) ||
-              anySame(m_functionBlockItems) || anySame(m_extensionItems);
+              anySame(m_functionBlockItems) || anySame(m_extensionItems) ||
+              anyText(m_sfcBlockItems,
+                      [&](const QString &t) { return same(t.mid(t.indexOf(':') + 1), name); });
         break;
     case 2: {
         const QString normal =
@@ -1034,6 +1040,10 @@ void ProjectTreeModel::checkRepeatName(int type, QString name, bool *repeat)
                 break;
             }
         }
+        // A function block beside the chart is saved under its name as well.
+        hit = hit || anyText(m_functionBlockItems, [&](const QString &t) {
+                  return same(QLatin1Char(':') + t, name.mid(3));
+              });
         break;
     }
     default: break;

@@ -620,6 +620,10 @@ bool project::saveProject(const QString &name, QString containerPath, bool autos
             return abandon(
                 withCause(QCoreApplication::translate("project", "The board could not be saved")));
     }
+    if (compiled::AxisConfigDomain *axes = compiled::DataCenterInterface::axisConfig())
+        if (!axes->saveWizardAxes(staging))
+            return abandon(withCause(QCoreApplication::translate(
+                "project", "The navigation wizard's axes could not be saved")));
 
     if (toIndex)
         containerPath = containerPath.chopped(4) + QStringLiteral(".tvp");

@@ -71,6 +71,11 @@ bool readNames(QDataStream &in, QStringList &out, qint32 count)
     return true;
 }
 
+bool isDigitZeroToThree(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('3');
+}
+
 // The program name without its marker, as its window saves under it.
 QString windowNameOf(const QString &entry)
 {
@@ -265,6 +270,15 @@ bool project::loadIndexFile(const QString &projectPath, const QString &indexPath
                                 "project", "The board of this project cannot be read and is "
                                            "kept unchanged: %1")
                                 .arg(board->loadError()));
+    }
+    if (compiled::AxisConfigDomain *axes = compiled::DataCenterInterface::axisConfig()) {
+        axes->loadWizardAxes(m_workDir);
+        if (!axes->wizardAxesLoadError().isEmpty())
+            tv::ui::warning(nullptr, QCoreApplication::translate("project", "Warning"),
+                            QCoreApplication::translate(
+                                "project", "The navigation wizard's axes of this project cannot "
+                                           "be read and are kept unchanged: %1")
+                                .arg(axes->wizardAxesLoadError()));
     }
     return true;
 }
@@ -683,11 +697,15 @@ bool project::readIndex(QDataStream &in, QString tag)
         if (!readCount(in, count) || !readNames(in, entries, count))
             return false;
         for (const QString &entry : qAsConst(entries)) {
-            if (m_codeMode == 2) {
+            const bool lockSuffix =
+                entry.size() > 4 && entry.right(4).startsWith(QLatin1String("$$$"));
+            // An SFC project's programs beside its chart carry their lock state; its block
+            // names never do.
+            if (m_codeMode == 2 && !(lockSuffix && isDigitZeroToThree(entry.back()))) {
                 m_sfcBlockNames << entry;
                 continue;
             }
-            if (entry.size() > 4 && entry.right(4).startsWith(QLatin1String("$$$"))) {
+            if (lockSuffix) {
                 const QChar c = entry.at(entry.size() - 1);
                 const int state = c.isDigit() && c.unicode() < 128 ? c.digitValue() : 0;
                 if (state <= 3) {
@@ -818,28 +836,34 @@ bool project::writeIndex(const QString &fileName, const QString &folder)
     };
 
     out << QString::fromLatin1(kTagProgram);
-    if (m_codeMode == 2) {
-        const QStringList blocks = names(&ProjectHost::getMainChildNames, m_sfcBlockNames);
-        out << qint32(blocks.size());
-        for (const QString &b : blocks) {
-            out << b;
-            saveWindow(6, b);
-        }
-    } else {
-        const QStringList programs = names(&ProjectHost::getProgramFileNames, m_programNames);
-        const int kind = isRZ50Family() ? 8 : 0;
-        QStringList states;
-        if (host)
-            host->getWndLockStates(kind, states);
-        else
-            states = m_programLockStates;
-        out << qint32(programs.size());
-        for (int i = 0; i < programs.size(); ++i)
-            out << programs.at(i) + QStringLiteral("$$$") + states.value(i, QStringLiteral("0"));
-        for (const QString &p : programs) {
-            saveWindow(kind, windowNameOf(p));
-            m_writtenElementFiles << windowNameOf(p) + QStringLiteral(".pgm");
-        }
+    const bool sfc = m_codeMode == 2;
+    const QStringList blocks =
+        sfc ? names(&ProjectHost::getMainChildNames, m_sfcBlockNames) : QStringList();
+    const QStringList programs = names(&ProjectHost::getProgramFileNames, m_programNames);
+    const int kind = isRZ50Family() ? 8 : 0;
+    QStringList states;
+    if (host)
+        host->getWndLockStates(kind, states);
+    else
+        states = m_programLockStates;
+    // An SFC project's MAIN is its chart, written as its blocks; every other program the
+    // tree shows there (its function blocks) follows them with its lock state, which no
+    // block name carries.
+    QList<int> written;
+    for (int i = 0; i < programs.size(); ++i)
+        if (!sfc || programs.at(i) != QLatin1String("MAIN"))
+            written << i;
+    out << qint32(blocks.size() + written.size());
+    for (const QString &b : blocks) {
+        out << b;
+        saveWindow(6, b);
+    }
+    for (int i : qAsConst(written))
+        out << programs.at(i) + QStringLiteral("$$$") + states.value(i, QStringLiteral("0"));
+    for (int i : qAsConst(written)) {
+        const QString p = windowNameOf(programs.at(i));
+        saveWindow(kind, p);
+        m_writtenElementFiles << p + QStringLiteral(".pgm");
     }
     auto section = [&](const char *tag, const QStringList &list, int kind, const char *suffix) {
         out << QString::fromLatin1(tag) << qint32(list.size());

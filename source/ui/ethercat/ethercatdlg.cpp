@@ -505,6 +505,7 @@ bool EtherCatDlg::saveConfig(bool temporary)
     if (!temporary && !replacesKeptConfig())
         return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray before = temporary || !QFileInfo::exists(path) ? QByteArray() : md5Of(path);
     ecatSlaveCount = slaveCount();
     // The writer replaces the file only once the new one is complete: on failure the
     // old configuration stays and the network stays marked as changed.
@@ -520,6 +521,10 @@ bool EtherCatDlg::saveConfig(bool temporary)
     // refused write leaves them at the saved one.
     if (written && !temporary)
         publishPdoLists();
+    // The network is the project's: a changed one is saved with the project, and the
+    // project's close asks for it.
+    if (written && !temporary && md5Of(path) != before)
+        setProjectModified();
     return written;
 }
 
@@ -734,8 +739,10 @@ bool EtherCatDlg::confirmClose()
         if (answer == UI::Yes) {
             // A configuration that could not be saved keeps the dialog open.
             if (empty) {
-                if (ecatproject::removeNetwork(saved))
+                if (ecatproject::removeNetwork(saved)) {
                     publishPdoLists();
+                    setProjectModified();
+                }
             } else if (!saveConfig(false))
                 return false;
         }

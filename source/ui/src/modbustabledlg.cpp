@@ -880,6 +880,7 @@ modbusTcpConfigDlg::modbusTcpConfigDlg(QString title, QWidget *parent)
                                   QT_TRANSLATE_NOOP("QObject", "Monitor number"),
                                   QT_TRANSLATE_NOOP("QObject", "Freeport number")};
     const bool freeport = specificPLC::instance() && specificPLC::instance()->isRZ30Class();
+    m_freeportShown = freeport;
     for (int i = 0; i < 4; ++i) {
         auto *label = new QLabel(mbTr(labels[i]), countsBox);
         m_counts[i] = new QLineEdit(countsBox);
@@ -941,14 +942,18 @@ void modbusTcpConfigDlg::loadRows()
             m_table->item(r, c)->setText(*fields[size_t(c)]);
     }
     m_checking = true;
+    // A free-port count the model does not show (one stored by another model) is none:
+    // what the user sees is what is checked and saved.
     const int values[] = {m_connections.master, m_connections.slave, m_connections.monitor,
-                          m_connections.freeport};
+                          m_freeportShown ? m_connections.freeport : 0};
     for (int i = 0; i < 4; ++i)
         m_counts[i]->setText(QString::number(values[i]));
 }
 
 int modbusTcpConfigDlg::countValue(int i) const
 {
+    if (i == 3 && !m_freeportShown)
+        return 0;
     return m_counts[i]->text().toInt();
 }
 

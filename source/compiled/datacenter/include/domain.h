@@ -52,12 +52,27 @@ public:
     explicit AxisConfigDomain(QString directory);
     void initTables() override;
 
+    // The navigation wizard's pulse axes (axis_msg) travel with the project in one file of
+    // its folder, as the modules do: saving writes them whole, or no file without any
+    // (false when it cannot be written); loading replaces the table by the file, and
+    // refuses a damaged one, leaving the table empty and keeping the file's bytes, which
+    // the next save writes back unchanged.
+    bool saveWizardAxes(const QString &folder);
+    void loadWizardAxes(const QString &folder);
+    // Why the last load refused the file; empty when it took it or found none.
+    QString wizardAxesLoadError() const { return m_axesLoadError; }
+
+    static const char *const WizardAxesFileName;
     static const char *const TB_axis_register;
     static const char *const TB_axis_set;
     static const char *const TB_axis_config;
     static const char *const TB_axis_msg;
     static const char *const TB_axesGroup_set;
     static const char *const TB_axesGroup_config;
+
+private:
+    QByteArray m_refusedAxes;
+    QString m_axesLoadError;
 };
 
 // A domain of installed modules and their settings (tables module_set and

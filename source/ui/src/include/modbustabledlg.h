@@ -160,6 +160,7 @@ private:
 
     QString m_portNumber;
     QLineEdit *m_counts[4] = {};
+    bool m_freeportShown = false;
     QList<ModbusInfo> m_modbusList;
     ProtocolConnections m_connections;
 };
