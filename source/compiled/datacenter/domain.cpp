@@ -63,6 +63,29 @@ void initModuleTables(const std::function<bool(const char *, const QString &)> &
                                          "\"value\" TEXT NOT NULL);"));
 }
 
+// Inserts each row's values into the columns of table, in order, as bound values; false
+// at the first row the database refuses (q then holds its error).
+bool insertRows(QSqlQuery &q, const char *table, const QStringList &columns,
+                const QList<QVariantList> &rows)
+{
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << QLatin1Char('"') + c + QLatin1Char('"');
+    const QString statement =
+        QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3);")
+            .arg(QLatin1String(table), quoted.join(QStringLiteral(", ")),
+                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    for (const QVariantList &row : rows) {
+        if (!q.prepare(statement))
+            return false;
+        for (const QVariant &v : row)
+            q.addBindValue(v);
+        if (!q.exec())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Domain::Domain(QString directory, QString name)
@@ -264,18 +287,14 @@ void AxisConfigDomain::loadWizardAxes(const QString &folder)
     QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
     db.transaction();
     QSqlQuery q(db);
-    bool ok = q.exec(QStringLiteral("DELETE FROM \"%1\";").arg(QLatin1String(TB_axis_msg)));
-    for (int i = 0; ok && i < axes.size(); ++i) {
-        const QJsonObject o = axes.at(i).toObject();
-        ok = q.prepare(QStringLiteral("INSERT INTO \"%1\" (\"axisId\", \"axisNum\", \"PLS\", "
-                                      "\"DIR\") VALUES (?, ?, ?, ?);")
-                           .arg(QLatin1String(TB_axis_msg)));
-        q.addBindValue(o.value("axisId").toInt());
-        q.addBindValue(o.value("axisNum").toInt());
-        q.addBindValue(o.value("PLS").toString());
-        q.addBindValue(o.value("DIR").toString());
-        ok = ok && q.exec();
+    QList<QVariantList> rows;
+    for (const QJsonValue &v : axes) {
+        const QJsonObject o = v.toObject();
+        rows << QVariantList{o.value("axisId").toInt(), o.value("axisNum").toInt(),
+                             o.value("PLS").toString(), o.value("DIR").toString()};
     }
+    const bool ok = q.exec(QStringLiteral("DELETE FROM \"%1\";").arg(QLatin1String(TB_axis_msg))) &&
+                    insertRows(q, TB_axis_msg, {"axisId", "axisNum", "PLS", "DIR"}, rows);
     if (!ok || !db.commit()) {
         const QString why = q.lastError().text();
         db.rollback();
@@ -535,34 +554,22 @@ void ModuleDomain::loadFromFolder(const QString &folder)
     ok = ok && q.exec(QStringLiteral("DELETE FROM \"%1\";").arg(QLatin1String(kModuleConfig)));
     ok = ok && q.exec(QStringLiteral("DELETE FROM \"%1\";").arg(QLatin1String(kModuleSet)));
     ok = ok && q.exec(QStringLiteral("DELETE FROM \"%1\";").arg(QLatin1String(kModuleValues)));
-    for (auto it = values.begin(); ok && it != values.end(); ++it) {
-        ok = q.prepare(QStringLiteral("INSERT INTO \"%1\" (\"key\", \"value\") VALUES (?, ?);")
-                           .arg(QLatin1String(kModuleValues)));
-        q.addBindValue(it.key());
-        q.addBindValue(it.value().toString());
-        ok = ok && q.exec();
+    QList<QVariantList> valueRows, moduleRows, settingRows;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        valueRows << QVariantList{it.key(), it.value().toString()};
+    for (const QJsonValue &v : modules) {
+        const QJsonObject o = v.toObject();
+        moduleRows << QVariantList{o.value("id").toInt(), o.value("type").toString(),
+                                   o.value("name").toString(), o.value("slot").toInt()};
     }
-    for (int i = 0; ok && i < modules.size(); ++i) {
-        const QJsonObject o = modules.at(i).toObject();
-        ok = q.prepare(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"type\", \"name\", \"slot\") "
-                                      "VALUES (?, ?, ?, ?);")
-                           .arg(QLatin1String(kModuleSet)));
-        q.addBindValue(o.value("id").toInt());
-        q.addBindValue(o.value("type").toString());
-        q.addBindValue(o.value("name").toString());
-        q.addBindValue(o.value("slot").toInt());
-        ok = ok && q.exec();
+    for (const QJsonValue &v : settings) {
+        const QJsonObject o = v.toObject();
+        settingRows << QVariantList{o.value("moduleId").toInt(), o.value("key").toString(),
+                                    o.value("value").toString()};
     }
-    for (int i = 0; ok && i < settings.size(); ++i) {
-        const QJsonObject o = settings.at(i).toObject();
-        ok = q.prepare(QStringLiteral("INSERT INTO \"%1\" (\"moduleId\", \"key\", \"value\") "
-                                      "VALUES (?, ?, ?);")
-                           .arg(QLatin1String(kModuleConfig)));
-        q.addBindValue(o.value("moduleId").toInt());
-        q.addBindValue(o.value("key").toString());
-        q.addBindValue(o.value("value").toString());
-        ok = ok && q.exec();
-    }
+    ok = ok && insertRows(q, kModuleValues, {"key", "value"}, valueRows) &&
+         insertRows(q, kModuleSet, {"id", "type", "name", "slot"}, moduleRows) &&
+         insertRows(q, kModuleConfig, {"moduleId", "key", "value"}, settingRows);
     if (!ok || !db.commit()) {
         const QString why = q.lastError().text();
         db.rollback();
