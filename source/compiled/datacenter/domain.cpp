@@ -68,13 +68,14 @@ void initModuleTables(const std::function<bool(const char *, const QString &)> &
 bool insertRows(QSqlQuery &q, const char *table, const QStringList &columns,
                 const QList<QVariantList> &rows)
 {
-    QStringList quoted;
-    for (const QString &c : columns)
+    QStringList quoted, marks;
+    for (const QString &c : columns) {
         quoted << QLatin1Char('"') + c + QLatin1Char('"');
-    const QString statement =
-        QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3);")
-            .arg(QLatin1String(table), quoted.join(QStringLiteral(", ")),
-                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        marks << QStringLiteral("?");
+    }
+    const QString statement = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3);")
+                                  .arg(QLatin1String(table), quoted.join(QStringLiteral(", ")),
+                                       marks.join(QStringLiteral(", ")));
     for (const QVariantList &row : rows) {
         if (!q.prepare(statement))
             return false;
