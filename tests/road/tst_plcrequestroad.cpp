@@ -8,6 +8,7 @@
 #include "clockdlg.h"
 #include "communication.h"
 #include "faultdiagnosisdlg.h"
+#include "faulthelp.h"
 #include "mainwindow.h"
 #include "plcstorageoperationdlg.h"
 #include "tcpemulator.h"
@@ -19,6 +20,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QDateEdit>
 #include <QTimeEdit>
@@ -208,6 +210,100 @@ private slots:
         const QStringList inChinese = openDiagnosis(chinese);
         window().switchLanguage(0);
         QCOMPARE(inChinese, QStringList({QStringLiteral("PLC诊断"), "16", chinese}));
+    }
+
+    // Debug > PLC Diagnosis on an RZ60 whose EtherCAT register SD8461 holds a slave
+    // fault: the code's hundreds name the slave, its last digit the fault (1 vendor ID,
+    // 2 product code). 311 is slave 3's vendor ID; 305 is no fault the help knows, so it
+    // stays the register's own "EtherCAT error". Error Help on the row tells it, in
+    // English and in Chinese.
+    void etherCatSlaveFaultInTheDiagnosis_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("explained");
+        QTest::addColumn<QString>("firmware");
+        QTest::newRow("311, English") << 311 << 0 << "EtherCAT error"
+                                      << "Slave 3 vendor ID mismatch"
+                                      << "v1.35";
+        QTest::newRow("305, English") << 305 << 0 << "EtherCAT error" << QString() << "v1.35";
+        QTest::newRow("311, Chinese") << 311 << 1 << QStringLiteral("EtherCAT错误")
+                                      << QStringLiteral("从站3厂商ID不匹配") << "v1.35";
+        QTest::newRow("305, Chinese")
+            << 305 << 1 << QStringLiteral("EtherCAT错误") << QString() << "v1.35";
+        // Firmware before v1.08 keeps the RZ50 family's 16-bit map.
+        QTest::newRow("311, English, v1.05") << 311 << 0 << "EtherCAT error"
+                                             << "Slave 3 vendor ID mismatch"
+                                             << "v1.05";
+    }
+    void etherCatSlaveFaultInTheDiagnosis()
+    {
+        QFETCH(int, code);
+        QFETCH(int, language);
+        QFETCH(QString, row);
+        QFETCH(QString, explained);
+        QFETCH(QString, firmware);
+        ControllerConfig cfg;
+        cfg.model = QStringLiteral("RZ60");
+        cfg.points = 32;
+        cfg.firmware = firmware;
+        m_road->controller().reset(cfg);
+        m_road->controller().setDevice(QStringLiteral("SD"), 8461, code);
+        QCOMPARE(m_road->controller().device(QStringLiteral("SD"), 8461), qint64(code));
+        QVERIFY(m_road->newProject(QStringLiteral("Slaves"), QStringLiteral("RZ60")));
+        if (language != 0)
+            QVERIFY(roadtest::chooseLanguage(window(), language));
+        tvtest::ScriptedInteraction ui;
+        QString shownRow = QStringLiteral("no row");
+        QString fault = QStringLiteral("no help");
+        QString explain;
+        const QString codeText = QString::number(code);
+        // The diagnosis window, then the help window it opens.
+        const std::function<int(QDialog *)> answer = [&](QDialog *d) {
+            if (auto *help = qobject_cast<faultHelp *>(d)) {
+                fault = help->faultText();
+                explain = help->explainText();
+                return int(QDialog::Rejected);
+            }
+            auto *dlg = qobject_cast<faultDiagnosisDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            d->show();
+            QTableWidget *table = dlg->errorTable();
+            const auto rowOfCode = [table, codeText] {
+                for (int r = 0; r < table->rowCount(); ++r)
+                    if (QTableWidgetItem *item = table->item(r, 1))
+                        if (item->text() == codeText)
+                            return r;
+                return -1;
+            };
+            if (QTest::qWaitFor([&] { return rowOfCode() >= 0; }, tvtest::waitMs())) {
+                const int r = rowOfCode();
+                shownRow = table->item(r, 3) ? table->item(r, 3)->text() : QString();
+                QTableWidgetItem *cell = table->item(r, 1);
+                const QRect place = table->visualItemRect(cell);
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, place.center());
+                QPushButton *helpButton = nullptr;
+                for (QPushButton *b : d->findChildren<QPushButton *>())
+                    if (b->text() == dlg->tr("Error Help"))
+                        helpButton = b;
+                if (helpButton)
+                    QTest::mouseClick(helpButton, Qt::LeftButton);
+            }
+            d->close();
+            return int(QDialog::Rejected);
+        };
+        ui.answerDialog(answer);
+        ui.answerDialog(answer);
+        const bool reached =
+            tvtest::triggerAsUserOrWarn(window().actionDebug()->faultDiagnosisAction);
+        if (language != 0)
+            window().switchLanguage(0);
+        QVERIFY(reached);
+        QCOMPARE(shownRow, row);
+        QCOMPARE(fault, codeText + QStringLiteral(":  ") + row);
+        QCOMPARE(explain, explained);
     }
 
     // PLC > Set Time shows the controller's clock; a reply that holds no possible date
