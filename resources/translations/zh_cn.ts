@@ -5614,8 +5614,20 @@ Do you want to replace it?</source>
         <translation>热启动</translation>
     </message>
     <message>
-        <source>The PLC did not answer within %1 s after the warm start.</source>
-        <translation>热启动后 %1 秒内 PLC 没有应答。</translation>
+        <source>The PLC did not answer within %1 s after the warm start. Its restart is not confirmed.</source>
+        <translation>热启动后 %1 秒内 PLC 没有应答。无法确认 PLC 已重启。</translation>
+    </message>
+    <message>
+        <source>Waiting for the PLC to restart...</source>
+        <translation>正在等待 PLC 重启...</translation>
+    </message>
+    <message>
+        <source>The PLC did not take the warm start.</source>
+        <translation>PLC 未接受热启动。</translation>
+    </message>
+    <message>
+        <source>The wait for the PLC was cancelled. Its restart is not confirmed.</source>
+        <translation>已取消等待 PLC。无法确认 PLC 已重启。</translation>
     </message>
     <message>
         <source>Trigger warm start in CPU</source>

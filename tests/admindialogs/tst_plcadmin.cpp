@@ -18,6 +18,7 @@
 #include "useraction.h"
 #include "ui_warmstartdlg.h"
 #include "updateromdlg.h"
+#include "waitprogressdialog.h"
 #include "warmstartdlg.h"
 
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTest>
@@ -93,6 +95,43 @@ public:
 
 private:
     QByteArray m_name;
+};
+
+// The program's progress box, counting the boxes that appear on the screen and keeping
+// the bar's reports.
+class CountedProgress : public tv::WaitProgressDialog, public QObject
+{
+public:
+    CountedProgress()
+        : m_previous(tv::WaitProgress::current())
+    {
+        tv::WaitProgress::install(this);
+        qApp->installEventFilter(this);
+    }
+    ~CountedProgress() override
+    {
+        qApp->removeEventFilter(this);
+        tv::WaitProgress::install(m_previous);
+    }
+    void progress(int done, int total) override
+    {
+        totals << total;
+        tv::WaitProgressDialog::progress(done, total);
+    }
+    QStringList shownLabels; // the text of each box as it appeared
+    QList<int> totals;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *box = qobject_cast<QProgressDialog *>(watched))
+                shownLabels << box->labelText();
+        return false;
+    }
+
+private:
+    tv::WaitProgress *m_previous;
 };
 
 } // namespace
@@ -364,9 +403,10 @@ private slots:
             dlg->show();
             if (f->label_3->pixmap(Qt::ReturnByValue).isNull())
                 statuses << "no picture";
-            // Silent after the restart frame, back after a moment.
-            controller().addFault(Fault(Fault::Silence, {}, -1, 1));
-            QTimer::singleShot(tvtest::scaledMs(300), [this] { controller().clearFaults(); });
+            // Away after the restart frame, back after a moment.
+            Fault away(Fault::Reconnect, "!04");
+            away.pauseMs = tvtest::scaledMs(300);
+            controller().addFault(away);
             QTest::mouseClick(f->m_BtnExecute, Qt::LeftButton);
             statuses << f->label_4->text();
             // Silent for good: given up after the limit, and said so.
@@ -386,13 +426,106 @@ private slots:
         });
         TV_TRIGGER(warm);
         const QString silent = QStringLiteral("The PLC did not answer within %1 s after the "
-                                              "warm start.")
+                                              "warm start. Its restart is not confirmed.")
                                    .arg((PlcWarmStart::reconnectLimitMs + 999) / 1000);
         QCOMPARE(statuses, QStringList({"Power on reset successful", silent,
                                         "Power on reset successful", "open"}));
         QCOMPARE(closedResult, int(QDialog::Accepted));
         TV_TRY_COMPARE(controller().warmStartCount(), 4);
         QCOMPARE(m_shell->failures, QList<int>()); // no "Connection Fail" per silent test
+    }
+
+    // A controller slow to come back after the warm start (it drops the link and refuses
+    // connections, or takes them and answers nothing): one progress box from the restart
+    // to the end, its bar bounded by the restart pause and the reconnection limit, no
+    // "Connection Fail" per test, then one result: success only once the controller
+    // answered, else a failure that says the restart is not confirmed.
+    void warmStartWaitsInOneBoundedBox_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("limitMs");
+        QTest::addColumn<QString>("result");
+        const QString success = QStringLiteral("Power on reset successful");
+        const int shortLimit = tvtest::scaledMs(1500);
+        const QString failure = QStringLiteral("The PLC did not answer within %1 s after the "
+                                               "warm start. Its restart is not confirmed.")
+                                    .arg((shortLimit + 999) / 1000);
+        QTest::newRow("away a moment, refusing")
+            << QString("reconnect:!04:::%1").arg(tvtest::scaledMs(400)) << tvtest::waitMs()
+            << success;
+        QTest::newRow("away past the limit, refusing")
+            << "reconnect:!04:::600000" << shortLimit << failure;
+        QTest::newRow("silent past the limit") << "silence::1:-1" << shortLimit << failure;
+    }
+    void warmStartWaitsInOneBoundedBox()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, limitMs);
+        QFETCH(QString, result);
+        PlcWarmStart::reconnectLimitMs = limitMs;
+        QVERIFY(openModel("RZ60"));
+        Fault f;
+        QVERIFY(tvemu::parseFault(fault, f));
+        CountedProgress progress;
+        tvtest::ScriptedInteraction ui;
+        QString status = "unset";
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<WarmStartDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->show();
+            controller().addFault(f);
+            QTest::mouseClick(dlg->form()->m_BtnExecute, Qt::LeftButton);
+            status = dlg->form()->label_4->text();
+            return int(QDialog::Rejected);
+        });
+        TV_TRIGGER(plc()->warmStartAction);
+        QCOMPARE(status, result);
+        QCOMPARE(progress.shownLabels, QStringList{"Waiting for the PLC to restart..."});
+        QVERIFY(!progress.box()); // gone with the result
+        QVERIFY(!progress.totals.isEmpty());
+        for (int total : qAsConst(progress.totals))
+            QCOMPARE(total, PlcWarmStart::restartPauseMs + limitMs);
+        QCOMPARE(m_shell->failures, QList<int>()); // no "Connection Fail" per test
+        QCOMPARE(ui.messageTexts(), QStringList());
+        QCOMPARE(controller().warmStartCount(), 1);
+    }
+
+    // Cancel in the progress box ends the wait at once, said as not confirmed.
+    void warmStartWaitCancelled()
+    {
+        PlcWarmStart::reconnectLimitMs = tvtest::waitMs();
+        QVERIFY(openModel("RZ60"));
+        CountedProgress progress;
+        tvtest::ScriptedInteraction ui;
+        QString status = "unset";
+        ui.answerDialog([&](QDialog *d) {
+            auto *dlg = qobject_cast<WarmStartDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->show();
+            Fault away(Fault::Reconnect, "!04");
+            away.pauseMs = 600000;
+            controller().addFault(away);
+            // Cancel pressed once the box is up and the controller is away.
+            QTimer press;
+            QObject::connect(&press, &QTimer::timeout, [&] {
+                QProgressDialog *box = progress.box();
+                if (box && box->isVisible() && controller().away() && !progress.totals.isEmpty())
+                    if (auto *cancel = box->findChild<QPushButton *>())
+                        QTest::mouseClick(cancel, Qt::LeftButton);
+            });
+            press.start(10);
+            QTest::mouseClick(dlg->form()->m_BtnExecute, Qt::LeftButton);
+            status = dlg->form()->label_4->text();
+            return int(QDialog::Rejected);
+        });
+        TV_TRIGGER(plc()->warmStartAction);
+        QCOMPARE(status,
+                 QString("The wait for the PLC was cancelled. Its restart is not confirmed."));
+        QCOMPARE(progress.shownLabels.size(), 1);
+        QVERIFY(!progress.box());
+        QCOMPARE(m_shell->failures, QList<int>());
     }
 
     // A restart that did not go out is not reported as one, though the controller
@@ -413,7 +546,7 @@ private slots:
             return int(QDialog::Rejected);
         });
         TV_TRIGGER(plc()->warmStartAction);
-        QCOMPARE(status, QString());
+        QCOMPARE(status, QString("The PLC did not take the warm start."));
         QCOMPARE(controller().warmStartCount(), 0);
         controller().clearFaults();
         QVERIFY(communication::instance()->testConnection());

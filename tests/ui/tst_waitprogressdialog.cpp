@@ -47,6 +47,7 @@ private slots:
         QCOMPARE(box->labelText(), QStringLiteral("inner"));
         progress.end();
         QVERIFY(box);
+        QCOMPARE(box->labelText(), QStringLiteral("outer"));
         progress.end();
         QVERIFY(!box);
     }

@@ -70,7 +70,8 @@ public:
     static int restartPauseMs;
     static int reconnectLimitMs;
     // Succeeded once the controller answers again after a restart exchange that went
-    // out well. Keeps the event loop running; stop() tells it to give up.
+    // out well; any other end is a failure that says why. Shows one progress box for the
+    // whole wait, whose Cancel, like stop(), gives up.
     static PlcJobResult restart(const std::function<bool()> &stop = {});
 };
 

@@ -4,6 +4,7 @@
 #include "plc.h"
 #include "vl408/vl408types.h"
 #include "vl408/vl408variable.h"
+#include "waitprogress.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,6 +22,8 @@ namespace {
 
 // How long the forced clearance's end may keep a closing dialog waiting.
 constexpr unsigned long kRecoverCloseWaitMs = 500;
+// How often the warm start's restart pause looks at Cancel and moves the bar.
+constexpr qint64 kWarmStartPollMs = 50;
 
 // Runs the event loop for ms milliseconds.
 void pause(int ms)
@@ -161,33 +164,62 @@ PlcJobResult PlcWarmStart::restart(const std::function<bool()> &stop)
     communication *link = communication::instance();
     if (!link)
         return PlcJobResult::failure(QString(), QString());
+    const auto said = [](const char *text) {
+        return PlcJobResult::failure(QCoreApplication::translate("WarmStartDlg", "Warm Start"),
+                                     QCoreApplication::translate("WarmStartDlg", text));
+    };
+    // One box from the restart to the end of the reconnection, bounded by the limit: the
+    // link's own waits inside share it.
+    tv::WaitProgress *box = tv::WaitProgress::current();
+    if (box)
+        box->begin(
+            QCoreApplication::translate("WarmStartDlg", "Waiting for the PLC to restart..."));
+    QElapsedTimer whole;
+    whole.start();
+    const int total = qMax(1, restartPauseMs + reconnectLimitMs);
+    const auto report = [&] {
+        if (box)
+            box->progress(int(qMin<qint64>(whole.elapsed(), total)), total);
+    };
+    const auto cancelled = [&] { return (stop && stop()) || (box && box->cancelled()); };
+    bool holding = false;
+    const auto end = [&](const PlcJobResult &result) {
+        if (holding)
+            link->releaseFailures();
+        if (box)
+            box->end();
+        return result;
+    };
     link->singleSendReceive(QStringLiteral("WARM_START"));
     // A restart that did not go out is no restart: the first answer to a connection
     // test would come from a controller that never restarted.
     if (!link->wait() || link->lastResult() != COMM_OK)
-        return PlcJobResult::failure(QString(), QString());
-    pause(restartPauseMs);
+        return end(said(QT_TRANSLATE_NOOP("WarmStartDlg", "The PLC did not take the warm start.")));
+    while (whole.elapsed() < restartPauseMs && !cancelled()) {
+        report();
+        pause(int(qMin<qint64>(kWarmStartPollMs, restartPauseMs - whole.elapsed())));
+    }
     QElapsedTimer limit;
     limit.start();
     // The tests that find the controller still away are no failure of their own: the
     // wait ends with one result.
     link->holdFailures();
-    const auto end = [link](const PlcJobResult &result) {
-        link->releaseFailures();
-        return result;
-    };
+    holding = true;
     for (;;) {
-        if (stop && stop())
-            return end(PlcJobResult::cancelled());
+        if (cancelled())
+            return end(said(QT_TRANSLATE_NOOP("WarmStartDlg",
+                                              "The wait for the PLC was cancelled. Its restart "
+                                              "is not confirmed.")));
         if (link->testConnection())
             return end(PlcJobResult::success());
+        report();
         QCoreApplication::processEvents();
         if (limit.elapsed() >= reconnectLimitMs)
             return end(PlcJobResult::failure(
                 QCoreApplication::translate("WarmStartDlg", "Warm Start"),
                 QCoreApplication::translate("WarmStartDlg",
                                             "The PLC did not answer within %1 s after the "
-                                            "warm start.")
+                                            "warm start. Its restart is not confirmed.")
                     .arg((reconnectLimitMs + 999) / 1000)));
     }
 }

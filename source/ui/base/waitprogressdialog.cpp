@@ -24,11 +24,14 @@ WaitProgressDialog::~WaitProgressDialog()
 
 void WaitProgressDialog::begin(const QString &label)
 {
-    // A wait inside a wait keeps the box of the outer one.
+    // A wait inside a wait keeps the box of the outer one, and gives the outer one's
+    // text back at its end.
     if (m_depth++ > 0 && m_box) {
+        m_outerLabels << m_box->labelText();
         m_box->setLabelText(label);
         return;
     }
+    m_outerLabels.clear();
     auto *box = new QProgressDialog(QApplication::activeWindow());
     box->setWindowTitle(text(QT_TRANSLATE_NOOP("WaitProgressDialog", "Communication")));
     box->setLabelText(label);
@@ -49,8 +52,11 @@ bool WaitProgressDialog::cancelled() const
 
 void WaitProgressDialog::end()
 {
-    if (m_depth > 0 && --m_depth > 0)
+    if (m_depth > 0 && --m_depth > 0) {
+        if (m_box && !m_outerLabels.isEmpty())
+            m_box->setLabelText(m_outerLabels.takeLast());
         return;
+    }
     delete m_box;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QProgressDialog>
+#include <QStringList>
 
 namespace tv {
 
@@ -27,6 +28,7 @@ public:
 private:
     QPointer<QProgressDialog> m_box;
     int m_depth = 0;
+    QStringList m_outerLabels; // the texts of the waits around the shown one
 };
 
 } // namespace tv
