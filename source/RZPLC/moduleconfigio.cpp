@@ -2,29 +2,23 @@
 
 #include "moduletablerules.h"
 
+#include "controllerversion.h"
 #include "csvreader.h"
 
 #include <QCoreApplication>
 
 namespace moduleio {
 
-int firmwareNumber(const QString &version)
-{
-    QString digits = version;
-    digits.remove(QLatin1Char('v')).remove(QLatin1Char('.'));
-    bool ok = false;
-    const int n = digits.toInt(&ok);
-    return ok ? n : 0;
-}
-
-QStringList onlineRegisterNames(bool rz50Series, int firmware)
+QStringList onlineRegisterNames(bool rz50Series, const QString &firmware)
 {
     QStringList names;
     const int typeBase = rz50Series ? 8421 : 8260;
     for (int slot = 0; slot < paramsections::kModuleSlots; ++slot)
         names << QStringLiteral("SD%1").arg(typeBase + slot);
     // Newer firmware moved the settings words two registers up.
-    const int offset = rz50Series || firmware > 128 ? 8 : 6;
+    const bool newer = tv::ControllerModel(QString(), tv::FirmwareVersion::fromText(firmware))
+                           .firmwareAfter(1, 28);
+    const int offset = rz50Series || newer ? 8 : 6;
     for (int slot = 1; slot <= paramsections::kModuleSlots; ++slot) {
         const int area = 7451 + 50 * slot;
         names << QStringLiteral("D%1").arg(area + offset)

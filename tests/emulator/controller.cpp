@@ -1,4 +1,5 @@
 #include "controller.h"
+#include "controllerversion.h"
 #include "framefields.h"
 
 #include <QMutexLocker>
@@ -212,8 +213,9 @@ void Controller::reset(const ControllerConfig &config)
     writeMemory(Data, ModelWordAddress, le16(generation));
     writeMemory(Data, SequencerAddress, le16(0x0100));
 
-    const int major = config.firmware.mid(1, 1).toInt();
-    const int minor = config.firmware.mid(3, 2).toInt();
+    const tv::FirmwareVersion version = tv::FirmwareVersion::fromText(config.firmware);
+    const int major = qMax(0, version.majorVersion());
+    const int minor = version.minorVersion();
     const int identity =
         config.identityWord >= 0 ? config.identityWord : index * 1000 + major * 100 + minor;
     const int points = qBound(0, config.points, 510);

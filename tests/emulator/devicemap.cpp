@@ -1,10 +1,12 @@
 #include "devicemap.h"
 
+#include "controllerversion.h"
+
 namespace tvemu {
 
 MemoryFamily memoryFamily(const QString &model, const QString &firmware)
 {
-    if (model == QLatin1String("RZ60") && QString::compare(firmware, QLatin1String("v1.08")) >= 0)
+    if (tv::ControllerModel(model, tv::FirmwareVersion::fromText(firmware)).isNewRZ60())
         return MemoryFamily::Rz60;
     if (model == QLatin1String("RZ50") || model == QLatin1String("RZ52") ||
         model == QLatin1String("RZ60"))

@@ -2,6 +2,7 @@
 // banked forms of each family, the program-area and extension-block frames and the
 // write-complete frame. Writes are idempotent, so a frame sent again does no harm.
 #include "controller.h"
+#include "controllerversion.h"
 #include "framefields.h"
 
 #include <QHash>
@@ -32,10 +33,8 @@ QString blockDevice(const QByteArray &type)
 
 bool Controller::usesRz50Banks() const
 {
-    const QString &m = m_config.model;
-    return m == QLatin1String("RZ60") ||
-           ((m == QLatin1String("RZ50") || m == QLatin1String("RZ52")) &&
-            m_config.firmware > QLatin1String("v1.09"));
+    return tv::ControllerModel(m_config.model, tv::FirmwareVersion::fromText(m_config.firmware))
+        .usesRZ50Layout();
 }
 
 void Controller::installDownloadCommands()

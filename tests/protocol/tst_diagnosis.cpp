@@ -112,6 +112,49 @@ private slots:
         QCOMPARE(d.getSendFrame(buffer, length), 1);
     }
 
+    // The diagnosis request of the firmware the connection test found, versions ordered
+    // by their numbers: the RZ60's 32-bit form from v1.08 on; a version that is none is
+    // the oldest.
+    void layoutByFirmware_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<int>("layout");
+        const int rz60 = int(plcdiagnosis::Layout::Rz60), rz50 = int(plcdiagnosis::Layout::Rz50);
+        QTest::newRow("RZ60 v1.07") << "RZ60"
+                                    << "v1.07" << rz50;
+        QTest::newRow("RZ60 v1.8") << "RZ60"
+                                   << "v1.8" << rz60;
+        QTest::newRow("RZ60 v1.100") << "RZ60"
+                                     << "v1.100" << rz60;
+        QTest::newRow("RZ60 V1.20") << "RZ60"
+                                    << "V1.20" << rz60;
+        QTest::newRow("RZ60 malformed") << "RZ60"
+                                        << "x1.20" << rz50;
+        QTest::newRow("RZ60 none") << "RZ60"
+                                   << "" << rz50;
+        QTest::newRow("RZ50 v1.100") << "RZ50"
+                                     << "v1.100" << rz50;
+        QTest::newRow("RZ30 v1.100") << "RZ30"
+                                     << "v1.100" << int(plcdiagnosis::Layout::Other);
+    }
+    void layoutByFirmware()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, firmware);
+        QFETCH(int, layout);
+        programCommunication::m_plcVersion = firmware;
+        plcDiagnosis d;
+        d.setPlcType(model);
+        d.addrMerge();
+        char buffer[vl408::FrameBufferSize];
+        int length = 0;
+        QCOMPARE(d.getSendFrame(buffer, length), 1);
+        programCommunication::m_plcVersion.clear();
+        QCOMPARE(QByteArray(buffer, length),
+                 plcdiagnosis::requestFrame(plcdiagnosis::Layout(layout)));
+    }
+
     void reports_data()
     {
         QTest::addColumn<QString>("model");

@@ -297,6 +297,14 @@ private slots:
                                               << "v1.09" << int(Controller::Code) << 0x805Cu;
             QTest::addRow("%s RZ50 v1.10", t) << t << "RZ50"
                                               << "v1.10" << int(Controller::Rz50) << 0x200000u;
+            // Versions by their numbers: v1.9 is v1.09, v1.100 comes after v1.35, and a
+            // version that is none counts as the oldest.
+            QTest::addRow("%s RZ50 v1.9", t) << t << "RZ50"
+                                             << "v1.9" << int(Controller::Code) << 0x805Cu;
+            QTest::addRow("%s RZ50 v1.100", t) << t << "RZ50"
+                                               << "v1.100" << int(Controller::Rz50) << 0x200000u;
+            QTest::addRow("%s RZ50 malformed", t) << t << "RZ50"
+                                                  << "x1.20" << int(Controller::Code) << 0x805Cu;
             QTest::addRow("%s RZ60", t) << t << "RZ60"
                                         << "v1.35" << int(Controller::Rz60) << 0x70000000u;
         }

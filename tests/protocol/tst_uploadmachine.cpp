@@ -228,6 +228,18 @@ private slots:
         QTest::newRow("ZRN RZ10 v1.05")
             << "RZ10"
             << "v1.05" << QStringList{zrn} << QStringList{"ZRN_OLD D10 D10 X1 Y1", "END"};
+        // Versions by their numbers: v1.9 is v1.09, v1.100 comes after v1.35, a version
+        // that is none counts as the oldest.
+        const QStringList zrnOld{"ZRN_OLD D10 D10 X1 Y1", "END"};
+        const QStringList zrnNew{"ZRN D10 D10 X1", "Unrecognized 8401 8005", "END"};
+        QTest::newRow("ZRN RZ30 v1.9") << rz30 << "v1.9" << QStringList{zrn} << zrnOld;
+        QTest::newRow("ZRN RZ30 v1.35") << rz30 << "v1.35" << QStringList{zrn} << zrnNew;
+        QTest::newRow("ZRN RZ30 v1.100") << rz30 << "v1.100" << QStringList{zrn} << zrnNew;
+        QTest::newRow("ZRN RZ30 malformed") << rz30 << "x1.40" << QStringList{zrn} << zrnOld;
+        QTest::newRow("ZRN RZ10 v1.100") << "RZ10"
+                                         << "v1.100" << QStringList{zrn} << zrnNew;
+        QTest::newRow("ZRN RZ10 v1.6") << "RZ10"
+                                       << "v1.6" << QStringList{zrn} << zrnOld;
         QTest::newRow("ZRN QV30 v1.20")
             << "QV30"
             << "v1.20" << QStringList{zrn}

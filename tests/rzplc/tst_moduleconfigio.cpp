@@ -67,6 +67,16 @@ private slots:
         QTest::newRow("RZ30 no version")
             << false << "unknown"
             << "SD8260" << QStringList{"D7507", "D7508", "D7807", "D7808"};
+        // Versions by their numbers.
+        QTest::newRow("RZ30 v1.100") << false << "v1.100"
+                                     << "SD8260" << QStringList{"D7509", "D7510", "D7809", "D7810"};
+        QTest::newRow("RZ30 v2.5") << false << "v2.5"
+                                   << "SD8260" << QStringList{"D7509", "D7510", "D7809", "D7810"};
+        QTest::newRow("RZ30 v1.9") << false << "v1.9"
+                                   << "SD8260" << QStringList{"D7507", "D7508", "D7807", "D7808"};
+        QTest::newRow("RZ30 malformed")
+            << false << "V1.x"
+            << "SD8260" << QStringList{"D7507", "D7508", "D7807", "D7808"};
         QTest::newRow("RZ50 v1.08") << true << "v1.08"
                                     << "SD8421" << QStringList{"D7509", "D7510", "D7809", "D7810"};
     }
@@ -76,27 +86,11 @@ private slots:
         QFETCH(QString, version);
         QFETCH(QString, firstType);
         QFETCH(QStringList, slot1and7);
-        const QStringList names = onlineRegisterNames(rz50, firmwareNumber(version));
+        const QStringList names = onlineRegisterNames(rz50, version);
         QCOMPARE(names.size(), kOnlineValueCount);
         QCOMPARE(names.first(), firstType);
         QCOMPARE(names.at(6), QString("SD%1").arg(firstType.mid(2).toInt() + 6));
         QCOMPARE((QStringList{names.at(7), names.at(8), names.at(19), names.at(20)}), slot1and7);
-    }
-
-    void firmware_data()
-    {
-        QTest::addColumn<QString>("version");
-        QTest::addColumn<int>("number");
-        QTest::newRow("v1.08") << "v1.08" << 108;
-        QTest::newRow("v1.29") << "v1.29" << 129;
-        QTest::newRow("empty") << "" << 0;
-        QTest::newRow("text") << "V1.x" << 0;
-    }
-    void firmware()
-    {
-        QFETCH(QString, version);
-        QFETCH(int, number);
-        QCOMPARE(firmwareNumber(version), number);
     }
 
     void onlineReply_data()

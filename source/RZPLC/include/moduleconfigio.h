@@ -31,11 +31,9 @@ using TypeNameOf = std::function<QString(int code)>;
 
 constexpr int kOnlineValueCount = 21;
 
-// A firmware version text ("v1.08") as a number (108); 0 when it is none.
-int firmwareNumber(const QString &version);
 // The 21 registers of the online read: seven type registers, then two settings
-// registers per slot.
-QStringList onlineRegisterNames(bool rz50Series, int firmware);
+// registers per slot. firmware is the controller's version text ("v1.29").
+QStringList onlineRegisterNames(bool rz50Series, const QString &firmware);
 // What became of a register-read reply offered to the table.
 enum class ReplyUse {
     Taken,     // the 21 values of the online read, in the table now

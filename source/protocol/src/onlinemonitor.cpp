@@ -1,5 +1,7 @@
 // Online monitor: value store, registration planning and the frame cycle.
 #include "onlinemonitor.h"
+
+#include "controllerversion.h"
 #include "plcdiagnosis.h"
 #include "replytext.h"
 
@@ -179,8 +181,9 @@ QString onlineMonitor::plcType()
 
 bool isNewRZ60Series()
 {
-    return onlineMonitor::plcType() == QLatin1String("RZ60") &&
-           QString::compare(programCommunication::m_plcVersion, QLatin1String("v1.08")) >= 0;
+    return tv::ControllerModel(onlineMonitor::plcType(),
+                               tv::FirmwareVersion::fromText(programCommunication::m_plcVersion))
+        .isNewRZ60();
 }
 
 bool isRZ50SeriesType()

@@ -1,6 +1,7 @@
 // The upload's frames and the analysis of their replies. Every count and offset taken
 // from a reply is checked against the reply's length before it is used.
 #include "programread.h"
+#include "controllerversion.h"
 #include "replytext.h"
 
 #include <QCoreApplication>
@@ -177,8 +178,8 @@ void programRead::setPasswordToWrite(const QString &password)
 
 bool programRead::laterThanV109() const
 {
-    return (m_plcType == QLatin1String("RZ50") || m_plcType == QLatin1String("RZ52")) &&
-           m_plcVersion > QLatin1String("v1.09");
+    const tv::ControllerModel c(m_plcType, tv::FirmwareVersion::fromText(m_plcVersion));
+    return c.isRZ50Family() && c.firmwareAfter(1, 9);
 }
 
 // ---- program and annotation frames --------------------------------------------------

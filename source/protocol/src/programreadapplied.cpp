@@ -2,6 +2,8 @@
 // program decoder and the upload result file.
 #include "programread.h"
 
+#include "controllerversion.h"
+
 #include <QHash>
 #include <QSaveFile>
 #include <QTextCodec>
@@ -237,12 +239,9 @@ bool programRead::zrnOldForm() const
 {
     if (isQVSeries_20_real() || isQVSeries_30() || isQVSeries_35())
         return false;
-    const QString &v = m_plcVersion;
-    if (m_plcType == QLatin1String("RZ20") || m_plcType == QLatin1String("RZ30"))
-        return v < QLatin1String("v1.35") || v == QLatin1String("v2.18");
-    if (m_plcType == QLatin1String("RZ10"))
-        return v < QLatin1String("v1.07");
-    return false;
+    const tv::ControllerModel c(m_plcType, tv::FirmwareVersion::fromText(m_plcVersion));
+    return c.hasOldFirmware() ||
+           ((c.is("RZ20") || c.is("RZ30")) && c.firmware() == tv::FirmwareVersion(2, 18));
 }
 
 void programRead::appliedIns(int code, QString &text)

@@ -353,8 +353,8 @@ void moduleConfigDlg::onlineReadSlot()
     // A failed test has been reported by the link.
     if (!link || !plc || !link->testConnection())
         return;
-    const QStringList names = moduleio::onlineRegisterNames(
-        plc->isRZ50Series(), moduleio::firmwareNumber(plc->connectedVersion()));
+    const QStringList names =
+        moduleio::onlineRegisterNames(plc->isRZ50Series(), plc->connectedVersion());
     QList<VARIABLE2> list;
     for (const QString &name : names) {
         VARIABLE2 v;

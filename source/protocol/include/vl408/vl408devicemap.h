@@ -5,6 +5,8 @@
 // one model has one map.
 #pragma once
 
+#include "controllerversion.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -16,7 +18,7 @@ enum Family { RZC8, RZ50, RZ60 };
 
 inline Family familyOf(const QString &model, const QString &firmware)
 {
-    if (model == QLatin1String("RZ60") && QString::compare(firmware, QLatin1String("v1.08")) >= 0)
+    if (tv::ControllerModel(model, tv::FirmwareVersion::fromText(firmware)).isNewRZ60())
         return RZ60;
     if (model == QLatin1String("RZ50") || model == QLatin1String("RZ52") ||
         model == QLatin1String("RZ60"))

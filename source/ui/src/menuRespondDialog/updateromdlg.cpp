@@ -1,5 +1,7 @@
 #include "updateromdlg.h"
 
+#include "controllerversion.h"
+
 #include "plcadminjobs.h"
 #include "project.h"
 #include "userinteraction.h"
@@ -120,7 +122,7 @@ void updateRomDlg::onDownload()
     if (model != m_romModel)
         question = QObject::tr("The ROM type and PLC type do not match. \nDo you want to continue "
                                "downloading ?");
-    else if (m_romVersion < version)
+    else if (tv::FirmwareVersion::fromText(m_romVersion) < tv::FirmwareVersion::fromText(version))
         question = QObject::tr("ROM version number is lower than PLC version number. \nDo you "
                                "want to continue downloading ?");
     if (!question.isEmpty() &&
