@@ -20,6 +20,8 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QLabel>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QDateEdit>
@@ -304,6 +306,50 @@ private slots:
         QCOMPARE(shownRow, row);
         QCOMPARE(fault, codeText + QStringLiteral(":  ") + row);
         QCOMPARE(explain, explained);
+    }
+
+    // The same fault on the status line while Debug > Monitoring runs on the RZ60: read
+    // the way the help reads it.
+    void etherCatSlaveFaultOnTheStatusLine_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("311, English") << 311 << 0 << "Warning: code 311 Slave 3 vendor ID mismatch";
+        QTest::newRow("305, English") << 305 << 0 << "Warning: code 305 EtherCAT error";
+        QTest::newRow("311, Chinese")
+            << 311 << 1 << QStringLiteral("Warning: code 311 从站3厂商ID不匹配");
+        QTest::newRow("305, Chinese")
+            << 305 << 1 << QStringLiteral("Warning: code 305 EtherCAT错误");
+    }
+    void etherCatSlaveFaultOnTheStatusLine()
+    {
+        QFETCH(int, code);
+        QFETCH(int, language);
+        QFETCH(QString, line);
+        startController(QStringLiteral("RZ60"));
+        m_road->controller().setDevice(QStringLiteral("SD"), 8461, code);
+        QVERIFY(m_road->newProject(QStringLiteral("Slaves"), QStringLiteral("RZ60")));
+        if (language != 0)
+            QVERIFY(roadtest::chooseLanguage(window(), language));
+        QAction *monitoring = window().actionDebug()->monitoringAction;
+        const bool on = tvtest::triggerAsUserOrWarn(monitoring) && monitoring->isChecked();
+        const QString codeText = QStringLiteral("code %1 ").arg(code);
+        QString shown = QStringLiteral("no fault line");
+        (void)QTest::qWaitFor(
+            [&] {
+                for (QLabel *l : window().statusBar()->findChildren<QLabel *>())
+                    if (l->isVisible() && l->text().contains(codeText))
+                        shown = l->text();
+                return shown != QLatin1String("no fault line");
+            },
+            tvtest::waitMs());
+        if (monitoring->isChecked())
+            (void)tvtest::triggerAsUserOrWarn(monitoring);
+        if (language != 0)
+            window().switchLanguage(0);
+        QVERIFY(on);
+        QCOMPARE(shown, line);
     }
 
     // PLC > Set Time shows the controller's clock; a reply that holds no possible date
