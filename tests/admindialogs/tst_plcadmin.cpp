@@ -15,6 +15,7 @@
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
+#include "textfit.h"
 #include "useraction.h"
 #include "ui_warmstartdlg.h"
 #include "updateromdlg.h"
@@ -469,6 +470,7 @@ private slots:
         CountedProgress progress;
         tvtest::ScriptedInteraction ui;
         QString status = "unset";
+        QStringList cramped;
         ui.answerDialog([&](QDialog *d) {
             auto *dlg = qobject_cast<WarmStartDlg *>(d);
             if (!dlg)
@@ -477,10 +479,12 @@ private slots:
             controller().addFault(f);
             QTest::mouseClick(dlg->form()->m_BtnExecute, Qt::LeftButton);
             status = dlg->form()->label_4->text();
+            cramped = tvtest::textfit::problemsIn(dlg);
             return int(QDialog::Rejected);
         });
         TV_TRIGGER(plc()->warmStartAction);
         QCOMPARE(status, result);
+        QCOMPARE(cramped, QStringList()); // the result is read whole
         QCOMPARE(progress.shownLabels, QStringList{"Waiting for the PLC to restart..."});
         QVERIFY(!progress.box()); // gone with the result
         QVERIFY(!progress.totals.isEmpty());
