@@ -702,6 +702,76 @@ private slots:
         QVERIFY(succeededRuns > 0);
     }
 
+    // A value the controller takes changed in transit, under a valid checksum, is found by
+    // reading back what was written: the write ends failed and names the section. Without
+    // the fault the same write succeeds.
+    void readBackNamesWhatDiffers_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("told");
+        const QString parameters = QStringLiteral(
+            "The system parameters read back from the PLC differ from those written.");
+        const QString program =
+            QStringLiteral("The program read back from the PLC differs from the program written.");
+        QTest::newRow("RZ30 parameters")
+            << "RZ30" << int(ParameterBit | ProgramBit) << "altered:{write}::1" << parameters;
+        QTest::newRow("RZ50 parameters")
+            << "RZ50" << int(ParameterBit) << "altered:E11000::1" << parameters;
+        QTest::newRow("RZ30 program")
+            << "RZ30" << int(ProgramBit) << "altered:E11805::1" << program;
+        // The decoded listing does not show the changed constant: the pool does.
+        QTest::newRow("RZ60 program, a constant of the pool")
+            << "RZ60" << int(ProgramBit) << "altered:d70000::-1" << program;
+        QTest::newRow("RZ52 program")
+            << "RZ52" << int(ProgramBit) << "altered:{write}::-1" << program;
+        QTest::newRow("RZ30 data blocks")
+            << "RZ30" << int(DataBlockBit) << "altered:{write}::-1"
+            << "The data blocks read back from the PLC differ from those written: D100, "
+               "D200-D202";
+    }
+    void readBackNamesWhatDiffers()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, parts);
+        QFETCH(QString, fault);
+        QFETCH(QString, told);
+        FastTimings fast;
+        JobScope scope(model, QStringLiteral("v1.35"));
+        communication *link = connectTo(model, QStringLiteral("v1.35"));
+        QVERIFY(link);
+        for (const bool faulted : {true, false}) {
+            if (faulted) {
+                Fault f;
+                QVERIFY(tvemu::parseFault(fault, f));
+                m_controller.addFault(f);
+            }
+            PlcWriteJob write;
+            PlcWriteParameters w;
+            w.folder = workFolder();
+            w.parts = quint32(parts);
+            w.program = Program;
+            w.programCapacity = 16000;
+            w.dataBlocks = {{QStringLiteral("D"), 100, 100, {7}},
+                            {QStringLiteral("D"), 200, 202, {5, 6, -2}}};
+            write.setParameters(w);
+            QVERIFY(write.prepare().isOk());
+            Follower f(write);
+            write.start();
+            QVERIFY(runToEnd(write, f, link));
+            m_controller.clearFaults();
+            const PlcJobResult r = resultOf(f);
+            if (faulted) {
+                QCOMPARE(r.code(), PlcJobResult::Failed);
+                QCOMPARE(r.message(), QStringLiteral("The download is not complete:\n") + told);
+            } else {
+                QVERIFY2(r.isOk(), qPrintable(r.message()));
+            }
+        }
+        QCOMPARE(m_failures, QList<int>());
+    }
+
     // An RZ30 whose firmware takes no extension program (below v1.35) is not sent a program
     // that has one: the write fails and says the program was not written.
     void extensionProgramNeedsTheFirmware_data()

@@ -80,9 +80,8 @@ private slots:
         QTest::newRow("QV35-16") << "QV35-16"
                                  << "QV35" << 16 << "";
         // The controller takes the first data it is written changed, and acknowledges it.
-        QTest::newRow("QV35-32, a value changed in transit")
-            << "QV35-32"
-            << "QV35" << 32 << "altered:E11::1";
+        QTest::newRow("QV35-32, a value changed in transit") << "QV35-32"
+                                                             << "QV35" << 32 << "altered:E11::1";
     }
     void writeReadVerify()
     {
