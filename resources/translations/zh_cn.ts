@@ -600,6 +600,30 @@ Please check if the file has been used</source>
         <translation>下载未完成：</translation>
     </message>
     <message>
+        <source>Reading back what was written...</source>
+        <translation>正在读回已写入的内容...</translation>
+    </message>
+    <message>
+        <source>What was written could not be read back from the PLC (%1): it is not known whether the PLC holds it.</source>
+        <translation>无法从PLC读回已写入的内容（%1）：不能确定PLC是否保存了这些内容。</translation>
+    </message>
+    <message>
+        <source>What was written could not be read back from the PLC: it is not known whether the PLC holds it.</source>
+        <translation>无法从PLC读回已写入的内容：不能确定PLC是否保存了这些内容。</translation>
+    </message>
+    <message>
+        <source>The program read back from the PLC differs from the program written.</source>
+        <translation>从PLC读回的程序与写入的程序不一致。</translation>
+    </message>
+    <message>
+        <source>The system parameters read back from the PLC differ from those written.</source>
+        <translation>从PLC读回的系统参数与写入的不一致。</translation>
+    </message>
+    <message>
+        <source>The data blocks read back from the PLC differ from those written: %1</source>
+        <translation>从PLC读回的数据块与写入的不一致：%1</translation>
+    </message>
+    <message>
         <source>These data block rows are refused and will not be written:
 %1
 Write the other settings without them?</source>

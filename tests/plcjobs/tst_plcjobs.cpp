@@ -9,6 +9,7 @@
 #include "linksettings.h"
 #include "emulatorlink.h"
 #include "linktest.h"
+#include "plcadminjobs.h"
 #include "plcclockjob.h"
 #include "plcdiagnosisjob.h"
 #include "plcoldpasswordjob.h"
@@ -28,6 +29,7 @@
 #include "uploadresult.h"
 #include "uploadsections.h"
 #include "vl408/vl408types.h"
+#include "vl408/vl408variable.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -35,6 +37,8 @@
 #include <QRandomGenerator>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -194,6 +198,45 @@ class TestPlcJobs : public QObject
         if (!readUploadResult(path, specificPLC::instance()->isRZ50Series(), read, sink))
             return {QStringLiteral("<unreadable>")};
         return read.instructions;
+    }
+
+    // A register written as the write dialog does while monitoring: D300 takes 12345 on
+    // a monitored D100. Succeeded once the controller holds it with monitoring going on;
+    // failed when the write was refused or monitoring ended. A fault-free run must
+    // succeed; under a fault, an outcome that never comes is a failure of the test.
+    PlcJobResult writeWhileMonitoring(communication *link, bool faulted)
+    {
+        specificPLC *plc = specificPLC::instance();
+        QSignalSpy refused(plc, &PLC::registerWriteRefused);
+        plc->setCommunicateType(COMM_MONITOR);
+        VARIABLE watched;
+        watched.name = QStringLiteral("D");
+        watched.number = 100;
+        watched.count = 1;
+        QList<VARIABLE> list{watched};
+        plc->addrMerge(list);
+        link->monitorOnLine();
+        unsigned char value[4] = {0x39, 0x30, 0, 0};
+        plc->setData(QStringLiteral("D"), 300, 1, value);
+        const auto written = [this] { return m_controller.device("D", 300) == 12345; };
+        const auto failed = [&] {
+            return !refused.isEmpty() || !m_failures.isEmpty() || !link->isRunning();
+        };
+        QTest::qWaitFor([&] { return written() || failed(); }, tvtest::waitMs());
+        // Monitoring that goes on after the write keeps its word for a few more rounds.
+        const int frames = m_controller.receivedFrames().size();
+        if (written())
+            QTest::qWaitFor(
+                [&] { return failed() || m_controller.receivedFrames().size() >= frames + 6; },
+                tvtest::waitMs());
+        const bool ok = written() && !failed();
+        link->stopThread();
+        linktest::waitForEnd(link);
+        if (ok)
+            return PlcJobResult::success();
+        if (failed() || !faulted)
+            return PlcJobResult::failure(QString(), QStringLiteral("not written"));
+        return PlcJobResult::failure(QString(), QStringLiteral("neither written nor told"));
     }
 
 private slots:
@@ -423,19 +466,47 @@ private slots:
 
     // Transfers drawn at random (a fixed seed) with a fault drawn from the emulator's fault
     // script: each ends succeeded with the controller holding exactly what the same
-    // transfer leaves it without the fault, or ends reported failed; none hangs.
+    // transfer leaves it without the fault, or ends reported failed; none hangs. Writes,
+    // register writes while monitoring and the warm start alike.
     void transfersTellTheTruthUnderFaults()
     {
         FastTimings fast;
+        // A warm start waits a moment for the restart, and a bounded time for the answer.
+        const int pause = PlcWarmStart::restartPauseMs, limit = PlcWarmStart::reconnectLimitMs;
+        const auto restore = qScopeGuard([=] {
+            PlcWarmStart::restartPauseMs = pause;
+            PlcWarmStart::reconnectLimitMs = limit;
+        });
+        PlcWarmStart::restartPauseMs = 20;
+        PlcWarmStart::reconnectLimitMs = tvtest::scaledMs(3000);
         QRandomGenerator draw(0x7191);
         const QStringList models{"RZ30", "RZ50", "RZ60"};
-        enum Op { WriteParameters, WriteProgram, WriteDataBlock, WriteEthernet, SetClock, OpCount };
-        const char *opNames[] = {"parameters", "program", "data block", "Ethernet", "clock"};
+        enum Op {
+            WriteParameters,
+            WriteProgram,
+            WriteDataBlock,
+            WriteEthernet,
+            SetClock,
+            WriteModules,
+            WriteCams,
+            WriteAxes,
+            MonitorWrite,
+            WarmStart,
+            OpCount
+        };
+        const char *opNames[] = {"parameters", "program", "data block",
+                                 "Ethernet",   "clock",   "modules",
+                                 "cams",       "axes",    "register write while monitoring",
+                                 "warm start"};
         // Replies that look valid but answer another request come twice as often: they are
-        // the ones a transfer must not take for an answer.
-        const QStringList kinds{"nak",     "silence",     "short",       "oversized",
-                                "foreign", "foreign",     "checksum",    "drop",
-                                "split",   "misdirected", "misdirected", "reconnect"};
+        // the ones a transfer must not take for an answer. A value changed under a valid
+        // checksum is noticed where the write reads back what it wrote.
+        const QStringList kinds{"nak",         "silence",   "short",   "oversized", "foreign",
+                                "foreign",     "checksum",  "drop",    "split",     "misdirected",
+                                "misdirected", "reconnect", "altered", "altered"};
+        const auto readsBack = [](Op op) {
+            return op == WriteParameters || op == WriteProgram || op == WriteDataBlock;
+        };
         struct Case
         {
             QString model;
@@ -445,12 +516,17 @@ private slots:
             quint32 at; // which frame of the fault-free run the fault hits
         };
         QList<Case> cases;
-        for (int i = 0; i < 80; ++i) {
-            const QString model = models.at(int(draw.bounded(models.size())));
+        for (int i = 0; i < 120; ++i) {
+            QString model = models.at(int(draw.bounded(models.size())));
             Op op = Op(draw.bounded(int(OpCount)));
             if (op == SetClock && model == QLatin1String("RZ60"))
                 op = WriteDataBlock;
-            const QString kind = kinds.at(int(draw.bounded(kinds.size())));
+            // Cam tables and axes are the RZ50's and RZ60's.
+            if ((op == WriteCams || op == WriteAxes) && model == QLatin1String("RZ30"))
+                model = QStringLiteral("RZ50");
+            QString kind = kinds.at(int(draw.bounded(kinds.size())));
+            if (kind == QLatin1String("altered") && !readsBack(op))
+                kind = QStringLiteral("foreign");
             const bool lasting = draw.bounded(2) == 1;
             cases.append({model, op, kind, lasting, draw.generate()});
         }
@@ -459,6 +535,17 @@ private slots:
         for (const char *kind : {"silence", "drop", "reconnect", "foreign"})
             for (quint32 k = 0; k < 8; ++k)
                 cases.append({QStringLiteral("RZ30"), SetClock, QLatin1String(kind), false, k});
+        // A value changed in transit on each model, in each section a write reads back: in
+        // its first frame and in one drawn.
+        for (const QString &model : models)
+            for (const Op op : {WriteParameters, WriteProgram, WriteDataBlock})
+                for (const quint32 k : {quint32(0), draw.generate()})
+                    cases.append({model, op, QStringLiteral("altered"), false, k});
+        // The draw reaches every operation.
+        QSet<int> drawn;
+        for (const Case &c : qAsConst(cases))
+            drawn << int(c.op);
+        QCOMPARE(drawn.size(), int(OpCount));
         int failedRuns = 0, succeededRuns = 0;
         for (int round = 0; round < cases.size(); ++round) {
             const QString model = cases.at(round).model;
@@ -490,7 +577,12 @@ private slots:
                     m_controller.addFault(f);
                 }
                 PlcJobResult result = PlcJobResult::success();
-                if (op == SetClock) {
+                if (op == WarmStart) {
+                    result = PlcWarmStart::restart();
+                    QVERIFY2(linktest::waitForEnd(link), qPrintable(what));
+                } else if (op == MonitorWrite) {
+                    result = writeWhileMonitoring(link, faulted);
+                } else if (op == SetClock) {
                     PlcClockJob job;
                     Follower f(job);
                     job.setClock(QDate(2031, 12, 31), QTime(23, 59, 58));
@@ -510,6 +602,28 @@ private slots:
                         w.dataBlocks = {{QStringLiteral("D"), 100, 100, {7}},
                                         {QStringLiteral("D"), 200, 202, {5, 6, -2}}};
                         break;
+                    case WriteModules:
+                        w.parts = ModuleBit;
+                        w.moduleRecords = {{0x0133, {1, 2, 3, 4}}, {0x0102, {}}};
+                        break;
+                    case WriteCams:
+                        w.parts = CamBit;
+                        w.camTables = {{{"0", "1", "0", "360.5", "100", "0", "1", "1"},
+                                        {{"1", "1", "0", "0", "10", "0", "0", "1"}},
+                                        {{"1", "2", "3", "4.5", "5"}}}};
+                        break;
+                    case WriteAxes: {
+                        w.parts = AxisBit;
+                        MenuPLCWriteImages::AxisRecord a;
+                        a.ints1[0] = 1;
+                        a.ints1[1] = 10000;
+                        a.value = 5.5f;
+                        for (int i = 0; i < 8; ++i)
+                            a.ints2[i] = 100 * (i + 1);
+                        a.flags[2] = true;
+                        w.axisRecords = {a};
+                        break;
+                    }
                     default: {
                         w.parts = Eth1ModbusBit | Eth1AddressBit;
                         plc->setIPAddress1({"192.168.1.77", "255.255.255.0", "192.168.1.1"});
@@ -538,7 +652,18 @@ private slots:
                     QStringList sent = m_controller.receivedFrames();
                     sent.removeAll(QStringLiteral("@<hidden>"));
                     QVERIFY(!sent.isEmpty());
-                    const int k = int(at % quint32(sent.size()));
+                    // A changed value hits a write that carries data (elsewhere it changes
+                    // nothing) and that a read can return: the program-area frame of the
+                    // RZ10 to RZ40 class ("F7") has no read, so no read-back can show it.
+                    QList<int> candidates;
+                    for (int i = 0; i < sent.size(); ++i)
+                        if (kind != QLatin1String("altered") ||
+                            (sent.at(i).size() > 8 &&
+                             Fault::inClass("{write}", sent.at(i).toLatin1()) &&
+                             !sent.at(i).startsWith(QLatin1String("F7"))))
+                            candidates << i;
+                    QVERIFY2(!candidates.isEmpty(), qPrintable(what));
+                    const int k = candidates.at(int(at % quint32(candidates.size())));
                     const QString match = sent.at(k).left(6);
                     int skip = 0;
                     for (int i = 0; i < k; ++i)
@@ -560,6 +685,9 @@ private slots:
                 } else {
                     ++failedRuns;
                     QVERIFY2(result.code() == PlcJobResult::Failed, qPrintable(what));
+                    QVERIFY2(result.message() != QLatin1String("neither written nor told"),
+                             qPrintable(what + QStringLiteral(": the write went undone, "
+                                                              "and nobody was told")));
                 }
                 // Whatever the end, a preset (SM8015 on) is followed by its release: the
                 // clock is not left standing (unless the controller refuses the release).
@@ -572,6 +700,76 @@ private slots:
         // The draw reaches both ends.
         QVERIFY(failedRuns > 0);
         QVERIFY(succeededRuns > 0);
+    }
+
+    // A value the controller takes changed in transit, under a valid checksum, is found by
+    // reading back what was written: the write ends failed and names the section. Without
+    // the fault the same write succeeds.
+    void readBackNamesWhatDiffers_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("told");
+        const QString parameters = QStringLiteral(
+            "The system parameters read back from the PLC differ from those written.");
+        const QString program =
+            QStringLiteral("The program read back from the PLC differs from the program written.");
+        QTest::newRow("RZ30 parameters")
+            << "RZ30" << int(ParameterBit | ProgramBit) << "altered:{write}::1" << parameters;
+        QTest::newRow("RZ50 parameters")
+            << "RZ50" << int(ParameterBit) << "altered:E11000::1" << parameters;
+        QTest::newRow("RZ30 program")
+            << "RZ30" << int(ProgramBit) << "altered:E11805::1" << program;
+        // The decoded listing does not show the changed constant: the pool does.
+        QTest::newRow("RZ60 program, a constant of the pool")
+            << "RZ60" << int(ProgramBit) << "altered:d70000::-1" << program;
+        QTest::newRow("RZ52 program")
+            << "RZ52" << int(ProgramBit) << "altered:{write}::-1" << program;
+        QTest::newRow("RZ30 data blocks")
+            << "RZ30" << int(DataBlockBit) << "altered:{write}::-1"
+            << "The data blocks read back from the PLC differ from those written: D100, "
+               "D200-D202";
+    }
+    void readBackNamesWhatDiffers()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, parts);
+        QFETCH(QString, fault);
+        QFETCH(QString, told);
+        FastTimings fast;
+        JobScope scope(model, QStringLiteral("v1.35"));
+        communication *link = connectTo(model, QStringLiteral("v1.35"));
+        QVERIFY(link);
+        for (const bool faulted : {true, false}) {
+            if (faulted) {
+                Fault f;
+                QVERIFY(tvemu::parseFault(fault, f));
+                m_controller.addFault(f);
+            }
+            PlcWriteJob write;
+            PlcWriteParameters w;
+            w.folder = workFolder();
+            w.parts = quint32(parts);
+            w.program = Program;
+            w.programCapacity = 16000;
+            w.dataBlocks = {{QStringLiteral("D"), 100, 100, {7}},
+                            {QStringLiteral("D"), 200, 202, {5, 6, -2}}};
+            write.setParameters(w);
+            QVERIFY(write.prepare().isOk());
+            Follower f(write);
+            write.start();
+            QVERIFY(runToEnd(write, f, link));
+            m_controller.clearFaults();
+            const PlcJobResult r = resultOf(f);
+            if (faulted) {
+                QCOMPARE(r.code(), PlcJobResult::Failed);
+                QCOMPARE(r.message(), QStringLiteral("The download is not complete:\n") + told);
+            } else {
+                QVERIFY2(r.isOk(), qPrintable(r.message()));
+            }
+        }
+        QCOMPARE(m_failures, QList<int>());
     }
 
     // An RZ30 whose firmware takes no extension program (below v1.35) is not sent a program
@@ -597,7 +795,7 @@ private slots:
         PlcWriteParameters w;
         w.folder = workFolder();
         w.parts = ProgramBit;
-        w.program = QStringList{"LD X0", "OUT Y0", "Extension_1", "LD X1", "OUT Y1"};
+        w.program = QStringList{"LD X0", "OUT Y0", "Extension_1", "LD X1", "OUT Y1", "END"};
         w.programCapacity = 16000;
         write.setParameters(w);
         QVERIFY(write.prepare().isOk());

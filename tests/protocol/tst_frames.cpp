@@ -467,7 +467,9 @@ private slots:
         words[41] = "ABCD";
         p.m_configCode = words;
         QVERIFY(p.configCode2ConfigValue());
-        QCOMPARE(p.m_configValue.size(), 17);
+        // The values, then the area's words as read.
+        QCOMPARE(p.m_configValue.size(), 17 + 46);
+        QCOMPARE(p.m_configValue.mid(17), words);
         QCOMPARE(p.m_configValue.at(0), QString("8000"));
         QCOMPARE(p.m_configValue.at(1), QString("512"));
         QCOMPARE(p.m_configValue.at(5), QString("16"));

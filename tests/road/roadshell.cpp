@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 using shelltest::buttonOf;
@@ -164,6 +165,23 @@ RoadShell::~RoadShell()
 
 bool RoadShell::newProject(const QString &name, const QString &model, const QString &points)
 {
+    const bool qv = model.startsWith(QLatin1String("QV"));
+    // The QV30 models are offered where the installation's environment shows them.
+    QString shownVariable = QStringLiteral("ui.PLCType.QV.PLC_%1.visible").arg(model);
+    shownVariable.replace(QLatin1Char('-'), QLatin1Char('_'));
+    const QByteArray variable = shownVariable.toLatin1();
+    const bool wasSet = qEnvironmentVariableIsSet(variable.constData());
+    const QByteArray was = qgetenv(variable.constData());
+    if (qv)
+        qputenv(variable.constData(), "1");
+    const auto restore = qScopeGuard([&] {
+        if (!qv)
+            return;
+        if (wasSet)
+            qputenv(variable.constData(), was);
+        else
+            qunsetenv(variable.constData());
+    });
     tvtest::ScriptedInteraction ui;
     const QString folder = m_shell->home().path("projects");
     QDir().mkpath(folder);
@@ -180,7 +198,8 @@ bool RoadShell::newProject(const QString &name, const QString &model, const QStr
         folderEdit->setText(folder);
         const QList<QComboBox *> boxes = d->findChildren<QComboBox *>();
         QComboBox *family = boxes.value(0), *type = boxes.value(1);
-        family->setCurrentIndex(family->findText(QStringLiteral("RZ series")));
+        family->setCurrentIndex(
+            family->findText(qv ? QStringLiteral("QV series") : QStringLiteral("RZ series")));
         bool pointsPicked = points.isEmpty();
         if (!points.isEmpty()) {
             type->setCurrentIndex(type->findText(QStringLiteral("RZ50")));
@@ -199,7 +218,11 @@ bool RoadShell::newProject(const QString &name, const QString &model, const QStr
     QCoreApplication::processEvents();
     if (communication *link = communication::instance())
         link->setLinkType(4);
-    return triggered && filled && project::instance() && project::instance()->plcType() == model &&
+    // A QV project runs on the type code of its RZ counterpart; its model is in its UID.
+    const project *made = project::instance();
+    const bool ofModel = made && (qv ? made->plcUID() == QStringLiteral("QV series/") + model
+                                     : made->plcType() == model);
+    return triggered && filled && ofModel &&
            (points.isEmpty() || project::instance()->pointCount() == points);
 }
 

@@ -91,6 +91,7 @@ public:
     // File > New, the dialog filled in as the user would; the link goes over Ethernet.
     // With points, RZ50 is chosen first and the points picked in its row, then the model
     // (the points row shows for RZ50 alone, and the choice stays with a later model).
+    // A QV model ("QV20-32", "QV30-16", "QV35-60") is chosen in the QV series.
     bool newProject(const QString &name, const QString &model, const QString &points = {});
 
     // A letter key into the ladder view opens the instruction dialog with that letter;

@@ -62,7 +62,7 @@ void configure(specificPLC *plc)
     const int latch[5][2] = {{500, 1023}, {500, 999}, {100, 199}, {220, 255}, {200, 511}};
     for (int b = 0; b < 5; ++b)
         p.latchRanges[b] = {QStringLiteral("area"), latch[b][0], latch[b][1], 0, 0};
-    p.runInput = QStringLiteral("X7");
+    p.runInput = QStringLiteral("X007"); // as the system parameter dialog offers it
     plc->setSystemParameter(p);
     plc->setCom0ProtocolType(0);
     ModbusComConfig modbus;

@@ -10,6 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class PlcReadJob;
+
 // What to download, and the project data the images are made of.
 struct PlcWriteParameters
 {
@@ -42,6 +46,7 @@ public:
     };
 
     explicit PlcWriteJob(QObject *parent = nullptr);
+    ~PlcWriteJob() override;
 
     void setParameters(const PlcWriteParameters &parameters) { m_p = parameters; }
     const PlcWriteParameters &parameters() const { return m_p; }
@@ -49,7 +54,9 @@ public:
     // Writes the images and works out the pattern; on an RZ60 over Ethernet it asks the
     // controller for its two addresses first. A failure says why; nothing is sent then.
     PlcJobResult prepare();
-    // Starts the download prepare() made ready.
+    // Starts the download prepare() made ready. Once the controller has taken it, the
+    // program, the system parameters and the data blocks written are read back and
+    // compared with what was sent: the run succeeds only when the controller holds them.
     void start();
 
     // The pattern handed to the library and the parts it counts.
@@ -86,16 +93,25 @@ private:
     PlcJobResult writeProgram(bool &refused);
     void readControllerAddresses();
     void emitProgress(float sub, const QString &current, const QString &result, int remaining);
-    // Success, unless the library refused an item of the run on the way.
+    // Success, unless the library refused an item of the run on the way, or what was
+    // read back differs from what was sent.
     void finishRun();
+    // The sections written that a read-back can show; none when the link is gone.
+    quint32 readBackParts() const;
+    void startReadBack(quint32 parts);
+    void readBackEnded(const PlcJobResult &read);
+    // The sections read back that differ from what was sent, one line each; failed when
+    // the read-back result cannot be read.
+    bool compareReadBack(QStringList &differences) const;
 
     PlcWriteParameters m_p;
     quint32 m_pattern = 0;
     int m_remaining = 0;
     int m_programSize = 0;
     Ending m_ending = Completed;
-    QStringList m_refusedItems;     // the library's result lines of items it did not write
-    QStringList m_refusedBeforeRun; // chosen items refused while the images were written
+    QStringList m_refusedItems;             // the library's result lines of items it did not write
+    QStringList m_refusedBeforeRun;         // chosen items refused while the images were written
+    std::unique_ptr<PlcReadJob> m_readBack; // the upload of what was written, while it runs
     // The controller's addresses arrive on the communication thread.
     mutable QMutex m_ipMutex;
     int m_connectPort = 0;

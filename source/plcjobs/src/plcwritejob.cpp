@@ -4,11 +4,16 @@
 #include "linksettings.h"
 #include "machinecode.h"
 #include "plc.h"
+#include "plcreadjob.h"
 #include "systemparameterrules.h"
+#include "uploadresult.h"
+#include "uploadsections.h"
 #include "vl408/vl408types.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QMutexLocker>
 
 using namespace vl408;
@@ -38,11 +43,98 @@ PlcJobResult withRefusedParameters(const PlcJobResult &result)
             QLatin1Char('\n') + result.message());
 }
 
+// The data blocks of a read-back; the serial and Ethernet settings it does not ask for.
+class ReadBackSink : public UploadSectionSink
+{
+public:
+    void setComModbus(int, const ModbusComConfig &) override {}
+    void setComRS2(int, const RS2ComConfig &) override {}
+    void setComNone(int) override {}
+    void setComRtuList(int, const QList<ModbusRtuItem> &) override {}
+    void setProtocolConnections(int, const ProtocolConnections &,
+                                const QList<ModbusInfo> &) override
+    {}
+    void setDataBlocks(const QList<UploadedDataBlock> &s,
+                       const QList<UploadedDataBlock> &r) override
+    {
+        blocks = s + r;
+    }
+    QList<UploadedDataBlock> blocks;
+};
+
+// The words of the parameter area an upload lists behind its values, against the words
+// the parameter image is made of: the whole area, reserved words included.
+bool parameterAreaMatches(const QStringList &config)
+{
+    constexpr int valuesBeforeWords = 17;
+    QStringList words, values;
+    generateParameterCode(words, values);
+    if (words.isEmpty() || config.size() < valuesBeforeWords + words.size())
+        return false;
+    for (int i = 0; i < words.size(); ++i) {
+        bool sentOk = false, backOk = false;
+        const uint sent = words.at(i).toUInt(&sentOk, 16);
+        const uint back = config.at(valuesBeforeWords + i).toUInt(&backOk, 16);
+        if (!sentOk || !backOk || sent != back)
+            return false;
+    }
+    return true;
+}
+
+// The RZ50 series keeps the program as machine code with a constant pool, and the
+// listing decoded from it does not show every word (a constant the decoding takes from
+// the instruction itself): the words and the pool read back are compared with the
+// program image written.
+bool machineCodeMatches(const QString &imagePath, const UploadedProgram &back)
+{
+    QFile file(imagePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QDataStream in(&file);
+    QStringList texts;
+    while (!in.atEnd() && in.status() == QDataStream::Ok) {
+        QString t;
+        in >> t;
+        texts << t;
+    }
+    if (in.status() != QDataStream::Ok || texts.value(0) != QLatin1String("StartProgram"))
+        return false;
+    const int pool = texts.indexOf(QStringLiteral("ConstantPoolData"));
+    const int notes = texts.indexOf(QStringLiteral("InstructionNotes"));
+    if (pool < 2 || notes < pool + 2)
+        return false;
+    QStringList words = texts.mid(2, pool - 2);
+    // The extension programs go to an area of their own: only MAIN's words are compared.
+    for (const QString &w : qAsConst(words))
+        if (w.startsWith(QLatin1String("Extension_")))
+            return true;
+    if (words.size() > back.machineWords.size())
+        return false;
+    // The image holds each word in memory order, the upload its value.
+    for (int i = 0; i < words.size(); ++i) {
+        const QString &w = words.at(i);
+        bool a = false, b = false;
+        const uint sent = (w.mid(2, 2) + w.left(2)).toUInt(&a, 16);
+        if (w.size() != 4 || !a || sent != back.machineWords.at(i).toUInt(&b, 16) || !b)
+            return false;
+    }
+    const QString sentPool = texts.mid(pool + 2, notes - pool - 2).join(QString());
+    return back.constantPool.compare(sentPool, Qt::CaseInsensitive) == 0;
+}
+
+QString notComplete(const QStringList &lines)
+{
+    return QCoreApplication::translate("MenuPLCWriteDialog", "The download is not complete:") +
+           QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 PlcWriteJob::PlcWriteJob(QObject *parent)
     : PlcJob(parent)
 {}
+
+PlcWriteJob::~PlcWriteJob() = default;
 
 QString PlcWriteJob::imageFailure(const QString &file, const QString &reason)
 {
@@ -326,6 +418,7 @@ void PlcWriteJob::start()
     communication *link = communication::instance();
     m_ending = Completed;
     m_refusedItems = m_refusedBeforeRun;
+    m_readBack.reset();
     begin();
     if (!plc || !link) {
         finish(PlcJobResult::failure(QString(), QString()));
@@ -393,22 +486,148 @@ void PlcWriteJob::emitProgress(float sub, const QString &current, const QString 
 
 void PlcWriteJob::finishRun()
 {
-    if (m_refusedItems.isEmpty()) {
-        finish(PlcJobResult::success());
+    if (!m_refusedItems.isEmpty()) {
+        // What was written stays in the controller; the download as a whole did not succeed.
+        finish(PlcJobResult::failure(warningTitle(), notComplete(m_refusedItems)));
         return;
     }
-    // What was written stays in the controller; the download as a whole did not succeed.
-    finish(PlcJobResult::failure(
-        warningTitle(),
-        QCoreApplication::translate("MenuPLCWriteDialog", "The download is not complete:") +
-            QLatin1Char('\n') + m_refusedItems.join(QLatin1Char('\n'))));
+    const quint32 parts = readBackParts();
+    if (parts && !m_readBack) {
+        startReadBack(parts);
+        return;
+    }
+    finish(PlcJobResult::success());
+}
+
+quint32 PlcWriteJob::readBackParts() const
+{
+    // Settings that cut the host off Ethernet leave nothing to read back over it.
+    if (m_ending == EthernetModbusCut)
+        return 0;
+    return m_pattern & (ProgramBit | ParameterBit | DataBlockBit);
+}
+
+void PlcWriteJob::startReadBack(quint32 parts)
+{
+    communication *link = communication::instance();
+    const QString folder = QDir(m_p.folder).filePath(QStringLiteral("readback"));
+    PlcReadParameters r;
+    r.folder = folder;
+    r.parts = parts;
+    for (const MenuPLCWriteImages::DataBlockRecord &b : qAsConst(m_p.dataBlocks))
+        r.dataBlockRanges.append({b.device, b.first, b.last});
+    m_readBack = std::make_unique<PlcReadJob>();
+    m_readBack->setParameters(r);
+    // A result file of an earlier read-back is not taken for this one.
+    QFile::remove(m_readBack->resultPath());
+    const PlcJobResult prepared =
+        QDir().mkpath(folder) ? m_readBack->prepare() : PlcJobResult::failure(QString(), folder);
+    if (!prepared.isOk() || !link) {
+        finish(PlcJobResult::failure(
+            warningTitle(),
+            notComplete({QCoreApplication::translate(
+                             "MenuPLCWriteDialog",
+                             "What was written could not be read back from the PLC (%1): it "
+                             "is not known whether the PLC holds it.")
+                             .arg(prepared.message())})));
+        return;
+    }
+    connect(m_readBack.get(), &PlcJob::finished, this, &PlcWriteJob::readBackEnded);
+    connect(m_readBack.get(), &PlcJob::progressed, this, [this](const PlcJobProgress &p) {
+        if (!p.currentLine.isEmpty())
+            emitProgress(-1, p.currentLine, QString(), -1);
+    });
+    emitProgress(
+        -1, QCoreApplication::translate("MenuPLCWriteDialog", "Reading back what was written..."),
+        QString(), -1);
+    // The download's thread ends first; the read-back is the link's next exchange.
+    link->wait();
+    if (!isRunning())
+        return;
+    m_readBack->start();
+}
+
+void PlcWriteJob::readBackEnded(const PlcJobResult &read)
+{
+    if (read.code() == PlcJobResult::Cancelled) {
+        finish(read);
+        return;
+    }
+    QStringList differences;
+    if (!read.isOk() || !compareReadBack(differences)) {
+        // A link that failed has told why.
+        finish(PlcJobResult::failure(
+            warningTitle(),
+            notComplete({QCoreApplication::translate(
+                "MenuPLCWriteDialog",
+                "What was written could not be read back from the PLC: it is not known "
+                "whether the PLC holds it.")})));
+        return;
+    }
+    if (!differences.isEmpty()) {
+        finish(PlcJobResult::failure(warningTitle(), notComplete(differences)));
+        return;
+    }
+    finish(PlcJobResult::success());
+}
+
+bool PlcWriteJob::compareReadBack(QStringList &differences) const
+{
+    const specificPLC *plc = specificPLC::instance();
+    if (!plc || !m_readBack)
+        return false;
+    UploadedProgram back;
+    ReadBackSink held;
+    if (!readUploadResult(m_readBack->resultPath(), plc->isRZ50Series(), back, held))
+        return false;
+    const quint32 parts = m_readBack->pattern();
+    // The comparisons are the verify's.
+    if (parts & ProgramBit) {
+        QStringList lines = back.instructions;
+        if (lines.isEmpty())
+            lines << QStringLiteral("END");
+        const QString image = QDir(m_p.folder).filePath(QStringLiteral("MachineCode.tmp"));
+        if (!compareProgramListings(withoutExtensionMarkers(m_p.program), lines) ||
+            (plc->isRZ50Series() && !machineCodeMatches(image, back)))
+            differences << QCoreApplication::translate(
+                "MenuPLCWriteDialog", "The program read back from the PLC differs from the "
+                                      "program written.");
+    }
+    if ((parts & ParameterBit) &&
+        (!plc->systemParameterMatches(back.config) || !parameterAreaMatches(back.config)))
+        differences << QCoreApplication::translate(
+            "MenuPLCWriteDialog", "The system parameters read back from the PLC differ from "
+                                  "those written.");
+    if (parts & DataBlockBit) {
+        QStringList names;
+        for (const MenuPLCWriteImages::DataBlockRecord &b : qAsConst(m_p.dataBlocks)) {
+            bool same = false;
+            for (const UploadedDataBlock &u : qAsConst(held.blocks))
+                if (u.name == b.device && u.first == b.first && u.last == b.last) {
+                    same = u.values == b.values;
+                    break;
+                }
+            if (!same)
+                names << (b.first == b.last
+                              ? b.device + QString::number(b.first)
+                              : QStringLiteral("%1%2-%1%3").arg(b.device).arg(b.first).arg(b.last));
+        }
+        if (!names.isEmpty())
+            differences << QCoreApplication::translate(
+                               "MenuPLCWriteDialog",
+                               "The data blocks read back from the PLC differ from those "
+                               "written: %1")
+                               .arg(names.join(QStringLiteral(", ")));
+    }
+    return true;
 }
 
 void PlcWriteJob::interpret(const QStringList &lines)
 {
     specificPLC *plc = specificPLC::instance();
     communication *link = communication::instance();
-    if (!plc || !link || lines.isEmpty())
+    // The read-back's lines are its own job's.
+    if (!plc || !link || lines.isEmpty() || m_readBack)
         return;
     const QString first = lines.first();
     // Part of an item the library could not send (data blocks of devices the controller

@@ -13,6 +13,10 @@ struct UploadedProgram
     QStringList instructions;
     QStringList config;
     QStringList annotations;
+    // The RZ50-series form as read, before decoding: the machine-code words and the
+    // constant pool's bytes in hexadecimal.
+    QStringList machineWords;
+    QString constantPool;
 };
 
 // Reads the file at path into program, handing the configuration blocks to sink, and

@@ -77,6 +77,8 @@ bool readUploadResult(const QString &path, bool machineCode, UploadedProgram &pr
         return false;
     if (machineCode && !words.isEmpty())
         decodeMachineCode(words, read.instructions, pool, notes);
+    read.machineWords = words;
+    read.constantPool = pool;
     program = read;
     return true;
 }

@@ -573,6 +573,9 @@ bool programCommunication::configCode2ConfigValue()
         m_configValue.append(QString::number(v));
     for (int i = 41; i <= 44; ++i)
         m_configValue.append(m_configCode.at(i));
+    // Then every word of the area as read, for a check of the whole area against what a
+    // download wrote (readers of the values above take them by their place).
+    m_configValue += m_configCode;
     m_annotationOffset = word(38);
     m_annotationBlocks = word(39);
     m_annotationLength = word(39) * 500;
