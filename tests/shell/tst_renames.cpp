@@ -284,12 +284,19 @@ QString modelRename(const QString &line, const QString &from, const QString &to,
 {
     if (line.trimmed().startsWith(QLatin1String("//")))
         return line;
-    QStringList words = line.split(QLatin1Char(' '));
-    for (int i = 1; i < words.size(); ++i)
-        if ((!program || (i == 1 && isCall(words.first()))) &&
-            words.at(i).compare(from, Qt::CaseInsensitive) == 0)
-            words[i] = to;
-    return words.join(QLatin1Char(' '));
+    // Words between blanks or tabs (a typed line is shown with tabs), separators kept.
+    const QStringList words = line.split(QRegularExpression(QStringLiteral("[ \t]")));
+    QString out;
+    int at = 0;
+    for (int i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            out += line.at(at++);
+        const bool use = i >= 1 && (!program || (i == 1 && isCall(words.first()))) &&
+                         words.at(i).compare(from, Qt::CaseInsensitive) == 0;
+        out += use ? to : words.at(i);
+        at += words.at(i).length();
+    }
+    return out;
 }
 
 // What a program window shows, by the model: its lines, and the texts its Undo and Redo
@@ -449,6 +456,36 @@ class TestRenameProperty : public QObject
         area().setActiveSubWindow(table());
         table()->tableView()->setFocus();
     }
+    // Two lines typed at the end of a list with their keys, one naming a symbol. The
+    // editor decides how many steps the keys make (a line left is rewritten with its
+    // key): they are read by taking them back (to the document as it was, colours and
+    // all) and again, before any rename meets them.
+    void typeListLines(const QString &target, std::mt19937 &rng, int step)
+    {
+        ModelWindow &w = m_model[target];
+        programTextEdit *edit = program(target)->getTextEdit();
+        const QString before = edit->document()->toHtml();
+        const QStringList names = m_symbols.keys();
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, "LD " + names.at(int(rng() % names.size())));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, QStringLiteral("OUT M%1").arg(200 + step));
+        QList<QStringList> states{read(target)};
+        int steps = 0;
+        while (edit->document()->toHtml() != before && steps < 40) {
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            states.prepend(read(target));
+            ++steps;
+        }
+        QVERIFY(steps > 0 && steps < 40);
+        QCOMPARE(states.first(), w.undo.last());
+        for (int i = 0; i < steps; ++i)
+            QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(read(target), states.last());
+        w.undo << states.mid(1, steps - 1);
+        w.text = states.last();
+    }
     void typeSymbol(int row, const QString &name)
     {
         symbolTableView *view = table()->tableView();
@@ -541,12 +578,17 @@ private slots:
     void renamesMatchThePlainModel_data()
     {
         QTest::addColumn<int>("seed");
+        QTest::addColumn<bool>("typed");
         for (int seed = 1; seed <= 12; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << false;
+        // Lines typed into the lists as well, each key a step as the editor makes it.
+        for (int seed = 13; seed <= 18; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("seed %1, typed").arg(seed))) << seed << true;
     }
     void renamesMatchThePlainModel()
     {
         QFETCH(int, seed);
+        QFETCH(bool, typed);
         std::mt19937 rng{unsigned(seed)};
         // A subroutine may carry a name that reads as a device (a project made before
         // the naming dialog refused such names): its calls are its only uses.
@@ -648,7 +690,9 @@ private slots:
                 focusProgram(target);
                 w.undo << w.text;
                 w.redo.clear();
-                if (w.list) {
+                if (w.list && typed && rng() % 2) {
+                    typeListLines(target, rng, step);
+                } else if (w.list) {
                     const QStringList names = m_symbols.keys();
                     const QStringList lines{"LD " + names.at(int(rng() % names.size())),
                                             QStringLiteral("OUT M%1").arg(100 + step)};
@@ -738,7 +782,26 @@ private slots:
                 window().outputDock()->clearMessages();
                 TV_TRIGGER(window().actionPlc()->compileAllAction);
                 const QStringList said = window().outputDock()->messages();
-                QVERIFY2(said.value(said.size() - 1) == QLatin1String("Compile succeed ."),
+                // A list taken back into the lines typed may hold a contact without its
+                // coil (one followed by another contact, or at the end): that program
+                // is incomplete, and the compile says so.
+                bool complete = true;
+                for (const ModelWindow &w : qAsConst(m_model)) {
+                    if (!w.list)
+                        continue;
+                    bool open = false;
+                    for (const QString &line : w.text) {
+                        if (line.trimmed().isEmpty() || line.startsWith(QLatin1String("//")))
+                            continue;
+                        const bool contact = line.startsWith(QLatin1String("LD"));
+                        complete = complete && !(open && contact);
+                        open = contact;
+                    }
+                    complete = complete && !open;
+                }
+                QVERIFY2(said.value(said.size() - 1) == (complete
+                                                             ? QLatin1String("Compile succeed .")
+                                                             : QLatin1String("Compile failed .")),
                          qPrintable(m_log.join('\n') + "\n" + said.join('\n')));
                 // The compile's check lays a ladder out anew; whether its history lives
                 // on is no matter of renames.
