@@ -207,6 +207,73 @@ private slots:
         QCOMPARE(colourAt(e, 3), QColor(Qt::black));
     }
 
+    // A rename meets every step of the history: each Undo and Redo shows the new name
+    // with the colours the step had; a step the rename makes equal to the one before is
+    // none any more; a rename that names nothing the history holds leaves it, and the
+    // document's modified flag, as they were.
+    void renameKeepsEveryStep()
+    {
+        programTextEdit e(QStringLiteral("MAIN"));
+        e.show();
+        e.appendLines({QStringLiteral("// LAMP first"), QStringLiteral("LD\tX0")});
+        e.document()->clearUndoRedoStacks();
+        e.document()->setModified(false);
+        const auto edit = [&e](const QString &text) {
+            QTextCursor c(e.document());
+            c.movePosition(QTextCursor::End);
+            c.insertText(text);
+        };
+        edit(QStringLiteral("\nOUT\tLAMP"));
+        edit(QStringLiteral("\nOUT\tBULB"));
+        edit(QStringLiteral("\nLD\tX1"));
+        const QStringList states{"// LAMP first\nLD\tX0", "// LAMP first\nLD\tX0\nOUT\tLAMP",
+                                 "// LAMP first\nLD\tX0\nOUT\tLAMP\nOUT\tBULB",
+                                 "// LAMP first\nLD\tX0\nOUT\tLAMP\nOUT\tBULB\nLD\tX1"};
+        QCOMPARE(e.toPlainText(), states.last());
+        e.undo();
+        QVERIFY(e.document()->isModified());
+
+        // Nothing the history holds: every step as it was, the document unmodified.
+        e.document()->setModified(false);
+        e.replaceOperand(QStringLiteral("PUMP"), QStringLiteral("FAN"));
+        QCOMPARE(e.toPlainText(), states.at(2));
+        QVERIFY(!e.document()->isModified());
+        e.undo();
+        e.undo();
+        QCOMPARE(e.toPlainText(), states.at(0));
+        QVERIFY(!e.document()->isUndoAvailable());
+        e.redo();
+        e.redo();
+        QCOMPARE(e.toPlainText(), states.at(2));
+
+        // OUT LAMP becomes OUT BULB: the step to it and the one after fall together.
+        e.replaceOperand(QStringLiteral("LAMP"), QStringLiteral("BULB"));
+        QCOMPARE(e.toPlainText(), QStringLiteral("// LAMP first\nLD\tX0\nOUT\tBULB\nOUT\tBULB"));
+        QVERIFY(e.document()->isModified());
+        QCOMPARE(colourAt(e, 0), programTextEdit::commentColor());
+        e.undo();
+        QCOMPARE(e.toPlainText(), QStringLiteral("// LAMP first\nLD\tX0\nOUT\tBULB"));
+        e.undo();
+        QCOMPARE(e.toPlainText(), states.at(0));
+        QCOMPARE(colourAt(e, 0), programTextEdit::commentColor());
+        QVERIFY(!e.document()->isUndoAvailable());
+        e.redo();
+        e.redo();
+        e.redo();
+        QCOMPARE(e.toPlainText(),
+                 QStringLiteral("// LAMP first\nLD\tX0\nOUT\tBULB\nOUT\tBULB\nLD\tX1"));
+        QVERIFY(!e.document()->isRedoAvailable());
+        // A rename of the lines shown modifies the document.
+        e.undo();
+        e.document()->setModified(false);
+        e.replaceOperand(QStringLiteral("BULB"), QStringLiteral("FAN"));
+        QVERIFY(e.document()->isModified());
+        QCOMPARE(e.toPlainText(), QStringLiteral("// LAMP first\nLD\tX0\nOUT\tFAN\nOUT\tFAN"));
+        e.redo();
+        QCOMPARE(e.toPlainText(),
+                 QStringLiteral("// LAMP first\nLD\tX0\nOUT\tFAN\nOUT\tFAN\nLD\tX1"));
+    }
+
     // A paste of several lines is one edit: one Undo takes all of it back, also what it
     // replaced, and one Redo brings it again.
     void pasteIsOneUndoStep()

@@ -1138,7 +1138,11 @@ private slots:
         edit->moveCursor(QTextCursor::End);
         QTest::keyClicks(edit, QStringLiteral("LD X0"));
         QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, QStringLiteral("OUT Y0"));
+        QTest::keyClick(edit, Qt::Key_Return);
         QVERIFY(undoOffered());
+        clickTree({QStringLiteral("Program Block"), QStringLiteral("SUB1")});
+        QVERIFY(program("SUB1")->switchCodeMode(CODE_IL));
         for (const QStringList &elsewhere :
              {QStringList{"GlobalSymbol"}, QStringList{"Program Block", "SUB1"}}) {
             clickTree(elsewhere);
@@ -1156,6 +1160,13 @@ private slots:
                               QPoint(program("MAIN")->width() / 2, 8));
             TV_TRY_COMPARE(area().currentSubWindow(), program("MAIN"));
             QVERIFY2(undoOffered(), qPrintable("title " + elsewhere.join('/')));
+            // And by the next window's keys.
+            clickTree(elsewhere);
+            TV_TRY_VERIFY(area().currentSubWindow() != program("MAIN"));
+            for (int i = 0; i < 4 && area().currentSubWindow() != program("MAIN"); ++i)
+                area().activateNextSubWindow();
+            TV_TRY_COMPARE(area().currentSubWindow(), program("MAIN"));
+            QVERIFY2(undoOffered(), qPrintable("next " + elsewhere.join('/')));
         }
     }
 };

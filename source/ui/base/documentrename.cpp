@@ -3,6 +3,7 @@
 // each step it held.
 #include "documentrename.h"
 
+#include <QHash>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -46,13 +47,10 @@ State capture(const QTextDocument *doc, const State *previous)
     return out;
 }
 
-// The renamed line keeps its formats; the run where the text first differs takes the
-// change of length.
-bool renameLine(Line &line, const OperandRename &rename)
+// The line takes its renamed text and keeps its formats; the run where the text first
+// differs takes the change of length.
+void renameLine(Line &line, const QString &text)
 {
-    QString text = line.text;
-    if (!renameOperandInLine(text, rename))
-        return false;
     const int delta = text.length() - line.text.length();
     int prefix = 0;
     while (prefix < text.length() && prefix < line.text.length() &&
@@ -72,6 +70,14 @@ bool renameLine(Line &line, const OperandRename &rename)
     if (!placed && !line.runs.isEmpty())
         line.runs = {{int(text.length()), line.runs.first().second}};
     line.text = text;
+}
+
+bool renameLine(Line &line, const OperandRename &rename)
+{
+    QString text = line.text;
+    if (!renameOperandInLine(text, rename))
+        return false;
+    renameLine(line, text);
     return true;
 }
 
@@ -175,12 +181,23 @@ bool renameDocumentOperands(QTextDocument *doc, const OperandRename &rename)
     const State written = states.last();
     bool renamed = false;
     bool shownRenamed = false;
+    // Most lines are the same text in every state: each text is renamed once, and the
+    // states share the renamed text.
+    QHash<QString, QString> renamedText; // empty: the rename leaves the text alone
     for (int s = 0; s < states.size(); ++s)
-        for (Line &line : states[s])
-            if (renameLine(line, rename)) {
-                renamed = true;
-                shownRenamed = shownRenamed || s == current;
+        for (Line &line : states[s]) {
+            auto known = renamedText.constFind(line.text);
+            if (known == renamedText.cend()) {
+                Line probe = line;
+                known = renamedText.insert(line.text,
+                                           renameLine(probe, rename) ? probe.text : QString());
             }
+            if (known->isEmpty())
+                continue;
+            renameLine(line, *known);
+            renamed = true;
+            shownRenamed = shownRenamed || s == current;
+        }
     {
         const QSignalBlocker quiet(doc);
         if (!renamed) {
@@ -207,7 +224,7 @@ bool renameDocumentOperands(QTextDocument *doc, const OperandRename &rename)
         }
         for (int i = steps; i > shown; --i)
             doc->undo();
-        doc->setModified(modified);
+        doc->setModified(modified || shownRenamed);
     }
     emit doc->undoAvailable(doc->isUndoAvailable());
     emit doc->redoAvailable(doc->isRedoAvailable());
