@@ -274,6 +274,59 @@ private slots:
                  QStringLiteral("// LAMP first\nLD\tX0\nOUT\tFAN\nOUT\tFAN\nLD\tX1"));
     }
 
+    // Steps of every shape (lines in and out at the start, the middle and the end, all
+    // lines at once, an empty program) come back renamed, each Undo and Redo one step.
+    void renameKeepsStepsOfEveryShape_data()
+    {
+        QTest::addColumn<QStringList>("states");
+        QTest::newRow("lines in") << QStringList{"OUT\tLAMP", "OUT\tLAMP\nLD\tX1",
+                                                 "LD\tX0\nOUT\tLAMP\nLD\tX1",
+                                                 "LD\tX0\nOUT\tLAMP\nAND\tLAMP\nLD\tX1"};
+        QTest::newRow("lines out")
+            << QStringList{"LD\tX0\nOUT\tLAMP\nAND\tLAMP\nLD\tX1", "LD\tX0\nOUT\tLAMP\nLD\tX1",
+                           "OUT\tLAMP\nLD\tX1", "OUT\tLAMP"};
+        QTest::newRow("all and none")
+            << QStringList{"LD\tLAMP\nOUT\tY0", "", "OUT\tLAMP", "", "LD\tX0\nOUT\tLAMP"};
+        QTest::newRow("in place") << QStringList{"LD\tX0\nOUT\tY0\nLD\tX1",
+                                                 "LD\tX0\nOUT\tLAMP\nLD\tX1",
+                                                 "LD\tLAMP\nOUT\tLAMP\nLD\tLAMP"};
+    }
+    void renameKeepsStepsOfEveryShape()
+    {
+        QFETCH(QStringList, states);
+        programTextEdit e(QStringLiteral("MAIN"));
+        e.setPlainText(states.first());
+        e.document()->clearUndoRedoStacks();
+        for (int i = 1; i < states.size(); ++i) {
+            QTextCursor c(e.document());
+            c.beginEditBlock();
+            c.select(QTextCursor::Document);
+            c.insertText(states.at(i));
+            c.endEditBlock();
+        }
+        // From the middle of the history: steps to undo and to redo.
+        const int middle = int(states.size()) / 2;
+        for (int i = int(states.size()) - 1; i > middle; --i)
+            e.undo();
+        QCOMPARE(e.toPlainText(), states.at(middle));
+        e.replaceOperand(QStringLiteral("LAMP"), QStringLiteral("BULB"));
+        for (QString &state : states)
+            state.replace(QStringLiteral("LAMP"), QStringLiteral("BULB"));
+        QCOMPARE(e.toPlainText(), states.at(middle));
+        for (int i = middle; i > 0; --i) {
+            QVERIFY(e.document()->isUndoAvailable());
+            e.undo();
+            QCOMPARE(e.toPlainText(), states.at(i - 1));
+        }
+        QVERIFY(!e.document()->isUndoAvailable());
+        for (int i = 1; i < states.size(); ++i) {
+            QVERIFY(e.document()->isRedoAvailable());
+            e.redo();
+            QCOMPARE(e.toPlainText(), states.at(i));
+        }
+        QVERIFY(!e.document()->isRedoAvailable());
+    }
+
     // A paste of several lines is one edit: one Undo takes all of it back, also what it
     // replaced, and one Redo brings it again.
     void pasteIsOneUndoStep()
