@@ -1271,6 +1271,113 @@ private slots:
         QVERIFY2(!joined.contains(path.last(), Qt::CaseInsensitive), qPrintable(joined));
     }
 
+    // Lines typed into a network of MAIN shown as text, then the subroutine and the
+    // function block renamed from the tree, two steps taken back before: Ctrl+Z and
+    // Ctrl+Y in the network walk the same steps as before, each with the new names; the
+    // comments and the devices keep their words.
+    void textAreaStepsKeepTheNewNames()
+    {
+        QVERIFY(openFixture(QStringLiteral("// SBR_1 then FB_1\nLD\tX0")));
+        fbProgramWnd *main = fbWindow(QStringLiteral("MAIN"));
+        QVERIFY(main);
+        QCOMPARE(main->codeMode(), 1);
+        fbCodeArea *code = main->contentFrame()->item(0)->codeArea();
+        QVERIFY(code);
+        QTest::mouseClick(code->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        code->moveCursor(QTextCursor::End);
+        for (const char *line : {"CALL SBR_1", "LD X1", "FB_CALL FB_1 X4 Y4", "// SBR_1 and FB_1",
+                                 "LD X2", "CALL SBR_1"}) {
+            QTest::keyClick(code, Qt::Key_Return);
+            QTest::keyClicks(code, QString::fromLatin1(line));
+        }
+        QTest::keyClick(code, Qt::Key_Return);
+        QStringList states{code->toPlainText()};
+        while (code->document()->isUndoAvailable()) {
+            QTest::keyClick(code, Qt::Key_Z, Qt::ControlModifier);
+            states.prepend(code->toPlainText());
+        }
+        QVERIFY2(states.size() > 6, qPrintable(states.join("\n--\n")));
+        for (int i = 1; i < states.size(); ++i) {
+            QTest::keyClick(code, Qt::Key_Y, Qt::ControlModifier);
+            QCOMPARE(code->toPlainText(), states.at(i));
+        }
+        QTest::keyClick(code, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(code, Qt::Key_Z, Qt::ControlModifier);
+        int at = int(states.size()) - 3;
+        QCOMPARE(code->toPlainText(), states.at(at));
+
+        // The called name alone changes: not a comment, not a device.
+        const auto renamed = [&states](const QString &from, const QString &to) {
+            for (QString &state : states) {
+                QStringList lines = state.split(QLatin1Char('\n'));
+                for (QString &line : lines) {
+                    if (line.trimmed().startsWith(QLatin1String("//")))
+                        continue;
+                    const QRegularExpression call(QStringLiteral("^(\\s*(CALL|FB_CALL)\\s+)(\\S+)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+                    const QRegularExpressionMatch m = call.match(line);
+                    if (m.hasMatch() && m.captured(3).compare(from, Qt::CaseInsensitive) == 0)
+                        line.replace(m.capturedStart(3), m.capturedLength(3), to);
+                }
+                state = lines.join(QLatin1Char('\n'));
+            }
+        };
+        for (const QStringList &path : {QStringList{"Program Block", "SBR_1"},
+                                        QStringList{"Program Block", "Function Block", "FB_1"}}) {
+            const QString to = path.last() == QLatin1String("SBR_1") ? QStringLiteral("Fill")
+                                                                     : QStringLiteral("Pump");
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu(QStringLiteral("Rename"));
+            ui.answerDialog([to](QDialog *d) {
+                auto *dlg = qobject_cast<newFileNameDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                dlg->nameEdit()->selectAll();
+                QTest::keyClicks(dlg->nameEdit(), to);
+                for (QPushButton *b : dlg->findChildren<QPushButton *>())
+                    if (b->text() == QLatin1String("OK"))
+                        QTest::mouseClick(b, Qt::LeftButton);
+                return dlg->result();
+            });
+            auto *model = qobject_cast<ProjectTreeModel *>(tree().model());
+            QStandardItem *item = model ? model->rootItem() : nullptr;
+            for (const QString &text : path) {
+                QStandardItem *next = nullptr;
+                for (int r = 0; item && r < item->rowCount() && !next; ++r)
+                    if (item->child(r)->text() == text)
+                        next = item->child(r);
+                item = next;
+            }
+            QVERIFY2(item, qPrintable(path.join('/')));
+            tree().setCurrentIndex(item->index());
+            tree().scrollTo(item->index());
+            emit tree().customContextMenuRequested(tree().visualRect(item->index()).center());
+            QCOMPARE(ui.pendingAnswers(), 0);
+            QCOMPARE(item->text(), to);
+            renamed(path.last(), to);
+            QCOMPARE(code->toPlainText(), states.at(at));
+        }
+        QVERIFY(states.first().startsWith(QLatin1String("// SBR_1 then FB_1\n")));
+
+        area().setActiveSubWindow(main);
+        QTest::mouseClick(code->viewport(), Qt::LeftButton, {}, code->cursorRect().center());
+        while (at > 0) {
+            QTest::keyClick(code, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(code->toPlainText(), states.at(--at));
+        }
+        QVERIFY(!code->document()->isUndoAvailable());
+        while (at < states.size() - 1) {
+            QVERIFY(code->document()->isRedoAvailable());
+            QTest::keyClick(code, Qt::Key_Y, Qt::ControlModifier);
+            QCOMPARE(code->toPlainText(), states.at(++at));
+        }
+        QVERIFY(!code->document()->isRedoAvailable());
+        // The network holds what the area shows, and the project compiles.
+        QCOMPARE(main->contentFrame()->body().networks.at(0)->text, code->toPlainText());
+        QStringList listing, words;
+        QVERIFY2(compile(listing, words), qPrintable(outputLines().join('\n')));
+    }
+
     // The naming dialog refuses a function-block name that a program reads as a device or
     // a constant, in the language shown: the block keeps its name and its calls.
     void functionBlockNameReadAsDeviceRefused_data()
@@ -1455,6 +1562,185 @@ private slots:
             QVERIFY2(!main->findChild<fbContentFrame *>()->undoStack()->canUndo(),
                      qPrintable(log.join('\n')));
         }
+    }
+
+    // Random renames of the subroutine and the function block from the tree (names that
+    // read as devices among them) between lines typed into a network of MAIN shown as
+    // text, Ctrl+Z and Ctrl+Y there, Compile All, save and reopen: the network holds what
+    // the plain model says (called names renamed, comments and devices as written), and
+    // its Undo and Redo are there exactly while the model has a step, each step with the
+    // names as they are now.
+    void textAreaRenamesMatchThePlainModel_data()
+    {
+        QTest::addColumn<int>("seed");
+        for (int seed = 1; seed <= 6; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void textAreaRenamesMatchThePlainModel()
+    {
+        QFETCH(int, seed);
+        std::mt19937 rng{unsigned(seed)};
+        QVERIFY(openFixture(QStringLiteral("// SBR_1 and FB_1 first\nLD\tX0\nCALL\tSBR_1\n"
+                                           "LD\tX2\nFB_CALL\tFB_1\tX4\tY4\nLD\tX5\nMOV\tK5\tD0")));
+        const auto area0 = [this] {
+            fbProgramWnd *main = fbWindow(QStringLiteral("MAIN"));
+            fbListItem *it = main ? main->contentFrame()->item(0) : nullptr;
+            return it ? it->codeArea() : nullptr;
+        };
+        QVERIFY(area0());
+        const auto read = [&] { return area0()->toPlainText(); };
+        const auto renameModel = [](QString &text, const QString &from, const QString &to) {
+            QStringList lines = text.split(QLatin1Char('\n'));
+            static const QRegularExpression call(QStringLiteral("^(\\s*(CALL|FB_CALL)\\s+)(\\S+)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+            for (QString &line : lines) {
+                if (line.trimmed().startsWith(QLatin1String("//")))
+                    continue;
+                const QRegularExpressionMatch m = call.match(line);
+                if (m.hasMatch() && m.captured(3).compare(from, Qt::CaseInsensitive) == 0)
+                    line.replace(m.capturedStart(3), m.capturedLength(3), to);
+            }
+            text = lines.join(QLatin1Char('\n'));
+        };
+        QString text = read();
+        QStringList undo, redo;
+        QString sbr = QStringLiteral("SBR_1");
+        QString fb = QStringLiteral("FB_1");
+        QStringList log;
+        int fresh = 0;
+        const auto focusArea = [&] {
+            area().setActiveSubWindow(fbWindow(QStringLiteral("MAIN")));
+            area0()->setFocus();
+        };
+        for (int step = 0; step < 24; ++step) {
+            const int op = int(rng() % 8);
+            if (op <= 1) { // a rename from the tree
+                const bool block = rng() % 2;
+                const bool deviceLike = rng() % 3 == 0;
+                static const char *const devices[] = {"D0", "Y1", "K5", "M1", "T1", "C1"};
+                const QString to = deviceLike ? QString::fromLatin1(devices[rng() % 6])
+                                              : QStringLiteral("NAME_%1").arg(++fresh);
+                QString &from = block ? fb : sbr;
+                const QStringList path = block
+                                             ? QStringList{"Program Block", "Function Block", from}
+                                             : QStringList{"Program Block", from};
+                auto *treeModel = qobject_cast<ProjectTreeModel *>(tree().model());
+                QStandardItem *item = treeModel ? treeModel->rootItem() : nullptr;
+                for (const QString &t : path) {
+                    QStandardItem *next = nullptr;
+                    for (int r = 0; item && r < item->rowCount() && !next; ++r)
+                        if (item->child(r)->text() == t)
+                            next = item->child(r);
+                    item = next;
+                }
+                QVERIFY2(item, qPrintable(path.join('/')));
+                tvtest::ScriptedInteraction ui;
+                ui.answerMenu(QStringLiteral("Rename"));
+                ui.answerDialog([to](QDialog *d) {
+                    auto *dlg = qobject_cast<newFileNameDlg *>(d);
+                    if (!dlg)
+                        return int(QDialog::Rejected);
+                    dlg->nameEdit()->selectAll();
+                    QTest::keyClicks(dlg->nameEdit(), to);
+                    for (QPushButton *b : dlg->findChildren<QPushButton *>())
+                        if (b->text() == QLatin1String("OK"))
+                            QTest::mouseClick(b, Qt::LeftButton);
+                    return dlg->result();
+                });
+                tree().setCurrentIndex(item->index());
+                tree().scrollTo(item->index());
+                emit tree().customContextMenuRequested(tree().visualRect(item->index()).center());
+                QCOMPARE(ui.pendingAnswers(), 0);
+                log << from + " -> " + to;
+                if (deviceLike) {
+                    QVERIFY2(!ui.messageTexts().isEmpty(), qPrintable(log.join('\n')));
+                } else {
+                    renameModel(text, from, to);
+                    for (QString &t : undo)
+                        renameModel(t, from, to);
+                    for (QString &t : redo)
+                        renameModel(t, from, to);
+                    from = to;
+                }
+            } else if (op <= 3) { // a line typed at the end of the network
+                focusArea();
+                fbCodeArea *code = area0();
+                const QString before = code->document()->toHtml();
+                const QString line =
+                    op == 2 ? QStringLiteral("CALL ") + sbr
+                            : QStringLiteral("FB_CALL %1 X%2 Y%2").arg(fb).arg(step % 8);
+                log << "type " + line;
+                code->moveCursor(QTextCursor::End);
+                QTest::keyClick(code, Qt::Key_Return);
+                QTest::keyClicks(code, QStringLiteral("LD X%1").arg(step % 8));
+                QTest::keyClick(code, Qt::Key_Return);
+                QTest::keyClicks(code, line);
+                // The editor decides how many steps the keys make: they are read by
+                // taking them back (to the document as it was, colours and all) and
+                // again, before any rename meets them.
+                QStringList states{read()};
+                int steps = 0;
+                while (code->document()->toHtml() != before && steps < 40) {
+                    QTest::keyClick(code, Qt::Key_Z, Qt::ControlModifier);
+                    states.prepend(read());
+                    ++steps;
+                }
+                QVERIFY(steps > 0 && steps < 40);
+                QCOMPARE(states.first(), text);
+                for (int i = 0; i < steps; ++i)
+                    QTest::keyClick(code, Qt::Key_Y, Qt::ControlModifier);
+                undo << states.mid(0, steps);
+                redo.clear();
+                text = states.last();
+            } else if (op == 4) { // Ctrl+Z
+                focusArea();
+                log << QStringLiteral("undo");
+                QTest::keyClick(area0(), Qt::Key_Z, Qt::ControlModifier);
+                if (!undo.isEmpty()) {
+                    redo << text;
+                    text = undo.takeLast();
+                }
+            } else if (op == 5) { // Ctrl+Y
+                focusArea();
+                log << QStringLiteral("redo");
+                QTest::keyClick(area0(), Qt::Key_Y, Qt::ControlModifier);
+                if (!redo.isEmpty()) {
+                    undo << text;
+                    text = redo.takeLast();
+                }
+            } else if (op == 6) {
+                log << QStringLiteral("compile all");
+                QStringList listing, words;
+                QVERIFY2(compile(listing, words),
+                         qPrintable(log.join('\n') + '\n' + outputLines().join('\n')));
+                // Whether a compile ends the history is no matter of renames.
+                if (!area0()->document()->isUndoAvailable())
+                    undo.clear();
+                if (!area0()->document()->isRedoAvailable())
+                    redo.clear();
+            } else {
+                log << QStringLiteral("save and reopen");
+                window().setProjectModified();
+                TV_TRIGGER(window().actionFile()->saveAction());
+                tvtest::ScriptedInteraction ui;
+                ui.answerButton(QMessageBox::No);
+                TV_TRIGGER(window().actionFile()->closeAction());
+                QVERIFY(!project::instance());
+                QVERIFY(m_shell->openThroughFileMenu(m_path));
+                QVERIFY(area0());
+                undo.clear();
+                redo.clear();
+            }
+            const QString where = log.join('\n');
+            QCOMPARE(read(), text);
+            QCOMPARE(fbWindow(QStringLiteral("MAIN"))->contentFrame()->body().networks.at(0)->text,
+                     text);
+            QVERIFY2(area0()->document()->isUndoAvailable() == !undo.isEmpty(), qPrintable(where));
+            QVERIFY2(area0()->document()->isRedoAvailable() == !redo.isEmpty(), qPrintable(where));
+        }
+        QStringList listing, words;
+        QVERIFY2(compile(listing, words),
+                 qPrintable(log.join('\n') + '\n' + outputLines().join('\n')));
     }
 
     // The tree's Export over the programs writes every function-block window, and its

@@ -207,6 +207,126 @@ private slots:
         QCOMPARE(colourAt(e, 3), QColor(Qt::black));
     }
 
+    // A rename meets every step of the history: each Undo and Redo shows the new name
+    // with the colours the step had; a step the rename makes equal to the one before is
+    // none any more; a rename that names nothing the history holds leaves it, and the
+    // document's modified flag, as they were.
+    void renameKeepsEveryStep()
+    {
+        programTextEdit e(QStringLiteral("MAIN"));
+        e.show();
+        e.appendLines({QStringLiteral("// LAMP first"), QStringLiteral("LD\tX0")});
+        e.document()->clearUndoRedoStacks();
+        e.document()->setModified(false);
+        const auto edit = [&e](const QString &text) {
+            QTextCursor c(e.document());
+            c.movePosition(QTextCursor::End);
+            c.insertText(text);
+        };
+        edit(QStringLiteral("\nOUT\tLAMP"));
+        edit(QStringLiteral("\nOUT\tBULB"));
+        edit(QStringLiteral("\nLD\tX1"));
+        const QStringList states{"// LAMP first\nLD\tX0", "// LAMP first\nLD\tX0\nOUT\tLAMP",
+                                 "// LAMP first\nLD\tX0\nOUT\tLAMP\nOUT\tBULB",
+                                 "// LAMP first\nLD\tX0\nOUT\tLAMP\nOUT\tBULB\nLD\tX1"};
+        QCOMPARE(e.toPlainText(), states.last());
+        e.undo();
+        QVERIFY(e.document()->isModified());
+
+        // Nothing the history holds: every step as it was, the document unmodified.
+        e.document()->setModified(false);
+        e.replaceOperand(QStringLiteral("PUMP"), QStringLiteral("FAN"));
+        QCOMPARE(e.toPlainText(), states.at(2));
+        QVERIFY(!e.document()->isModified());
+        e.undo();
+        e.undo();
+        QCOMPARE(e.toPlainText(), states.at(0));
+        QVERIFY(!e.document()->isUndoAvailable());
+        e.redo();
+        e.redo();
+        QCOMPARE(e.toPlainText(), states.at(2));
+
+        // OUT LAMP becomes OUT BULB: the step to it and the one after fall together.
+        e.replaceOperand(QStringLiteral("LAMP"), QStringLiteral("BULB"));
+        QCOMPARE(e.toPlainText(), QStringLiteral("// LAMP first\nLD\tX0\nOUT\tBULB\nOUT\tBULB"));
+        QVERIFY(e.document()->isModified());
+        QCOMPARE(colourAt(e, 0), programTextEdit::commentColor());
+        e.undo();
+        QCOMPARE(e.toPlainText(), QStringLiteral("// LAMP first\nLD\tX0\nOUT\tBULB"));
+        e.undo();
+        QCOMPARE(e.toPlainText(), states.at(0));
+        QCOMPARE(colourAt(e, 0), programTextEdit::commentColor());
+        QVERIFY(!e.document()->isUndoAvailable());
+        e.redo();
+        e.redo();
+        e.redo();
+        QCOMPARE(e.toPlainText(),
+                 QStringLiteral("// LAMP first\nLD\tX0\nOUT\tBULB\nOUT\tBULB\nLD\tX1"));
+        QVERIFY(!e.document()->isRedoAvailable());
+        // A rename of the lines shown modifies the document.
+        e.undo();
+        e.document()->setModified(false);
+        e.replaceOperand(QStringLiteral("BULB"), QStringLiteral("FAN"));
+        QVERIFY(e.document()->isModified());
+        QCOMPARE(e.toPlainText(), QStringLiteral("// LAMP first\nLD\tX0\nOUT\tFAN\nOUT\tFAN"));
+        e.redo();
+        QCOMPARE(e.toPlainText(),
+                 QStringLiteral("// LAMP first\nLD\tX0\nOUT\tFAN\nOUT\tFAN\nLD\tX1"));
+    }
+
+    // Steps of every shape (lines in and out at the start, the middle and the end, all
+    // lines at once, an empty program) come back renamed, each Undo and Redo one step.
+    void renameKeepsStepsOfEveryShape_data()
+    {
+        QTest::addColumn<QStringList>("states");
+        QTest::newRow("lines in") << QStringList{"OUT\tLAMP", "OUT\tLAMP\nLD\tX1",
+                                                 "LD\tX0\nOUT\tLAMP\nLD\tX1",
+                                                 "LD\tX0\nOUT\tLAMP\nAND\tLAMP\nLD\tX1"};
+        QTest::newRow("lines out")
+            << QStringList{"LD\tX0\nOUT\tLAMP\nAND\tLAMP\nLD\tX1", "LD\tX0\nOUT\tLAMP\nLD\tX1",
+                           "OUT\tLAMP\nLD\tX1", "OUT\tLAMP"};
+        QTest::newRow("all and none")
+            << QStringList{"LD\tLAMP\nOUT\tY0", "", "OUT\tLAMP", "", "LD\tX0\nOUT\tLAMP"};
+        QTest::newRow("in place") << QStringList{"LD\tX0\nOUT\tY0\nLD\tX1",
+                                                 "LD\tX0\nOUT\tLAMP\nLD\tX1",
+                                                 "LD\tLAMP\nOUT\tLAMP\nLD\tLAMP"};
+    }
+    void renameKeepsStepsOfEveryShape()
+    {
+        QFETCH(QStringList, states);
+        programTextEdit e(QStringLiteral("MAIN"));
+        e.setPlainText(states.first());
+        e.document()->clearUndoRedoStacks();
+        for (int i = 1; i < states.size(); ++i) {
+            QTextCursor c(e.document());
+            c.beginEditBlock();
+            c.select(QTextCursor::Document);
+            c.insertText(states.at(i));
+            c.endEditBlock();
+        }
+        // From the middle of the history: steps to undo and to redo.
+        const int middle = int(states.size()) / 2;
+        for (int i = int(states.size()) - 1; i > middle; --i)
+            e.undo();
+        QCOMPARE(e.toPlainText(), states.at(middle));
+        e.replaceOperand(QStringLiteral("LAMP"), QStringLiteral("BULB"));
+        for (QString &state : states)
+            state.replace(QStringLiteral("LAMP"), QStringLiteral("BULB"));
+        QCOMPARE(e.toPlainText(), states.at(middle));
+        for (int i = middle; i > 0; --i) {
+            QVERIFY(e.document()->isUndoAvailable());
+            e.undo();
+            QCOMPARE(e.toPlainText(), states.at(i - 1));
+        }
+        QVERIFY(!e.document()->isUndoAvailable());
+        for (int i = 1; i < states.size(); ++i) {
+            QVERIFY(e.document()->isRedoAvailable());
+            e.redo();
+            QCOMPARE(e.toPlainText(), states.at(i));
+        }
+        QVERIFY(!e.document()->isRedoAvailable());
+    }
+
     // A paste of several lines is one edit: one Undo takes all of it back, also what it
     // replaced, and one Redo brings it again.
     void pasteIsOneUndoStep()

@@ -30,6 +30,7 @@
 #include "symboltableview.h"
 #include "symbolwnd.h"
 #include "temphome.h"
+#include "testtiming.h"
 #include "testregistry.h"
 #include "translationscope.h"
 #include "useraction.h"
@@ -39,6 +40,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QStandardItem>
 #include <QTest>
 #include <QTextDocument>
@@ -282,12 +284,19 @@ QString modelRename(const QString &line, const QString &from, const QString &to,
 {
     if (line.trimmed().startsWith(QLatin1String("//")))
         return line;
-    QStringList words = line.split(QLatin1Char(' '));
-    for (int i = 1; i < words.size(); ++i)
-        if ((!program || (i == 1 && isCall(words.first()))) &&
-            words.at(i).compare(from, Qt::CaseInsensitive) == 0)
-            words[i] = to;
-    return words.join(QLatin1Char(' '));
+    // Words between blanks or tabs (a typed line is shown with tabs), separators kept.
+    const QStringList words = line.split(QRegularExpression(QStringLiteral("[ \t]")));
+    QString out;
+    int at = 0;
+    for (int i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            out += line.at(at++);
+        const bool use = i >= 1 && (!program || (i == 1 && isCall(words.first()))) &&
+                         words.at(i).compare(from, Qt::CaseInsensitive) == 0;
+        out += use ? to : words.at(i);
+        at += words.at(i).length();
+    }
+    return out;
 }
 
 // What a program window shows, by the model: its lines, and the texts its Undo and Redo
@@ -409,14 +418,8 @@ class TestRenameProperty : public QObject
                 line = modelRename(line, from, to, programName);
         };
         for (ModelWindow &w : m_model) {
-            QStringList before = w.text;
             renameText(w.text);
-            if (w.list) {
-                // The list's history cannot follow: it goes.
-                w.undo.clear();
-                w.redo.clear();
-                continue;
-            }
+            // Every window's history is renamed with it, the list's as the ladder's.
             for (QStringList &t : w.undo)
                 renameText(t);
             for (QStringList &t : w.redo)
@@ -452,6 +455,36 @@ class TestRenameProperty : public QObject
         QApplication::setActiveWindow(&window());
         area().setActiveSubWindow(table());
         table()->tableView()->setFocus();
+    }
+    // Two lines typed at the end of a list with their keys, one naming a symbol. The
+    // editor decides how many steps the keys make (a line left is rewritten with its
+    // key): they are read by taking them back (to the document as it was, colours and
+    // all) and again, before any rename meets them.
+    void typeListLines(const QString &target, std::mt19937 &rng, int step)
+    {
+        ModelWindow &w = m_model[target];
+        programTextEdit *edit = program(target)->getTextEdit();
+        const QString before = edit->document()->toHtml();
+        const QStringList names = m_symbols.keys();
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, "LD " + names.at(int(rng() % names.size())));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, QStringLiteral("OUT M%1").arg(200 + step));
+        QList<QStringList> states{read(target)};
+        int steps = 0;
+        while (edit->document()->toHtml() != before && steps < 40) {
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            states.prepend(read(target));
+            ++steps;
+        }
+        QVERIFY(steps > 0 && steps < 40);
+        QCOMPARE(states.first(), w.undo.last());
+        for (int i = 0; i < steps; ++i)
+            QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(read(target), states.last());
+        w.undo << states.mid(1, steps - 1);
+        w.text = states.last();
     }
     void typeSymbol(int row, const QString &name)
     {
@@ -545,12 +578,17 @@ private slots:
     void renamesMatchThePlainModel_data()
     {
         QTest::addColumn<int>("seed");
+        QTest::addColumn<bool>("typed");
         for (int seed = 1; seed <= 12; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << false;
+        // Lines typed into the lists as well, each key a step as the editor makes it.
+        for (int seed = 13; seed <= 18; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("seed %1, typed").arg(seed))) << seed << true;
     }
     void renamesMatchThePlainModel()
     {
         QFETCH(int, seed);
+        QFETCH(bool, typed);
         std::mt19937 rng{unsigned(seed)};
         // A subroutine may carry a name that reads as a device (a project made before
         // the naming dialog refused such names): its calls are its only uses.
@@ -652,7 +690,9 @@ private slots:
                 focusProgram(target);
                 w.undo << w.text;
                 w.redo.clear();
-                if (w.list) {
+                if (w.list && typed && rng() % 2) {
+                    typeListLines(target, rng, step);
+                } else if (w.list) {
                     const QStringList names = m_symbols.keys();
                     const QStringList lines{"LD " + names.at(int(rng() % names.size())),
                                             QStringLiteral("OUT M%1").arg(100 + step)};
@@ -742,7 +782,26 @@ private slots:
                 window().outputDock()->clearMessages();
                 TV_TRIGGER(window().actionPlc()->compileAllAction);
                 const QStringList said = window().outputDock()->messages();
-                QVERIFY2(said.value(said.size() - 1) == QLatin1String("Compile succeed ."),
+                // A list taken back into the lines typed may hold a contact without its
+                // coil (one followed by another contact, or at the end): that program
+                // is incomplete, and the compile says so.
+                bool complete = true;
+                for (const ModelWindow &w : qAsConst(m_model)) {
+                    if (!w.list)
+                        continue;
+                    bool open = false;
+                    for (const QString &line : w.text) {
+                        if (line.trimmed().isEmpty() || line.startsWith(QLatin1String("//")))
+                            continue;
+                        const bool contact = line.startsWith(QLatin1String("LD"));
+                        complete = complete && !(open && contact);
+                        open = contact;
+                    }
+                    complete = complete && !open;
+                }
+                QVERIFY2(said.value(said.size() - 1) == (complete
+                                                             ? QLatin1String("Compile succeed .")
+                                                             : QLatin1String("Compile failed .")),
                          qPrintable(m_log.join('\n') + "\n" + said.join('\n')));
                 // The compile's check lays a ladder out anew; whether its history lives
                 // on is no matter of renames.
@@ -774,6 +833,345 @@ private slots:
     }
 };
 
+namespace {
+
+// The expected rename of a shown line, by its words: a comment line and a trailing
+// comment stay, the words keep their separators, a symbol shown with its address
+// ("LAMP:Y0") keeps the address; a program's name changes only as the called name.
+QString expectRenamed(const QString &line, const QString &from, const QString &to, bool program)
+{
+    if (line.trimmed().startsWith(QLatin1String("//")))
+        return line;
+    const int cut = line.indexOf(QLatin1String("//"));
+    QString code = cut < 0 ? line : line.left(cut);
+    const QString rest = cut < 0 ? QString() : line.mid(cut);
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("[^ \t]+")).globalMatch(code);
+    QList<QRegularExpressionMatch> words;
+    while (it.hasNext())
+        words << it.next();
+    for (int i = int(words.size()) - 1; i >= 1; --i) {
+        if (program && (i != 1 || !isCall(words.first().captured())))
+            continue;
+        const QString word = words.at(i).captured();
+        const QString name = word.section(QLatin1Char(':'), 0, 0);
+        if (name.compare(from, Qt::CaseInsensitive) == 0)
+            code.replace(words.at(i).capturedStart(), name.length(), to);
+    }
+    return code + rest;
+}
+
+} // namespace
+
+// The list editor's Undo and Redo after renames: every step taken back or again shows
+// the new names, comments as they were written, and the menu offers Undo and Redo
+// exactly while there is a step.
+class TestRenameHistory : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<shelltest::Shell> m_shell;
+    std::unique_ptr<tvtest::ScriptedInteraction> m_ui;
+    QString m_path;
+
+    MainWindow &window() { return m_shell->window(); }
+    MiddleWin &area() { return *window().middleWin(); }
+    programWnd *program(const QString &name)
+    {
+        return qobject_cast<programWnd *>(area().findWnd(WND_PROGRAM, name));
+    }
+    symbolWnd *table()
+    {
+        return qobject_cast<symbolWnd *>(area().findWnd(WND_SYMBOL, "GlobalSymbol"));
+    }
+    QStandardItem *treeItem(const QStringList &path)
+    {
+        ProjectTreeView &tree = *window().projectTreeDock()->getTreeView();
+        auto *model = qobject_cast<ProjectTreeModel *>(tree.model());
+        QStandardItem *item = model ? model->rootItem() : nullptr;
+        for (const QString &text : path) {
+            QStandardItem *next = nullptr;
+            for (int r = 0; item && r < item->rowCount() && !next; ++r)
+                if (item->child(r)->text() == text)
+                    next = item->child(r);
+            item = next;
+        }
+        if (!item && path.size() == 1 && model)
+            item = model->findItems(path.first(), Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        return item;
+    }
+    void clickTree(const QStringList &path)
+    {
+        ProjectTreeView &tree = *window().projectTreeDock()->getTreeView();
+        QStandardItem *item = treeItem(path);
+        QVERIFY2(item, qPrintable(path.join('/')));
+        tree.expand(item->index().parent());
+        tree.scrollTo(item->index());
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                          tree.visualRect(item->index()).center());
+    }
+    void renameFromTree(const QString &oldName, const QString &newName)
+    {
+        ProjectTreeView &tree = *window().projectTreeDock()->getTreeView();
+        QStandardItem *item = treeItem({QStringLiteral("Program Block"), oldName});
+        QVERIFY2(item, qPrintable(oldName));
+        m_ui->answerMenu(QStringLiteral("Rename"));
+        m_ui->answerDialog([newName](QDialog *d) {
+            auto *dlg = qobject_cast<newFileNameDlg *>(d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->nameEdit()->selectAll();
+            QTest::keyClicks(dlg->nameEdit(), newName);
+            for (QPushButton *b : dlg->findChildren<QPushButton *>())
+                if (b->text() == QLatin1String("OK"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+            return dlg->result();
+        });
+        tree.setCurrentIndex(item->index());
+        tree.scrollTo(item->index());
+        emit tree.customContextMenuRequested(tree.visualRect(item->index()).center());
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+    }
+    void typeSymbol(int row, int column, const QString &text)
+    {
+        symbolTableView *view = table()->tableView();
+        QApplication::setActiveWindow(&window());
+        area().setActiveSubWindow(table());
+        view->setFocus();
+        view->setCurrentIndex(view->tableModel()->index(row, column));
+        QTest::keyClick(view, Qt::Key_Space);
+        WLineEdit *editor = view->delegate()->editorOf(column);
+        QVERIFY(editor && editor->isVisible());
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    // Back to the list as a user goes there: a click on its line in the tree, then into
+    // the editor where its cursor is.
+    programTextEdit *backToList(const QString &name)
+    {
+        clickTree({QStringLiteral("Program Block"), name});
+        programTextEdit *edit = program(name) ? program(name)->getTextEdit() : nullptr;
+        if (!edit)
+            return nullptr;
+        QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, edit->cursorRect().center());
+        return edit;
+    }
+    QString text(const QString &name) { return program(name)->getTextEdit()->toPlainText(); }
+    bool undoOffered() { return window().actionEdit()->undoAction->isEnabled(); }
+    bool redoOffered() { return window().actionEdit()->redoAction->isEnabled(); }
+
+private slots:
+    void initTestCase()
+    {
+        registerProgramWindow();
+        registerSymbolWindow();
+    }
+    void cleanupTestCase()
+    {
+        MiddleWin::setWndFactory(WND_PROGRAM, {});
+        MiddleWin::setWndFactory(WND_SYMBOL, {});
+    }
+    void init()
+    {
+        m_shell = std::make_unique<shelltest::Shell>();
+        m_path = m_shell->home().path("projects/Line.tvp");
+        window().show();
+        QApplication::setActiveWindow(&window());
+        m_ui = std::make_unique<tvtest::ScriptedInteraction>();
+    }
+    void cleanup()
+    {
+        if (project::instance()) {
+            m_ui->answerButton(QMessageBox::No);
+            tvtest::triggerAsUserOrWarn(window().actionFile()->closeAction());
+        }
+        m_ui.reset();
+        m_shell.reset();
+    }
+
+    // Lines typed, then a symbol renamed in its table and a subroutine in the tree, the
+    // last two steps taken back before: Undo and Redo walk the same steps as before the
+    // renames, each showing the new names; comments keep the old words.
+    void listStepsKeepTheNewNames_data()
+    {
+        QTest::addColumn<bool>("keys");
+        QTest::newRow("Ctrl+Z and Ctrl+Y") << true;
+        QTest::newRow("Edit menu") << false;
+    }
+    void listStepsKeepTheNewNames()
+    {
+        QFETCH(bool, keys);
+        QVERIFY(shelltest::makeProject(m_path, QString(), "0", {"MAIN", "SUB1"}));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        clickTree({QStringLiteral("GlobalSymbol")});
+        QVERIFY(table());
+        const int lampRow = table()->tableView()->tableModel()->rowCount();
+        {
+            symbolTableView *view = table()->tableView();
+            const int r = lampRow;
+            QApplication::setActiveWindow(&window());
+            area().setActiveSubWindow(table());
+            view->setFocus();
+            table()->toEndPosAll();
+            QTest::keyClick(view, Qt::Key_Down);
+            QCOMPARE(view->tableModel()->rowCount(), r + 1);
+            view->editContent(r, 0, QStringLiteral("LAMP"));
+            view->editContent(r, 1, QStringLiteral("Y0"));
+        }
+        clickTree({QStringLiteral("Program Block"), QStringLiteral("MAIN")});
+        QVERIFY(program("MAIN"));
+        QVERIFY(program("MAIN")->switchCodeMode(CODE_IL));
+        QCOMPARE(program("MAIN")->importProgram(
+                     1, QString(), {"// LAMP lights, then SUB1 runs", "LD X0 // LAMP first"}),
+                 QString());
+        programTextEdit *edit = backToList("MAIN");
+        QVERIFY(edit);
+        QVERIFY(!undoOffered());
+        edit->moveCursor(QTextCursor::End);
+        for (const char *line :
+             {"OUT LAMP", "LD LAMP", "CALL SUB1", "// LAMP and SUB1 again", "LD X1", "OUT LAMP"}) {
+            QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClicks(edit, QString::fromLatin1(line));
+        }
+        QTest::keyClick(edit, Qt::Key_Return);
+        // The steps as the editor keeps them, walked back and forth before any rename.
+        QStringList states{text("MAIN")};
+        while (edit->document()->isUndoAvailable()) {
+            QVERIFY(undoOffered());
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            states.prepend(text("MAIN"));
+        }
+        QVERIFY(states.size() > 6);
+        QVERIFY(!undoOffered());
+        for (int i = 1; i < states.size(); ++i) {
+            QVERIFY(redoOffered());
+            QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+            QCOMPARE(text("MAIN"), states.at(i));
+        }
+        QVERIFY(!redoOffered());
+        QVERIFY(states.last().contains(QLatin1String("LAMP")));
+        // Two steps back: the renames meet steps to redo as well.
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        int at = int(states.size()) - 3;
+        QCOMPARE(text("MAIN"), states.at(at));
+
+        // The symbol, renamed in its table; the subroutine, renamed in the tree.
+        typeSymbol(lampRow, 0, QStringLiteral("BULB"));
+        QCOMPARE(table()->tableView()->tableModel()->cellText(lampRow, 0), QStringLiteral("BULB"));
+        for (QString &s : states) {
+            QStringList lines = s.split(QLatin1Char('\n'));
+            for (QString &line : lines)
+                line = expectRenamed(line, QStringLiteral("LAMP"), QStringLiteral("BULB"), false);
+            s = lines.join(QLatin1Char('\n'));
+        }
+        QCOMPARE(text("MAIN"), states.at(at));
+        renameFromTree(QStringLiteral("SUB1"), QStringLiteral("FILL"));
+        QVERIFY(program("FILL"));
+        for (QString &s : states) {
+            QStringList lines = s.split(QLatin1Char('\n'));
+            for (QString &line : lines)
+                line = expectRenamed(line, QStringLiteral("SUB1"), QStringLiteral("FILL"), true);
+            s = lines.join(QLatin1Char('\n'));
+        }
+        QCOMPARE(text("MAIN"), states.at(at));
+        QVERIFY(states.first().startsWith(QLatin1String("// LAMP lights, then SUB1 runs\n"
+                                                        "LD X0 // LAMP first")));
+
+        edit = backToList("MAIN");
+        QVERIFY(edit);
+        const auto step = [&](bool undo) {
+            if (keys)
+                QTest::keyClick(edit, undo ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+            else
+                QVERIFY(tvtest::triggerAsUser(undo ? window().actionEdit()->undoAction
+                                                   : window().actionEdit()->redoAction));
+        };
+        // All the way back, all the way forward and back to where the renames were made.
+        while (at > 0) {
+            QVERIFY2(undoOffered(), qPrintable(QString::number(at)));
+            step(true);
+            QCOMPARE(text("MAIN"), states.at(--at));
+            QVERIFY(redoOffered());
+        }
+        QVERIFY(!undoOffered());
+        while (at < states.size() - 1) {
+            QVERIFY2(redoOffered(), qPrintable(QString::number(at)));
+            step(false);
+            QCOMPARE(text("MAIN"), states.at(++at));
+            QVERIFY(undoOffered());
+        }
+        QVERIFY(!redoOffered());
+        // The old names stand in the comments alone.
+        QCOMPARE(text("MAIN").count(QLatin1String("LAMP")), 3);
+        QCOMPARE(text("MAIN").count(QLatin1String("SUB1")), 2);
+        // The table's Undo takes the symbol rename back in every step as well.
+        QApplication::setActiveWindow(&window());
+        area().setActiveSubWindow(table());
+        table()->tableView()->setFocus();
+        QVERIFY(tvtest::triggerAsUser(window().actionEdit()->undoAction));
+        for (QString &s : states) {
+            QStringList lines = s.split(QLatin1Char('\n'));
+            for (QString &line : lines)
+                line = expectRenamed(line, QStringLiteral("BULB"), QStringLiteral("LAMP"), false);
+            s = lines.join(QLatin1Char('\n'));
+        }
+        QCOMPARE(text("MAIN"), states.at(at));
+        edit = backToList("MAIN");
+        QVERIFY(edit);
+        QVERIFY(undoOffered());
+        step(true);
+        QCOMPARE(text("MAIN"), states.at(at - 1));
+    }
+
+    // Edit > Undo is offered again when the user comes back to a list with steps to take
+    // back, from the symbol table or from another program.
+    void undoOfferedBackInTheList()
+    {
+        QVERIFY(shelltest::makeProject(m_path, QString(), "0", {"MAIN", "SUB1"}));
+        QVERIFY(m_shell->openThroughFileMenu(m_path));
+        clickTree({QStringLiteral("Program Block"), QStringLiteral("MAIN")});
+        QVERIFY(program("MAIN")->switchCodeMode(CODE_IL));
+        programTextEdit *edit = backToList("MAIN");
+        QVERIFY(edit);
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(edit, QStringLiteral("LD X0"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, QStringLiteral("OUT Y0"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(undoOffered());
+        clickTree({QStringLiteral("Program Block"), QStringLiteral("SUB1")});
+        QVERIFY(program("SUB1")->switchCodeMode(CODE_IL));
+        for (const QStringList &elsewhere :
+             {QStringList{"GlobalSymbol"}, QStringList{"Program Block", "SUB1"}}) {
+            clickTree(elsewhere);
+            TV_TRY_VERIFY(area().currentSubWindow() != program("MAIN"));
+            QVERIFY2(!undoOffered(), qPrintable(elsewhere.join('/')));
+            clickTree({QStringLiteral("Program Block"), QStringLiteral("MAIN")});
+            QCOMPARE(area().currentSubWindow(), program("MAIN"));
+            QVERIFY2(undoOffered(), qPrintable(elsewhere.join('/')));
+            QVERIFY(edit->document()->isUndoAvailable());
+            // Away again, and back by a click on the window's title bar.
+            clickTree(elsewhere);
+            TV_TRY_VERIFY(area().currentSubWindow() != program("MAIN"));
+            QVERIFY2(!undoOffered(), qPrintable(elsewhere.join('/')));
+            QTest::mouseClick(program("MAIN"), Qt::LeftButton, {},
+                              QPoint(program("MAIN")->width() / 2, 8));
+            TV_TRY_COMPARE(area().currentSubWindow(), program("MAIN"));
+            QVERIFY2(undoOffered(), qPrintable("title " + elsewhere.join('/')));
+            // And by the next window's keys.
+            clickTree(elsewhere);
+            TV_TRY_VERIFY(area().currentSubWindow() != program("MAIN"));
+            for (int i = 0; i < 4 && area().currentSubWindow() != program("MAIN"); ++i)
+                area().activateNextSubWindow();
+            TV_TRY_COMPARE(area().currentSubWindow(), program("MAIN"));
+            QVERIFY2(undoOffered(), qPrintable("next " + elsewhere.join('/')));
+        }
+    }
+};
+
 TV_TEST_CLASS(TestRenames)
 TV_TEST_CLASS(TestRenameProperty)
+TV_TEST_CLASS(TestRenameHistory)
 #include "tst_renames.moc"

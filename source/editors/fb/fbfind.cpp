@@ -579,8 +579,17 @@ bool fbContentFrame::renameOperand(const OperandRename &rename)
             fbCodeArea *area = it ? it->codeArea() : nullptr;
             if (!area)
                 continue;
-            // The area's own history holds text, not operands: it goes with the rename.
-            changed = tv::ui::renameDocumentOperands(area->document(), rename) || changed;
+            // The area's own history is renamed with its lines; the cursor keeps its line.
+            const QTextCursor before = area->textCursor();
+            const int line = before.blockNumber(), column = before.positionInBlock();
+            if (tv::ui::renameDocumentOperands(area->document(), rename))
+                changed = true;
+            const QTextBlock back = area->document()->findBlockByNumber(line);
+            if (back.isValid()) {
+                QTextCursor c(back);
+                c.setPosition(back.position() + std::min(column, back.length() - 1));
+                area->setTextCursor(c);
+            }
             continue;
         }
         CodeAreaModel *grid = m_body.networks[size_t(n)]->grid.get();

@@ -42,6 +42,9 @@ void fbCodeArea::colourAllLines()
             colourBlock(b, Qt::red);
     }
     m_loading = loading;
+    // The colours of a network just filled are no step: Undo never takes them, nor the
+    // text they came with, away.
+    document()->clearUndoRedoStacks();
 }
 
 void fbCodeArea::checkLeftLine(int blockNumber)

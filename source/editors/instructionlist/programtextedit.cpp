@@ -215,6 +215,16 @@ void programTextEdit::colourLine(int block, const QColor &colour, int restorePos
     if (!b.isValid())
         return;
     QTextCursor c(b);
+    // A line in its colour already is left alone: even an equal format would be a new
+    // step of the history, and a new step ends what Redo could bring again.
+    bool coloured = true;
+    for (QTextBlock::iterator it = b.begin(); coloured && !it.atEnd(); ++it)
+        coloured = it.fragment().charFormat().foreground().color() == colour;
+    if (coloured) {
+        c.setPosition(qMin(restorePosition, document()->characterCount() - 1));
+        setTextCursor(c);
+        return;
+    }
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     QTextCharFormat format;
     format.setForeground(QBrush(colour));
@@ -245,6 +255,12 @@ void programTextEdit::keyPressEvent(QKeyEvent *event)
         if (moves.contains(event->key()) || event->matches(QKeySequence::Copy) ||
             event->matches(QKeySequence::SelectAll))
             QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    // Undo and Redo bring the colours back with their step; a colour set after them
+    // would be a step of its own and end what Redo could bring again.
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        QPlainTextEdit::keyPressEvent(event);
         return;
     }
     const int l0 = textCursor().blockNumber();

@@ -98,8 +98,8 @@ public:
     void copyFrom(programTextEdit *other);
     bool exportText(QStringList &out) const;
     void collectInstructionUses(const QString &text, QStringList &out) const;
-    // A rename of the programs. The document's history holds text, not operands, and
-    // cannot follow it: it is dropped, so that no undo or redo puts the old name back.
+    // A rename of the programs, in the lines and in every step of their Undo and Redo,
+    // so that none puts the old name back; the rename is no step of its own.
     void replaceOperand(const OperandRename &rename);
     void replaceOperand(const QString &oldText, const QString &newText)
     {
