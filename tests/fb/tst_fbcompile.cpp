@@ -1378,6 +1378,121 @@ private slots:
         QVERIFY2(compile(listing, words), qPrintable(outputLines().join('\n')));
     }
 
+    // A call deleted in MAIN's ladder, then the function block or subroutine renamed from
+    // the tree: MAIN's Undo and Redo keep the new name (Undo brings the call back calling
+    // it), and the project compiles.
+    void renameKeepsTheLadderHistory_data()
+    {
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<QString>("mnemonic");
+        QTest::newRow("function block")
+            << QStringList{"Program Block", "Function Block", "FB_1"} << "FB_CALL";
+        QTest::newRow("subroutine") << QStringList{"Program Block", "SBR_1"} << "CALL";
+    }
+    void renameKeepsTheLadderHistory()
+    {
+        QFETCH(QStringList, path);
+        QFETCH(QString, mnemonic);
+        QVERIFY(openFixture(QStringLiteral("LD\tX0\nCALL\tSBR_1\nLD\tX2\nFB_CALL\tFB_1\tX4\tY4")));
+        showAs(QStringLiteral("MAIN"), false);
+        fbProgramWnd *main = fbWindow(QStringLiteral("MAIN"));
+        TV_TRY_COMPARE(main->codeMode(), 0);
+        fbContentFrame *f = main->contentFrame();
+        // The elements of MAIN's ladder as shown (an export would lay the ladder out anew
+        // and end its history).
+        const auto mainLines = [f] {
+            QStringList lines;
+            for (const auto &n : f->body().networks)
+                for (int r = 0; n->grid && r < n->grid->rowCount(); ++r)
+                    for (int c = 0; c < CodeAreaModel::kColumns; ++c)
+                        if (const codeAreaCell *cell = n->grid->cellAt(r, c);
+                            cell && cell->element() && cell->element()->definition() &&
+                            cell->element()->typeCode() != 0)
+                            lines << (QStringList{cell->element()->definition()->mnemonic()} +
+                                      cell->element()->operands())
+                                         .join(QLatin1Char(' '));
+            return lines;
+        };
+        // The call's cell in the first network, clicked and deleted.
+        const CodeAreaModel *grid = f->body().networks.at(0)->grid.get();
+        QVERIFY(grid);
+        int row = -1, column = -1;
+        for (int r = 0; r < grid->rowCount() && row < 0; ++r)
+            for (int c = 0; c < CodeAreaModel::kColumns && row < 0; ++c)
+                if (const codeAreaCell *cell = grid->cellAt(r, c);
+                    cell && cell->element() && cell->element()->definition() &&
+                    cell->element()->definition()->mnemonic() == mnemonic) {
+                    row = r;
+                    column = c;
+                }
+        QVERIFY(row >= 0);
+        fbCodeArea *area = f->item(0)->codeArea();
+        const auto click = [area](int r, int c) {
+            QTest::mouseClick(
+                area->viewport(), Qt::LeftButton, {},
+                QPoint(c * area->cellWidth() + area->cellWidth() / 2, 18 + r * 72 + 36));
+        };
+        click(row, column);
+        TV_TRY_COMPARE(area->cursorRow(), row);
+        QCOMPARE(area->cursorColumn(), column);
+        const QStringList before = mainLines();
+        TV_TRIGGER(window().actionEdit()->deleteAction);
+        const QStringList deleted = mainLines();
+        QVERIFY(deleted != before);
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu(QStringLiteral("Rename"));
+            ui.answerDialog([](QDialog *d) {
+                auto *dlg = qobject_cast<newFileNameDlg *>(d);
+                if (!dlg)
+                    return int(QDialog::Rejected);
+                dlg->nameEdit()->selectAll();
+                QTest::keyClicks(dlg->nameEdit(), QStringLiteral("Pump"));
+                for (QPushButton *b : dlg->findChildren<QPushButton *>())
+                    if (b->text() == QLatin1String("OK"))
+                        QTest::mouseClick(b, Qt::LeftButton);
+                return dlg->result();
+            });
+            auto *model = qobject_cast<ProjectTreeModel *>(tree().model());
+            QStandardItem *item = model ? model->rootItem() : nullptr;
+            for (const QString &text : path) {
+                QStandardItem *next = nullptr;
+                for (int r = 0; item && r < item->rowCount() && !next; ++r)
+                    if (item->child(r)->text() == text)
+                        next = item->child(r);
+                item = next;
+            }
+            QVERIFY2(item, qPrintable(path.join('/')));
+            tree().setCurrentIndex(item->index());
+            tree().scrollTo(item->index());
+            emit tree().customContextMenuRequested(tree().visualRect(item->index()).center());
+            QCOMPARE(ui.pendingAnswers(), 0);
+            QCOMPARE(item->text(), QStringLiteral("Pump"));
+        }
+        QCOMPARE(mainLines(), deleted);
+        // Back in MAIN: its own Undo and Redo, the rename kept.
+        window().middleWin()->showWindow(WND_FUNCTION_BLOCK, QStringLiteral("MAIN"), 0);
+        click(row, column);
+        QStringList renamed = before;
+        for (QString &line : renamed)
+            if (line.startsWith(mnemonic + QLatin1Char(' '))) {
+                QStringList words = line.split(QLatin1Char(' '));
+                words[1] = QStringLiteral("Pump");
+                line = words.join(QLatin1Char(' '));
+            }
+        QCOMPARE(renamed.filter(QStringLiteral("Pump")).size(), 1);
+        for (int round = 0; round < 2; ++round) {
+            TV_TRIGGER(window().actionEdit()->undoAction);
+            QCOMPARE(mainLines(), renamed);
+            TV_TRIGGER(window().actionEdit()->redoAction);
+            QCOMPARE(mainLines(), deleted);
+        }
+        TV_TRIGGER(window().actionEdit()->undoAction);
+        QCOMPARE(mainLines(), renamed);
+        QStringList listing, words;
+        QVERIFY2(compile(listing, words), qPrintable(outputLines().join('\n')));
+    }
+
     // The naming dialog refuses a function-block name that a program reads as a device or
     // a constant, in the language shown: the block keeps its name and its calls.
     void functionBlockNameReadAsDeviceRefused_data()

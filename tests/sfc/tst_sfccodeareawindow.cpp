@@ -418,8 +418,8 @@ private slots:
 
     // An operand renamed across the programs (as a symbol renamed in the table does)
     // reaches every step and transition of the chart, not only the code shown, and the
-    // shown code follows: shown anew when unedited, renamed in place while it holds edits
-    // not yet converted. The uses the symbol table asks for are the renamed ones.
+    // shown code follows in place, unconverted edits and history kept. The uses the
+    // symbol table asks for are the renamed ones.
     void renameReachesEveryCell_data()
     {
         QTest::addColumn<bool>("edited");
@@ -465,13 +465,18 @@ private slots:
         uses.clear();
         sfc->collectInstructionUses(QStringLiteral("X0"), uses);
         QCOMPARE(uses, QStringList());
-        // No undo of the code brings the old name back: Undo, if offered, leaves it.
+        // No undo of the code brings the old name back: the typed instruction's Undo and
+        // Redo keep the history and the new name.
         QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 0, 0));
-        QString why;
-        ::tvtest::triggerAsUser(window().actionEdit()->undoAction, &why);
+        QCOMPARE(window().actionEdit()->undoAction->isEnabled(), edited);
+        if (!edited)
+            return;
+        TV_TRIGGER(window().actionEdit()->undoAction);
         QCOMPARE(operandAt(area, 0, 0), QStringLiteral("X7"));
-        if (edited)
-            QCOMPARE(operandAt(area, 1, 0), QStringLiteral("X7"));
+        QCOMPARE(operandAt(area, 1, 0), QString());
+        TV_TRIGGER(window().actionEdit()->redoAction);
+        QCOMPARE(operandAt(area, 0, 0), QStringLiteral("X7"));
+        QCOMPARE(operandAt(area, 1, 0), QStringLiteral("X7"));
     }
 
     // Edit > Replace All of a component over all programs reaches the code of every step

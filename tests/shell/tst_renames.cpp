@@ -253,6 +253,61 @@ private slots:
         QVERIFY2(said.endsWith(QLatin1String("Compile succeed .")), qPrintable(said));
     }
 
+    // A rung copied before a rename pastes under the new name: the clipboard follows the
+    // programs, cells and whole networks alike, so the paste calls what is there.
+    void copiedRungFollowsTheRename_data()
+    {
+        QTest::addColumn<bool>("network");
+        QTest::newRow("cell") << false;
+        QTest::newRow("network") << true;
+    }
+    void copiedRungFollowsTheRename()
+    {
+        QFETCH(bool, network);
+        openProject({"MAIN", "MOTOR"}, {"LD X0", "CALL MOTOR", "LD X1", "OUT Y1"}, false);
+        programWnd *p = program("MAIN");
+        QApplication::setActiveWindow(&window());
+        area().setActiveSubWindow(p);
+        programTableView *view = p->getTableView();
+        QVERIFY(view->isVisible());
+        const ladderData *grid = view->getNetworkData();
+        int callRow = -1, callColumn = -1, lastRow = -1;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 1; c < ladderRow::kColumns; ++c)
+                if (const instructionBaseClass *e = grid->rows().at(r)->cell(c)->element();
+                    e && e->definition()) {
+                    lastRow = r;
+                    if (e->definition()->mnemonic() == QLatin1String("CALL")) {
+                        callRow = r;
+                        callColumn = c;
+                    }
+                }
+        QVERIFY(callRow >= 0 && lastRow > callRow);
+        const auto click = [view](int row, int column) {
+            view->setCurrentCell(row, column); // scrolled to, as the user would
+            const QModelIndex at = view->model()->index(view->viewRowOfDataRow(row), column);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+        };
+        click(callRow, network ? 0 : callColumn);
+        TV_TRIGGER(window().actionEdit()->copyAction);
+        {
+            tvtest::ScriptedInteraction ui;
+            renameFromTree(QStringLiteral("MOTOR"), QStringLiteral("PUMP"), ui);
+            QVERIFY2(ui.messageTexts().isEmpty(), qPrintable(ui.messageTexts().join('\n')));
+        }
+        area().setActiveSubWindow(p);
+        // The copied cell over the call itself; the copied network after the last one.
+        click(network ? lastRow : callRow, network ? 0 : callColumn);
+        TV_TRIGGER(window().actionEdit()->pasteAction);
+        QStringList lines = linesOf("MAIN");
+        for (QString &line : lines)
+            line = line.simplified();
+        QCOMPARE(lines.filter(QStringLiteral("MOTOR")), QStringList());
+        QCOMPARE(lines.filter(QStringLiteral("CALL PUMP")).size(), network ? 2 : 1);
+        const QString said = compileAll();
+        QVERIFY2(said.endsWith(QLatin1String("Compile succeed .")), qPrintable(said));
+    }
+
     // The list keeps its comment lines, its trailing comments and its spacing: only the
     // call's operand changes.
     void programRenameKeepsCommentsAndSpacing()

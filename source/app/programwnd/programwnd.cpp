@@ -620,10 +620,13 @@ void programWnd::replaceOperand(const OperandRename &rename)
 {
     load();
     // The view shown holds the program: the list in list mode, the ladder otherwise.
-    if (m_codeMode == CODE_IL)
+    if (m_codeMode == CODE_IL) {
         listEditor()->replaceOperand(rename);
-    else
+        if (m_tableView)
+            m_tableView->renameClipboard(rename);
+    } else {
         m_tableView->replaceOperand(rename);
+    }
 }
 
 void programWnd::writeRegister()

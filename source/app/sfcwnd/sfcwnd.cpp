@@ -777,7 +777,7 @@ void SFCWnd::replaceOperand(const OperandRename &rename)
         initWnd();
     bool changed = false;
     for (SFCLeftTableView *view : qAsConst(m_blockViews))
-        changed = view->chart().renameOperand(rename) || changed;
+        changed = view->renameOperand(rename) || changed;
     const bool edited = m_rightWidget->isDirty();
     m_rightWidget->replaceOperand(rename, changed);
     if (changed || edited)

@@ -211,3 +211,35 @@ void SFCReplaceCommand::undo()
             below->setCovered(true);
     m_codeArea->refresh();
 }
+
+// ---- cells after a rename of the programs
+
+void SFCCodeCommand::renameCells(SFCCodeCellSnapshots &cells, const OperandRename &rename)
+{
+    for (SFCCodeCellSnapshot &c : cells)
+        renameElementOperands(c.typeCode, c.operands, rename);
+}
+
+void SFCCodeAreaCommand::renameOperands(const OperandRename &rename)
+{
+    // An instruction's insertion and a paste carry their operands in the targets.
+    renameCells(m_targets, rename);
+    renameCells(m_before, rename);
+}
+
+void SFCDelRowUndoCommand::renameOperands(const OperandRename &rename)
+{
+    renameCells(m_before, rename);
+}
+
+void SFCGridEditCommand::renameOperands(const OperandRename &rename)
+{
+    renameCells(m_before, rename);
+    renameCells(m_after, rename);
+}
+
+void SFCReplaceCommand::renameOperands(const OperandRename &rename)
+{
+    renameElementOperands(m_newType, m_newOperands, rename);
+    renameElementOperands(m_old.typeCode, m_old.operands, rename);
+}

@@ -747,3 +747,117 @@ void fbPasteUndoAllCommand::undo()
     m_frame->setFocus(Qt::OtherFocusReason);
     m_frame->setCurrentFocusPos(m_index + 1, 0, 0);
 }
+
+// ---- records after a rename of the programs
+
+void renameSnapshots(fbCellSnapshots &cells, const OperandRename &rename)
+{
+    for (fbCellSnapshot &c : cells)
+        renameElementOperands(c.typeCode, c.operands, rename);
+}
+
+void renameSnapshots(QList<fbCellSnapshots> &networks, const OperandRename &rename)
+{
+    for (fbCellSnapshots &cells : networks)
+        renameSnapshots(cells, rename);
+}
+
+void fbCursorOperation::renameOperands(const OperandRename &rename)
+{
+    // An instruction's insertion carries its operands in the position.
+    renameSnapshots(positions, rename);
+    renameSnapshots(snapshot, rename);
+}
+
+void fbInsertRowUndoCommand::renameOperands(const OperandRename &rename)
+{
+    m_op.renameOperands(rename);
+}
+
+void fbInsertColUndoCommand::renameOperands(const OperandRename &rename)
+{
+    m_op.renameOperands(rename);
+}
+
+void fbInsertLetfVerLineCommand::renameOperands(const OperandRename &rename)
+{
+    m_op.renameOperands(rename);
+}
+
+void fbDelLetfVerLineCommand::renameOperands(const OperandRename &rename)
+{
+    m_op.renameOperands(rename);
+}
+
+void fbDelUndoCommand::renameOperands(const OperandRename &rename)
+{
+    m_op.renameOperands(rename);
+}
+
+void fbInsertInsUndoCommand::renameOperands(const OperandRename &rename)
+{
+    m_op.renameOperands(rename);
+}
+
+void fbPasteUndoCommand::renameOperands(const OperandRename &rename)
+{
+    renameSnapshots(m_records, rename);
+    renameSnapshots(m_snapshot, rename);
+}
+
+void fbDelRowUndoCommand::renameOperands(const OperandRename &rename)
+{
+    renameSnapshots(m_snapshot, rename);
+}
+
+void fbDelColUndoCommand::renameOperands(const OperandRename &rename)
+{
+    renameSnapshots(m_snapshot, rename);
+}
+
+void fbReplaceCommand::renameOperands(const OperandRename &rename)
+{
+    renameElementOperands(m_typeCode, m_operands, rename);
+    renameElementOperands(m_oldTypeCode, m_oldOperands, rename);
+}
+
+// Titles and notes are the user's text: a rename leaves them.
+void fbNetworkAnnotationCommand::renameOperands(const OperandRename &) {}
+
+void fbAddNetworkCommand::renameOperands(const OperandRename &rename)
+{
+    renameSnapshots(m_positions, rename);
+}
+
+void fbDelNetworkCommand::renameOperands(const OperandRename &rename)
+{
+    renameSnapshots(m_positions, rename);
+    renameSnapshots(m_snapshot, rename);
+}
+
+void fbDelStlNetworkCommand::renameOperands(const OperandRename &rename)
+{
+    QStringList lines = m_text.split(QLatin1Char('\n'));
+    bool changed = false;
+    for (QString &line : lines)
+        changed = renameOperandInLine(line, rename) || changed;
+    if (changed)
+        m_text = lines.join(QLatin1Char('\n'));
+}
+
+void fbDelPartCommand::renameOperands(const OperandRename &rename)
+{
+    renameSnapshots(m_positions, rename);
+    renameSnapshots(m_snapshots, rename);
+}
+
+void fbDelSelectCommand::renameOperands(const OperandRename &rename)
+{
+    renameSnapshots(m_positions, rename);
+    renameSnapshots(m_snapshots, rename);
+}
+
+void fbPasteUndoAllCommand::renameOperands(const OperandRename &rename)
+{
+    renameSnapshots(m_networks, rename);
+}

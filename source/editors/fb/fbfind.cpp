@@ -602,11 +602,9 @@ bool fbContentFrame::renameOperand(const OperandRename &rename)
                 area->viewport()->update();
         changed = true;
     }
-    // The commands keep operand texts of their own, the old name among them even where
-    // the body no longer holds it: none may undo or redo it back in, and the rename is
-    // taken back where it was made.
-    if (m_undoStack->count() > 0)
-        m_undoStack->clear();
+    // The commands keep operand texts of their own: they follow, so that no undo or redo
+    // puts the old name back; the rename is taken back where it was made.
+    renameUndoRecords(*m_undoStack, rename);
     if (!changed)
         return false;
     m_bytesStale = true;

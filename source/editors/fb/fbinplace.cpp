@@ -11,6 +11,7 @@
 #include "fbparamatertable.h"
 #include "globalstate.h"
 #include "inputwidgets.h"
+#include "insmodule.h"
 #include "instructionbaseclass.h"
 #include "instructiondefinition.h"
 #include "ladderhost.h"
@@ -78,6 +79,7 @@ void fbElementTextCommand::redo()
     instructionBaseClass *e = cell ? cell->element() : nullptr;
     if (!e)
         return;
+    m_typeCode = e->typeCode();
     m_oldOperands = e->operands();
     m_oldFlags.clear();
     e->getOperandFlags(m_oldFlags);
@@ -112,6 +114,20 @@ void fbElementTextCommand::undo()
     m_frame->setCurrentFocusPos(m_network + 1, m_row, m_column);
     setProjectModified();
     area->viewport()->update();
+}
+
+void fbElementTextCommand::renameOperands(const OperandRename &rename)
+{
+    renameElementOperands(m_typeCode, m_oldOperands, rename);
+    if (m_operand < 0)
+        return;
+    // The typed text as the operand it became, read by the element's own rule.
+    QStringList typed;
+    for (int i = 0; i < m_operand; ++i)
+        typed << QString();
+    typed << m_text;
+    if (renameElementOperands(m_typeCode, typed, rename))
+        m_text = typed.last();
 }
 
 // ---- the editors

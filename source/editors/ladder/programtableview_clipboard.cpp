@@ -12,6 +12,57 @@
 #include <QMimeData>
 #include <QUndoStack>
 
+namespace {
+
+bool renameCells(QList<ladderCellRecord> &cells, const OperandRename &rename)
+{
+    bool changed = false;
+    for (ladderCellRecord &c : cells)
+        changed = renameElementOperands(c.typeCode, c.operands, rename) || changed;
+    return changed;
+}
+
+bool renameNetworks(QList<ladderNetworkRecord> &networks, const OperandRename &rename)
+{
+    bool changed = false;
+    for (ladderNetworkRecord &n : networks)
+        changed = renameCells(n.cells, rename) || changed;
+    return changed;
+}
+
+} // namespace
+
+void programTableView::renameClipboard(const OperandRename &rename)
+{
+    // What was copied before a rename pastes as the programs read now: under the new name.
+    // Every ladder window runs this; a second pass finds the old name no more.
+    renameCells(m_copiedCells, rename);
+    renameNetworks(m_copiedNetworks, rename);
+    const QMimeData *mime = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!mime || !mime->hasFormat(m_mimeType))
+        return;
+    QList<ladderCellRecord> cells;
+    QList<ladderNetworkRecord> networks;
+    ladderClipboard::Mnemonics names;
+    QByteArray bytes;
+    switch (ladderClipboard::decode(mime->data(m_mimeType), cells, networks, &names)) {
+    case ladderClipboard::Content::Cells:
+        if (!renameCells(cells, rename))
+            return;
+        bytes = ladderClipboard::encodeCells(cells);
+        break;
+    case ladderClipboard::Content::Networks:
+        if (!renameNetworks(networks, rename))
+            return;
+        bytes = ladderClipboard::encodeNetworks(networks, names);
+        break;
+    case ladderClipboard::Content::Damaged: return;
+    }
+    auto *renamed = new QMimeData;
+    renamed->setData(m_mimeType, bytes);
+    QApplication::clipboard()->setMimeData(renamed, QClipboard::Clipboard);
+}
+
 void programTableView::writeClipboard()
 {
     QByteArray bytes;

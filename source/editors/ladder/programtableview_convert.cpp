@@ -546,6 +546,7 @@ void programTableView::replaceOperand(const OperandRename &rename)
     const bool changed = renameGridOperands(*m_data, rename);
     // The history follows, so that no undo or redo puts the old name back.
     renameUndoRecords(*m_undoStack, rename);
+    renameClipboard(rename);
     if (!changed)
         return;
     programChanged();

@@ -3,6 +3,7 @@
 #include "sfcchartmodel.h"
 #include "sfclefttableitemdelegate.h"
 #include "sfcrightwidget.h"
+#include "commonfunctions.h"
 
 #include "editmenuhooks.h"
 #include "sfcsymbolinputdlg.h"
@@ -63,13 +64,20 @@ bool holdsCode(int kind)
     return kind == Step || kind == Transition;
 }
 
+void renameCellLines(QList<SFCCellSnapshot> &cells, const OperandRename &rename)
+{
+    for (SFCCellSnapshot &c : cells)
+        for (QString &line : c.lines)
+            renameOperandInLine(line, rename);
+}
+
 // One edit of the chart. Its first redo runs the edit and keeps, of each cell the edit
 // changed, the cell before and after; undo and redo write back those cells alone. A
 // step's or transition's lines belong to the code area: undo takes lines back only where
 // the edit itself changed them and nothing was converted since. Code converted since
 // stays with its step or transition (one a line moved takes it back to its place); redo
 // gives back the cells as its undo found them.
-class ChartEditCommand : public QUndoCommand
+class ChartEditCommand : public QUndoCommand, public OperandRecords
 {
 public:
     enum Select { SelectCell, SetCurrent };
@@ -133,6 +141,12 @@ public:
         chart.restore(back);
         m_view->chartChanged();
         place(m_onUndo);
+    }
+    // Both ends alike, so that code converted since is still told by its lines.
+    void renameOperands(const OperandRename &rename) override
+    {
+        renameCellLines(m_before, rename);
+        renameCellLines(m_after, rename);
     }
 
 private:
@@ -757,6 +771,14 @@ void SFCLeftTableView::pushDelete(const QList<QPoint> &targets)
 }
 
 // An edit that changed nothing leaves the stack as it was, its redo steps included.
+bool SFCLeftTableView::renameOperand(const OperandRename &rename)
+{
+    const bool changed = m_chart->renameOperand(rename);
+    renameUndoRecords(*m_undoStack, rename);
+    renameCellLines(m_clipboard, rename);
+    return changed;
+}
+
 void SFCLeftTableView::pushEdit(QUndoCommand *command, const std::function<void(SfcChart &)> &edit)
 {
     auto *chartEdit = static_cast<ChartEditCommand *>(command);

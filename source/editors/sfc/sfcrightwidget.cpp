@@ -342,24 +342,22 @@ void SFCRightWidget::gotoPos(int row, int column)
         m_codeArea->gotoCell(row, column);
 }
 
-void SFCRightWidget::replaceOperand(const OperandRename &rename, bool linesChanged)
+void SFCRightWidget::replaceOperand(const OperandRename &rename, bool)
 {
-    // The window renames the lines of every cell; the editor follows the shown ones:
-    // renamed in place while it holds edits not yet converted, else shown anew. Its undo
-    // history goes either way, so that no undo brings the old name back into the code.
-    if (isDirty()) {
-        QStringList uses;
-        collectInstructionUses(rename.oldText, uses);
-        if (uses.isEmpty())
-            return;
-        if (m_ladder)
-            m_ladder->replaceOperand(rename);
-        if (m_codeArea && m_codeArea->model().renameOperand(rename))
+    // The window renames the lines of every cell; the editor renames its grid in place
+    // with the records of its history (the step ladder its copied cells too), so that no
+    // undo or redo brings the old name back. A grid in step with its cell's lines stays
+    // so: the lines took the same rename.
+    if (m_ladder)
+        m_ladder->replaceOperand(rename);
+    if (m_codeArea) {
+        CodeAreaModel &grid = m_codeArea->model();
+        const bool unconverted = grid.isUnconverted();
+        if (grid.renameOperand(rename)) {
+            grid.setUnconverted(unconverted);
             m_codeArea->refresh();
-        clearUndoStack();
-    } else if (linesChanged && m_lines) {
-        showCell(m_kind, m_number, m_lines, false);
-        clearUndoStack();
+        }
+        renameUndoRecords(*m_codeArea->undoStack(), rename);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codeareaclipboard.h"
+#include "commonfunctions.h"
 
 #include <QList>
 #include <QStringList>
@@ -8,14 +9,24 @@
 
 class SFCRightTableWidgetRZ50;
 
+// The base of the code area's commands: the operand texts of the cells a command keeps
+// follow a rename of the programs, so that neither its undo nor its redo writes the old
+// name back.
+class SFCCodeCommand : public QUndoCommand, public OperandRecords
+{
+protected:
+    static void renameCells(SFCCodeCellSnapshots &cells, const OperandRename &rename);
+};
+
 // The undo commands of the RZ50 code area. Except for the replacement, redo repeats the
 // operation at each target cell and undo writes the grid snapshot taken before back.
-class SFCCodeAreaCommand : public QUndoCommand
+class SFCCodeAreaCommand : public SFCCodeCommand
 {
 public:
     SFCCodeAreaCommand(const SFCCodeCellSnapshots &targets, SFCRightTableWidgetRZ50 *codeArea,
                        const SFCCodeCellSnapshots &before);
     void undo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 protected:
     SFCRightTableWidgetRZ50 *m_codeArea;
@@ -66,13 +77,14 @@ public:
     void redo() override;
 };
 
-class SFCDelRowUndoCommand : public QUndoCommand
+class SFCDelRowUndoCommand : public SFCCodeCommand
 {
 public:
     SFCDelRowUndoCommand(int column, const QList<int> &rows, SFCRightTableWidgetRZ50 *codeArea,
                          const SFCCodeCellSnapshots &before);
     void redo() override;
     void undo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     SFCRightTableWidgetRZ50 *m_codeArea;
@@ -83,13 +95,14 @@ private:
 
 // An edit made in place (an operand, a note, Backspace, Cut): the grid before and after.
 // The edit is done when the command is pushed; undo and redo write the grids back.
-class SFCGridEditCommand : public QUndoCommand
+class SFCGridEditCommand : public SFCCodeCommand
 {
 public:
     SFCGridEditCommand(SFCRightTableWidgetRZ50 *codeArea, const SFCCodeCellSnapshots &before,
                        const SFCCodeCellSnapshots &after, int row, int column);
     void redo() override;
     void undo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     void write(const SFCCodeCellSnapshots &grid);
@@ -103,13 +116,14 @@ private:
 };
 
 // An element's instruction replaced through the instruction line.
-class SFCReplaceCommand : public QUndoCommand
+class SFCReplaceCommand : public SFCCodeCommand
 {
 public:
     SFCReplaceCommand(int row, int column, SFCRightTableWidgetRZ50 *codeArea, int newType,
                       const QStringList &newOperands);
     void redo() override;
     void undo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     int m_row;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commonfunctions.h"
 #include "fbcellsnapshot.h"
 
 #include <QList>
@@ -19,6 +20,14 @@ class instructionBaseClass;
 // operands.
 void applyElementOperands(fbContentFrame *frame, instructionBaseClass *element,
                           const QStringList &operands);
+// The base of the editor's commands: the operand texts of what a command keeps (cell
+// snapshots, operands, network text) follow a rename of the programs, so that neither its
+// undo nor its redo writes the old name back.
+class fbUndoCommand : public QUndoCommand, public OperandRecords
+{};
+void renameSnapshots(fbCellSnapshots &cells, const OperandRename &rename);
+void renameSnapshots(QList<fbCellSnapshots> &networks, const OperandRename &rename);
+
 // Writes one network snapshot back into the code area of its network.
 void restoreNetworkSnapshot(fbContentFrame *frame, const fbCellSnapshots &snapshot);
 
@@ -36,9 +45,10 @@ struct fbCursorOperation
     // The snapshot written back and the first position focused.
     void restore() const;
     void focusFirst() const;
+    void renameOperands(const OperandRename &rename);
 };
 
-class fbInsertRowUndoCommand : public QUndoCommand
+class fbInsertRowUndoCommand : public fbUndoCommand
 {
 public:
     fbInsertRowUndoCommand(fbContentFrame *frame, const fbCellSnapshots &positions,
@@ -47,12 +57,13 @@ public:
     {}
     void redo() override;
     void undo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     fbCursorOperation m_op;
 };
 
-class fbInsertColUndoCommand : public QUndoCommand
+class fbInsertColUndoCommand : public fbUndoCommand
 {
 public:
     fbInsertColUndoCommand(fbContentFrame *frame, const fbCellSnapshots &positions,
@@ -61,12 +72,13 @@ public:
     {}
     void redo() override;
     void undo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     fbCursorOperation m_op;
 };
 
-class fbInsertLetfVerLineCommand : public QUndoCommand
+class fbInsertLetfVerLineCommand : public fbUndoCommand
 {
 public:
     fbInsertLetfVerLineCommand(fbContentFrame *frame, const fbCellSnapshots &positions,
@@ -75,12 +87,13 @@ public:
     {}
     void redo() override;
     void undo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     fbCursorOperation m_op;
 };
 
-class fbDelLetfVerLineCommand : public QUndoCommand
+class fbDelLetfVerLineCommand : public fbUndoCommand
 {
 public:
     fbDelLetfVerLineCommand(fbContentFrame *frame, const fbCellSnapshots &positions,
@@ -89,6 +102,7 @@ public:
     {}
     void redo() override;
     void undo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     fbCursorOperation m_op;
@@ -96,7 +110,7 @@ private:
 
 // Deletes the element (and a downward link) at each position; undo writes the cells
 // back in place, keeping the row count.
-class fbDelUndoCommand : public QUndoCommand
+class fbDelUndoCommand : public fbUndoCommand
 {
 public:
     fbDelUndoCommand(fbContentFrame *frame, const fbCellSnapshots &positions,
@@ -105,13 +119,14 @@ public:
     {}
     void redo() override;
     void undo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     fbCursorOperation m_op;
 };
 
 // The position's record carries the instruction to insert.
-class fbInsertInsUndoCommand : public QUndoCommand
+class fbInsertInsUndoCommand : public fbUndoCommand
 {
 public:
     fbInsertInsUndoCommand(fbContentFrame *frame, const fbCellSnapshots &positions,
@@ -120,19 +135,21 @@ public:
     {}
     void redo() override;
     void undo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     fbCursorOperation m_op;
 };
 
 // Cell records placed at their target network, row and column.
-class fbPasteUndoCommand : public QUndoCommand
+class fbPasteUndoCommand : public fbUndoCommand
 {
 public:
     fbPasteUndoCommand(fbContentFrame *frame, const fbCellSnapshots &records,
                        const fbCellSnapshots &snapshot);
     void redo() override;
     void undo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     fbContentFrame *m_frame;
@@ -140,13 +157,14 @@ private:
     fbCellSnapshots m_snapshot;
 };
 
-class fbDelRowUndoCommand : public QUndoCommand
+class fbDelRowUndoCommand : public fbUndoCommand
 {
 public:
     fbDelRowUndoCommand(fbContentFrame *frame, int column, const QList<int> &rows,
                         const fbCellSnapshots &snapshot);
     void redo() override;
     void undo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     fbContentFrame *m_frame;
@@ -155,13 +173,14 @@ private:
     fbCellSnapshots m_snapshot;
 };
 
-class fbDelColUndoCommand : public QUndoCommand
+class fbDelColUndoCommand : public fbUndoCommand
 {
 public:
     fbDelColUndoCommand(fbContentFrame *frame, int row, const QList<int> &columns,
                         const fbCellSnapshots &snapshot);
     void redo() override;
     void undo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     fbContentFrame *m_frame;
@@ -171,13 +190,14 @@ private:
 };
 
 // One element replaced by another in place; the old element is read by redo().
-class fbReplaceCommand : public QUndoCommand
+class fbReplaceCommand : public fbUndoCommand
 {
 public:
     fbReplaceCommand(fbContentFrame *frame, int network, int row, int column, int typeCode,
                      const QStringList &operands);
     void redo() override;
     void undo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     void place(int typeCode, const QStringList &operands, const QString &annotation);
@@ -196,12 +216,13 @@ private:
 };
 
 // A network's title (kind 1) or note (any other kind) set to a new text.
-class fbNetworkAnnotationCommand : public QUndoCommand
+class fbNetworkAnnotationCommand : public fbUndoCommand
 {
 public:
     fbNetworkAnnotationCommand(fbContentFrame *frame, int kind, int network, const QString &text);
     void redo() override;
     void undo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     void set(const QString &text);
@@ -213,12 +234,13 @@ private:
     QString m_oldText;
 };
 
-class fbAddNetworkCommand : public QUndoCommand
+class fbAddNetworkCommand : public fbUndoCommand
 {
 public:
     fbAddNetworkCommand(fbContentFrame *frame, const fbCellSnapshots &positions, bool above);
     void redo() override;
     void undo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     fbContentFrame *m_frame;
@@ -226,13 +248,14 @@ private:
     bool m_above;
 };
 
-class fbDelNetworkCommand : public QUndoCommand
+class fbDelNetworkCommand : public fbUndoCommand
 {
 public:
     fbDelNetworkCommand(fbContentFrame *frame, const fbCellSnapshots &positions,
                         const fbCellSnapshots &snapshot, const QString &title, const QString &note);
     void redo() override;
     void undo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     fbContentFrame *m_frame;
@@ -242,13 +265,14 @@ private:
     QString m_note;
 };
 
-class fbDelStlNetworkCommand : public QUndoCommand
+class fbDelStlNetworkCommand : public fbUndoCommand
 {
 public:
     fbDelStlNetworkCommand(fbContentFrame *frame, int network, int line, int column,
                            const QString &text, const QString &title, const QString &note);
     void redo() override;
     void undo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     fbContentFrame *m_frame;
@@ -261,7 +285,7 @@ private:
 };
 
 // The networks selected on the selection strip.
-class fbDelPartCommand : public QUndoCommand
+class fbDelPartCommand : public fbUndoCommand
 {
 public:
     fbDelPartCommand(fbContentFrame *frame, const fbCellSnapshots &positions,
@@ -269,6 +293,7 @@ public:
                      const QStringList &titles, const QStringList &notes);
     void redo() override;
     void undo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     fbContentFrame *m_frame;
@@ -282,7 +307,7 @@ private:
 };
 
 // The whole block selected.
-class fbDelSelectCommand : public QUndoCommand
+class fbDelSelectCommand : public fbUndoCommand
 {
 public:
     fbDelSelectCommand(fbContentFrame *frame, const fbCellSnapshots &positions,
@@ -290,6 +315,7 @@ public:
                        const QStringList &notes);
     void redo() override;
     void undo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     fbContentFrame *m_frame;
@@ -300,13 +326,14 @@ private:
 };
 
 // Whole networks pasted at an index; each text is note + "(cutNote)" + title.
-class fbPasteUndoAllCommand : public QUndoCommand
+class fbPasteUndoAllCommand : public fbUndoCommand
 {
 public:
     fbPasteUndoAllCommand(fbContentFrame *frame, int index, const QList<fbCellSnapshots> &networks,
                           const QStringList &texts);
     void redo() override;
     void undo() override;
+    void renameOperands(const OperandRename &rename) override;
 
 private:
     fbContentFrame *m_frame;

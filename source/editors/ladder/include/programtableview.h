@@ -218,6 +218,9 @@ public:
     void exportNetworkText(QStringList &lines) const;
     // A rename of the programs: the elements and the records of the undo history.
     void replaceOperand(const OperandRename &rename);
+    // The copied cells or networks, this view's and the system clipboard's, follow a
+    // rename of the programs.
+    void renameClipboard(const OperandRename &rename);
     void replaceOperand(const QString &oldText, const QString &newText)
     {
         replaceOperand(OperandRename{oldText, newText});

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QTimer;
+struct OperandRename;
 class QUndoCommand;
 class QUndoStack;
 class SFCLeftTableItemDelegate;
@@ -49,6 +50,9 @@ public:
     QStringList *stlLines() { return &m_chart->stlLines(); }
     int kindAt(const QModelIndex &index) const;
     QUndoStack *undoStack() const { return m_undoStack; }
+    // A rename of the programs in the chart's lines, the records of its history and its
+    // copied cells; true when a line of the chart changed.
+    bool renameOperand(const OperandRename &rename);
 
     void gotoCell(int row, int column);
     void selectCell(int row, int column, bool toTop);

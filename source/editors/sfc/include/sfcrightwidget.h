@@ -68,7 +68,7 @@ public:
     void clearUndoStack();
     void clearLadder();
     // After the window renamed an operand in the chart's lines (linesChanged when any
-    // line did): the edited or shown code follows.
+    // line did): the shown code and its history follow.
     void replaceOperand(const OperandRename &rename, bool linesChanged);
     // The uses in edits not yet converted into the shown lines.
     void collectInstructionUses(const QString &text, QStringList &out) const;

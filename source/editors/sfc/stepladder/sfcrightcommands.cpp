@@ -293,3 +293,42 @@ void RightPasteCommand::undo()
         restore(m_view, m_copies.at(i));
     finishAtLast(m_view, m_copies);
 }
+
+// ---- copies after a rename of the programs
+
+void SFCRightCommand::renameCopies(QList<SFCRightCellCopy> &copies, const OperandRename &rename)
+{
+    for (SFCRightCellCopy &c : copies)
+        renameElementOperands(c.typeCode, c.operands, rename);
+}
+
+// Rows and lines only: nothing to rename.
+void RightInsertRowCommand::renameOperands(const OperandRename &) {}
+void RightAddLeftVerLineCommand::renameOperands(const OperandRename &) {}
+void RightDelLeftVerLineCommand::renameOperands(const OperandRename &) {}
+
+void RightDelRowCommand::renameOperands(const OperandRename &rename)
+{
+    renameCopies(m_copies, rename);
+}
+
+void RightAddCommand::renameOperands(const OperandRename &rename)
+{
+    renameElementOperands(m_typeCode, m_operands, rename);
+    renameCopies(m_copies, rename);
+}
+
+void RightDelCommand::renameOperands(const OperandRename &rename)
+{
+    renameCopies(m_copies, rename);
+}
+
+void RightCutCommand::renameOperands(const OperandRename &rename)
+{
+    renameCopies(m_copies, rename);
+}
+
+void RightPasteCommand::renameOperands(const OperandRename &rename)
+{
+    renameCopies(m_copies, rename);
+}

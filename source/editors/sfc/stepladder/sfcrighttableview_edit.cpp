@@ -586,6 +586,12 @@ void SFCRightTableView::replaceOperand(const OperandRename &rename)
                 e->setOperands(ops);
         }
     }
+    // The history and the copied cells follow: no undo, redo or paste puts the old name
+    // back.
+    renameUndoRecords(*m_undoStack, rename);
+    for (SFCRightCellCopy &c : m_clipboard)
+        renameElementOperands(c.typeCode, c.operands, rename);
+    viewport()->update();
 }
 
 void SFCRightTableView::collectInstructionUses(const QString &operand, QStringList &out) const
