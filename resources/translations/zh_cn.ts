@@ -2484,6 +2484,10 @@ Please duplicate it again.</source>
         <translation>第[%1]行第[%2]列错误：%3 指令不能与其他指令并联</translation>
     </message>
     <message>
+        <source>%1 has nothing after it: an output instruction (such as OUT, or TRAN in a transition) is missing</source>
+        <translation>%1 之后没有指令：缺少输出指令（如 OUT，转移条件中为 TRAN）</translation>
+    </message>
+    <message>
         <source>Row [%1] error, Without output instruction</source>
         <translation>第[%1]行错误，缺少输出指令</translation>
     </message>
