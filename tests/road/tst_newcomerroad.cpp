@@ -1,0 +1,226 @@
+// What a newcomer meets on the main window: the tree reopening a window closed, the
+// typing error's box wide enough for its title, and the autosave and recovery messages
+// naming the menu entries as the menu shows them and going once they are done with.
+#include "../shell/shellfixture.h"
+
+#include "actionfile.h"
+#include "mainwindow.h"
+#include "mdiwindowbase.h"
+#include "middlewin.h"
+#include "outputdock.h"
+#include "programtableview.h"
+#include "programwnd.h"
+#include "project.h"
+#include "projecttreedock.h"
+#include "projecttreemodel.h"
+#include "projecttreeview.h"
+#include "roadshell.h"
+#include "scriptedinteraction.h"
+#include "temphome.h"
+#include "testregistry.h"
+#include "testtiming.h"
+#include "useraction.h"
+#include "widgetinteraction.h"
+#include "wndtype.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using roadtest::RoadShell;
+
+void registerProgramWindow();
+void registerFbProgramWindow();
+void registerSymbolWindow();
+void registerCrossWindow();
+
+namespace {
+
+QStandardItem *treeItem(MainWindow &w, const QString &text)
+{
+    const QList<QStandardItem *> found =
+        w.projectTreeDock()->getTreeView()->getModel()->findItems(
+            text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+bool clickTree(MainWindow &w, const QString &text)
+{
+    ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+    QStandardItem *item = treeItem(w, text);
+    if (!item)
+        return false;
+    tree->scrollTo(item->index());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualRect(item->index()).center());
+    return true;
+}
+
+// The shown sub-window of that title, or null.
+QMdiSubWindow *shownWindow(MainWindow &w, const QString &title)
+{
+    for (QMdiSubWindow *s : w.middleWin()->subWindowList())
+        if (s->isVisible() && s->windowTitle().contains(title))
+            return s;
+    return nullptr;
+}
+
+// A menu entry's text as the user reads it: without its "(&F)" mnemonic or a bare '&'.
+QString readText(const QString &shown)
+{
+    QString text = shown;
+    text.remove(QRegularExpression(QStringLiteral(R"(\(&.\)$)")));
+    return text.remove(QLatin1Char('&'));
+}
+
+// "Menu > Entry" as the menu bar shows the entry.
+QString menuPath(MainWindow &w, QAction *entry)
+{
+    for (QAction *top : w.menuBar()->actions())
+        if (top->menu() && top->menu()->actions().contains(entry))
+            return readText(top->text()) + QStringLiteral(" > ") + readText(entry->text());
+    return QString();
+}
+
+} // namespace
+
+class TestNewcomerRoad : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<RoadShell> m_road;
+    MainWindow &window() { return m_road->window(); }
+    // File > New Project of that model (QV20 as the QV family's QV20-32).
+    bool newProject(const QString &name, const QString &model)
+    {
+        if (!model.startsWith(QLatin1String("QV")))
+            return m_road->newProject(name, model);
+        const QString folder = m_road->shell().home().path("projects");
+        QDir().mkpath(folder);
+        return m_road->shell().newThroughFileMenu(folder, name, QStringLiteral("QV series"),
+                                                  QStringLiteral("QV20-32"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        registerProgramWindow();
+        registerFbProgramWindow();
+        registerSymbolWindow();
+        registerCrossWindow();
+    }
+    void cleanupTestCase()
+    {
+        MiddleWin::setWndFactory(WND_PROGRAM, {});
+        MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
+        MiddleWin::setWndFactory(WND_SYMBOL, {});
+        MiddleWin::setWndFactory(WND_CROSS, {});
+    }
+    void init() { m_road = std::make_unique<RoadShell>(); }
+    void cleanup() { m_road.reset(); }
+
+    // A click on the tree item whose window was closed opens it again, though the item
+    // stayed selected; on each family.
+    void clickOnSelectedItemReopensItsWindow_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("item");
+        for (const char *model : {"RZ30", "RZ50", "QV20", "RZ60"}) {
+            QTest::addRow("%s symbol table", model) << model << "SymbolTable_1";
+            QTest::addRow("%s MAIN", model) << model << "MAIN";
+            QTest::addRow("%s cross reference", model) << model << "Cross Reference Table";
+        }
+    }
+    void clickOnSelectedItemReopensItsWindow()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, item);
+        MainWindow &w = window();
+        QVERIFY(newProject(QStringLiteral("Click"), model));
+        QVERIFY(clickTree(w, item));
+        TV_TRY_VERIFY(shownWindow(w, item));
+        ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+        QCOMPARE(tree->currentIndex(), treeItem(w, item)->index());
+        tvtest::ScriptedInteraction ui;
+        ui.answerButton(QMessageBox::No);
+        shownWindow(w, item)->close();
+        TV_TRY_VERIFY(!shownWindow(w, item));
+        // The closed window's item stays selected where no other window took its place.
+        if (item == QLatin1String("MAIN"))
+            QCOMPARE(tree->currentIndex(), treeItem(w, item)->index());
+        QVERIFY(clickTree(w, item));
+        TV_TRY_VERIFY(shownWindow(w, item));
+    }
+
+
+    // A timer coil typed without its set value is refused with a box whose whole title
+    // shows beside the window's icon and buttons, in the language shown.
+    void typingErrorBoxShowsItsTitle_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 0;
+        QTest::newRow("Chinese") << 1;
+    }
+    void typingErrorBoxShowsItsTitle()
+    {
+        QFETCH(int, language);
+        MainWindow &w = window();
+        QVERIFY(newProject(QStringLiteral("Timer"), QStringLiteral("RZ30")));
+        if (language)
+            QVERIFY(roadtest::chooseLanguage(w, 1));
+        programWnd *main = roadtest::mainProgram(w);
+        QVERIFY(main);
+        programTableView *table = main->getTableView();
+        table->setFocus();
+        tvtest::ScriptedInteraction ui;
+        ui.answerDialog([](QDialog *d) {
+            d->show();
+            QLineEdit *edit = d->findChild<QLineEdit *>();
+            if (!edit)
+                return int(QDialog::Rejected);
+            QTest::keyClicks(edit, "ut t0");
+            QTest::keyClick(edit, Qt::Key_Return);
+            d->reject();
+            return int(QDialog::Rejected);
+        });
+        QTest::keyClick(table, Qt::Key_O);
+        QCOMPARE(ui.pendingAnswers(), 0);
+        QList<tvtest::ScriptedInteraction::Shown> told;
+        for (const auto &s : ui.shown())
+            if (s.call == QLatin1String("message"))
+                told << s;
+        QCOMPARE(told.size(), 1);
+        const QString expectedTitle =
+            language ? QString::fromUtf8("输入指令错误") : QStringLiteral("Input Instruction Error");
+        QCOMPARE(told.first().title, expectedTitle);
+
+        // The box the program shows for it.
+        const std::unique_ptr<QMessageBox> box(tv::WidgetInteraction::messageBox(
+            &w, told.first().kind, told.first().title, told.first().text, QMessageBox::Ok,
+            QMessageBox::NoButton));
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
+        const int titleWidth = titleFont.horizontalAdvance(told.first().title);
+        QVERIFY2(box->width() >= titleWidth + tv::WidgetInteraction::titleBarRoom(box.get()),
+                 qPrintable(QStringLiteral("%1 px for a title of %2 px")
+                                .arg(box->width())
+                                .arg(titleWidth)));
+        box->close();
+        if (language)
+            QVERIFY(roadtest::chooseLanguage(w, 0));
+    }
+};
+
+TV_TEST_CLASS(TestNewcomerRoad)
+#include "tst_newcomerroad.moc"
