@@ -49,9 +49,8 @@ namespace {
 
 QStandardItem *treeItem(MainWindow &w, const QString &text)
 {
-    const QList<QStandardItem *> found =
-        w.projectTreeDock()->getTreeView()->getModel()->findItems(
-            text, Qt::MatchExactly | Qt::MatchRecursive);
+    const QList<QStandardItem *> found = w.projectTreeDock()->getTreeView()->getModel()->findItems(
+        text, Qt::MatchExactly | Qt::MatchRecursive);
     return found.isEmpty() ? nullptr : found.first();
 }
 
@@ -162,7 +161,6 @@ private slots:
         TV_TRY_VERIFY(shownWindow(w, item));
     }
 
-
     // A timer coil typed without its set value is refused with a box whose whole title
     // shows beside the window's icon and buttons, in the language shown.
     void typingErrorBoxShowsItsTitle_data()
@@ -200,8 +198,8 @@ private slots:
             if (s.call == QLatin1String("message"))
                 told << s;
         QCOMPARE(told.size(), 1);
-        const QString expectedTitle =
-            language ? QString::fromUtf8("输入指令错误") : QStringLiteral("Input Instruction Error");
+        const QString expectedTitle = language ? QString::fromUtf8("输入指令错误")
+                                               : QStringLiteral("Input Instruction Error");
         QCOMPARE(told.first().title, expectedTitle);
 
         // The box the program shows for it.
@@ -212,11 +210,89 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(box.get()));
         const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
         const int titleWidth = titleFont.horizontalAdvance(told.first().title);
-        QVERIFY2(box->width() >= titleWidth + tv::WidgetInteraction::titleBarRoom(box.get()),
-                 qPrintable(QStringLiteral("%1 px for a title of %2 px")
-                                .arg(box->width())
-                                .arg(titleWidth)));
+        QVERIFY2(
+            box->width() >= titleWidth + tv::WidgetInteraction::titleBarRoom(box.get()),
+            qPrintable(
+                QStringLiteral("%1 px for a title of %2 px").arg(box->width()).arg(titleWidth)));
         box->close();
+        if (language)
+            QVERIFY(roadtest::chooseLanguage(w, 0));
+    }
+
+    // An autosave copy left by a session that ended without saving: opening the project
+    // names the menu entry that recovers it as the menu shows it; the recovered project
+    // names the entry that saves it; its save says the recovery is done, after the
+    // recovery message, and takes the copy away. In the language shown.
+    void autosaveMessagesNameTheMenuAndEnd_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 0;
+        QTest::newRow("Chinese") << 1;
+    }
+    void autosaveMessagesNameTheMenuAndEnd()
+    {
+        QFETCH(int, language);
+        MainWindow &w = window();
+        MainWindow::setAutoSaveInterval(150);
+        QVERIFY(newProject(QStringLiteral("Kept"), QStringLiteral("RZ30")));
+        if (language)
+            QVERIFY(roadtest::chooseLanguage(w, 1));
+        const QString path = project::instance()->path();
+        const QString copy = path + QStringLiteral(".autosave");
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        {
+            tvtest::ScriptedInteraction ui;
+            QVERIFY(tvtest::triggerAsUserOrWarn(w.actionFile()->saveAction()));
+        }
+        QSignalSpy fired(w.autoSaveTimer(), &QTimer::timeout);
+        QVERIFY(m_road->typeProgram({"LD X1", "OUT Y1"}));
+        TV_TRY_VERIFY(fired.count() >= 1 && QFileInfo::exists(copy));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerButton(QMessageBox::No); // closed without saving: the copy stays
+            QVERIFY(tvtest::triggerAsUserOrWarn(w.actionFile()->closeAction()));
+            QVERIFY(!project::instance());
+        }
+        QVERIFY(QFileInfo::exists(copy));
+
+        const QString open = menuPath(w, w.actionFile()->openAction());
+        const QString save = menuPath(w, w.actionFile()->saveAction());
+        QCOMPARE(open, language ? QString::fromUtf8("文件 > 打开工程")
+                                : QStringLiteral("File > Open Project"));
+        QVERIFY(m_road->shell().openThroughFileMenu(path));
+        const QString shownCopy = QDir::toNativeSeparators(copy);
+        QStringList told = w.outputDock()->messages().filter(shownCopy);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(open), qPrintable(told.first()));
+
+        // Recovered from the copy: the message names File > Save as the menu shows it.
+        {
+            tvtest::ScriptedInteraction ui;
+            QVERIFY(tvtest::triggerAsUserOrWarn(w.actionFile()->closeAction()));
+        }
+        QVERIFY(m_road->shell().openThroughFileMenu(copy));
+        QStringList out = w.outputDock()->messages();
+        const int recovery = out.lastIndexOf(QRegularExpression(
+            QStringLiteral("^") + QRegularExpression::escape(shownCopy) + QStringLiteral(".*")));
+        QVERIFY2(recovery >= 0, qPrintable(out.join('\n')));
+        QVERIFY2(out.at(recovery).contains(save), qPrintable(out.at(recovery)));
+        QVERIFY(roadtest::elementOf(w, QStringLiteral("OUT Y1")));
+
+        // Saved: the recovery is said to be done, below the message that asked for it.
+        {
+            tvtest::ScriptedInteraction ui;
+            QVERIFY(w.actionFile()->saveAction()->isEnabled());
+            QVERIFY(tvtest::triggerAsUserOrWarn(w.actionFile()->saveAction()));
+            QCOMPARE(ui.messageTexts(), QStringList());
+        }
+        QVERIFY(!QFileInfo::exists(copy));
+        out = w.outputDock()->messages();
+        const QString shownPath = QDir::toNativeSeparators(path);
+        int done = -1;
+        for (int i = recovery + 1; i < out.size(); ++i)
+            if (out.at(i).contains(shownCopy) && out.at(i).contains(shownPath))
+                done = i;
+        QVERIFY2(done > recovery, qPrintable(out.join('\n')));
         if (language)
             QVERIFY(roadtest::chooseLanguage(w, 0));
     }
