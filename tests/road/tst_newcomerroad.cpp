@@ -139,6 +139,10 @@ private slots:
             QTest::addRow("%s MAIN", model) << model << "MAIN";
             QTest::addRow("%s cross reference", model) << model << "Cross Reference Table";
         }
+        QTest::addRow("RZ50 function block") << "RZ50"
+                                             << "FB_0";
+        QTest::addRow("RZ60 function block") << "RZ60"
+                                             << "FB_0";
     }
     void clickOnSelectedItemReopensItsWindow()
     {
@@ -146,9 +150,23 @@ private slots:
         QFETCH(QString, item);
         MainWindow &w = window();
         QVERIFY(newProject(QStringLiteral("Click"), model));
+        ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+        if (item.startsWith(QLatin1String("FB_"))) {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu(QStringLiteral("Insert Function Block"));
+            const QModelIndex node =
+                tree->getModel()->indexFromItem(tree->getModel()->functionBlockFolder());
+            tree->scrollTo(node);
+            tree->setCurrentIndex(node);
+            emit tree->customContextMenuRequested(tree->visualRect(node).center());
+            TV_TRY_COMPARE(ui.pendingAnswers(), 0);
+            QVERIFY(treeItem(w, item));
+            if (QMdiSubWindow *opened = shownWindow(w, item))
+                opened->close();
+            TV_TRY_VERIFY(!shownWindow(w, item));
+        }
         QVERIFY(clickTree(w, item));
         TV_TRY_VERIFY(shownWindow(w, item));
-        ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
         QCOMPARE(tree->currentIndex(), treeItem(w, item)->index());
         tvtest::ScriptedInteraction ui;
         ui.answerButton(QMessageBox::No);
