@@ -2508,6 +2508,10 @@ Please duplicate it again.</source>
         <translation>第[%1]行第[%2]列错误：%3 指令不能与其他指令并联</translation>
     </message>
     <message>
+        <source>%1 has nothing after it: an output instruction (such as OUT, or TRAN in a transition) is missing</source>
+        <translation>%1 之后没有指令：缺少输出指令（如 OUT，转移条件中为 TRAN）</translation>
+    </message>
+    <message>
         <source>Row [%1] error, Without output instruction</source>
         <translation>第[%1]行错误，缺少输出指令</translation>
     </message>
@@ -7145,12 +7149,20 @@ Do you want to replace it?</source>
         <translation>%1 不是本工程的自动保存副本；已保持原样。</translation>
     </message>
     <message>
+        <source>The project recovered from %1 is saved to %2.</source>
+        <translation>从 %1 恢复的工程已保存到 %2。</translation>
+    </message>
+    <message>
+        <source>The project recovered from %1 is saved to %2, and the autosave copy is removed.</source>
+        <translation>从 %1 恢复的工程已保存到 %2，自动保存副本已删除。</translation>
+    </message>
+    <message>
         <source>%1 is the autosave copy of %2: the project was recovered from it, and File &gt; Save writes it to %2.</source>
         <translation>%1 是 %2 的自动保存副本：工程已从中恢复，文件 &gt; 保存 会将其写入 %2。</translation>
     </message>
     <message>
-        <source>An autosave copy of this project, %1, made at %2, is newer than the project file (saved at %3): an earlier session ended without saving. Open it with File &gt; Open to recover what it holds, or delete it.</source>
-        <translation>本工程的自动保存副本 %1 制作于 %2，比工程文件（保存于 %3）更新：之前一次会话未保存就结束了。请用 文件 &gt; 打开 打开它以恢复其内容，或将其删除。</translation>
+        <source>An autosave copy of this project, %1, made at %2, is newer than the project file (saved at %3): an earlier session ended without saving. Open it with File &gt; Open Project to recover what it holds, or delete it.</source>
+        <translation>本工程的自动保存副本 %1 制作于 %2，比工程文件（保存于 %3）更新：之前一次会话未保存就结束了。请用 文件 &gt; 打开工程 打开它以恢复其内容，或将其删除。</translation>
     </message>
     <message>
         <source>%1 is not an autosave copy of %2: it holds the project %3 (%4), and %2 holds %5 (%6). It was not opened; to open it as a project of its own, give it a name ending in &quot;.tvp&quot;.</source>

@@ -154,7 +154,9 @@ private slots:
             << QStringList{"Row [1] column [2] error: Link Without Generatrix"};
         QTest::newRow("D and K contacts without coil")
             << "0,1,LD M0;0,2,LD M1"
-            << QStringList{"Row [1] column [2] error", "Row [1] error, Without output instruction"};
+            << QStringList{"Row [1] column [2] error: LD M1 has nothing after it: an output "
+                           "instruction (such as OUT, or TRAN in a transition) is missing",
+                           "Row [1] error, Without output instruction"};
         QTest::newRow("E bridge on the lower line")
             << "0,1,LD M0;0,2,LD M1;0,2,|;0,3,OUT Y0;0,3,|;1,2,-"
             << QStringList{"Row [3] cloumn [2] error"};

@@ -351,6 +351,50 @@ private slots:
         QCOMPARE(cell(t, 0, MonitorTableView::ValueColumn), QString());
     }
 
+    // A symbol typed into Reg Name stands for its device: the row shows the device, the
+    // symbol as it is written, and the device's value while monitoring.
+    void symbolTypedMonitorsItsDevice_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("RZ30") << "RZ30";
+        QTest::newRow("RZ50") << "RZ50";
+    }
+    void symbolTypedMonitorsItsDevice()
+    {
+        QFETCH(QString, model);
+        if (model != QLatin1String("RZ30")) {
+            m_env.reset();
+            m_env = std::make_unique<monitortest::EmulatedShell>();
+            QVERIFY(m_env->start(QStringLiteral("Mon"), 800, model));
+        }
+        MainWindow &w = window();
+        auto *symbols = qobject_cast<symbolWnd *>(w.middleWin()->getFirstSymbolWnd());
+        QVERIFY(symbols && symbols->tableView());
+        symbols->tableView()->editContent(0, 0, QStringLiteral("Start"));
+        symbols->tableView()->editContent(0, 1, QStringLiteral("X3"));
+        QCOMPARE(w.middleWin()->symbolToAddress(QStringLiteral("Start")), QStringLiteral("X3"));
+        monitorTableWnd *wnd = openNewTable();
+        QVERIFY(wnd);
+        QTableWidget *t = wnd->view()->table();
+        typeInto(t, 0, MonitorTableView::RegColumn, QStringLiteral("Start"));
+        QCOMPARE(cell(t, 0, MonitorTableView::SymbolColumn), QStringLiteral("Start"));
+        QCOMPARE(cell(t, 0, MonitorTableView::RegColumn), QStringLiteral("X3"));
+        QCOMPARE(cell(t, 0, MonitorTableView::TypeColumn), QStringLiteral("BIT"));
+        QVERIFY(wnd->view()->rows().at(0).valid);
+        QCOMPARE(cell(t, 0, MonitorTableView::ValueColumn), QString());
+        controller().setDevice("X", 3, 1);
+        QVERIFY(startMonitoring());
+        TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("1"));
+        controller().setDevice("X", 3, 0);
+        TV_TRY_COMPARE(cell(t, 0, MonitorTableView::ValueColumn), QStringLiteral("0"));
+        w.actionDebug()->monitoringAction->setChecked(false);
+        TV_TRY_VERIFY(!communication::instance()->isRunning());
+        // A name no table holds stays refused.
+        typeInto(t, 1, MonitorTableView::RegColumn, QStringLiteral("Stop"));
+        QCOMPARE(cell(t, 1, MonitorTableView::ValueColumn), QStringLiteral("--"));
+        QCOMPARE(cell(t, 1, MonitorTableView::SymbolColumn), QString());
+    }
+
     // Five scrolls within the re-registration wait stop the link five times and hand it
     // the visible rows once.
     void scrollBurstReregistersOnce()

@@ -839,6 +839,60 @@ private slots:
     // The channel table by mouse and keys: the colour cell's dialog, the type selector
     // over a Type cell, Edit through the address editor (with its own colour dialog) and
     // Delete, each from the tool bar; the curves follow colours and deletes.
+    // A data register typed into the address editor, its type left alone, is traced as
+    // the word it holds, on every family; a bit row edited to a data register too.
+    void typedDataRegisterIsAWord_data()
+    {
+        QTest::addColumn<QString>("model");
+        for (const char *model : {"RZ30", "RZ50", "RZ60", "QV20"})
+            QTest::newRow(model) << QString::fromLatin1(model);
+    }
+    void typedDataRegisterIsAWord()
+    {
+        QFETCH(QString, model);
+        if (model != QLatin1String("RZ30")) {
+            m_env.reset();
+            m_env = std::make_unique<monitortest::EmulatedShell>();
+            QVERIFY(model == QLatin1String("QV20")
+                        ? m_env->start(QStringLiteral("Trace"), monitortest::EmulatedShell::qv20())
+                        : m_env->start(QStringLiteral("Trace"), 900, model));
+        }
+        transportControlTrajectoryDlg *w = openFromDebugMenu();
+        QVERIFY(w);
+        tvtest::ScriptedInteraction ui;
+        const auto typeAndConfirm = [&ui](const QString &typed, bool replace) {
+            ui.answerDialog([typed, replace](QDialog *d) {
+                auto *editor = qobject_cast<EditAddrDlg *>(d);
+                if (!editor)
+                    return int(QDialog::Rejected);
+                editor->show();
+                if (replace)
+                    editor->nameField()->selectAll();
+                QTest::keyClicks(editor->nameField(), typed);
+                QTest::mouseClick(editor->confirmButton(), Qt::LeftButton);
+                return editor->result();
+            });
+        };
+        typeAndConfirm(QStringLiteral("d100"), false);
+        QVERIFY(clickTool(w, QStringLiteral("Add")));
+        typeAndConfirm(QStringLiteral("m3"), false);
+        QVERIFY(clickTool(w, QStringLiteral("Add")));
+        QTableWidget *t = w->channelTable();
+        QCOMPARE(t->item(0, 0)->text(), QStringLiteral("D100"));
+        QCOMPARE(t->item(0, 1)->text(), QStringLiteral("WORD"));
+        QCOMPARE(w->channels().at(0)->type, int(TraceChannel::Word));
+        QVERIFY(w->channels().at(0)->valid);
+        QCOMPARE(t->item(1, 1)->text(), QStringLiteral("BIT"));
+        // The bit row edited to a data register.
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cellAt(t, 1, 3));
+        typeAndConfirm(QStringLiteral("d7"), true);
+        QVERIFY(clickTool(w, QStringLiteral("Edit")));
+        QCOMPARE(t->item(1, 0)->text(), QStringLiteral("D7"));
+        QCOMPARE(t->item(1, 1)->text(), QStringLiteral("WORD"));
+        QCOMPARE(w->channels().at(1)->type, int(TraceChannel::Word));
+        QCOMPARE(ui.pendingAnswers(), 0);
+    }
+
     void channelTableByMouse()
     {
         transportControlTrajectoryDlg *w = openFromDebugMenu();

@@ -13,6 +13,8 @@
 #include "fblistitem.h"
 #include "fbprogramwnd.h"
 #include "mainwindow.h"
+#include "menufile.h"
+#include "outputdock.h"
 #include "middlewin.h"
 #include "newprojectdlg.h"
 #include "optionsetdlg.h"
@@ -37,6 +39,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -648,6 +651,132 @@ private slots:
         QCOMPARE(typed, QStringLiteral("ld x0"));
         QCOMPARE(real.messages, QStringList());
         QVERIFY(roadtest::elementOf(w, QStringLiteral("LD X0")));
+    }
+
+    // The guide's own steps, as written and in the language shown, from New Project to a
+    // saved and reopened project: the instruction typed in capitals with Shift ("LD X0"),
+    // Return placing it, PLC > Compile All reporting in Information Output, File > Save,
+    // File > Close, and File > Open Project giving the program back; File > Recent Opened
+    // Projects names the file.
+    void guideWalkSavesAndReopens_data() { modelsAndLanguages(); }
+    void guideWalkSavesAndReopens()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, language);
+        const EnglishAgain english{this};
+        QVERIFY(projectInLanguage(model, language));
+        MainWindow &w = window();
+        QHash<QString, QString> chinese;
+        for (const auto &row : chineseRows(QStringLiteral("*")))
+            chinese.insert(row.first, row.second);
+        const auto entry = [&](const QString &english) -> QAction * {
+            QString why;
+            const QString path = language ? chinese.value(english, english) : english;
+            QAction *a = entryOf(w, path, &why);
+            if (!a)
+                qWarning("%s", qPrintable(why));
+            return a;
+        };
+        const QString guide = guideBody();
+        for (const char *step :
+             {"*File > New Project*", "`LD X0`", "**Return**",
+              "*PLC > Compile All* (Ctrl+F7) all of\nthem and then saves the project",
+              "*File > Save*", "*File > Close*", "*File > Open Project*",
+              "*File > Recent Opened Projects*"})
+            QVERIFY2(guide.contains(QLatin1String(step)), step);
+        const QString path = project::instance()->path();
+
+        // "Select a cell and start typing an instruction (for example LD X0)": in capitals,
+        // with Shift, as a user types them; then its coil the same way.
+        QWidget *view = nullptr;
+        if (fbProgramWnd *block = roadtest::mainBlock(w)) {
+            fbCodeArea *area = block->contentFrame()->item(0)->codeArea();
+            TV_TRY_VERIFY(area->isVisible());
+            QTest::mouseClick(area->viewport(), Qt::LeftButton, {},
+                              QPoint(area->cellWidth() / 2, fbCodeArea::kLineHeight + 20));
+            view = area;
+        } else {
+            programWnd *main = roadtest::mainProgram(w);
+            QVERIFY(main);
+            view = main->getTableView();
+            view->setFocus();
+        }
+        const auto typeLine = [&](const QString &line) {
+            tvtest::ScriptedInteraction ui;
+            QString first;
+            ui.answerDialog([&](QDialog *d) {
+                d->show();
+                QLineEdit *edit = d->findChild<QLineEdit *>();
+                if (!edit)
+                    return int(QDialog::Rejected);
+                first = edit->text();
+                QTest::keyClicks(edit, line.mid(1), Qt::ShiftModifier);
+                QTest::keyClick(edit, Qt::Key_Return);
+                return shelltest::waitClosed(d, 2000);
+            });
+            QTest::keyClick(view, line.at(0).toLatin1(), Qt::ShiftModifier);
+            return ui.pendingAnswers() == 0 && first == line.left(1) &&
+                   ui.messageTexts().isEmpty() && roadtest::elementOf(w, line);
+        };
+        QVERIFY(typeLine(QStringLiteral("LD X0")));
+
+        // File > Save writes the project file.
+        QAction *save = entry(QStringLiteral("File > Save"));
+        QVERIFY(save);
+        {
+            tvtest::ScriptedInteraction ui;
+            QVERIFY(tvtest::triggerAsUserOrWarn(save));
+            QCOMPARE(ui.messageTexts(), QStringList());
+            QVERIFY(QFileInfo(path).isFile());
+            QVERIFY(!save->isEnabled());
+        }
+
+        // Its coil typed the same way; PLC > Compile All reports in Information Output
+        // and saves the project it compiled.
+        QVERIFY(typeLine(QStringLiteral("OUT Y0")));
+        QVERIFY(save->isEnabled());
+        QAction *compileAll = entry(QStringLiteral("PLC > Compile All"));
+        QVERIFY(compileAll);
+        QCOMPARE(compileAll->shortcut().toString(QKeySequence::PortableText),
+                 QStringLiteral("Ctrl+F7"));
+        {
+            tvtest::ScriptedInteraction ui;
+            QVERIFY(tvtest::triggerAsUserOrWarn(compileAll));
+            const QStringList out = w.outputDock()->messages();
+            QVERIFY2(!out.isEmpty() && out.last() == QObject::tr("Compile succeed ."),
+                     qPrintable(out.join('\n')));
+            QCOMPARE(ui.messageTexts(), QStringList());
+            QVERIFY(!save->isEnabled());
+        }
+
+        // File > Close asks nothing: all is saved.
+        {
+            tvtest::ScriptedInteraction ui;
+            QAction *close = entry(QStringLiteral("File > Close"));
+            QVERIFY(close && tvtest::triggerAsUserOrWarn(close));
+            QCOMPARE(ui.shown().size(), 0);
+            QVERIFY(!project::instance());
+        }
+        QMenu *recent = w.menuFile()->recentMenu();
+        QStringList recentTexts;
+        for (QAction *a : recent->actions())
+            recentTexts << a->text();
+        QVERIFY2(recentTexts.join('|').contains(QFileInfo(path).fileName()),
+                 qPrintable(recentTexts.join('|')));
+
+        // File > Open Project with the saved file: the program is back as typed.
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerText(path);
+            QAction *open = entry(QStringLiteral("File > Open Project"));
+            QVERIFY(open && tvtest::triggerAsUserOrWarn(open));
+            QVERIFY(project::instance());
+            QCOMPARE(QFileInfo(project::instance()->path()).canonicalFilePath(),
+                     QFileInfo(path).canonicalFilePath());
+        }
+        TV_TRY_VERIFY(roadtest::elementOf(w, QStringLiteral("LD X0")) &&
+                      roadtest::elementOf(w, QStringLiteral("OUT Y0")));
+        QVERIFY(!w.actionFile()->saveAction()->isEnabled());
     }
 };
 

@@ -1442,6 +1442,60 @@ private slots:
                  QStringLiteral("Y4"));
     }
 
+    // A transition holding only a contact, typed into its empty code, fails Compile All
+    // saying what is missing (its TRAN), in the language shown.
+    void transitionWithoutTranSaysWhatIsMissing_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("English") << 0
+                                 << "Row [0] column [0] error: LD X2 has nothing after it: an "
+                                    "output instruction (such as OUT, or TRAN in a transition) "
+                                    "is missing";
+        QTest::newRow("Chinese") << 1
+                                 << QString::fromUtf8("第[0]行第[0]列错误： LD X2 之后没有指令："
+                                                      "缺少输出指令（如 OUT，转移条件中为 TRAN）");
+    }
+    void transitionWithoutTranSaysWhatIsMissing()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, reason);
+        FileSpec spec;
+        spec.cells = {{0, 0, 1, 0, false, QString(), {"LD\tX0", "OUT\tY0"}},
+                      {1, 0, 3, 0, false, {}, {}},
+                      {3, 0, 1, 20, false, QString(), {}}};
+        SFCRightTableWidgetRZ50 *area = openStep(spec);
+        QVERIFY(area);
+        MainWindow &w = window();
+        if (language)
+            QVERIFY(shelltest::chooseLanguage(w, 1));
+        SFCLeftTableView *view = sfcWindow()->currentView();
+        clickChart(view, 1, 0);
+        QCOMPARE(area->model().cellKind(), 3);
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, cellPoint(area, 0, 0));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerDialog([](QDialog *d) {
+                d->show();
+                QLineEdit *edit = d->findChild<QLineEdit *>();
+                QTest::keyClicks(edit, "d x2");
+                QTest::keyClick(edit, Qt::Key_Return);
+                return d->result() == QDialog::Accepted || !d->isVisible() ? int(QDialog::Accepted)
+                                                                           : int(QDialog::Rejected);
+            });
+            QTest::keyClick(area, Qt::Key_L);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        QVERIFY(area->cellAt(0, 0)->element());
+        const int before = w.outputDock()->messages().size();
+        QVERIFY(tvtest::triggerAsUserOrWarn(w.actionPlc()->compileAllAction));
+        const QStringList said = w.outputDock()->messages().mid(before);
+        QVERIFY2(said.contains(reason),
+                 qPrintable(w.outputDock()->messages().join(QLatin1Char(10))));
+        if (language)
+            QVERIFY(shelltest::chooseLanguage(w, 0));
+    }
+
     // An operand of the step's code that is neither a device nor a symbol fails Compile
     // All, naming it; the same step with a device compiles.
     void unknownOperandInAStepFailsCompileAll()

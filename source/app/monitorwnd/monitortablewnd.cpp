@@ -47,6 +47,10 @@ void monitorTableWnd::build(bool loaded)
         auto *area = qobject_cast<MiddleWin *>(mdiArea());
         return area ? area->noteOf(address) : QString();
     };
+    hooks.addressOf = [this](const QString &symbol) {
+        auto *area = qobject_cast<MiddleWin *>(mdiArea());
+        return area ? area->symbolToAddress(symbol) : QString();
+    };
     hooks.isValidSymbolName = [this](const QString &text) {
         auto *area = qobject_cast<MiddleWin *>(mdiArea());
         SymbolWndOps *symbols = area ? symbolOps(area->getFirstSymbolWnd()) : nullptr;

@@ -448,9 +448,19 @@ void MonitorTableView::tableCellChanged(int row, int column)
     case RegColumn: {
         if (!m_table->item(row, TypeColumn) || !m_table->item(row, ScaleColumn))
             return;
-        QString text = cellText(row, RegColumn);
-        if (text != text.toUpper()) {
-            text = text.toUpper();
+        const QString typed = cellText(row, RegColumn);
+        QString text = typed.toUpper();
+        // A symbol typed for its device: the row monitors the device and shows the symbol
+        // as it is written.
+        QString symbol;
+        if (m_hooks.addressOf && !typed.trimmed().isEmpty()) {
+            const QString device = m_hooks.addressOf(typed.trimmed());
+            if (!device.isEmpty()) {
+                symbol = typed.trimmed();
+                text = device.toUpper();
+            }
+        }
+        if (text != typed) {
             const bool blocked = m_table->blockSignals(true);
             m_table->item(row, RegColumn)->setText(text);
             m_table->blockSignals(blocked);
@@ -488,7 +498,9 @@ void MonitorTableView::tableCellChanged(int row, int column)
                 restartLinkMonitor();
             if (rec.kPrefix.isEmpty()) {
                 const QString name = tvmonitor::canonicalName(rec);
-                setCell(row, SymbolColumn, m_hooks.symbolOf ? m_hooks.symbolOf(name) : QString());
+                if (symbol.isEmpty() && m_hooks.symbolOf)
+                    symbol = m_hooks.symbolOf(name);
+                setCell(row, SymbolColumn, symbol);
                 setCell(row, NotesColumn, m_hooks.noteOf ? m_hooks.noteOf(name) : QString());
             }
         }

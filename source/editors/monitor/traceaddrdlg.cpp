@@ -98,12 +98,12 @@ void EditAddrDlg::onTextChanged(const QString &text)
         return;
     }
     QStringList items;
-    int selected = 0;
     if (text.startsWith(QLatin1String("SD")) || text.startsWith(QLatin1Char('D')) ||
         text.startsWith(QLatin1Char('R')) || text.startsWith(QLatin1Char('V')) ||
         text.startsWith(QLatin1Char('Z'))) {
+        // A data register holds a word unless the user says otherwise, as in the
+        // monitor tables.
         items = QStringList{"WORD", "DWORD", "FLOAT"};
-        selected = 2;
     } else if (text.startsWith(QLatin1Char('X')) || text.startsWith(QLatin1Char('Y')) ||
                text.startsWith(QLatin1Char('M')) || text.startsWith(QLatin1Char('S'))) {
         items = QStringList{"BIT"};
@@ -115,7 +115,7 @@ void EditAddrDlg::onTextChanged(const QString &text)
         return;
     m_type->clear();
     m_type->addItems(items);
-    m_type->setCurrentIndex(selected);
+    m_type->setCurrentIndex(0);
 }
 
 void EditAddrDlg::onColorClicked()

@@ -988,7 +988,7 @@ void transportControlTrajectoryDlg::onTableCellChanged(int row, int col)
             if (first == QLatin1Char('D') || sd || first == QLatin1Char('V') ||
                 first == QLatin1Char('Z') || first == QLatin1Char('R')) {
                 if (oldType == QLatin1String("BIT") || oldType.isEmpty())
-                    setType(QStringLiteral("FLOAT"));
+                    setType(QStringLiteral("WORD"));
             } else if (first == QLatin1Char('K') && a.size() > 1 && a.at(1) >= QLatin1Char('1') &&
                        a.at(1) <= QLatin1Char('4')) {
                 setType(QStringLiteral("WORD"));

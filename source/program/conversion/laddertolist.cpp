@@ -402,9 +402,16 @@ void ladderToList::makePaths()
         } else if (gridNode *up = junctionAbove(s)) {
             addPath(s, up);
         } else if (!s->junction && !isOutputElement(s->element())) {
-            addMessage(QObject::tr("Row [%1] column [%2] error")
-                           .arg(printedRow(s->row))
-                           .arg(printedColumn(s->index)));
+            // Said with what is missing: a bare position leaves the user guessing.
+            const instructionBaseClass *e = s->element();
+            const QString what = e && e->definition()
+                                     ? (QStringList{e->definition()->mnemonic()} + e->operands())
+                                           .join(QLatin1Char(' '))
+                                     : QString();
+            addMessage(posText(s->row, s->index) + QLatin1Char(' ') +
+                       QObject::tr("%1 has nothing after it: an output instruction (such as OUT, "
+                                   "or TRAN in a transition) is missing")
+                           .arg(what));
         }
         if (s->junction)
             followLink(s);

@@ -295,7 +295,7 @@ void project::reportLeftCopies()
                                  "An autosave copy of this project, %1, made at %2, is "
                                  "newer than the project file (saved at %3): an earlier "
                                  "session ended without saving. Open it with File > Open "
-                                 "to recover what it holds, or delete it.")
+                                 "Project to recover what it holds, or delete it.")
                                  .arg(QDir::toNativeSeparators(copy), shownTime(made),
                                       shownTime(saved));
         else
@@ -754,12 +754,21 @@ bool project::save(bool replaceChangedFile)
     m_replaceCheck = [&](const QString &path) {
         return tv::FileStamp::ofPath(path) == expected ? QString() : changed;
     };
+    const QString recoveredFrom = m_recovered ? m_autoSaveFile : QString();
     const bool written = saveProject(indexMemberBase(target), m_path, false);
     m_replaceCheck = nullptr;
     if (!written)
         return false;
     m_lostAtOpen.clear();
     m_recovered = false;
+    // Said when the recovery is done: the message of the opening no longer holds.
+    if (!recoveredFrom.isEmpty())
+        m_saveReports << (QFileInfo::exists(recoveredFrom)
+                              ? trProject("The project recovered from %1 is saved to %2.")
+                              : trProject("The project recovered from %1 is saved to %2, and "
+                                          "the autosave copy is removed."))
+                             .arg(QDir::toNativeSeparators(recoveredFrom),
+                                  QDir::toNativeSeparators(target));
     m_containerUnread = false;
     noteDiskState(&m_writtenStamp);
     // A copy left by another session is not this project's to remove: the user hears that

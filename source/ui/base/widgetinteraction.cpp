@@ -4,12 +4,19 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QStyle>
+
+#include <memory>
 
 namespace tv {
 
@@ -27,18 +34,45 @@ static_assert(UserInteraction::Accepted == int(QDialog::Accepted) &&
                   UserInteraction::Rejected == int(QDialog::Rejected),
               "dialog codes are QDialog::DialogCode values");
 
+QMessageBox *WidgetInteraction::messageBox(QWidget *parent, MessageKind kind, const QString &title,
+                                           const QString &text, int buttons, int defaultButton)
+{
+    QMessageBox::Icon icon = QMessageBox::Information;
+    switch (kind) {
+    case MessageKind::Information: icon = QMessageBox::Information; break;
+    case MessageKind::Warning: icon = QMessageBox::Warning; break;
+    case MessageKind::Critical: icon = QMessageBox::Critical; break;
+    case MessageKind::Question: icon = QMessageBox::Question; break;
+    }
+    auto *box = new QMessageBox(icon, title, text, QMessageBox::StandardButtons(buttons), parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box->setDefaultButton(static_cast<QMessageBox::StandardButton>(defaultButton));
+    // The box sizes itself to its text with only 50 pixels beside its title, which the
+    // window's icon and buttons take: a short text cut the title. Room for the title, the
+    // icon and three buttons, within the screen.
+    const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
+    int wanted = titleFont.horizontalAdvance(title) + titleBarRoom(box);
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        wanted = qMin(wanted, screen->availableGeometry().width() * 9 / 10);
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return box;
+}
+
+int WidgetInteraction::titleBarRoom(const QWidget *window)
+{
+    return 4 * window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+}
+
 int WidgetInteraction::message(QWidget *parent, MessageKind kind, const QString &title,
                                const QString &text, int buttons, int defaultButton)
 {
-    const QMessageBox::StandardButtons b(buttons);
-    const auto d = static_cast<QMessageBox::StandardButton>(defaultButton);
-    switch (kind) {
-    case MessageKind::Information: return QMessageBox::information(parent, title, text, b, d);
-    case MessageKind::Warning: return QMessageBox::warning(parent, title, text, b, d);
-    case MessageKind::Critical: return QMessageBox::critical(parent, title, text, b, d);
-    case MessageKind::Question: return QMessageBox::question(parent, title, text, b, d);
-    }
-    return QMessageBox::NoButton;
+    const std::unique_ptr<QMessageBox> box(
+        messageBox(parent, kind, title, text, buttons, defaultButton));
+    if (box->exec() == -1)
+        return QMessageBox::Cancel;
+    return box->standardButton(box->clickedButton());
 }
 
 QString WidgetInteraction::getText(QWidget *parent, const QString &title, const QString &label,

@@ -41,8 +41,9 @@ public:
     // What the view asks of the workspace around it.
     struct Hooks
     {
-        std::function<QString(const QString &)> symbolOf; // address -> symbol
-        std::function<QString(const QString &)> noteOf;   // address -> note
+        std::function<QString(const QString &)> symbolOf;  // address -> symbol
+        std::function<QString(const QString &)> noteOf;    // address -> note
+        std::function<QString(const QString &)> addressOf; // symbol -> address
         std::function<bool(const QString &)> isValidSymbolName;
         // The register-write dialog: preset with a row, shown when show is set; answers
         // whether the dialog is visible.

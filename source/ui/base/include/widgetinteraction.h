@@ -2,6 +2,8 @@
 
 #include "userinteraction.h"
 
+class QMessageBox;
+
 namespace tv {
 
 // The interaction seam answered by the real Qt dialogs: message boxes, input dialogs,
@@ -9,6 +11,11 @@ namespace tv {
 class WidgetInteraction : public UserInteraction
 {
 public:
+    // The message box message() shows, not yet shown: wide enough for its whole title.
+    static QMessageBox *messageBox(QWidget *parent, MessageKind kind, const QString &title,
+                                   const QString &text, int buttons, int defaultButton);
+    // What a window's title bar takes beside the title: its icon and three buttons.
+    static int titleBarRoom(const QWidget *window);
     int message(QWidget *parent, MessageKind kind, const QString &title, const QString &text,
                 int buttons, int defaultButton) override;
     QString getText(QWidget *parent, const QString &title, const QString &label, int echo,
