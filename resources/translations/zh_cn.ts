@@ -10017,6 +10017,14 @@ Config</source>
 <context>
     <name>slaveparam</name>
     <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The station address %1 is used by another slave.</source>
+        <translation>站地址 %1 已被另一个从站使用。</translation>
+    </message>
+    <message>
         <source>Decimal</source>
         <translation>十进制</translation>
     </message>
@@ -10532,6 +10540,10 @@ Config</source>
 </context>
 <context>
     <name>EtherCatDlg</name>
+    <message>
+        <source>Every station address is in use.</source>
+        <translation>所有站地址均已被占用。</translation>
+    </message>
     <message>
         <source>The network shown has changes that are not saved. The upload replaces it with the controller&apos;s network. Upload it?</source>
         <translation>当前显示的网络有未保存的修改。上载将用控制器中的网络替换它。是否上载？</translation>

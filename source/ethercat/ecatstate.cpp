@@ -20,6 +20,11 @@ void tv::ecat::resetEditingState()
     ecatReferSlave = 0;
     ecatModified = false;
     ecatConfigUid.clear();
+    resetMasterSettings();
+}
+
+void tv::ecat::resetMasterSettings()
+{
     ecatCycleTime = 1000;
     ecatCycleOffset = 50;
     ecatDcMode = 2;

@@ -212,16 +212,10 @@ void eniDc(QXmlStreamWriter &xml, const EtherCATInfo &slave, int position)
 void eniCyclic(QXmlStreamWriter &xml)
 {
     xml.writeStartElement(QStringLiteral("Cyclic"));
-    if (!ecatSlaveList.isEmpty()) {
-        const EsiDevice &device = eniDevice(ecatSlaveList.first());
-        for (int m = 1; m < device.opModes.size(); ++m) {
-            const EsiOpMode &mode = device.opModes.at(m);
-            if (!eniQualifies(mode))
-                continue;
-            eniText(xml, "CycleTime", mode.cycleTimeSync0);
-            eniText(xml, "CycleOffset", mode.shiftTimeSync0);
-        }
-    }
+    // The master's own settings, whatever its slaves: taken from the first slave's DC mode
+    // they were lost with a first slave that has none.
+    eniText(xml, "CycleTime", QString::number(ecatCycleTime));
+    eniText(xml, "CycleOffset", QString::number(ecatCycleOffset));
     xml.writeStartElement(QStringLiteral("Frame"));
     xml.writeStartElement(QStringLiteral("Cmd"));
     eniText(xml, "Cmd", QString::number(ecatDcMode));

@@ -33,7 +33,10 @@
 #include "writebudget.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QTabBar>
+#include <QSpinBox>
 #include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
@@ -333,6 +336,154 @@ private slots:
         }));
     }
 
+    // The master's cycle and offset and a drive's station address, set by the user and
+    // saved, come back after the project is closed and opened in a fresh run of the program
+    // (the editing state back at its start-up values), whether or not the first slave has a
+    // DC mode; an offset refused at the close never comes back, and the next save writes the
+    // saved one.
+    void settingsComeBackAsSaved_data()
+    {
+        QTest::addColumn<bool>("driveFirst");
+        QTest::newRow("first slave without DC") << false;
+        QTest::newRow("first slave a DC drive") << true;
+    }
+    void settingsComeBackAsSaved()
+    {
+        QFETCH(bool, driveFirst);
+        struct KeepSettings
+        {
+            ~KeepSettings() { tv::ecat::resetMasterSettings(); }
+        } keep;
+        const auto masterWidgets = [&](EtherCatDlg *dlg) {
+            clickNode(dlg, dlg->masterNode());
+            auto *page = dlg->findChild<masterparam *>();
+            QTabWidget *tabs = page ? page->findChild<QTabWidget *>("tabWidget") : nullptr;
+            if (tabs)
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                                  tabs->tabBar()->tabRect(0).center());
+            return std::make_pair(page ? page->findChild<QComboBox *>("comboBox_cyclicTime")
+                                       : nullptr,
+                                  page ? page->findChild<QLineEdit *>("lineEdit") : nullptr);
+        };
+        const auto typeOffset = [](QLineEdit *offset, const QString &text) {
+            offset->setFocus();
+            QTest::keyClick(offset, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(offset, text);
+        };
+        const auto driveModes = [] {
+            QStringList out;
+            for (const EtherCATInfo &slave : qAsConst(ecatSlaveList))
+                if (slave.slaveType == 1)
+                    out << slave.devices.value(1).opModes.value(1).cycleTimeSync0 + '/' +
+                               slave.devices.value(1).opModes.value(1).shiftTimeSync0;
+            return out;
+        };
+        const QString drive = driveFirst ? "0|Slave_7  SD-100" : "1|Slave_7  SD-100";
+        const QString io = driveFirst ? "1|Slave_1  DIO-8" : "0|Slave_0  DIO-8";
+        const QStringList built = driveFirst ? QStringList{drive, io, "2|Slave_8  DIO-8"}
+                                             : QStringList{io, drive, "2|Slave_8  DIO-8"};
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            importEsi({"dio_pair.xml", "simple_drive.xml"}, dlg);
+            addDevice(dlg, driveFirst ? "SD-100" : "DIO-8");
+            addDevice(dlg, driveFirst ? "DIO-8" : "SD-100");
+            auto [cycle, offset] = masterWidgets(dlg);
+            QVERIFY(cycle && cycle->isVisible() && offset && offset->isVisible());
+            cycle->setFocus();
+            QTest::keyClick(cycle, Qt::Key_Down);
+            QCOMPARE(cycle->currentText(), QStringLiteral("2000"));
+            typeOffset(offset, "30");
+            QCOMPARE(offset->text(), QStringLiteral("30"));
+
+            clickNode(dlg, dlg->masterNode()->child(driveFirst ? 0 : 1));
+            auto *tabs = dlg->slavePage()->findChild<QTabWidget *>("tabWidget_slaveEdit");
+            QVERIFY(tabs);
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                              tabs->tabBar()->tabRect(0).center());
+            auto *station = dlg->slavePage()->findChild<QSpinBox *>("spinBox_stationAddress");
+            QVERIFY(station && station->isVisible() && station->isEnabled());
+            station->setFocus();
+            QTest::keyClick(station, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(station, "7");
+            QTest::keyClick(station, Qt::Key_Return);
+            // Adding a slave keeps the address and gives the new one a free address.
+            addDevice(dlg, "DIO-8");
+            QCOMPARE(nodeTexts(dlg->masterNode()), built);
+
+            // An address another slave has is refused; the slave keeps its own.
+            clickNode(dlg, dlg->masterNode()->child(driveFirst ? 0 : 1));
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                              tabs->tabBar()->tabRect(0).center());
+            m_ui->clear();
+            m_ui->answerButton(QMessageBox::Ok);
+            station->setFocus();
+            QTest::keyClick(station, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(station, "8");
+            QTest::keyClick(station, Qt::Key_Return);
+            QCOMPARE(m_ui->messageTexts(),
+                     QStringList{"The station address 8 is used by another slave."});
+            QCOMPARE(station->value(), 7);
+            QCOMPARE(nodeTexts(dlg->masterNode()), built);
+
+            fileMenu(dlg, "Save Config");
+            QVERIFY(!ecatModified);
+            m_ui->clear();
+            QVERIFY(dlg->close());
+        }));
+        EtherCATInfo_RENI saved;
+        QVERIFY(EniReader().read(savedFile(), saved));
+        QCOMPARE(saved.cycleTime, QStringLiteral("2000"));
+        QCOMPARE(saved.cycleOffset, QStringLiteral("30"));
+        QCOMPARE(saved.slaves.value(driveFirst ? 0 : 1).cycleTime0, QStringLiteral("2000000"));
+        QCOMPARE(saved.slaves.value(driveFirst ? 0 : 1).info.physAddr, QStringLiteral("7"));
+
+        // Saved with the project, closed, and opened by a program just started.
+        MainWindow &w = m_env->window();
+        w.setProjectModified();
+        TV_TRIGGER(w.actionFile()->saveAction());
+        TV_TRIGGER(w.actionFile()->closeAction());
+        QVERIFY(!project::instance());
+        tv::ecat::resetEditingState();
+        QVERIFY(m_env->shell().openThroughFileMenu(m_env->projectPath()));
+        m_ui->clear();
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            QCOMPARE(nodeTexts(dlg->masterNode()), built);
+            QCOMPARE(driveModes(), QStringList{"2000/30"});
+            auto [cycle, offset] = masterWidgets(dlg);
+            QVERIFY(cycle && offset);
+            QCOMPARE(cycle->currentText(), QStringLiteral("2000"));
+            QCOMPARE(offset->text(), QStringLiteral("30"));
+            QVERIFY(!ecatModified);
+            // An offset typed and refused at the close.
+            typeOffset(offset, "70");
+            QCOMPARE(driveModes(), QStringList{"2000/70"});
+            m_ui->answerButton(QMessageBox::No);
+            dlg->close();
+            QCOMPARE(m_ui->messageTexts(),
+                     QStringList{"Whether to save the current EtherCat Config?"});
+            QVERIFY(!dlg->isVisible());
+        }));
+        m_ui->clear();
+        QVERIFY(runDialog([&](EtherCatDlg *dlg) {
+            auto [cycle, offset] = masterWidgets(dlg);
+            QVERIFY(cycle && offset);
+            QCOMPARE(offset->text(), QStringLiteral("30"));
+            QCOMPARE(driveModes(), QStringList{"2000/30"});
+            // The next save writes what was saved, not what was refused.
+            cycle->setFocus();
+            QTest::keyClick(cycle, Qt::Key_Up);
+            QTest::keyClick(cycle, Qt::Key_Down);
+            QCOMPARE(cycle->currentText(), QStringLiteral("2000"));
+            QVERIFY(ecatModified);
+            fileMenu(dlg, "Save Config");
+            QVERIFY(!ecatModified);
+            QVERIFY(dlg->close());
+        }));
+        QCOMPARE(m_ui->messageTexts(), QStringList());
+        QVERIFY(EniReader().read(savedFile(), saved));
+        QCOMPARE(saved.cycleTime, QStringLiteral("2000"));
+        QCOMPARE(saved.cycleOffset, QStringLiteral("30"));
+    }
+
     // A running controller that did not stop gets no configuration: it would not take
     // effect, and "Download complete ." would say otherwise.
     void downloadStopsWhenTheControllerDoesNotStop()
@@ -396,11 +547,12 @@ private slots:
         QTest::addColumn<QList<int>>("ticked");
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QStringList>("records");
+        // The slaves left keep their addresses.
         QTest::newRow("middle") << QList<int>{1}
-                                << QStringList{"0|Slave_0  DIO-8", "1|Slave_1  AI-2"}
-                                << QStringList{"0|DIO-8", "1|AI-2"};
+                                << QStringList{"0|Slave_0  DIO-8", "1|Slave_2  AI-2"}
+                                << QStringList{"0|DIO-8", "2|AI-2"};
         QTest::newRow("first and last")
-            << QList<int>{0, 2} << QStringList{"0|Slave_0  DIO-8"} << QStringList{"0|DIO-8"};
+            << QList<int>{0, 2} << QStringList{"0|Slave_1  DIO-8"} << QStringList{"1|DIO-8"};
         QTest::newRow("all") << QList<int>{0, 1, 2} << QStringList() << QStringList();
         QTest::newRow("none") << QList<int>() << ThreeSlaves
                               << QStringList{"0|DIO-8", "1|DIO-8", "2|AI-2"};

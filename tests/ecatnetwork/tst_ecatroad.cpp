@@ -506,14 +506,15 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<int>("node");
         QTest::addColumn<QStringList>("after");
+        // A slave keeps its station address wherever it moves.
         QTest::newRow("node up") << "Node up" << 2
-                                 << QStringList{"0|Slave_0  DIO-8", "1|Slave_1  AI-2",
-                                                "2|Slave_2  DIO-8"};
+                                 << QStringList{"0|Slave_0  DIO-8", "1|Slave_2  AI-2",
+                                                "2|Slave_1  DIO-8"};
         QTest::newRow("node down")
             << "Node down" << 1
-            << QStringList{"0|Slave_0  DIO-8", "1|Slave_1  AI-2", "2|Slave_2  DIO-8"};
+            << QStringList{"0|Slave_0  DIO-8", "1|Slave_2  AI-2", "2|Slave_1  DIO-8"};
         QTest::newRow("remove slave")
-            << "Remove slave" << 0 << QStringList{"0|Slave_0  DIO-8", "1|Slave_1  AI-2"};
+            << "Remove slave" << 0 << QStringList{"0|Slave_1  DIO-8", "1|Slave_2  AI-2"};
         QTest::newRow("copy new") << "Copy new" << 2
                                   << QStringList{"0|Slave_0  DIO-8", "1|Slave_1  DIO-8",
                                                  "2|Slave_2  AI-2", "3|Slave_3  AI-2"};
@@ -529,8 +530,10 @@ private slots:
             QCOMPARE(nodeTexts(dlg->masterNode()), after);
             QCOMPARE(ecatSlaveList.size(), after.size());
             for (int i = 0; i < after.size(); ++i) {
-                QCOMPARE(ecatSlaveList.at(i).stationAddress, i);
-                QCOMPARE(ecatSlaveList.at(i).devices.at(1).type, after.at(i).section('|', 1));
+                const QString text = after.at(i).section('|', 1);
+                QCOMPARE(ecatSlaveList.at(i).stationAddress,
+                         text.section(' ', 0, 0).mid(6).toInt());
+                QCOMPARE(ecatSlaveList.at(i).devices.at(1).type, text);
             }
             checkPageNameLists(dlg->slavePage());
             // The analog slave in between takes no bits: the moved digital one follows on.
@@ -592,9 +595,12 @@ private slots:
                 QTimer::singleShot(0, file->menu(), &QMenu::close);
             });
             station->setFocus();
+            m_ui->clear();
             QTest::keyClick(station, Qt::Key_Return);
             QCoreApplication::processEvents();
             QVERIFY(!menuShown);
+            // Nor does it press another of the dialog's buttons (an upload asks first).
+            QCOMPARE(m_ui->messageTexts(), QStringList());
             QVERIFY(dlg->isVisible());
         }));
     }
@@ -680,8 +686,7 @@ private slots:
                 QTest::keyClick(dcMode, dcMode->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
                 QCOMPARE(ecatReferSlave, refer);
             }
-            // An edited station address renames the drive at once; the next address pass
-            // (here the reopening) numbers it by its position again.
+            // An edited station address renames the drive at once and stays.
             dlg->slavePage()->findChild<QTabWidget *>("tabWidget_slaveEdit")->setCurrentIndex(0);
             auto *address = dlg->slavePage()->findChild<QSpinBox *>("spinBox_stationAddress");
             QVERIFY(address && address->isEnabled());
@@ -706,16 +711,15 @@ private slots:
         QVERIFY(runDialog([&](EtherCatDlg *dlg) {
             QCOMPARE(nodeTexts(dlg->masterNode()),
                      QStringList({"0|Slave_0  MC-300", "  16 digital inputs_0;DI16",
-                                  "  16 digital inputs_1;DI16", "1|Slave_1  SD-100"}));
-            // The file keeps the cycle through the first slave's DC mode only, and the
-            // coupler has none: the master keeps its settings instead of a cycle of 0,
-            // and the drive takes them.
+                                  "  16 digital inputs_1;DI16", "1|Slave_5  SD-100"}));
+            // The coupler first has no DC mode: the master's settings come back all the
+            // same, and the drive takes them.
             auto *cycle = dlg->masterPage()->findChild<QComboBox *>("comboBox_cyclicTime");
-            QCOMPARE(cycle->currentText(), QString("1000"));
-            QCOMPARE(ecatCycleTime, 1000);
+            QCOMPARE(cycle->currentText(), QString("2000"));
+            QCOMPARE(ecatCycleTime, 2000);
             QCOMPARE(ecatCycleOffset, 25);
             const EsiOpMode &dc = ecatSlaveList.at(1).devices.at(1).opModes.at(1);
-            QCOMPARE(dc.cycleTimeSync0, QString("1000"));
+            QCOMPARE(dc.cycleTimeSync0, QString("2000"));
             QCOMPARE(dc.shiftTimeSync0, QString("25"));
         }));
     }

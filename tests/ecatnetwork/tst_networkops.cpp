@@ -75,7 +75,9 @@ struct Network
 
     QTreeWidgetItem *add(const EtherCATInfo &s, const QString &device)
     {
+        // The address the dialog gives a slave it adds.
         slaves << s;
+        slaves.last().stationAddress = nextStationAddress(slaves.mid(0, slaves.size() - 1));
         return new QTreeWidgetItem(master, QStringList{"9", slaveNodeText(99, device)});
     }
 };
@@ -133,7 +135,9 @@ private slots:
         QCOMPARE(addresses(n.slaves.at(2).devices.at(1).txPdos.at(1).entries), QStringList({"W8"}));
     }
 
-    void slavesAreNumberedByPosition()
+    // A slave's address is its own: a move shows the new position and keeps the address
+    // the user gave, and the slave it passed keeps its own.
+    void slavesKeepTheirAddressesWhenMoved()
     {
         Network n;
         for (const char *name : {"A", "B", "C"})
@@ -144,11 +148,49 @@ private slots:
         QTreeWidgetItem *moved = n.master->takeChild(2);
         n.master->insertChild(1, moved);
         assignAddresses(n.master, n.slaves);
-        QCOMPARE(n.master->child(1)->text(1), QString("Slave_1  C"));
+        QCOMPARE(n.master->child(1)->text(1), QString("Slave_41  C"));
         QCOMPARE(n.master->child(1)->text(0), QString("1"));
-        QCOMPARE(n.master->child(2)->text(1), QString("Slave_2  B"));
-        QCOMPARE(n.slaves.at(1).stationAddress, 1);
-        QCOMPARE(n.slaves.at(1).devices.at(1).type, QString("Slave_1  C"));
+        QCOMPARE(n.master->child(2)->text(1), QString("Slave_1  B"));
+        QCOMPARE(n.slaves.at(1).stationAddress, 41);
+        QCOMPARE(n.slaves.at(1).devices.at(1).type, QString("Slave_41  C"));
+    }
+
+    // A slave added takes one above the highest address, else the lowest free one; never
+    // an address in use.
+    void nextAddressIsFree_data()
+    {
+        QTest::addColumn<QList<int>>("used");
+        QTest::addColumn<int>("next");
+        QTest::newRow("none") << QList<int>{} << 0;
+        QTest::newRow("in order") << QList<int>{0, 1, 2} << 3;
+        QTest::newRow("moved") << QList<int>{2, 0, 1} << 3;
+        QTest::newRow("set by the user") << QList<int>{0, 7, 1} << 8;
+        QTest::newRow("highest at the limit") << QList<int>{0, 10000, 1} << 2;
+    }
+    void nextAddressIsFree()
+    {
+        QFETCH(QList<int>, used);
+        QFETCH(int, next);
+        QList<EtherCATInfo> slaves;
+        for (int address : used) {
+            slaves << EtherCATInfo();
+            slaves.last().stationAddress = address;
+        }
+        QCOMPARE(nextStationAddress(slaves), next);
+        QVERIFY(stationAddressFree(slaves, next));
+        for (int address : used)
+            QVERIFY(!stationAddressFree(slaves, address));
+        QVERIFY(!stationAddressFree(slaves, -1));
+        QVERIFY(!stationAddressFree(slaves, MaxStationAddress + 1));
+    }
+    void noAddressLeft()
+    {
+        QList<EtherCATInfo> slaves;
+        for (int address = 0; address <= MaxStationAddress; ++address) {
+            slaves << EtherCATInfo();
+            slaves.last().stationAddress = address;
+        }
+        QCOMPARE(nextStationAddress(slaves), -1);
     }
 
     void modulesContinueTheirSlavesCounts()

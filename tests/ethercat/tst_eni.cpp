@@ -154,12 +154,15 @@ private slots:
         const QString path = home.path("empty.xml");
         QVERIFY(EniWriter().writeAll(path));
         const QByteArray raw = readAllOf(path);
-        QVERIFY(raw.contains("<Cyclic><Frame><Cmd><Cmd>2</Cmd></Cmd></Frame></Cyclic>"));
+        // The master's settings are written whatever the slaves.
+        QVERIFY(raw.contains("<Cyclic><CycleTime>1000</CycleTime><CycleOffset>50</CycleOffset>"
+                             "<Frame><Cmd><Cmd>2</Cmd></Cmd></Frame></Cyclic>"));
         EtherCATInfo_RENI eni;
         QVERIFY(EniReader().read(path, eni));
         QCOMPARE(eni.count, 5);
         QVERIFY(eni.slaves.isEmpty());
-        QVERIFY(eni.cycleTime.isEmpty());
+        QCOMPARE(eni.cycleTime, QString("1000"));
+        QCOMPARE(eni.cycleOffset, QString("50"));
         QCOMPARE(eni.cmd, QString("2"));
     }
 

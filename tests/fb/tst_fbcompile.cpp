@@ -924,12 +924,15 @@ private slots:
         for (const QString &name : qAsConst(names)) {
             fbProgramWnd *w = fbWindow(name.section(QStringLiteral("####"), 0, 0));
             QVERIFY2(w, qPrintable(name));
-            // The length counts what the compile counts: separators, declarations, the
-            // end instruction; the walk allows 12 bytes for every label but MAIN's.
-            QCOMPARE(w->programLength(), w->byteCount());
+            // The length counts what the compile counts, as the controller receives it:
+            // separators, declarations, calls linked to their labels, the end
+            // instruction; the walk allows the 12 bytes of every label line but MAIN's,
+            // which the compile counts with its program.
+            const int label = w->getWndName() == QLatin1String("MAIN") ? 0 : 12;
+            QCOMPARE(w->programLength() + label, w->byteCount());
             if (w->getWndName() == QLatin1String("SBR_1"))
                 break;
-            before += w->byteCount() + (w->getWndName() == QLatin1String("MAIN") ? 0 : 12);
+            before += w->byteCount();
         }
         const int ld = ins().definitionByName("LD")->stepCount() * 2;
         // The network's separator comes ahead of its first instruction.

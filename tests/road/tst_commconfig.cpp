@@ -5,16 +5,22 @@
 // shown cannot be typed over.
 #include "../shell/shellfixture.h"
 
+#include "actiondebug.h"
 #include "actionfile.h"
 #include "actiongroups.h"
 #include "actionplc.h"
 #include "commconfigdlg.h"
+#include "communication.h"
 #include "controller.h"
+#include "fbprogramwnd.h"
 #include "ipv4.h"
 #include "lastsessionsettings.h"
 #include "linktest.h"
 #include "mainwindow.h"
+#include "outputdock.h"
+#include "middlewin.h"
 #include "plc.h"
+#include "programwnd.h"
 #include "project.h"
 #include "qiplineedit.h"
 #include "roadshell.h"
@@ -34,6 +40,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QScopeGuard>
 #include <QWindow>
 
 #include <functional>
@@ -303,6 +310,88 @@ private slots:
         QString connectType, ip, serial;
         theApp::lastSessionSettings()->connection(connectType, ip, serial);
         QCOMPARE(connectType, QStringLiteral("Ethernet"));
+    }
+
+    // The status bar's link label shows the address the link uses, set in Communication
+    // Config, through PLC Write (which writes the project's own address setting to the
+    // controller's parameters), Run and Monitoring.
+    void linkLabelShowsTheAddressUsed_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("uid");
+        QTest::newRow("RZ30") << "RZ30"
+                              << "RZ30";
+        QTest::newRow("RZ60") << "RZ60"
+                              << "RZ60/40TD";
+    }
+    void linkLabelShowsTheAddressUsed()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, uid);
+        registerProgramWindow();
+        registerFbProgramWindow();
+        const auto unregister = qScopeGuard([] {
+            MiddleWin::setWndFactory(WND_PROGRAM, {});
+            MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
+        });
+        ControllerConfig cfg;
+        cfg.model = model;
+        m_local.reset(cfg);
+        // The next test finds the controller and the project it expects.
+        const auto restore = qScopeGuard([this] {
+            tvtest::ScriptedInteraction close;
+            close.answerButton(QMessageBox::No);
+            tvtest::triggerAsUserOrWarn(window().actionFile()->closeAction());
+            m_local.reset(ControllerConfig());
+        });
+        const QString path = m_shell->home().path("projects/Label" + model + ".tvp");
+        QVERIFY(shelltest::makeProject(path, QString(), "0", {"MAIN"}, uid));
+        {
+            tvtest::ScriptedInteraction keep;
+            keep.answerButton(QMessageBox::No);
+            QVERIFY(m_shell->openThroughFileMenu(path));
+        }
+        QCOMPARE(project::instance()->plcType(), model);
+        tvtest::ScriptedInteraction ui;
+        QVERIFY(runFromToolMenu(ui, [&](commConfigDlg *dlg) {
+            // Each octet typed over its own field.
+            QIPLineEdit *startEdit = dlg->findChildren<QIPLineEdit *>().value(0);
+            const QStringList octets{"127", "0", "0", "1"};
+            for (int i = 0; i < octets.size(); ++i) {
+                QLineEdit *field = startEdit->field(i);
+                QTest::mouseDClick(field, Qt::LeftButton);
+                field->selectAll();
+                QTest::keyClicks(field, octets.at(i));
+            }
+            QCOMPARE(startEdit->text(), QStringLiteral("127.0.0.1"));
+            QTest::mouseClick(shelltest::buttonOf(dlg, QStringLiteral("Confirm")), Qt::LeftButton);
+        }));
+        const auto label = [this] { return window().statusTexts().at(6).trimmed(); };
+        const QString used = QStringLiteral("127.0.0.1");
+        QCOMPARE(label(), used);
+
+        QVERIFY2(roadtest::writeThroughMenu(window()),
+                 qPrintable(window().outputDock()->messages().join('\n')));
+        QString ip;
+        int port = 0;
+        window().ethernetTarget(ip, port);
+        QCOMPARE(ip, used);
+        QCOMPARE(label(), used);
+
+        tvtest::ScriptedInteraction run;
+        run.answerButton(QMessageBox::Yes);
+        TV_TRIGGER(window().actionPlc()->runAction);
+        TV_TRY_VERIFY(m_local.running());
+        QCOMPARE(label(), used);
+
+        QAction *monitoring = window().actionDebug()->monitoringAction;
+        TV_TRIGGER(monitoring);
+        QVERIFY(monitoring->isChecked());
+        TV_TRY_VERIFY(communication::instance()->isRunning());
+        QCOMPARE(label(), used);
+        TV_TRIGGER(monitoring);
+        TV_TRY_VERIFY(!communication::instance()->isRunning());
+        QCOMPARE(label(), used);
     }
 };
 

@@ -18,6 +18,7 @@
 #include "linktest.h"
 #include "mainwindow.h"
 #include "plc.h"
+#include "outputdock.h"
 #include "project.h"
 #include "projecttreedock.h"
 #include "projecttreemodel.h"
@@ -42,6 +43,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QFocusEvent>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -161,6 +163,18 @@ private slots:
         window().ethernetTarget(ip, port);
         QCOMPARE(ip, QStringLiteral("127.0.0.2"));
         QCOMPARE(port, int(m_nearServer.port()));
+        // Not saved yet, the project has a name, the time as New Project offers it, and
+        // the output names it.
+        const QString name = project::instance()->name();
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{6}\\.\\d{6}$")).match(name).hasMatch(),
+                 qPrintable(name));
+        QVERIFY(project::instance()->path().isEmpty());
+        {
+            tvtest::ScriptedInteraction compile;
+            TV_TRIGGER(window().actionPlc()->compileAllAction);
+            const QStringList out = window().outputDock()->messages();
+            QVERIFY2(out.value(0).contains("Project(" + name + ")"), qPrintable(out.join('\n')));
+        }
     }
 
     // Tool > Communication Config: the search over 127.0.0.1 to .5 lists both

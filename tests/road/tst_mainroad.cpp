@@ -1480,6 +1480,60 @@ private slots:
 
     // Compile, the status bar and the Write dialog give one program count: the one the
     // download sends; the project reopened shows it again once the program is compiled.
+    // The program size that PLC Write shows is the sum of the sizes Compile All lists, each
+    // program's as the controller receives it, with a function block beside MAIN.
+    void writtenSizeIsTheCompiledSum_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("RZ50") << "RZ50";
+        QTest::newRow("RZ60") << "RZ60";
+    }
+    void writtenSizeIsTheCompiledSum()
+    {
+        QFETCH(QString, model);
+        MainWindow &w = m_road->window();
+        ControllerConfig cfg;
+        cfg.model = model;
+        cfg.capacitySteps = 128000;
+        m_road->controller().reset(cfg);
+        QVERIFY(m_road->newProject(QStringLiteral("Sizes"), model));
+        QVERIFY(m_road->typeProgram({"LD X0", "OUT Y0"}));
+        {
+            tvtest::ScriptedInteraction ui;
+            ui.answerMenu(QStringLiteral("Insert Function Block"));
+            ProjectTreeView *tree = w.projectTreeDock()->getTreeView();
+            ProjectTreeModel *m = tree->getModel();
+            const QModelIndex node = m->indexFromItem(m->functionBlockFolder());
+            QVERIFY(node.isValid());
+            tree->scrollTo(node);
+            tree->setCurrentIndex(node);
+            emit tree->customContextMenuRequested(tree->visualRect(node).center());
+            TV_TRY_COMPARE(ui.pendingAnswers(), 0);
+            QCOMPARE(m->functionBlockItems().size(), 1);
+        }
+        const QString block =
+            w.projectTreeDock()->getTreeView()->getModel()->functionBlockItems().first()->text();
+        auto *fb = qobject_cast<fbProgramWnd *>(w.middleWin()->findWnd(WND_FUNCTION_BLOCK, block));
+        QVERIFY(fb);
+        QVERIFY(RoadShell::typeIntoNetwork(fb, {"LD X2", "OUT Y2"}));
+        TV_TRIGGER(w.actionPlc()->compileAllAction);
+        int listed = 0;
+        QStringList sizes;
+        for (const QString &line : w.outputDock()->messages()) {
+            const int at = line.indexOf(QLatin1String(" Byte)"));
+            if (!line.contains(QLatin1String(".pgm")) || at < 0)
+                continue;
+            const int open = line.lastIndexOf(QLatin1Char('('), at);
+            listed += line.mid(open + 1, at - open - 1).toInt();
+            sizes << line;
+        }
+        QCOMPARE(sizes.size(), 2);
+        QString written;
+        QVERIFY(writeThroughMenu(w, &written));
+        QVERIFY2(written.toInt() == listed,
+                 qPrintable(written + " written, listed " + sizes.join('|')));
+    }
+
     void oneProgramCount_data()
     {
         QTest::addColumn<QString>("model");

@@ -5,6 +5,7 @@
 #include "keepfixture.h"
 
 #include "actionfile.h"
+#include "actionplc.h"
 #include "commonfunctions.h"
 #include "mainwindow.h"
 #include "camwnd.h"
@@ -44,6 +45,7 @@
 #include "useraction.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QColor>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -320,6 +322,61 @@ private slots:
         QVERIFY(fx().save());
         QVERIFY(fx().reopen(path));
         QCOMPARE(fx().childTexts(folder), QStringList{"FB_0"});
+    }
+
+    // Compile All of an SFC project compiles its function blocks too: each is listed and
+    // its instruction list made, in the session that typed it and after a reopening.
+    void compileAllOfSfcProjectCompilesItsFunctionBlocks_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("RZ50") << "RZ50";
+        QTest::newRow("RZ60") << "RZ60";
+    }
+    void compileAllOfSfcProjectCompilesItsFunctionBlocks()
+    {
+        QFETCH(QString, model);
+        registerFbProgramWindow();
+        registerSfcWindow();
+        const auto unregister = qScopeGuard([] {
+            MiddleWin::setWndFactory(WND_FUNCTION_BLOCK, {});
+            MiddleWin::setWndFactory(WND_SFC, {});
+        });
+        const QString path = fx().shell().home().path("projects/Chart.tvp");
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(newSfcProject(model, path));
+        const QStringList folder{"Program Block", "Function Block"};
+        fx().choose(folder, "Insert Function Block");
+        fx().openFromTree(folder + QStringList{"FB_0"});
+        auto *block = qobject_cast<fbProgramWnd *>(fx().area().findWnd(WND_FUNCTION_BLOCK, "FB_0"));
+        QVERIFY(block);
+        QVERIFY(typeIntoBlock(block, {"ld x3", "out y3"}));
+        const auto compileAll = [&] {
+            QStringList lines;
+            int size = 0;
+            if (auto *fb =
+                    qobject_cast<fbProgramWnd *>(fx().area().findWnd(WND_FUNCTION_BLOCK, "FB_0")))
+                fb->getProgramStl(lines, size);
+            if (!lines.isEmpty())
+                return QStringLiteral("compiled before Compile All");
+            if (!tvtest::triggerAsUserOrWarn(fx().window().actionPlc()->compileAllAction))
+                return QStringLiteral("Compile All not available");
+            const QStringList out = fx().output();
+            if (!out.contains(QStringLiteral("Compile succeed .")) ||
+                !std::any_of(out.cbegin(), out.cend(),
+                             [](const QString &l) { return l.startsWith("FB_0.pgm"); }))
+                return out.join('|');
+            auto *fb =
+                qobject_cast<fbProgramWnd *>(fx().area().findWnd(WND_FUNCTION_BLOCK, "FB_0"));
+            if (!fb)
+                return QStringLiteral("no FB_0");
+            fb->getProgramStl(lines, size);
+            return lines.join('|');
+        };
+        const QString compiled = compileAll();
+        QVERIFY2(compiled.contains("LD X3") && compiled.contains("OUT Y3"), qPrintable(compiled));
+        QVERIFY(fx().reopen(path));
+        const QString again = compileAll();
+        QVERIFY2(again.contains("LD X3") && again.contains("OUT Y3"), qPrintable(again));
     }
 
     // An SFC block and a function block of one project are saved as files of their names:

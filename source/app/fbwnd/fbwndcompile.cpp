@@ -82,8 +82,25 @@ int fbProgramWnd::downloadBytes(const QStringList &stl, int counted) const
     QStringList sent = stl;
     if (m_kind == fbbody::MainProgram)
         sent << QStringLiteral("END");
-    int bytes = counted;
-    MenuPLCWriteImages::programSize(sent, bytes);
+    const int bytes = sentBytes(sent);
+    return bytes < 0 ? counted : bytes;
+}
+
+int fbProgramWnd::sentBytes(const QStringList &lines) const
+{
+    // Linked as the write links the project (labels for the names of blocks and
+    // subroutines, libraries expanded), so that the sizes listed add up to the one sent.
+    QStringList linked;
+    ProjectLinkingContext silent;
+    const QStringList &encoded = linkProgramListing(lines, true, silent, linked) ? linked : lines;
+    int bytes = -1;
+    if (!MenuPLCWriteImages::programSize(encoded, bytes))
+        return -1;
+    // The image's own bytes, which an empty program takes too, are sent once: MAIN counts
+    // them, every other program only its lines.
+    int empty = 0;
+    if (m_kind != fbbody::MainProgram && MenuPLCWriteImages::programSize({}, empty))
+        bytes -= empty;
     return bytes;
 }
 
@@ -96,25 +113,23 @@ void fbProgramWnd::countBytesAsDownload()
         leading << (label.isEmpty() ? title : label);
     }
     const QString end = fbcheck::endInstruction(m_kind);
-    m_frame->setByteCounting(
-        [](const QStringList &lines) {
-            int bytes = -1;
-            return MenuPLCWriteImages::programSize(lines, bytes) ? bytes : -1;
-        },
-        end, leading,
-        [this, end, title](bool holdsEnd) {
-            // The closing lines of the compile and the download (buildStl, downloadBytes).
-            const bool last = m_kind == fbbody::MainProgram ? programWnd::mainIsLastProgram()
-                              : m_kind == fbbody::ExtensionProgram
-                                  ? programWnd::isLastExtensionProgram(title)
-                                  : true;
-            QStringList lines;
-            if (last && !holdsEnd)
-                lines << end;
-            if (m_kind == fbbody::MainProgram)
-                lines << QStringLiteral("END");
-            return lines;
-        });
+    m_frame->setByteCounting([this](const QStringList &lines) { return sentBytes(lines); }, end,
+                             leading,
+                             [this, end, title](bool holdsEnd) {
+                                 // The closing lines of the compile and the download (buildStl,
+                                 // downloadBytes).
+                                 const bool last = m_kind == fbbody::MainProgram
+                                                       ? programWnd::mainIsLastProgram()
+                                                   : m_kind == fbbody::ExtensionProgram
+                                                       ? programWnd::isLastExtensionProgram(title)
+                                                       : true;
+                                 QStringList lines;
+                                 if (last && !holdsEnd)
+                                     lines << end;
+                                 if (m_kind == fbbody::MainProgram)
+                                     lines << QStringLiteral("END");
+                                 return lines;
+                             });
 }
 
 void fbProgramWnd::getProgramStl(QStringList &lines, int &count)

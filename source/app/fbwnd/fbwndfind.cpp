@@ -44,12 +44,29 @@ int fbProgramWnd::programLength() const
                            : m_kind == fbbody::Subroutine       ? QStringLiteral("SRET")
                            : m_kind == fbbody::InterruptProgram ? QStringLiteral("IRET")
                                                                 : QStringLiteral("FEND");
+    const bool last = m_kind == fbbody::MainProgram ? programWnd::mainIsLastProgram()
+                      : m_kind == fbbody::ExtensionProgram
+                          ? programWnd::isLastExtensionProgram(getWndName())
+                          : false;
+    // The length the program has in the controller: its lines linked and encoded as the
+    // write sends them, as the compile counts them (a call takes the size of its label
+    // there). The label line of a subroutine, interrupt or block is left out: the fault
+    // walk allows for it.
+    QStringList lines;
+    if (m_frame->toInstructionList(lines)) {
+        QStringList stl;
+        fbcheck::buildStl(m_kind, getWndName(), lines, last, stl);
+        if (!stl.isEmpty() && (m_kind == fbbody::Subroutine || m_kind == fbbody::FunctionBlock ||
+                               m_kind == fbbody::InterruptProgram))
+            stl.removeFirst();
+        const int sent = downloadBytes(stl, -1);
+        if (sent >= 0)
+            return sent;
+    }
     bool found = false;
     const int length = m_frame->bodyByteLength(marker, found);
     // The FEND the compile appends to the last main or extension program.
-    if (m_kind == fbbody::MainProgram && programWnd::mainIsLastProgram())
-        return length + 4;
-    if (m_kind == fbbody::ExtensionProgram && programWnd::isLastExtensionProgram(getWndName()))
+    if ((m_kind == fbbody::MainProgram || m_kind == fbbody::ExtensionProgram) && last)
         return length + 4;
     return length;
 }

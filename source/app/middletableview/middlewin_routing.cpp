@@ -338,7 +338,20 @@ bool MiddleWin::sfcConvertProgram()
 bool MiddleWin::sfcCheck()
 {
     SfcWndOps *sfc = sfcOps(sfcWnd());
-    return sfc && sfc->checkStructure();
+    if (!sfc || !sfc->checkStructure())
+        return false;
+    // A chart project keeps function blocks beside its chart: each is checked as in any
+    // other project.
+    QStringList blocks;
+    getFunctionBlockNames(blocks);
+    static const QString marker = QStringLiteral("####FunctionBlock###");
+    for (QString &name : blocks) {
+        if (name.endsWith(marker))
+            name.chop(marker.size());
+        if (!checkProgram(name))
+            return false;
+    }
+    return true;
 }
 
 bool MiddleWin::sfcCheckCurrent()

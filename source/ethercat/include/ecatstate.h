@@ -23,4 +23,7 @@ extern int ecatDcMode;        // 1 master shift, 2 bus shift
 namespace tv::ecat {
 // Back to the start-up values (the network dialog does this when it closes).
 void resetEditingState();
+// The master's cycle, offset and clock adjustment back to the start-up values: a network
+// opened takes them from its file alone, never from one edited and refused before.
+void resetMasterSettings();
 } // namespace tv::ecat

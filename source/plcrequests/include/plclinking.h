@@ -26,6 +26,28 @@ public:
     virtual void reportError(const QString &line) = 0;
 };
 
+// Linking over the open project: the tree's subroutines, the symbol tables, the model's P
+// range and the program library; each error line goes to report (none: dropped).
+class ProjectLinkingContext : public LinkingContext
+{
+public:
+    explicit ProjectLinkingContext(std::function<void(const QString &)> report = {})
+        : m_report(std::move(report))
+    {}
+    QStringList subroutineNames() const override;
+    QString symbolToAddress(const QString &text) const override;
+    void pLabelRange(int &first, int &end) const override;
+    QString libraryFolder() const override;
+    void reportError(const QString &line) override
+    {
+        if (m_report)
+            m_report(line);
+    }
+
+private:
+    std::function<void(const QString &)> m_report;
+};
+
 // The line with every operand that names a symbol replaced by its device address
 // (addressOf answers empty for a text that is no symbol). The fields are separated by
 // blanks, as the program check writes them; a double-quoted text is one operand.

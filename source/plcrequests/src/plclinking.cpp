@@ -1,6 +1,9 @@
 #include "plclinking.h"
 
 #include "commonfunctions.h"
+#include "globalstate.h"
+#include "plc.h"
+#include "registerofplc.h"
 #include "userinteraction.h"
 
 #include <QCoreApplication>
@@ -244,6 +247,34 @@ bool linkRz50(const QStringList &combined, LinkingContext &context, QStringList 
 }
 
 } // namespace
+
+QStringList ProjectLinkingContext::subroutineNames() const
+{
+    QStringList names;
+    getSubroutineNames(names);
+    return names;
+}
+
+QString ProjectLinkingContext::symbolToAddress(const QString &text) const
+{
+    return ::symbolToAddress(text);
+}
+
+void ProjectLinkingContext::pLabelRange(int &first, int &end) const
+{
+    first = end = 0;
+    const specificPLC *plc = specificPLC::instance();
+    const registerOfPLC *p = plc ? plc->findRegister(QStringLiteral("P"), 16) : nullptr;
+    if (p && p->first() >= 0 && p->last() >= p->first() && p->last() < 100000) {
+        first = int(p->first());
+        end = int(p->last()) + 1;
+    }
+}
+
+QString ProjectLinkingContext::libraryFolder() const
+{
+    return programLibraryPath();
+}
 
 QString substituteSymbols(const QString &line,
                           const std::function<QString(const QString &)> &addressOf)

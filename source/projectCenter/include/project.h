@@ -69,8 +69,10 @@ public:
     void camTableNames(QStringList &out) const { out = m_camTableNames; }
     void axisNames(QStringList &out) const { out = m_axisNames; }
 
-    // The file's base name: the file name without ".tvp" or ".tvm".
+    // The file's base name: the file name without ".tvp" or ".tvm"; before a project made
+    // without a file (PLC Read) is first saved, the name it was made with.
     QString name() const;
+    void setUnsavedName(const QString &name) { m_unsavedName = name; }
     static QString nameOfPath(const QString &path);
     // The base name of the index member a container at path holds: the file's base name
     // when it is one the container takes as a member name, otherwise one made from it,
@@ -253,6 +255,7 @@ private:
     bool copySideFiles(const QString &name, const QString &folder);
 
     QString m_path{QLatin1String("")};
+    QString m_unsavedName;
     QString m_workDir{QLatin1String("")};
     QString m_plcType{QLatin1String("")};
     QString m_pointCount{QLatin1String("")};

@@ -83,7 +83,7 @@ void project::setExtensionPassword(int block, const QString &pw)
 
 QString project::name() const
 {
-    return nameOfPath(m_path);
+    return m_path.isEmpty() ? m_unsavedName : nameOfPath(m_path);
 }
 
 QString project::nameOfPath(const QString &path)

@@ -1,5 +1,7 @@
 #include "ecatnetworkops.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 #include <QTreeWidgetItem>
 
@@ -151,6 +153,29 @@ QString slaveNodeText(int stationAddress, const QString &deviceName)
     return QStringLiteral("Slave_%1  ").arg(stationAddress) + deviceName;
 }
 
+bool stationAddressFree(const QList<EtherCATInfo> &slaves, int address)
+{
+    if (address < 0 || address > MaxStationAddress)
+        return false;
+    return std::none_of(slaves.cbegin(), slaves.cend(), [address](const EtherCATInfo &slave) {
+        return slave.stationAddress == address;
+    });
+}
+
+int nextStationAddress(const QList<EtherCATInfo> &slaves)
+{
+    int highest = -1;
+    for (const EtherCATInfo &slave : slaves)
+        highest = std::max(highest, slave.stationAddress);
+    if (highest < MaxStationAddress && stationAddressFree(slaves, highest + 1))
+        return highest + 1;
+    for (int address = 0; address <= MaxStationAddress; ++address) {
+        if (stationAddressFree(slaves, address))
+            return address;
+    }
+    return -1;
+}
+
 QString deviceNameOf(const QString &slaveText)
 {
     return slaveText.section(QLatin1Char(' '), 2);
@@ -196,8 +221,7 @@ void assignAddresses(QTreeWidgetItem *master, QList<EtherCATInfo> &slaves)
             break; // a tree longer than the list: nothing to pair the rest with
         const int i = next;
         EtherCATInfo &slave = slaves[i];
-        slave.stationAddress = i;
-        const QString text = slaveNodeText(i, deviceNameOf(node->text(1)));
+        const QString text = slaveNodeText(slave.stationAddress, deviceNameOf(node->text(1)));
         node->setText(0, QString::number(i));
         node->setText(1, text);
         if (slave.devices.size() > 1)
@@ -214,7 +238,6 @@ void assignAddresses(QTreeWidgetItem *master, QList<EtherCATInfo> &slaves)
             c.reset();
             for (int k = 0; k < node->childCount(); ++k) {
                 EtherCATInfo &ownerSlave = slaves[owner];
-                ownerSlave.stationAddress = owner;
                 const moduleNameType nt = splitModuleText(node->child(k)->text(1));
                 const bool digital = moduleIsDigital(nt.name, nt.type, ownerSlave);
                 const int m = findModule(ownerSlave.modules, nt.name, nt.type, 1);

@@ -23,10 +23,19 @@ moduleNameType splitModuleText(const QString &text);
 bool hasDigitalPdo(const EtherCATInfo &slave);
 bool moduleIsDigital(const QString &name, const QString &type, const EtherCATInfo &slave);
 
-// Walks master's subtree: slave node i (child i of master) pairs with slaves[i]. Gives every
-// slave its position as station address and name, and every PDO entry of the slaves and
-// their modules an X/Y (octal bit) or W (decimal word) address. Drives get no addresses.
+// Walks master's subtree: slave node i (child i of master) pairs with slaves[i]. Shows
+// every slave's position and its station address, which it keeps: an address is the
+// slave's, set by the user or given when it was added, and follows it when it moves.
+// Gives every PDO entry of the slaves and their modules an X/Y (octal bit) or W (decimal
+// word) address. Drives get no addresses.
 void assignAddresses(QTreeWidgetItem *master, QList<EtherCATInfo> &slaves);
+
+// The highest station address the network uses; every address is taken up to 10000.
+constexpr int MaxStationAddress = 10000;
+bool stationAddressFree(const QList<EtherCATInfo> &slaves, int address);
+// The address a slave added to the network gets: one above the highest in use (0 for the
+// first), else the lowest free one; -1 when none is free.
+int nextStationAddress(const QList<EtherCATInfo> &slaves);
 
 // The next free instance name for a module definition: name + "_" + (highest number in use
 // for that name and type + 1). Appends the pair to moduleAssignments and adds the instance

@@ -187,8 +187,10 @@ void EtherCatDlg::setupPages()
     QAction *axes = menu->addAction(tr("Axis Parameters"));
     connect(axes, &QAction::triggered, this, &EtherCatDlg::axisParamSlot);
     ui->fileButton->setMenu(menu);
-    // Return in a field of a page finishes the field; it does not open this menu.
-    ui->fileButton->setAutoDefault(false);
+    // Return in a field of a page finishes the field; it neither opens this menu nor
+    // starts an upload, a download or monitoring.
+    for (QPushButton *button : {ui->fileButton, ui->upButton, ui->downButton, ui->monitorButton})
+        button->setAutoDefault(false);
     ui->fileButton->installEventFilter(this);
     // The keys open the menu without a mouse press: the entry follows the network there too.
     connect(menu, &QMenu::aboutToShow, this, [this] { m_saveAction->setEnabled(ecatModified); });
@@ -365,9 +367,15 @@ bool EtherCatDlg::addSlavesOne(bool method, esiInfo_s esiInfoGet, int stationAdd
         current->parent()
             ? (current->parent()->parent() ? current->parent()->parent() : current->parent())
             : current;
+    // A given address is kept when it is free (a saved network reopened); a new slave
+    // never takes the address of another.
     int address = stationAddress;
-    if (!method)
-        address = ecatSlaveList.isEmpty() ? 0 : ecatSlaveList.last().stationAddress + 1;
+    if (!method || !tv::ecat::stationAddressFree(ecatSlaveList, address))
+        address = tv::ecat::nextStationAddress(ecatSlaveList);
+    if (address < 0) {
+        tv::ui::critical(this, tr("Error"), tr("Every station address is in use."));
+        return false;
+    }
 
     EtherCATInfo record;
     const bool plain = isPlainFileName(esiInfoGet.fileName);
@@ -589,6 +597,9 @@ void EtherCatDlg::loadConfig()
 {
     m_fingerprint.clear();
     m_keepSavedConfig = false;
+    // The master settings outlive a dialog: an offset refused at the last close, or the
+    // settings of another project's network, must not come back with this one.
+    tv::ecat::resetMasterSettings();
     const QString path = savedConfigPath();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
@@ -657,7 +668,9 @@ bool EtherCatDlg::importEni(const QString &path, QString *error)
                 ui->list_widget_devices->item(r)->data(Qt::UserRole).value<esiInfo_s>();
             if (!matchesDevice(candidate, slave.info, true))
                 continue;
-            if (!addSlavesOne(false, candidate, slave.info.physAddr.toInt()))
+            bool numbered = false;
+            const int saved = slave.info.physAddr.trimmed().toInt(&numbered);
+            if (!addSlavesOne(numbered, candidate, saved))
                 continue;
             ++shown;
             if (slave.info.slaveType == QLatin1String("3")) {
@@ -689,9 +702,9 @@ bool EtherCatDlg::importEni(const QString &path, QString *error)
 
 void EtherCatDlg::loadMasterSettings(const EtherCATInfo_RENI &record)
 {
-    // The file keeps the cycle only through the first slave's DC mode. Without it (no
-    // slave, an unreadable file, a first slave without DC) the page would select no
-    // cycle item and push a cycle of 0 into every drive: keep the current settings.
+    // A file without the cycle (an unreadable one, or one written before the master's
+    // settings were kept whatever the first slave) would select no cycle item and push
+    // a cycle of 0 into every drive: keep the current settings.
     if (!record.cycleTime.isEmpty())
         m_masterPage->loadMasterSettings(record);
     // The clock adjustment is in every saved file, whatever its slaves.
@@ -830,11 +843,12 @@ void EtherCatDlg::selectSlavesSlot()
 
 void EtherCatDlg::renumberSlaves()
 {
+    // The slaves left take their new positions and keep their addresses.
     for (int i = 0; i < m_master->childCount() && i < ecatSlaveList.size(); ++i) {
         QTreeWidgetItem *node = m_master->child(i);
-        ecatSlaveList[i].stationAddress = i;
         node->setText(0, QString::number(i));
-        node->setText(1, slaveNodeText(i, deviceNameOf(node->text(1))));
+        node->setText(
+            1, slaveNodeText(ecatSlaveList.at(i).stationAddress, deviceNameOf(node->text(1))));
     }
 }
 
@@ -928,7 +942,11 @@ void EtherCatDlg::copyAddSlaveOne()
     if (!isSlaveNode(current) || ecatCurrentSlave < 0 || ecatCurrentSlave >= ecatSlaveList.size())
         return;
     EtherCATInfo copy = ecatSlaveList.at(ecatCurrentSlave);
-    copy.stationAddress = ecatSlaveList.last().stationAddress + 1;
+    copy.stationAddress = tv::ecat::nextStationAddress(ecatSlaveList);
+    if (copy.stationAddress < 0) {
+        tv::ui::critical(this, tr("Error"), tr("Every station address is in use."));
+        return;
+    }
     const QString text = slaveNodeText(copy.stationAddress, deviceNameOf(current->text(1)));
     if (copy.devices.size() > 1)
         copy.devices[1].type = text;
@@ -1285,7 +1303,9 @@ void EtherCatDlg::rebuildFromUpload(const EtherCATInfo_RENI &record)
                 ui->list_widget_devices->item(r)->data(Qt::UserRole).value<esiInfo_s>();
             if (!matchesDevice(candidate, slave.info, false))
                 continue;
-            if (!addSlavesOne(false, candidate, slave.info.physAddr.toInt()))
+            bool numbered = false;
+            const int saved = slave.info.physAddr.trimmed().toInt(&numbered);
+            if (!addSlavesOne(numbered, candidate, saved))
                 continue;
             found = true;
             ecatConfigUid = record.uid;

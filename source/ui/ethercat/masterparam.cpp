@@ -112,7 +112,11 @@ void masterparam::loadMasterSettings(const EtherCATInfo_RENI &saved)
         }
         periods->setCurrentIndex(index);
     }
-    ui->lineEdit->setText(saved.cycleOffset);
+    // An offset missing or out of range keeps the current one: an empty field would
+    // push an offset of 0 into every drive.
+    const int offset = saved.cycleOffset.trimmed().toInt(&ok);
+    if (ok && offset >= 0 && offset <= 100)
+        ui->lineEdit->setText(QString::number(offset));
 }
 
 void masterparam::updateSlavesCycleTime()

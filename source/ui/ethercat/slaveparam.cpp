@@ -346,7 +346,17 @@ void slaveparam::on_spinBox_stationAddress_editingFinished()
     EtherCATInfo *slave = ecatrec::currentSlave();
     if (!slave)
         return;
-    slave->stationAddress = ui->spinBox_stationAddress->text().toInt();
+    // Addresses are kept, so two slaves of one address would stay so: it is refused.
+    const int wanted = ui->spinBox_stationAddress->text().toInt();
+    for (const EtherCATInfo &other : qAsConst(ecatSlaveList)) {
+        if (&other != slave && other.stationAddress == wanted) {
+            ui->spinBox_stationAddress->setValue(slave->stationAddress);
+            tv::ui::warning(this, tr("Warning"),
+                            tr("The station address %1 is used by another slave.").arg(wanted));
+            return;
+        }
+    }
+    slave->stationAddress = wanted;
     emit updateStation();
     if (const EsiDevice *d = ecatrec::device(ecatrec::currentSlave()))
         ui->lineEdit_DeviceName->setText(d->type);

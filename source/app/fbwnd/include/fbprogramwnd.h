@@ -129,6 +129,9 @@ private:
     void buildWidgets(const fbContentFrame *copyOf = nullptr);
     // The download size of the check's lines; counted when they do not encode.
     int downloadBytes(const QStringList &stl, int counted) const;
+    // The bytes the program's lines take in what the write sends, linked and encoded as
+    // the write does; -1 when they do not encode.
+    int sentBytes(const QStringList &lines) const;
     // The frame counts the status bar's sizes as the compile and the download do.
     void countBytesAsDownload();
     QString bodyPath(const QString &dir) const;

@@ -67,44 +67,6 @@ QAction *make(QObject *group, const char *icon, const char *shortcut)
     return a;
 }
 
-// Linking over the open project: the tree's subroutines, the symbol tables, the
-// model's P range and the program library; errors go to the Information Output.
-class ProjectLinkingContext : public LinkingContext
-{
-public:
-    explicit ProjectLinkingContext(OutputDock *output)
-        : m_output(output)
-    {}
-    QStringList subroutineNames() const override
-    {
-        QStringList names;
-        getSubroutineNames(names);
-        return names;
-    }
-    QString symbolToAddress(const QString &text) const override { return ::symbolToAddress(text); }
-    void pLabelRange(int &first, int &end) const override
-    {
-        first = end = 0;
-        const specificPLC *plc = specificPLC::instance();
-        const registerOfPLC *p = plc ? plc->findRegister(QStringLiteral("P"), 16) : nullptr;
-        if (p && p->first() >= 0 && p->last() >= p->first() && p->last() < 100000) {
-            first = int(p->first());
-            end = int(p->last()) + 1;
-        }
-    }
-    QString libraryFolder() const override { return programLibraryPath(); }
-    void reportError(const QString &line) override
-    {
-        if (!m_output)
-            return;
-        m_output->appendError(line);
-        m_output->showLatest();
-    }
-
-private:
-    OutputDock *m_output;
-};
-
 // Keeps the controller's serial and Ethernet settings of an upload until the whole file
 // has been read, so that a damaged file changes nothing.
 class HeldSettingsSink : public UploadSectionSink
@@ -461,7 +423,14 @@ bool ActionPLC::buildLinkedListing(QStringList &listing, int &programSize)
     QStringList combined;
     programSize = 0;
     m_window->middleWin()->getAllProgramStl(combined, programSize);
-    ProjectLinkingContext context(m_window->outputDock());
+    // Errors go to the Information Output.
+    OutputDock *output = m_window->outputDock();
+    ProjectLinkingContext context([output](const QString &line) {
+        if (!output)
+            return;
+        output->appendError(line);
+        output->showLatest();
+    });
     const project *p = project::instance();
     if (p && p->codeMode() == 2) {
         collectSfcProgramListing(combined, context, listing);

@@ -139,6 +139,11 @@ newProjectDlg::newProjectDlg(const QString &title, QWidget *parent)
     onPLCFamilyChanged(0);
 }
 
+QString newProjectDlg::proposedName()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd.HHmmss"));
+}
+
 void newProjectDlg::onPLCFamilyChanged(int index)
 {
     const QString family = familyBox->itemData(index).toString();
@@ -151,7 +156,7 @@ void newProjectDlg::onPLCFamilyChanged(int index)
         // typed name stays.
         const QString shown = projectNameEdit->text().trimmed();
         if (shown.isEmpty() || shown == m_proposedName) {
-            m_proposedName = QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd.HHmmss"));
+            m_proposedName = proposedName();
             projectNameEdit->setText(m_proposedName);
         }
         plcTypeBox->clear();

@@ -41,6 +41,8 @@ public:
     // An environment flag: unset or empty gives the default; "0" and "false" in any
     // letter case are false, every other value true.
     static bool environmentFlag(const char *name, bool defaultValue);
+    // The name offered where the user has given none: the time, "yyMMdd.HHmmss".
+    static QString proposedName();
 
 public slots:
     void accept() override;

@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "newprojectdlg.h"
 #include "newfeaturesdlg.h"
 #include "optionsetdlg.h"
 
@@ -916,6 +917,9 @@ void MainWindow::onReadPlcProject(const QString &plcMode, const QMap<QString, QS
     compiled::DataCenterInterface::onDBEvent(compiled::NewProject, QString());
     project *p = project::instance();
     p->initProject(QString(), plcMode, 0, QString(), series + QLatin1Char('/') + model);
+    // No file yet: the project is named as New Project names one the user leaves unnamed,
+    // until Save gives it the name of its file.
+    p->setUnsavedName(newProjectDlg::proposedName());
     p->addDefaultSymbolTables();
     showUploadedProject();
     // The controller's own type code reaches the protocol library.

@@ -1029,10 +1029,8 @@ void MenuPLCWriteDialog::endOfDownload(bool afterRunQuestion)
     } else {
         tv::ui::information(this, tr("Tip"), tr("Download complete ."));
     }
-    QStringList address;
-    plc->getIPAddress1(address);
-    if (!address.isEmpty())
-        setCommStatusText(address.first());
+    // The link label keeps the address the link uses: the project's address setting is
+    // the controller's after a restart, and the link follows it only when it is applied.
     emit closeWidget();
 }
 
