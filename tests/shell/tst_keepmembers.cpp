@@ -427,22 +427,25 @@ private slots:
     }
 
     // The navigation wizard's axes travel in a file of their own: one the program cannot
-    // take is told at the opening and kept byte for byte by the next save.
+    // take, or one too large to be the wizard's, is told at the opening and kept byte for
+    // byte by the next save.
     void damagedWizardAxesKept_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("why");
-        QTest::newRow("not JSON") << QByteArray("{\"axes\": [") << "not JSON";
+        QTest::newRow("not JSON") << QByteArray("{\"axes\": [") << "is refused: not JSON";
         QByteArray five = "{\"axes\": [";
         for (int i = 0; i < 5; ++i)
             five += QByteArray(i ? "," : "") + "{\"axisId\": " + QByteArray::number(i) +
                     ", \"axisNum\": 4, \"PLS\": \"Y0\", \"DIR\": \"Y1\"}";
         QTest::newRow("five axes") << five + "]}"
-                                   << "more than 4 axes";
+                                   << "is refused: more than 4 axes";
         QTest::newRow("axis beyond the count")
             << QByteArray("{\"axes\": [{\"axisId\": 2, \"axisNum\": 2, \"PLS\": \"Y0\", "
                           "\"DIR\": \"Y1\"}]}")
-            << "axis row 1 is damaged";
+            << "is refused: axis row 1 is damaged";
+        QTest::newRow("too large")
+            << QByteArray("{\"axes\": []}") + QByteArray(70 * 1024, ' ') << "cannot be read";
     }
     void damagedWizardAxesKept()
     {
@@ -465,11 +468,10 @@ private slots:
         QVERIFY(fx().reopen(path));
         const QStringList told = fx().ui().messageTexts().filter("navigation wizard");
         QCOMPARE(told.size(), 1);
-        QVERIFY2(
-            told.first().startsWith("The navigation wizard's axes of this project cannot be "
-                                    "read and are kept unchanged: WizardAxes.syc is refused: " +
-                                    why),
-            qPrintable(told.first()));
+        QVERIFY2(told.first().startsWith("The navigation wizard's axes of this project cannot be "
+                                         "read and are kept unchanged: WizardAxes.syc " +
+                                         why),
+                 qPrintable(told.first()));
         QVERIFY(fx().save());
         QCOMPARE(shelltest::memberData(path, "WizardAxes.syc"), bytes);
     }
@@ -1985,17 +1987,28 @@ private slots:
         QCOMPARE(fx().programBody("SUB1"), kSub1);
     }
 
-    // A member named as the save's scratch archive once was ("xml.7z") is a member like
-    // any other: the save works and keeps it.
+    // A member no writer of the save knows goes back as the carry of the save takes it: one
+    // named as the save's scratch archive once was ("xml.7z"), and one of a name that begins
+    // with a dot (hidden in a folder listing), as another tool or a later version may put
+    // in. No element file of the program's own reaches the carry alone: each element's
+    // window writes it before.
+    void memberNamedAsAScratchFileKept_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::newRow("scratch archive's name") << "xml.7z";
+        QTest::newRow("hidden") << ".vendor.cfg";
+    }
     void memberNamedAsAScratchFileKept()
     {
+        QFETCH(QString, member);
         makeProject();
         TV_TRIGGER(fx().file().closeAction());
-        QVERIFY(keeptest::replaceMember(fx().path(), "xml.7z", "the user's bytes"));
+        QVERIFY(keeptest::replaceMember(fx().path(), member, "the user's bytes"));
         QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(fx().output().filter("lacks"), QStringList());
         QVERIFY(fx().save());
         QCOMPARE(fx().ui().messageTexts(), QStringList());
-        QCOMPARE(shelltest::memberData(fx().path(), "xml.7z"), QByteArray("the user's bytes"));
+        QCOMPARE(shelltest::memberData(fx().path(), member), QByteArray("the user's bytes"));
         QVERIFY(fx().reopen(fx().path()));
         QCOMPARE(fx().programBody("SUB1"), kSub1);
     }
