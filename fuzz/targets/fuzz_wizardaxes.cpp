@@ -22,8 +22,7 @@
 
 namespace {
 
-const char kBaseline[] =
-    R"({"axes": [{"axisId": 0, "axisNum": 1, "PLS": "Y0", "DIR": "Y1"}]})";
+const char kBaseline[] = R"({"axes": [{"axisId": 0, "axisNum": 1, "PLS": "Y0", "DIR": "Y1"}]})";
 
 struct Scratch
 {
