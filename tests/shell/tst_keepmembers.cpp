@@ -54,6 +54,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QFileInfo>
 #include <QFile>
@@ -444,6 +445,11 @@ private slots:
             << QByteArray("{\"axes\": [{\"axisId\": 2, \"axisNum\": 2, \"PLS\": \"Y0\", "
                           "\"DIR\": \"Y1\"}]}")
             << "is refused: axis row 1 is damaged";
+        QTest::newRow("same axis twice")
+            << QByteArray("{\"axes\": [{\"axisId\": 0, \"axisNum\": 2, \"PLS\": \"Y0\", "
+                          "\"DIR\": \"Y1\"}, {\"axisId\": 0, \"axisNum\": 2, \"PLS\": \"Y2\", "
+                          "\"DIR\": \"Y3\"}]}")
+            << "is refused: axis row 2 is damaged";
         QTest::newRow("too large")
             << QByteArray("{\"axes\": []}") + QByteArray(70 * 1024, ' ') << "cannot be read";
     }
@@ -474,6 +480,57 @@ private slots:
                  qPrintable(told.first()));
         QVERIFY(fx().save());
         QCOMPARE(shelltest::memberData(path, "WizardAxes.syc"), bytes);
+    }
+
+    // The axes the wizard writes, from one to the most it makes, open again as they were
+    // saved, and the opening tells nothing.
+    void wizardAxesComeBack_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one axis") << 1;
+        QTest::newRow("four axes") << 4;
+    }
+    void wizardAxesComeBack()
+    {
+        QFETCH(int, count);
+        const QString folder = fx().shell().home().path("projects");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(fx().shell().newThroughFileMenu(folder, "Axes", "QV series", "QV20-32"));
+        const QString path = project::instance()->path();
+        const auto database = [] {
+            compiled::AxisConfigDomain *axes = compiled::DataCenterInterface::axisConfig();
+            return axes ? QSqlDatabase::database(axes->connectionName()) : QSqlDatabase();
+        };
+        const auto rows = [&] {
+            QStringList out;
+            QSqlQuery q(database());
+            if (!q.exec("SELECT axisId, axisNum, PLS, DIR FROM axis_msg ORDER BY id;"))
+                return QStringList{q.lastError().text()};
+            while (q.next())
+                out << QStringList{q.value(0).toString(), q.value(1).toString(),
+                                   q.value(2).toString(), q.value(3).toString()}
+                           .join('|');
+            return out;
+        };
+        // The rows the wizard's finish writes: each axis of the count with its pulse and
+        // direction outputs.
+        for (int i = 0; i < count; ++i) {
+            QSqlQuery q(database());
+            QVERIFY(q.prepare("INSERT INTO axis_msg (axisId, axisNum, PLS, DIR) "
+                              "VALUES (?, ?, ?, ?);"));
+            for (const QVariant &v :
+                 {QVariant(i), QVariant(count), QVariant(QString("Y%1").arg(2 * i)),
+                  QVariant(QString("Y%1").arg(2 * i + 1))})
+                q.addBindValue(v);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        const QStringList made = rows();
+        QCOMPARE(made.size(), count);
+        QVERIFY(fx().save());
+        fx().ui().clear();
+        QVERIFY(fx().reopen(path));
+        QCOMPARE(fx().ui().messageTexts().filter("navigation wizard"), QStringList());
+        QCOMPARE(rows(), made);
     }
 
     // ---- one name rule
