@@ -1823,6 +1823,13 @@ private slots:
         QCOMPARE(project::instance()->codeMode(), 0);
         QVERIFY(program("MAIN") && program("SBR_1"));
         QVERIFY(findTreeItem(tree().model(), "SBR_1").isValid());
+        // MAIN holds the lines it held, not the FEND the compile closes it with.
+        QVERIFY(program("MAIN")->getTextEdit());
+        QStringList listed;
+        for (const QString &line : program("MAIN")->getTextEdit()->toPlainText().split('\n'))
+            if (!line.simplified().isEmpty())
+                listed << line.simplified();
+        QCOMPARE(listed, QStringList({"LD X0", call + " SBR_1"}));
         TV_TRIGGER(w.actionPlc()->compileAllAction);
         QCOMPARE(w.outputDock()->messages().last(), QStringLiteral("Compile succeed ."));
         QCOMPARE(download(), before);
