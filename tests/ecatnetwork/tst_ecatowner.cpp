@@ -356,6 +356,27 @@ private slots:
         QCOMPARE(QDir(library).entryList(QDir::Files), QStringList());
     }
 
+    // The autosave of a project whose network file is gone asks nothing (no one may be
+    // there to answer): it writes no copy, says why, and Save stays enabled.
+    void networkGoneAutosaveAsksNothing()
+    {
+        buildAndSave();
+        const QByteArray before = shelltest::bytesOf(m_env->projectPath());
+        QVERIFY(QFile::remove(ecatproject::appProjectPath() + ".xml"));
+        m_env->window().setProjectModified();
+        m_ui->clear();
+        m_env->window().outputDock()->clearMessages();
+        m_env->window().autoSaveProjectSlot();
+        QCOMPARE(m_ui->messageTexts(), QStringList());
+        QCOMPARE(project::autoSaveCopiesOf(m_env->projectPath()), QStringList());
+        QCOMPARE(shelltest::bytesOf(m_env->projectPath()), before);
+        const QString told = m_env->window().outputDock()->messages().join('\n');
+        QVERIFY2(told.contains("The project could not be saved automatically: The project was "
+                               "not saved: it keeps its EtherCAT network files ecat.xml."),
+                 qPrintable(told));
+        QVERIFY(file().saveAction()->isEnabled());
+    }
+
     // The network file gone from the work folder (as a cleaner of the temporary folder
     // takes it) without the user's removal: the save asks, No keeps the project file as
     // it was, Yes writes it without the network. Removed in the dialog (the network

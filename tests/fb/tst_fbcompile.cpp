@@ -1503,7 +1503,8 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("name");
         for (int language : {0, 1})
-            for (const char *name : {"D0", "Y1", "K5", "M1", "T1", "C1", "S1"})
+            // HF and HFF: constants in hexadecimal, of one digit and more.
+            for (const char *name : {"D0", "Y1", "K5", "M1", "T1", "C1", "S1", "HF", "HFF"})
                 QTest::newRow(
                     qPrintable(QStringLiteral("%1 %2").arg(language ? "Chinese" : "English", name)))
                     << language << QString::fromLatin1(name);

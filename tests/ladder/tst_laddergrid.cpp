@@ -347,6 +347,45 @@ private slots:
         QVERIFY(shots.at(1).cells.isEmpty());
     }
 
+    // Two grids hold the same program only when every element, operand and link of the
+    // rows that carry them match, in every line of a network: a rebuild that differs in
+    // any of them is a step of its own that Undo takes back.
+    void sameAsTellsEveryDifference_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("none") << QString() << true;
+        QTest::newRow("an operand") << "operand" << false;
+        QTest::newRow("an element's kind") << "kind" << false;
+        QTest::newRow("a link") << "link" << false;
+        QTest::newRow("the element of a second line") << "second line" << false;
+    }
+    void sameAsTellsEveryDifference()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, same);
+        // Network 2 of two lines: its header row 3, the lines' rows 4 and 6 with the
+        // rows below them.
+        const auto build = [](ladderData &grid, const QString &change) {
+            grid.reset();
+            grid.insertLineAfter(5);
+            grid.setElementAt(4, 1,
+                              make(change == "kind" ? 2 : 1, {change == "operand" ? "X1" : "X0"}));
+            grid.cellAt(4, 3)->setLinks(change == "link" ? 1 : 2);
+            grid.cellAt(6, 3)->setLinks(1);
+            if (change != "second line")
+                grid.setElementAt(6, 2, make(20, {"Y0"}));
+        };
+        ladderData shown, rebuilt;
+        build(shown, QString());
+        build(rebuilt, change);
+        QCOMPARE(rebuilt.sameAs(shown), same);
+        QCOMPARE(shown.sameAs(rebuilt), same);
+        ladderData copy;
+        copy.copyFrom(rebuilt);
+        QVERIFY(copy.sameAs(rebuilt));
+    }
+
     void verticalBlocks()
     {
         ladderData grid;

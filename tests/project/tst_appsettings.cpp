@@ -229,6 +229,13 @@ private slots:
         last->addRecentFile("/P/6.tvp"); // another entry: case counts
         QCOMPARE(last->recentFiles().size(), 5);
         last->removeRecentFile("/P/6.tvp");
+        // The removal is in the file at once, before any other change writes it.
+        {
+            LastSessionSettings unclean;
+            unclean.setFilePath(home.path("filepath.ini"));
+            unclean.load();
+            QCOMPARE(unclean.recentFiles(), last->recentFiles());
+        }
         last->setLastProject("RZ50", 2);
         last->setConnection("Ethernet", "192.168.1.10", "COM1_9600_8_N_1");
         // Each change is in the file already: a program killed now loses none of them.

@@ -443,6 +443,43 @@ private slots:
         QVERIFY(!QFileInfo::exists(workDir));
     }
 
+    // A device description imported while the project is open replaces the project's own
+    // copy beside its network (the ESI manager writes it there and into the library): the
+    // save packs that copy, not the one the file came with, nor the library's.
+    void descriptionImportedWhileOpenIsSaved()
+    {
+        if (compiled::SevenZip::program().isEmpty())
+            QSKIP("7za is not installed");
+        const QByteArray first("<EtherCATInfo revision=\"1\"/>");
+        const QByteArray second("<EtherCATInfo revision=\"2\"/>");
+        writeFile(m_home->path("xml/drive.xml"), first);
+        project *p = project::instance();
+        const QString dir = m_home->path("work");
+        QDir().mkpath(dir);
+        p->initProject(dir + "/pump.tvp", "RZ50", 0, "60TD", "");
+        writeFile(p->appProjectPath() + ".xml", "<network/>");
+        writeFile(p->etherCatIniPath(), "[drive.xml]\nslave=1\n");
+        QVERIFY2(p->save(), qPrintable(p->errorString()));
+        const auto reopen = [&] {
+            p->close();
+            project::destroyInstance();
+            project::createInstance();
+            p = project::instance();
+            return p->open(dir + "/pump.tvp");
+        };
+        QVERIFY2(reopen(), qPrintable(p->errorString()));
+        QCOMPARE(readFile(p->workDir() + "/EtherCat/drive.xml"), first);
+        // The import: the library's copy and the project's own.
+        writeFile(m_home->path("xml/drive.xml"), second);
+        writeFile(ecatproject::descriptionPath(p->etherCatFolder(), "drive.xml"), second);
+        QVERIFY2(p->save(), qPrintable(p->errorString()));
+        // Read back from the file alone.
+        QVERIFY(QFile::remove(m_home->path("xml/drive.xml")));
+        QVERIFY2(reopen(), qPrintable(p->errorString()));
+        QCOMPARE(readFile(p->workDir() + "/EtherCat/drive.xml"), second);
+        QCOMPARE(readFile(ecatproject::descriptionPath(p->etherCatFolder(), "drive.xml")), second);
+    }
+
     void indexProjectSavesBesideIt()
     {
         if (compiled::SevenZip::program().isEmpty())

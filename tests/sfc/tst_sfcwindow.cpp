@@ -1753,9 +1753,16 @@ private slots:
     // A change of project type never changes what the program does: the user is asked
     // first, with the programs the SFC program takes in named, and may decline; there and
     // back, the subroutine is a program of its own again, behind MAIN's FEND, and the
-    // download is the one before.
+    // download is the one before, with either call.
+    void projectTypeModifyKeepsThePrograms_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::newRow("CALL") << "CALL";
+        QTest::newRow("CALLP") << "CALLP";
+    }
     void projectTypeModifyKeepsThePrograms()
     {
+        QFETCH(QString, call);
         MainWindow &w = window();
         m_path = m_shell->home().path("projects/Subs.tvp");
         QVERIFY(shelltest::makeProject(m_path, QString(), "0", {"MAIN", "SBR_1"}));
@@ -1764,7 +1771,8 @@ private slots:
             return qobject_cast<programWnd *>(w.middleWin()->findWnd(WND_PROGRAM, name));
         };
         QVERIFY(program("MAIN") && program("SBR_1"));
-        QCOMPARE(program("MAIN")->importProgram(0, QString(), {"LD X0", "CALL SBR_1"}), QString());
+        QCOMPARE(program("MAIN")->importProgram(0, QString(), {"LD X0", call + " SBR_1"}),
+                 QString());
         QCOMPARE(program("SBR_1")->importProgram(0, QString(), {"LD X1", "OUT Y1"}), QString());
         const auto download = [&w] {
             QStringList lines;
@@ -1806,8 +1814,8 @@ private slots:
         TV_TRIGGER(w.actionPlc()->compileAllAction);
         QCOMPARE(w.outputDock()->messages().last(), QStringLiteral("Compile succeed ."));
         // One program whose subroutine stays behind the FEND, under its own label.
-        QCOMPARE(download(), QStringList({"LD X0", "CALL P1", "FEND", "LBL P1", "LD X1", "OUT Y1",
-                                          "SRET", "END"}));
+        QCOMPARE(download(), QStringList({"LD X0", call + " P1", "FEND", "LBL P1", "LD X1",
+                                          "OUT Y1", "SRET", "END"}));
 
         QVERIFY(runModify(QMessageBox::Yes, &asked));
         QCOMPARE(asked, QStringList());
@@ -1815,6 +1823,13 @@ private slots:
         QCOMPARE(project::instance()->codeMode(), 0);
         QVERIFY(program("MAIN") && program("SBR_1"));
         QVERIFY(findTreeItem(tree().model(), "SBR_1").isValid());
+        // MAIN holds the lines it held, not the FEND the compile closes it with.
+        QVERIFY(program("MAIN")->getTextEdit());
+        QStringList listed;
+        for (const QString &line : program("MAIN")->getTextEdit()->toPlainText().split('\n'))
+            if (!line.simplified().isEmpty())
+                listed << line.simplified();
+        QCOMPARE(listed, QStringList({"LD X0", call + " SBR_1"}));
         TV_TRIGGER(w.actionPlc()->compileAllAction);
         QCOMPARE(w.outputDock()->messages().last(), QStringLiteral("Compile succeed ."));
         QCOMPARE(download(), before);

@@ -56,6 +56,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QFileInfo>
 #include <QFile>
@@ -484,22 +485,30 @@ private slots:
     }
 
     // The navigation wizard's axes travel in a file of their own: one the program cannot
-    // take is told at the opening and kept byte for byte by the next save.
+    // take, or one too large to be the wizard's, is told at the opening and kept byte for
+    // byte by the next save.
     void damagedWizardAxesKept_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("why");
-        QTest::newRow("not JSON") << QByteArray("{\"axes\": [") << "not JSON";
+        QTest::newRow("not JSON") << QByteArray("{\"axes\": [") << "is refused: not JSON";
         QByteArray five = "{\"axes\": [";
         for (int i = 0; i < 5; ++i)
             five += QByteArray(i ? "," : "") + "{\"axisId\": " + QByteArray::number(i) +
                     ", \"axisNum\": 4, \"PLS\": \"Y0\", \"DIR\": \"Y1\"}";
         QTest::newRow("five axes") << five + "]}"
-                                   << "more than 4 axes";
+                                   << "is refused: more than 4 axes";
         QTest::newRow("axis beyond the count")
             << QByteArray("{\"axes\": [{\"axisId\": 2, \"axisNum\": 2, \"PLS\": \"Y0\", "
                           "\"DIR\": \"Y1\"}]}")
-            << "axis row 1 is damaged";
+            << "is refused: axis row 1 is damaged";
+        QTest::newRow("same axis twice")
+            << QByteArray("{\"axes\": [{\"axisId\": 0, \"axisNum\": 2, \"PLS\": \"Y0\", "
+                          "\"DIR\": \"Y1\"}, {\"axisId\": 0, \"axisNum\": 2, \"PLS\": \"Y2\", "
+                          "\"DIR\": \"Y3\"}]}")
+            << "is refused: axis row 2 is damaged";
+        QTest::newRow("too large")
+            << QByteArray("{\"axes\": []}") + QByteArray(70 * 1024, ' ') << "cannot be read";
     }
     void damagedWizardAxesKept()
     {
@@ -522,13 +531,63 @@ private slots:
         QVERIFY(fx().reopen(path));
         const QStringList told = fx().ui().messageTexts().filter("navigation wizard");
         QCOMPARE(told.size(), 1);
-        QVERIFY2(
-            told.first().startsWith("The navigation wizard's axes of this project cannot be "
-                                    "read and are kept unchanged: WizardAxes.syc is refused: " +
-                                    why),
-            qPrintable(told.first()));
+        QVERIFY2(told.first().startsWith("The navigation wizard's axes of this project cannot be "
+                                         "read and are kept unchanged: WizardAxes.syc " +
+                                         why),
+                 qPrintable(told.first()));
         QVERIFY(fx().save());
         QCOMPARE(shelltest::memberData(path, "WizardAxes.syc"), bytes);
+    }
+
+    // The axes the wizard writes, from one to the most it makes, open again as they were
+    // saved, and the opening tells nothing.
+    void wizardAxesComeBack_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one axis") << 1;
+        QTest::newRow("four axes") << 4;
+    }
+    void wizardAxesComeBack()
+    {
+        QFETCH(int, count);
+        const QString folder = fx().shell().home().path("projects");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(fx().shell().newThroughFileMenu(folder, "Axes", "QV series", "QV20-32"));
+        const QString path = project::instance()->path();
+        const auto database = [] {
+            compiled::AxisConfigDomain *axes = compiled::DataCenterInterface::axisConfig();
+            return axes ? QSqlDatabase::database(axes->connectionName()) : QSqlDatabase();
+        };
+        const auto rows = [&] {
+            QStringList out;
+            QSqlQuery q(database());
+            if (!q.exec("SELECT axisId, axisNum, PLS, DIR FROM axis_msg ORDER BY id;"))
+                return QStringList{q.lastError().text()};
+            while (q.next())
+                out << QStringList{q.value(0).toString(), q.value(1).toString(),
+                                   q.value(2).toString(), q.value(3).toString()}
+                           .join('|');
+            return out;
+        };
+        // The rows the wizard's finish writes: each axis of the count with its pulse and
+        // direction outputs.
+        for (int i = 0; i < count; ++i) {
+            QSqlQuery q(database());
+            QVERIFY(q.prepare("INSERT INTO axis_msg (axisId, axisNum, PLS, DIR) "
+                              "VALUES (?, ?, ?, ?);"));
+            for (const QVariant &v :
+                 {QVariant(i), QVariant(count), QVariant(QString("Y%1").arg(2 * i)),
+                  QVariant(QString("Y%1").arg(2 * i + 1))})
+                q.addBindValue(v);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        const QStringList made = rows();
+        QCOMPARE(made.size(), count);
+        QVERIFY(fx().save());
+        fx().ui().clear();
+        QVERIFY(fx().reopen(path));
+        QCOMPARE(fx().ui().messageTexts().filter("navigation wizard"), QStringList());
+        QCOMPARE(rows(), made);
     }
 
     // ---- one name rule
@@ -2042,17 +2101,28 @@ private slots:
         QCOMPARE(fx().programBody("SUB1"), kSub1);
     }
 
-    // A member named as the save's scratch archive once was ("xml.7z") is a member like
-    // any other: the save works and keeps it.
+    // A member no writer of the save knows goes back as the carry of the save takes it: one
+    // named as the save's scratch archive once was ("xml.7z"), and one of a name that begins
+    // with a dot (hidden in a folder listing), as another tool or a later version may put
+    // in. No element file of the program's own reaches the carry alone: each element's
+    // window writes it before.
+    void memberNamedAsAScratchFileKept_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::newRow("scratch archive's name") << "xml.7z";
+        QTest::newRow("hidden") << ".vendor.cfg";
+    }
     void memberNamedAsAScratchFileKept()
     {
+        QFETCH(QString, member);
         makeProject();
         TV_TRIGGER(fx().file().closeAction());
-        QVERIFY(keeptest::replaceMember(fx().path(), "xml.7z", "the user's bytes"));
+        QVERIFY(keeptest::replaceMember(fx().path(), member, "the user's bytes"));
         QVERIFY(fx().reopen(fx().path()));
+        QCOMPARE(fx().output().filter("lacks"), QStringList());
         QVERIFY(fx().save());
         QCOMPARE(fx().ui().messageTexts(), QStringList());
-        QCOMPARE(shelltest::memberData(fx().path(), "xml.7z"), QByteArray("the user's bytes"));
+        QCOMPARE(shelltest::memberData(fx().path(), member), QByteArray("the user's bytes"));
         QVERIFY(fx().reopen(fx().path()));
         QCOMPARE(fx().programBody("SUB1"), kSub1);
     }

@@ -17,6 +17,7 @@
 #include "safefile.h"
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 
@@ -85,6 +86,58 @@ bool insertRows(QSqlQuery &q, const char *table, const QStringList &columns,
             return false;
     }
     return true;
+}
+
+// A column of a table as a saved file holds it: its name, and whether it is a whole number
+// (else a text).
+struct Column
+{
+    const char *name;
+    bool whole;
+};
+
+// Every row of table ordered by the column order, each an object of the columns by
+// name; false when the database refuses (logged).
+bool selectRows(QSqlQuery &q, const char *table, std::initializer_list<Column> columns,
+                const char *order, QJsonArray *rows)
+{
+    QStringList quoted;
+    for (const Column &c : columns)
+        quoted << QLatin1Char('"') + QLatin1String(c.name) + QLatin1Char('"');
+    if (!q.exec(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY \"%3\";")
+                    .arg(quoted.join(QStringLiteral(", ")), QLatin1String(table),
+                         QLatin1String(order)))) {
+        SPDLOG_WARN("exception: {0}", q.lastError().text().toStdString());
+        return false;
+    }
+    while (q.next()) {
+        QJsonObject row;
+        int i = 0;
+        for (const Column &c : columns) {
+            const QVariant v = q.value(i++);
+            row.insert(QLatin1String(c.name),
+                       c.whole ? QJsonValue(v.toInt()) : QJsonValue(v.toString()));
+        }
+        rows->append(row);
+    }
+    return true;
+}
+
+// Copies source to target a piece at a time, write-then-replace.
+bool copyWhole(const QString &source, const QString &target)
+{
+    if (QFileInfo(source) == QFileInfo(target))
+        return true;
+    QFile in(source);
+    tv::SafeFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open())
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray piece = in.read(64 * 1024);
+        if (piece.isEmpty() || !out.writeAll(piece))
+            return false;
+    }
+    return out.commit();
 }
 
 } // namespace
@@ -209,20 +262,17 @@ void AxisConfigDomain::initTables()
 bool AxisConfigDomain::saveWizardAxes(const QString &folder)
 {
     const QString path = folder + QLatin1Char('/') + QLatin1String(WizardAxesFileName);
+    // A file the load could not read goes back as it came.
+    if (!m_unreadAxes.isEmpty())
+        return copyWhole(m_unreadAxes, path);
     QByteArray bytes = m_refusedAxes;
     if (bytes.isEmpty()) {
         QSqlQuery q(QSqlDatabase::database(connectionName(), false));
-        if (!q.exec(QStringLiteral("SELECT axisId, axisNum, PLS, DIR FROM \"%1\" ORDER BY id;")
-                        .arg(QLatin1String(TB_axis_msg)))) {
-            SPDLOG_WARN("exception: {0}", q.lastError().text().toStdString());
-            return false;
-        }
         QJsonArray axes;
-        while (q.next())
-            axes.append(QJsonObject{{"axisId", q.value(0).toInt()},
-                                    {"axisNum", q.value(1).toInt()},
-                                    {"PLS", q.value(2).toString()},
-                                    {"DIR", q.value(3).toString()}});
+        if (!selectRows(q, TB_axis_msg,
+                        {{"axisId", true}, {"axisNum", true}, {"PLS", false}, {"DIR", false}}, "id",
+                        &axes))
+            return false;
         // No axes, no file: one the folder carried from the project's last save is gone
         // with them.
         if (axes.isEmpty())
@@ -236,6 +286,7 @@ bool AxisConfigDomain::saveWizardAxes(const QString &folder)
 void AxisConfigDomain::loadWizardAxes(const QString &folder)
 {
     m_refusedAxes.clear();
+    m_unreadAxes.clear();
     m_axesLoadError.clear();
     const QString fileName = QLatin1String(WizardAxesFileName);
     QFile file(folder + QLatin1Char('/') + fileName);
@@ -246,6 +297,7 @@ void AxisConfigDomain::loadWizardAxes(const QString &folder)
     constexpr int kMaxAxes = 4;
     if (!file.open(QIODevice::ReadOnly) || file.size() > kLimit) {
         m_axesLoadError = QStringLiteral("%1 cannot be read").arg(fileName);
+        m_unreadAxes = file.fileName();
         SPDLOG_WARN("exception: the wizard's axes of the project: {0}",
                     m_axesLoadError.toStdString());
         return;
@@ -401,33 +453,17 @@ bool ModuleDomain::saveToFolder(const QString &folder,
         QJsonArray modules;
         QJsonArray settings;
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SELECT id, type, name, slot FROM \"%1\" ORDER BY id;")
-                        .arg(QLatin1String(kModuleSet)))) {
-            SPDLOG_WARN("exception: {0}", q.lastError().text().toStdString());
+        QJsonArray valueRows;
+        if (!selectRows(q, kModuleSet,
+                        {{"id", true}, {"type", false}, {"name", false}, {"slot", true}}, "id",
+                        &modules) ||
+            !selectRows(q, kModuleConfig, {{"moduleId", true}, {"key", false}, {"value", false}},
+                        "id", &settings) ||
+            !selectRows(q, kModuleValues, {{"key", false}, {"value", false}}, "key", &valueRows))
             return false;
-        }
-        while (q.next())
-            modules.append(QJsonObject{{"id", q.value(0).toInt()},
-                                       {"type", q.value(1).toString()},
-                                       {"name", q.value(2).toString()},
-                                       {"slot", q.value(3).toInt()}});
-        if (!q.exec(QStringLiteral("SELECT moduleId, key, value FROM \"%1\" ORDER BY id;")
-                        .arg(QLatin1String(kModuleConfig)))) {
-            SPDLOG_WARN("exception: {0}", q.lastError().text().toStdString());
-            return false;
-        }
-        while (q.next())
-            settings.append(QJsonObject{{"moduleId", q.value(0).toInt()},
-                                        {"key", q.value(1).toString()},
-                                        {"value", q.value(2).toString()}});
         QJsonObject values;
-        if (!q.exec(QStringLiteral("SELECT key, value FROM \"%1\" ORDER BY key;")
-                        .arg(QLatin1String(kModuleValues)))) {
-            SPDLOG_WARN("exception: {0}", q.lastError().text().toStdString());
-            return false;
-        }
-        while (q.next())
-            values.insert(q.value(0).toString(), q.value(1).toString());
+        for (const QJsonValue &row : qAsConst(valueRows))
+            values.insert(row["key"].toString(), row["value"]);
         // A project without modules keeps no file: its container stays as before.
         if (modules.isEmpty() && settings.isEmpty() && values.isEmpty())
             return true;

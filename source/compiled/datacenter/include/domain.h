@@ -55,8 +55,8 @@ public:
     // The navigation wizard's pulse axes (axis_msg) travel with the project in one file of
     // its folder, as the modules do: saving writes them whole, or no file without any
     // (false when it cannot be written); loading replaces the table by the file, and
-    // refuses a damaged one, leaving the table empty and keeping the file's bytes, which
-    // the next save writes back unchanged.
+    // refuses a damaged one, leaving the table as it was and keeping the file's bytes
+    // (or, too large to read, the file), which the next save writes back unchanged.
     bool saveWizardAxes(const QString &folder);
     void loadWizardAxes(const QString &folder);
     // Why the last load refused the file; empty when it took it or found none.
@@ -72,6 +72,8 @@ public:
 
 private:
     QByteArray m_refusedAxes;
+    // The file the last load could not read (too large to be the wizard's).
+    QString m_unreadAxes;
     QString m_axesLoadError;
 };
 
