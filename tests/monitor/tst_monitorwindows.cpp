@@ -7,6 +7,9 @@
 #include "emulatedshell.h"
 
 #include "actiondebug.h"
+#include "connectfaildlg.h"
+#include "faultdiagnosisdlg.h"
+#include "fbprogramwnd.h"
 #include "actiongroups.h"
 #include "actionedit.h"
 #include "actionfile.h"
@@ -46,6 +49,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLabel>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -270,6 +274,22 @@ class TestMonitorWindows : public QObject
         QCOMPARE(cell(t, 3, MonitorTableView::TypeColumn), QStringLiteral("DWORD"));
     }
 
+    // A key pressed in the main window where the user works: its focused widget.
+    void pressInMain(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QApplication::setActiveWindow(&window());
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == &window() ? focus : &window(), key, modifiers);
+    }
+
+    // A new emulator and project of that model.
+    bool restartAs(const QString &model)
+    {
+        m_env.reset();
+        m_env = std::make_unique<monitortest::EmulatedShell>();
+        return m_env->start(QStringLiteral("Mon"), 800, model);
+    }
+
     bool startMonitoring()
     {
         window().actionDebug()->monitoringAction->setChecked(true);
@@ -284,10 +304,11 @@ private slots:
         registerProgramWindow();
         registerSymbolWindow();
         registerMonitorTableWindow();
+        registerFbProgramWindow(); // the RZ50 family's programs
     }
     void cleanupTestCase()
     {
-        for (WND_TYPE k : {WND_PROGRAM, WND_SYMBOL, WND_MONITOR})
+        for (WND_TYPE k : {WND_PROGRAM, WND_SYMBOL, WND_MONITOR, WND_FUNCTION_BLOCK})
             MiddleWin::setWndFactory(k, {});
     }
     void init()
@@ -612,6 +633,194 @@ private slots:
         QCOMPARE(c.device("M", 100), qint64(1));
         dockMenu(dock, 0, QStringLiteral("Monitor stop"));
         w.actionDebug()->monitoringAction->setChecked(false);
+    }
+
+    // The dock monitors on its own on every model, whichever window is in front: opened
+    // beside the program, with no monitor table open, and started with the symbol table in
+    // front, its rows show what the controller holds, a row typed in later too.
+    void dockMonitorsOnItsOwn_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("RZ30") << "RZ30";
+        QTest::newRow("RZ50") << "RZ50";
+        QTest::newRow("RZ52") << "RZ52";
+        QTest::newRow("RZ60") << "RZ60";
+    }
+    void dockMonitorsOnItsOwn()
+    {
+        QFETCH(QString, model);
+        m_env.reset();
+        m_env = std::make_unique<monitortest::EmulatedShell>();
+        QVERIFY(m_env->start(QStringLiteral("Mon"), 800, model));
+        MainWindow &w = window();
+        QVERIFY(!w.middleWin()->findWnd(WND_MONITOR, QStringLiteral("MonitorTable_1")));
+        MonitorDock *dock = w.monitorDock();
+        TV_TRIGGER(w.actionDebug()->addToMonitorTableAction);
+        TV_TRY_VERIFY(dock->isVisible());
+        QTableWidget *t = dock->table();
+        typeInto(t, 0, MonitorDock::ElementColumn, QStringLiteral("D100"));
+        typeInto(t, 1, MonitorDock::ElementColumn, QStringLiteral("M5"));
+        typeInto(t, 2, MonitorDock::ElementColumn, QStringLiteral("K4Y0"));
+        Controller &c = controller();
+        c.setDevice("D", 100, 4321);
+        c.setDevice("M", 5, 1);
+        c.setDevice("Y", 2, 1);
+        c.setDevice("Y", 8, 1);
+        c.setDevice("D", 300, 555);
+        TV_TRIGGER(w.actionDebug()->monitoringAction);
+        QVERIFY(w.actionDebug()->monitoringAction->isChecked());
+        TV_TRY_VERIFY(communication::instance()->isRunning());
+        QVERIFY(clickTree(QStringLiteral("SymbolTable_1")));
+        TV_TRY_COMPARE(int(w.middleWin()->getCurrentWndType()), int(WND_SYMBOL));
+        dockMenu(dock, 0, QStringLiteral("Monitor start"));
+        QVERIFY(dock->isMonitoring());
+        TV_TRY_COMPARE(cell(t, 0, MonitorDock::ValueColumn), QStringLiteral("4321"));
+        TV_TRY_COMPARE(cell(t, 1, MonitorDock::ValueColumn), QStringLiteral("1"));
+        TV_TRY_COMPARE(cell(t, 2, MonitorDock::ValueColumn), QString::number(0x104));
+        c.setDevice("D", 100, -7);
+        TV_TRY_COMPARE(cell(t, 0, MonitorDock::ValueColumn), QStringLiteral("-7"));
+        // A row typed in now is monitored too, not shown as a 0 nobody read.
+        typeInto(t, 3, MonitorDock::ElementColumn, QStringLiteral("D300"));
+        TV_TRY_COMPARE(cell(t, 3, MonitorDock::ValueColumn), QStringLiteral("555"));
+        typeInto(t, 0, MonitorDock::EntryColumn, QStringLiteral("99"));
+        TV_TRY_COMPARE(c.device("D", 100), qint64(99));
+        TV_TRY_COMPARE(cell(t, 0, MonitorDock::ValueColumn), QStringLiteral("99"));
+        dockMenu(dock, 0, QStringLiteral("Monitor stop"));
+        QVERIFY(!dock->isMonitoring());
+        TV_TRIGGER(w.actionDebug()->monitoringAction);
+        QVERIFY(!w.actionDebug()->monitoringAction->isChecked());
+    }
+
+    // Debug > Write (Alt+U) beside the program: a bit group written changes its 16 bits and
+    // no other, a bit of a word its one bit, on every model's map.
+    void writeDialogWritesWhatItNames_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("RZ30") << "RZ30";
+        QTest::newRow("RZ50") << "RZ50";
+        QTest::newRow("RZ52") << "RZ52";
+        QTest::newRow("RZ60") << "RZ60"; // firmware v1.35: the 32-bit map
+    }
+    void writeDialogWritesWhatItNames()
+    {
+        QFETCH(QString, model);
+        QVERIFY(restartAs(model));
+        MainWindow &w = window();
+        Controller &c = controller();
+        c.setDevice("M", 1, 1);
+        c.setDevice("M", 16, 1);
+        c.setDevice("M", 17, 1);
+        c.setDevice("D", 100, 3);
+        c.setDevice("D", 101, 7);
+        c.setDevice("SD", 100, 11);
+        TV_TRIGGER(w.actionDebug()->monitoringAction);
+        TV_TRY_VERIFY(communication::instance()->isRunning());
+        auto *dialog = qobject_cast<writeRegDlg *>(w.middleWin()->getWriteRegDlg());
+        QVERIFY(dialog);
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(w.actionDebug()->writeValueAction->isEnabled());
+        pressInMain(Qt::Key_U, Qt::AltModifier);
+        TV_TRY_VERIFY(dialog->isVisible());
+        tvtest::ScriptedInteraction seam;
+        auto *name = dialog->findChild<QComboBox *>(QStringLiteral("regName"));
+        auto *type = dialog->findChild<QComboBox *>(QStringLiteral("dataType"));
+        auto *value = dialog->findChild<QLineEdit *>(QStringLiteral("regValue"));
+        QVERIFY(name && name->lineEdit() && type && value);
+        const auto enter = [](QLineEdit *field, const QString &text) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, text);
+        };
+        const auto group = [&c](int first, int count) {
+            qint64 v = 0;
+            for (int i = 0; i < count; ++i)
+                v |= c.device("M", first + i) << i;
+            return v;
+        };
+        enter(name->lineEdit(), QStringLiteral("K4M0"));
+        type->setCurrentIndex(type->findText(QStringLiteral("WORD")));
+        enter(value, QStringLiteral("4660")); // 1234h
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("set")), Qt::LeftButton);
+        TV_TRY_COMPARE(group(0, 16), qint64(0x1234));
+        QCOMPARE(group(16, 2), qint64(3));
+
+        enter(name->lineEdit(), QStringLiteral("D100.5"));
+        type->setCurrentIndex(type->findText(QStringLiteral("BIT")));
+        // The name left for the button keeps the type: a bit of a word is a bit.
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("on")), Qt::LeftButton);
+        QCOMPARE(type->currentText(), QStringLiteral("BIT"));
+        TV_TRY_COMPARE(c.device("D", 100), qint64(35));
+        QCOMPARE(c.device("D", 101), qint64(7));
+        QCOMPARE(c.device("SD", 100), qint64(11));
+        QCOMPARE(group(0, 18), qint64(0x31234));
+        QCOMPARE(seam.messageTexts(), QStringList());
+        dialog->close();
+        TV_TRIGGER(w.actionDebug()->monitoringAction);
+    }
+
+    // Debug > Fault Diagnosis (Alt+A) shows the controller's operation error on every
+    // model's areas; a diagnosis whose reads the controller refuses says so.
+    void diagnosisShowsTheControllersError_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QByteArray>("resultRead"); // the read of the result area
+        QTest::newRow("RZ30") << "RZ30" << QByteArray("E001790");
+        QTest::newRow("RZ50") << "RZ50" << QByteArray("E001790");
+        QTest::newRow("RZ52") << "RZ52" << QByteArray("E001790");
+        // Firmware v1.35: the areas at 00700000h and 00710000h.
+        QTest::newRow("RZ60") << "RZ60" << QByteArray("u00710000");
+    }
+    void diagnosisShowsTheControllersError()
+    {
+        QFETCH(QString, model);
+        QFETCH(QByteArray, resultRead);
+        QVERIFY(restartAs(model));
+        MainWindow &w = window();
+        Controller &c = controller();
+        c.setDevice("SM", 8067, 1);
+        c.setDevice("SD", 8067, 6706);
+        // The RZ50 family names the register of an error with a step in SD8060.
+        if (model != QLatin1String("RZ30"))
+            c.setDevice("SD", 8060, 8067);
+        tvtest::ScriptedInteraction seam;
+        QStringList shownCodes;
+        QStringList failure;
+        seam.answerDialog([&](QDialog *d) {
+            auto *diagnosis = qobject_cast<faultDiagnosisDlg *>(d);
+            if (!diagnosis)
+                return int(QDialog::Rejected);
+            diagnosis->show();
+            QTableWidget *t = diagnosis->errorTable();
+            const auto codes = [t] {
+                QStringList out;
+                for (int r = 0; r < t->rowCount(); ++r)
+                    if (t->item(r, 1) && !t->item(r, 1)->text().isEmpty())
+                        out << t->item(r, 1)->text();
+                return out;
+            };
+            // What is shown at the end of the wait is checked after the dialog.
+            static_cast<void>(QTest::qWaitFor(
+                [&] { return codes().contains(QStringLiteral("6706")); }, tvtest::waitMs()));
+            shownCodes = codes();
+            // From now on the controller refuses the reads of its result area.
+            seam.answerDialog([&failure](QDialog *f) {
+                if (qobject_cast<connectFailDlg *>(f))
+                    for (const QLabel *l : f->findChildren<QLabel *>())
+                        failure << l->text();
+                return int(QDialog::Accepted);
+            });
+            c.addFault(Fault(Fault::Nak, resultRead, -1));
+            static_cast<void>(
+                QTest::qWaitFor([&failure] { return !failure.isEmpty(); }, tvtest::waitMs()));
+            diagnosis->close();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(w.actionDebug()->faultDiagnosisAction->isEnabled());
+        pressInMain(Qt::Key_A, Qt::AltModifier);
+        QVERIFY2(shownCodes.contains(QStringLiteral("6706")), qPrintable(shownCodes.join(',')));
+        QVERIFY2(!failure.isEmpty(), qPrintable(seam.messageTexts().join('\n')));
+        c.clearFaults();
+        TV_TRY_VERIFY(!communication::instance()->isRunning());
     }
 
     // The dock's note belongs to the element of its row: an element that replaces it and

@@ -255,6 +255,65 @@ private slots:
         QCOMPARE(w->channels().at(0)->address, QString("D"));
     }
 
+    // The trace samples the devices its channels name, by the model's own map: the RZ50
+    // family's low SM and SD rows are not M and D, RZ60 is read in its 32-bit areas.
+    // Channels "name:type"; set "device:number:value", the last ones only decoys.
+    void tracesTheNamedDevices_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QStringList>("channels");
+        QTest::addColumn<QStringList>("set");
+        QTest::addColumn<QList<double>>("expected");
+        const QStringList lowRows{"SM1100:BIT", "SD1100:WORD", "D100:WORD"};
+        const QStringList lowSet{"SM:1100:1", "SD:1100:4321", "D:100:77", "M:1292:0", "D:1292:999"};
+        QTest::newRow("RZ30") << "RZ30" << QStringList{"SM8002:BIT", "SD8013:WORD", "D100:WORD"}
+                              << QStringList{"SM:8002:1", "SD:8013:42", "D:100:77"}
+                              << QList<double>{1, 42, 77};
+        // The 60-point RZ50 has its low rows up to 1359.
+        QTest::newRow("RZ50/60TD")
+            << "RZ50/60TD" << lowRows << lowSet << QList<double>{1, 4321, 77};
+        QTest::newRow("RZ52") << "RZ52" << QStringList{"SM1000:BIT", "SD1000:WORD", "D100:WORD"}
+                              << QStringList{"SM:1000:1", "SD:1000:4321", "D:100:77", "M:1192:0",
+                                             "D:1192:999"}
+                              << QList<double>{1, 4321, 77};
+        QTest::newRow("RZ60") << "RZ60" << QStringList{"D100:WORD", "M5:BIT", "SD100:WORD"}
+                              << QStringList{"D:100:1234", "M:5:1", "SD:100:55", "D:0:999"}
+                              << QList<double>{1234, 1, 55};
+    }
+    void tracesTheNamedDevices()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, channels);
+        QFETCH(QStringList, set);
+        QFETCH(QList<double>, expected);
+        m_env.reset();
+        m_env = std::make_unique<monitortest::EmulatedShell>();
+        QVERIFY(m_env->start(QStringLiteral("Trace"), 900, model));
+        transportControlTrajectoryDlg *w = openFromDebugMenu();
+        QVERIFY(w);
+        TV_TRY_VERIFY(w->isVisible());
+        tvtest::ScriptedInteraction ui;
+        for (const QString &c : qAsConst(channels))
+            add(ui, w, c.section(':', 0, 0), c.section(':', 1));
+        QVERIFY(w->channels().size() >= channels.size());
+        for (int i = 0; i < channels.size(); ++i)
+            QVERIFY2(w->channels().at(i)->valid, qPrintable(channels.at(i)));
+        for (const QString &d : qAsConst(set))
+            controller().setDevice(d.section(':', 0, 0), d.section(':', 1, 1).toInt(),
+                                   d.section(':', 2).toInt());
+        TV_TRIGGER_IN(w->action(QStringLiteral("Start")), w);
+        QVERIFY(w->action(QStringLiteral("Start"))->isChecked());
+        for (int i = 0; i < expected.size(); ++i)
+            TV_TRY_COMPARE(lastValue(w->channels().at(i)), expected.at(i));
+        // The channels follow the controller.
+        const QString first = set.first();
+        controller().setDevice(first.section(':', 0, 0), first.section(':', 1, 1).toInt(), 0);
+        TV_TRY_COMPARE(lastValue(w->channels().at(0)), 0.0);
+        TV_TRIGGER_IN(w->action(QStringLiteral("Stop")), w);
+        QVERIFY(w->samplingThread()->isFinished());
+        QCOMPARE(ui.messageTexts(), QStringList());
+    }
+
     // Ctrl+wheel zooms the time pair, Shift+wheel the value pair; the rulers follow the
     // time window and the fields show it.
     void zoomAndRulers()

@@ -784,6 +784,94 @@ private slots:
                                              "0060"));
     }
 
+    // A bit-group write waiting to go survives a new registration (a list changed, the
+    // registration repeated), on RZ60 where it is sent at once and on the 16-bit families
+    // where it goes after its read.
+    void groupWriteOutlivesARegistration_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("RZ60") << "RZ60";
+        QTest::newRow("RZ30") << "RZ30";
+    }
+    void groupWriteOutlivesARegistration()
+    {
+        QFETCH(QString, model);
+        FamilyScope scope(model);
+        Controller c(controllerOf(model));
+        c.setDevice("M", 16, 1);
+        onlineMonitor m;
+        Cycle cycle{m, c};
+        m.addrMerge({var("D", 0)});
+        cycle.settle();
+        const unsigned char value[4] = {0x34, 0x12, 0, 0};
+        m.setData("K4M", 0, 16, value);
+        if (model == QLatin1String("RZ30"))
+            while (m.pendingFrames().isEmpty() && cycle.sent.size() < 40)
+                QCOMPARE(cycle.step(), int(READ_OK)); // the read before the write
+        m.addrUpdate({var("D", 0), var("D", 1)});
+        m.refreshAddr();
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(cycle.step(), int(READ_OK));
+        qint64 group = 0;
+        for (int n = 0; n < 17; ++n)
+            group |= c.device("M", n) << n;
+        QCOMPARE(group, qint64(0x11234));
+    }
+
+    // A write that no frame of the controller's family can carry is not dropped unsaid: it
+    // comes back once as a refused write, the write after it goes on.
+    void writeWithoutAFrameIsTold_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("count");
+        // The 32-bit map has no address for timer and counter contacts.
+        QTest::newRow("RZ60 K4TO0") << "RZ60"
+                                    << "v1.35"
+                                    << "K4TO" << 0 << 16;
+        QTest::newRow("RZ60 K2CO8") << "RZ60"
+                                    << "v1.35"
+                                    << "K2CO" << 8 << 8;
+        // The 16-bit frames have no address for W and no bit group of B.
+        QTest::newRow("RZ60 v1.05 W3") << "RZ60"
+                                       << "v1.05"
+                                       << "W" << 3 << 1;
+        QTest::newRow("RZ30 K4B0") << "RZ30"
+                                   << "v1.35"
+                                   << "K4B" << 0 << 16;
+        QTest::newRow("RZ30 D5 three words") << "RZ30"
+                                             << "v1.35"
+                                             << "D" << 5 << 3;
+    }
+    void writeWithoutAFrameIsTold()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, firmware);
+        QFETCH(QString, area);
+        QFETCH(int, start);
+        QFETCH(int, count);
+        FamilyScope scope(model, firmware);
+        Controller c(controllerOf(model, firmware));
+        c.setDevice("D", 5, 9);
+        onlineMonitor m;
+        Cycle cycle{m, c};
+        m.addrMerge({var("D", 0)});
+        cycle.settle();
+        cycle.lines.clear();
+        const unsigned char v[4] = {0x34, 0x12, 0, 0};
+        m.setData(area, start, count, v);
+        const unsigned char seven[4] = {7, 0, 0, 0};
+        m.setData("D", 100, 1, seven);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(cycle.step(), int(READ_OK));
+        QCOMPARE(cycle.lines,
+                 QStringList({"Register write refused", area, QString::number(start)}));
+        QCOMPARE(c.device("D", 100), qint64(7));
+        QCOMPARE(c.device("D", 5), qint64(9));
+    }
+
     void refusalEndsTheStep()
     {
         Controller c(controllerOf("RZ30"));

@@ -143,11 +143,11 @@ void MiddleWin::enterOrLeaveSimulator(bool bEnter)
     hideWriteRegDialog();
 }
 
+// The dock asks: its rows are registered whichever window is in front, or they would show
+// values nobody read.
 void MiddleWin::startAllMonitorSlot()
 {
-    auto *w = qobject_cast<MdiWindowBase *>(activeSubWindow());
-    if (w && takesPartInMonitoring(w))
-        restartMonitoring(true, true);
+    restartMonitoring(true, true);
 }
 
 void MiddleWin::updateSFCMonitor()

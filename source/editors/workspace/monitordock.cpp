@@ -37,13 +37,6 @@ int s_nextPollMs = 10;
 
 const char *const kTypeNames[] = {"BIT", "WORD", "DWORD", "FLOAT"};
 
-// The window kinds beside which the dock may monitor: program, monitor table, batch
-// monitor, SFC and function block.
-bool monitorsBeside(int kind)
-{
-    return kind == 0 || kind == 2 || kind == 3 || kind == 6 || kind == 8;
-}
-
 } // namespace
 
 MonitorDock::MonitorDock(QMainWindow *window)
@@ -469,7 +462,8 @@ void MonitorDock::toTableEnd()
 
 void MonitorDock::onMonitor()
 {
-    if (!isOnlineOrSimulating() || !monitorsBeside(getCurrentWndType()))
+    // The dock reads its own rows: it monitors whichever window is in front.
+    if (!isOnlineOrSimulating())
         return;
     if (m_monitoring) {
         stopMonitor();

@@ -56,7 +56,8 @@ int onlineMonitor::setData(const QString &areaIn, int start, int count, const un
         area = QStringLiteral("SD");
     QMutexLocker lock(&m_cycleLock);
     if (tv::operand::isKForm(area)) {
-        getSpecialReadFrame(area, start, count, buffer);
+        if (!getSpecialReadFrame(area, start, count, buffer))
+            refuseWrite(area, start);
         return 1;
     }
     if (area == QLatin1String("Dxy") || area == QLatin1String("SDxy")) {
@@ -77,12 +78,10 @@ int onlineMonitor::setData(const QString &areaIn, int start, int count, const un
     }
     const bool word = isWordWriteArea(area);
     const bool pair = area == QLatin1String("32CV") && count == 2;
-    if (!word && !pair)
-        return 1;
-    if (count < 1 || (word && count > 2) || (area == QLatin1String("32CV") && count > 2)) {
-        // The frame carries at most the four bytes of one entry.
-        SPDLOG_WARN("VL408 monitor: a write of {} values to {}{} is refused", count,
-                    area.toStdString(), start);
+    // The frame carries at most the four bytes of one entry.
+    if ((!word && !pair) || count < 1 || (word && count > 2) ||
+        (area == QLatin1String("32CV") && count > 2)) {
+        refuseWrite(area, start);
         return 1;
     }
     e.number = start;
@@ -132,8 +131,7 @@ void onlineMonitor::getWriteFrame(const VARIABLE &e)
     } else {
         if (e.name == QLatin1String("B") || e.name == QLatin1String("W")) {
             // The 16-bit families have no write address for these devices.
-            SPDLOG_WARN("VL408 monitor: {}{} cannot be written on this controller",
-                        e.name.toStdString(), n);
+            refuseWrite(e.name, n);
             return;
         }
         const int bytes = qBound(0, 2 * int(e.count), 4);
@@ -179,11 +177,8 @@ bool onlineMonitor::groupWrite60(const QString &device, int start, int count,
                                  const unsigned char *buffer)
 {
     // The 32-bit map has no addresses for the coil states TO and CO.
-    if (!isGroupDevice(device) || device == QLatin1String("TO") || device == QLatin1String("CO")) {
-        SPDLOG_WARN("VL408 monitor: the bit group {}{} cannot be written on this controller",
-                    device.toStdString(), start);
+    if (!isGroupDevice(device) || device == QLatin1String("TO") || device == QLatin1String("CO"))
         return false;
-    }
     const quint32 value = quint32(buffer[0]) | (quint32(buffer[1]) << 8) |
                           (quint32(buffer[2]) << 16) | (quint32(buffer[3]) << 24);
     // As in the 16-bit merge: the whole digits take the value, bits beyond them become 0.
@@ -192,7 +187,7 @@ bool onlineMonitor::groupWrite60(const QString &device, int start, int count,
         "d" + hex8(vl408map::Rz60BitBytes + bitAddress(RZ60, device, start, start)) + hex4(count);
     for (int i = 0; i < count; ++i)
         text += hex2(i < valueBits && i < 32 ? int((value >> i) & 1) : 0);
-    registrationFrames.append({programCommunication::textFrame(text), 1, VARIABLE()});
+    registrationFrames.append({programCommunication::textFrame(text), 1, VARIABLE(), true});
     return true;
 }
 
@@ -236,7 +231,7 @@ int onlineMonitor::specialSetKM_dealRcvFrame(const char *reply, int length)
             image |= (quint64(value) & mask) << g.bitOffset;
         }
         registrationFrames.append(
-            {specialWriteFrame(g.device, g.byteStart, g.byteCount, image), 1, VARIABLE()});
+            {specialWriteFrame(g.device, g.byteStart, g.byteCount, image), 1, VARIABLE(), true});
         return finish();
     }
     const int result = badReply();
@@ -248,8 +243,10 @@ int onlineMonitor::specialSetKM_dealRcvFrame(const char *reply, int length)
 void onlineMonitor::getSpecialReadDxyFrame(const QString &area, int start,
                                            const unsigned char *buffer)
 {
-    if (start < 0)
+    if (start < 0) {
+        refuseWrite(area, start);
         return;
+    }
     READ_Dxy_FRAME_PRO r;
     r.bit = start % 16;
     r.reg = start / 16;
@@ -262,8 +259,10 @@ void onlineMonitor::getSpecialReadDxyFrame(const QString &area, int start,
         r.frame = programCommunication::textFrame("u" + hex8(r.address) + "0002");
         r.replyLen = 1 + 8 + 4 + 3;
     } else {
-        if (r.address > 0xFFFF)
+        if (r.address > 0xFFFF) {
+            refuseWrite(area, start);
             return;
+        }
         r.frame = programCommunication::textFrame("E00" + hex4(int(r.address)) + "02");
         r.replyLen = 8;
     }

@@ -393,14 +393,14 @@ int onlineMonitor::addrUpdate(const QList<VARIABLE> &list)
     Plan plan;
     if (!buildPlan(list, true, plan))
         return -1;
-    registrationFrames.clear();
+    dropRegistration();
     return applyPlan(plan);
 }
 
 void onlineMonitor::refreshAddr()
 {
     QMutexLocker lock(&m_cycleLock);
-    registrationFrames.clear();
+    dropRegistration();
     if (!addressBuffer.isEmpty())
         madeSendFrame();
 }
@@ -607,6 +607,27 @@ int onlineMonitor::badReply()
 int onlineMonitor::dealRcvFrame(const char *reply, int length, QStringList *messages)
 {
     QMutexLocker lock(&m_cycleLock);
+    const int result = dealReply(reply, length, messages);
+    // A write that could not be sent is told as a refused one, with the first reply that
+    // carries no report of its own.
+    if (messages && messages->isEmpty() && !refusedWrites.isEmpty()) {
+        const QPair<QString, int> w = refusedWrites.takeFirst();
+        *messages << QStringLiteral("Register write refused") << w.first
+                  << QString::number(w.second);
+    }
+    return result;
+}
+
+void onlineMonitor::refuseWrite(const QString &area, int start)
+{
+    SPDLOG_WARN("VL408 monitor: {}{} cannot be written on this controller", area.toStdString(),
+                start);
+    if (refusedWrites.size() < MaxQueuedWrites)
+        refusedWrites.append({area, start});
+}
+
+int onlineMonitor::dealReply(const char *reply, int length, QStringList *messages)
+{
     if (!reply || length <= 0)
         return badReply();
     // The controller refuses reading or writing the registers asked for. A refused write
@@ -760,7 +781,7 @@ void onlineMonitor::reAddress(const QList<VZ_> &changed)
         return;
     for (const VZ_ &r : changed)
         modifyAddr(r.name, r.number);
-    registrationFrames.clear();
+    dropRegistration();
     madeSendFrame();
 }
 
@@ -814,7 +835,7 @@ int onlineMonitor::monitorDiagnosis_dealRcvFrame(const char *reply, int length,
         plcdiagnosis::report(diagnosisLayout, reply, length, report)) {
         diagnosisCycle = 0;
         // The diagnosis list replaced the monitor's registration in the controller.
-        registrationFrames.clear();
+        dropRegistration();
         madeSendFrame();
         if (messages) {
             messages->append(report);
@@ -831,9 +852,20 @@ int onlineMonitor::monitorDiagnosis_dealRcvFrame(const char *reply, int length,
     // after ten good reads.
     diagnosisCycle = 0;
     diagnosisToggle = false;
-    registrationFrames.clear();
+    dropRegistration();
     madeSendFrame();
     return badReply();
+}
+
+void onlineMonitor::dropRegistration()
+{
+    // A bit-group write has no other record: dropped with the registration, it would be
+    // lost without a word.
+    QList<FRAME_PRO> kept;
+    for (const FRAME_PRO &f : qAsConst(registrationFrames))
+        if (f.groupWrite)
+            kept.append(f);
+    registrationFrames = kept;
 }
 
 // ---- views ----------------------------------------------------------------------------

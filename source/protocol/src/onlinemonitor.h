@@ -42,6 +42,8 @@ struct FRAME_PRO
     QByteArray frame;
     int replyLen = 1;
     VARIABLE variable;
+    // The write of a bit group: a new registration does not take its place.
+    bool groupWrite = false;
 };
 
 // A pending bit-group write: the read of the bytes around the group, and what to merge in.
@@ -244,6 +246,11 @@ private:
     bool storeReply16(const char *reply, int length);
     bool storeReply60(const char *reply, int length);
     int badReply();
+    int dealReply(const char *reply, int length, QStringList *messages);
+    // Drops the registration frames still to go; bit-group writes stay.
+    void dropRegistration();
+    // A write that no frame of this controller can carry: told with a later reply.
+    void refuseWrite(const QString &area, int start);
     int monitorDiagnosis_dealRcvFrame(const char *reply, int length, QStringList *messages);
     void initDiagnosisSendFrame();
     int getDiagnosisSendFrame(char *buffer, int &length);
@@ -272,6 +279,7 @@ private:
 
     int errorLimit = 5;
     QList<VARIABLE> writeQueue;
+    QList<QPair<QString, int>> refusedWrites;
     MonitorValueStore m_store;
     VARIABLE currentWrite;
     int frameKind = 0;

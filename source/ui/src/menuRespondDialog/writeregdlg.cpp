@@ -57,6 +57,10 @@ bool isConstant(const QString &name)
 
 bool isBitName(const QString &name, bool countersAndTimers)
 {
+    // A bit of a data word (D100.5, SD8000.F) is written on and off as a bit.
+    if ((name.startsWith(QLatin1Char('D')) || name.startsWith(QLatin1String("SD"))) &&
+        name.contains(QLatin1Char('.')))
+        return true;
     if (name.startsWith(QLatin1Char('M')) || name.startsWith(QLatin1Char('Y')) ||
         name.startsWith(QLatin1Char('X')))
         return true;
