@@ -21,7 +21,9 @@
 #include "projecttreeview.h"
 #include "roadshell.h"
 #include "scriptedinteraction.h"
+#include "sfclefttableview.h"
 #include "sfcwnd.h"
+#include "fbcontentframe.h"
 #include "temphome.h"
 #include "testregistry.h"
 #include "testtiming.h"
@@ -80,7 +82,8 @@ private slots:
 
     // Tree > Insert Function Block, FB_0 typed with the keys, a step calling it (or none):
     // PLC Write sends the block with the chart (the controller's program holds its code)
-    // and says so; Verify right after finds the program fitting.
+    // and says so; Verify right after finds the program fitting. PLC Read into the
+    // project gives the chart and the block back as they were, and Verify still fits.
     void writeCarriesTheCalledBlock_data()
     {
         QTest::addColumn<QString>("model");
@@ -107,11 +110,13 @@ private slots:
         m_road->controller().reset(cfg);
         sfctest::FileSpec chart;
         chart.header = QStringLiteral("Block");
-        chart.cells = {{0, 0, 1, 0, false, QString(), called ? QStringList{"LD X7", "FB_CALL FB_0"} : QStringList{"LD X7", "OUT Y7"}},
-                       {1, 0, 3, 0, false, {}, {"LD X1", "TRAN"}},
-                       {2, 0, 1, 20, false, QString(), {"LD X0", "OUT Y20"}},
-                       {3, 0, 3, 1, false, {}, {"LD X2", "TRAN"}},
-                       {4, 0, 2, 0}};
+        chart.cells = {
+            {0, 0, 1, 0, false, QString(),
+             called ? QStringList{"LD X7", "FB_CALL FB_0"} : QStringList{"LD X7", "OUT Y7"}},
+            {1, 0, 3, 0, false, {}, {"LD X1", "TRAN"}},
+            {2, 0, 1, 20, false, QString(), {"LD X0", "OUT Y20"}},
+            {3, 0, 3, 1, false, {}, {"LD X2", "TRAN"}},
+            {4, 0, 2, 0}};
         const QString path = m_road->shell().home().path("projects/Called.tvp");
         QVERIFY(sfctest::makeRz50SfcProject(path, sfctest::fileBytes(chart), model, points));
         QVERIFY(m_road->shell().openThroughFileMenu(path));
@@ -135,12 +140,16 @@ private slots:
         QVERIFY(block);
         QVERIFY(RoadShell::typeIntoNetwork(block, {"ld x3", "out y3"}));
 
+        auto *sfc = qobject_cast<SFCWnd *>(w.middleWin()->findWnd(WND_SFC, QStringLiteral("MAIN")));
+        QVERIFY(sfc);
         QStringList shown;
-        roadtest::transferThroughMenu<MenuPLCWriteDialog>(w.actionPlc()->writeAction, {},
-                                                          &shown);
+        roadtest::transferThroughMenu<MenuPLCWriteDialog>(w.actionPlc()->writeAction, {}, &shown);
         const QStringList out = w.outputDock()->messages();
         QVERIFY2(out.contains(QStringLiteral("Download succeed .")),
                  qPrintable(out.join('\n') + "\n--\n" + shown.join('\n')));
+        // The chart as the write compiled it, its step calling the block by name.
+        const QStringList written = sfc->programStl();
+        QCOMPARE(written.contains(QStringLiteral("FB_CALL FB_0")), called);
         // The block's own code lies in the controller's program, where the family keeps
         // it.
         const QByteArray code =
@@ -150,6 +159,20 @@ private slots:
         const QByteArray body = encodedBytes({"LD X3", "OUT Y3"});
         QVERIFY(!body.isEmpty());
         QVERIFY2(code.contains(body), qPrintable(out.join('\n')));
+        QCOMPARE(verifyThroughMenu(w).value(0), QStringLiteral("fit"));
+
+        QVERIFY2(roadtest::readThroughMenu(w), qPrintable(w.outputDock()->messages().join('\n')));
+        sfc = qobject_cast<SFCWnd *>(w.middleWin()->findWnd(WND_SFC, QStringLiteral("MAIN")));
+        QVERIFY(sfc);
+        QCOMPARE(sfc->blockViews().size(), 1);
+        QCOMPARE(*sfc->blockViews().first()->stlLines(), written);
+        block = qobject_cast<fbProgramWnd *>(
+            w.middleWin()->findWnd(WND_FUNCTION_BLOCK, QStringLiteral("FB_0")));
+        QVERIFY(block);
+        QStringList read;
+        QVERIFY(block->contentFrame()->toInstructionList(read));
+        read.removeAll(QStringLiteral("NET_DIV"));
+        QCOMPARE(read, (QStringList{"LD X3", "OUT Y3"}));
         QCOMPARE(verifyThroughMenu(w).value(0), QStringLiteral("fit"));
     }
 };
