@@ -2902,6 +2902,10 @@ columns allowed in the network !</source>
         <translation>LIB文件 ## %1 ## 加载失败 。</translation>
     </message>
     <message>
+        <source>The function blocks %1 of the SFC project cannot be linked for this PLC model: only the RZ50 series carries them .</source>
+        <translation>SFC工程的功能块 %1 无法为此PLC型号链接：只有RZ50系列可承载功能块 .</translation>
+    </message>
+    <message>
         <source>circle</source>
         <translation>循环</translation>
     </message>

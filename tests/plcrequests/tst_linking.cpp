@@ -246,6 +246,35 @@ private slots:
         collectSfcProgramListing({"LD start", "STL S0", "END", "LD start"}, ctx, listing);
         QCOMPARE(listing, (QStringList{"LD X0", "STL S0", "END"}));
     }
+
+    // An SFC project's function blocks follow its chart behind FEND, linked as an RZ50
+    // ladder project's: the step's call and the block's marker share the FB label; the
+    // chart's symbols are replaced, the block's lines kept as the block compiled them.
+    // Outside the RZ50 series the blocks cannot go, and nothing is linked.
+    void sfcListingWithFunctionBlocks()
+    {
+        TestContext ctx;
+        ctx.symbols = {{"start", "X0"}};
+        const QStringList chart{"STL S0", "LD start", "FB_CALL Pump", "RET", "END"};
+        const QStringList blocks{"LBL_FB Pump", "LD start", "OUT Y3", "FB_RET",
+                                 "LBL_FB Idle", "LD X4",    "OUT Y4", "FB_RET"};
+        QStringList listing{"kept"};
+        QVERIFY(linkSfcProgramListing(chart, blocks, true, ctx, listing));
+        QCOMPARE(listing, (QStringList{"kept", "STL S0", "LD X0", "FB_CALL FB0 //Pump", "RET",
+                                       "FEND", "LBL FB0//Pump", "LD start", "OUT Y3", "FB_RET",
+                                       "LBL FB1//Idle", "LD X4", "OUT Y4", "FB_RET", "END"}));
+        QVERIFY(ctx.errors.isEmpty());
+
+        QStringList chartOnly;
+        QVERIFY(linkSfcProgramListing(chart, {}, true, ctx, chartOnly));
+        QCOMPARE(chartOnly, (QStringList{"STL S0", "LD X0", "FB_CALL Pump", "RET", "END"}));
+
+        QStringList refused{"kept"};
+        QVERIFY(!linkSfcProgramListing(chart, blocks, false, ctx, refused));
+        QCOMPARE(refused, QStringList{"kept"});
+        QCOMPARE(ctx.errors.size(), 1);
+        QVERIFY2(ctx.errors.first().contains("Pump, Idle"), qPrintable(ctx.errors.first()));
+    }
 };
 
 TV_TEST_CLASS(TestLinking)

@@ -1,5 +1,5 @@
-// An RZ50 project in SFC mode with one block, written through the project model as the
-// program would save it.
+// An RZ50-series project (RZ50 unless told) in SFC mode with one block, written through the project
+// model as the program would save it.
 #pragma once
 
 #include "datacenterinterface.h"
@@ -40,7 +40,9 @@ public:
     QByteArray bytes;
 };
 
-inline bool makeRz50SfcProject(const QString &path, const QByteArray &block)
+inline bool makeRz50SfcProject(const QString &path, const QByteArray &block,
+                               const QString &model = QStringLiteral("RZ50"),
+                               const QString &points = QStringLiteral("60TD"))
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     ProjectHost *host = projectHost();
@@ -50,8 +52,7 @@ inline bool makeRz50SfcProject(const QString &path, const QByteArray &block)
     compiled::DataCenterInterface::onDBEvent(compiled::NewProject, QString());
     project::createInstance();
     project *p = project::instance();
-    p->initProject(path, QStringLiteral("RZ50"), 2, QStringLiteral("60TD"),
-                   QStringLiteral("RZ series/RZ50"));
+    p->initProject(path, model, 2, points, QStringLiteral("RZ series/") + model);
     p->addDefaultSymbolTables();
     const bool saved = p->save();
     p->close();

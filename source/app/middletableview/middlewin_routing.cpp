@@ -329,6 +329,23 @@ void MiddleWin::getAllProgramStl(QStringList &lines, int &lineCount)
     lines << QStringLiteral("END");
 }
 
+void MiddleWin::getSfcFunctionBlockStl(QStringList &lines, int &lineCount)
+{
+    QStringList blocks;
+    getFunctionBlockNames(blocks);
+    static const QString marker = QStringLiteral("####FunctionBlock###");
+    for (QString &name : blocks) {
+        if (name.endsWith(marker))
+            name.chop(marker.size());
+        for (MdiWindowBase *w : qAsConst(m_wndList))
+            if (tv::wndkinds::has(w, WndCodeModes) && w->getWndName() == name) {
+                if (ProgramWndOps *ops = programOps(w))
+                    ops->getProgramStl(lines, lineCount);
+                break;
+            }
+    }
+}
+
 bool MiddleWin::sfcConvertProgram()
 {
     SfcWndOps *sfc = sfcOps(sfcWnd());

@@ -178,6 +178,21 @@ void MiddleWin::loadUploadedSfcBlocks(const QStringList &lines)
     if (lines.isEmpty())
         return;
     auto *tree = qobject_cast<ProjectTreeView *>(m_treeView.data());
+    // The function blocks written behind the chart's FEND come back as the project's
+    // function blocks, the steps calling them by name; the chart is what stands before.
+    QStringList chart = lines;
+    const UploadedPrograms split =
+        isRZ50Series() ? splitUploadedFbPrograms(lines) : UploadedPrograms{};
+    if (!split.functionBlocks.isEmpty() && split.subroutines.isEmpty() &&
+        split.interrupts.isEmpty()) {
+        chart = split.main;
+        const WND_TYPE kind = tv::wndkinds::kindWith(WndNetworks);
+        dropProgramWndsButMain(kind);
+        if (tree)
+            tree->removeAllFunctionBlockItems();
+        for (const QStringList &block : split.functionBlocks)
+            addUploadedProgram(kind, block.first(), kFunctionBlockProgram, false, block.mid(1));
+    }
     if (tree)
         tree->removeAllSfcBlocks();
     const QList<MdiWindowBase *> registry = m_wndList;
@@ -186,7 +201,7 @@ void MiddleWin::loadUploadedSfcBlocks(const QStringList &lines)
         if (!ops)
             continue;
         QStringList blockTexts;
-        ops->rebuildFromStl(lines, blockTexts);
+        ops->rebuildFromStl(chart, blockTexts);
         if (tree)
             tree->loadSfcBlocks(blockTexts);
     }

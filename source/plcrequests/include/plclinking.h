@@ -74,3 +74,12 @@ bool linkProgramListing(const QStringList &combined, bool rz50Series, LinkingCon
 // The listing of an SFC project: symbols replaced, cut after the first "END".
 void collectSfcProgramListing(const QStringList &combined, const LinkingContext &context,
                               QStringList &listing);
+
+// The listing of an SFC project with its function blocks: the chart as collected above,
+// then, behind its FEND, the blocks' lines (each opened by its LBL_FB marker) linked as
+// the RZ50 series links a ladder project's, so that a step's FB_CALL reaches code the
+// controller holds. Without blocks the chart alone. False (reported) when blocks are
+// given outside the RZ50 series, whose linking carries none, or the linking fails;
+// listing is then left as it was.
+bool linkSfcProgramListing(const QStringList &combined, const QStringList &functionBlocks,
+                           bool rz50Series, LinkingContext &context, QStringList &listing);

@@ -360,3 +360,40 @@ void collectSfcProgramListing(const QStringList &combined, const LinkingContext 
             break;
     }
 }
+
+bool linkSfcProgramListing(const QStringList &combined, const QStringList &functionBlocks,
+                           bool rz50Series, LinkingContext &context, QStringList &listing)
+{
+    QStringList chart;
+    collectSfcProgramListing(combined, context, chart);
+    if (functionBlocks.isEmpty()) {
+        listing += chart;
+        return true;
+    }
+    if (!rz50Series) {
+        QStringList names;
+        for (const QString &line : functionBlocks)
+            if (line.startsWith(QLatin1String("LBL_FB")))
+                names << afterFirstBlank(line);
+        context.reportError(QCoreApplication::translate(
+                                "QObject", "The function blocks %1 of the SFC project cannot be "
+                                           "linked for this PLC model: only the RZ50 series "
+                                           "carries them .")
+                                .arg(names.join(QStringLiteral(", "))));
+        return false;
+    }
+    // The blocks stand behind the chart as behind a ladder MAIN: after its FEND, before
+    // the program's END.
+    if (!chart.isEmpty() && chart.last() == QLatin1String("END"))
+        chart.removeLast();
+    if (chart.isEmpty() || chart.last() != QLatin1String("FEND"))
+        chart << QStringLiteral("FEND");
+    QStringList combinedWithBlocks = chart + functionBlocks;
+    combinedWithBlocks.removeAll(QStringLiteral("END"));
+    combinedWithBlocks << QStringLiteral("END");
+    QStringList linked;
+    if (!linkRz50(combinedWithBlocks, context, linked))
+        return false;
+    listing += linked;
+    return true;
+}

@@ -141,6 +141,8 @@ public:
     bool checkProgram(const QString &name);
     bool checkAllPrograms();
     void getAllProgramStl(QStringList &lines, int &lineCount);
+    // The compiled lines of an SFC project's function blocks, in tree order.
+    void getSfcFunctionBlockStl(QStringList &lines, int &lineCount);
     void jumpToFaultPos(int step);
     bool canAddNewBlock();
     bool sfcConvertProgram();

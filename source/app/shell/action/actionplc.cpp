@@ -433,8 +433,10 @@ bool ActionPLC::buildLinkedListing(QStringList &listing, int &programSize)
     });
     const project *p = project::instance();
     if (p && p->codeMode() == 2) {
-        collectSfcProgramListing(combined, context, listing);
-        return true;
+        // The chart's steps may call the project's function blocks: they go with it.
+        QStringList blocks;
+        m_window->middleWin()->getSfcFunctionBlockStl(blocks, programSize);
+        return linkSfcProgramListing(combined, blocks, isRZ50Series(), context, listing);
     }
     return linkProgramListing(combined, isRZ50Series(), context, listing);
 }
