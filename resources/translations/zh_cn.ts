@@ -7654,8 +7654,8 @@ Open the copy anyway?</source>
 <context>
     <name>writeRegDlg</name>
     <message>
-        <source>The PLC refused the write of %1: it was not written.</source>
-        <translation>PLC 拒绝写入 %1：未写入。</translation>
+        <source>The write of %1 was refused (by the PLC, or as no frame of this PLC carries it): it was not written.</source>
+        <translation>%1 的写入被拒绝（被 PLC 拒绝，或此 PLC 没有可承载它的帧）：未写入。</translation>
     </message>
     <message>
         <source>Reg value write</source>

@@ -989,7 +989,8 @@ private slots:
         value->setText(QStringLiteral("77"));
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("set")), Qt::LeftButton);
         const QString refused =
-            QStringLiteral("The PLC refused the write of D300: it was not written.");
+            QStringLiteral("The write of D300 was refused (by the PLC, or as no frame of this PLC "
+                           "carries it): it was not written.");
         TV_TRY_VERIFY(ui.messageTexts().contains(refused));
         QCOMPARE(ui.messageTexts(), QStringList{refused});
         QCOMPARE(controller().device("D", 300), qint64(0));

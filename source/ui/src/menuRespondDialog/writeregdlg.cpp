@@ -531,7 +531,9 @@ void writeRegDlg::writeRefused(const QString &area, int address)
         }
     }
     tv::ui::warning(this, tr("Write Error"),
-                    tr("The PLC refused the write of %1: it was not written.").arg(name),
+                    tr("The write of %1 was refused (by the PLC, or as no frame of this PLC "
+                       "carries it): it was not written.")
+                        .arg(name),
                     tv::UserInteraction::Yes);
 }
 
