@@ -317,12 +317,8 @@ void MiddleWin::createProjectWnds()
     p->programLockStates(m_carriedLockStates);
     p->programNames(m_carriedLockNames);
     // Windows are named without the index's markers.
-    for (QString &n : m_carriedLockNames) {
-        if (n.endsWith(QLatin1String("####FunctionBlock###")))
-            n.chop(20);
-        else if (n.contains(QRegularExpression(QStringLiteral("###EXT_[123]###$"))))
-            n.chop(11);
-    }
+    for (QString &n : m_carriedLockNames)
+        n = bareProgramName(n);
 
     m_findDlg = makeDialog(FindDialog);
     m_gotoDialog = makeDialog(GotoDialog);

@@ -107,18 +107,6 @@ bool isExchangedProgram(const MdiWindowBase *w)
                      : tv::wndkinds::has(w, WndStandaloneProgram));
 }
 
-// The project's function blocks, by window name.
-QStringList functionBlockNames()
-{
-    QStringList names;
-    getFunctionBlockNames(names);
-    static const QString suffix = QStringLiteral("####FunctionBlock###");
-    for (QString &n : names)
-        if (n.endsWith(suffix))
-            n.chop(suffix.size());
-    return names;
-}
-
 // A program whose content is withheld from the user (blocked, or the project opened
 // without its password).
 bool isBlocked(MdiWindowBase *w)
@@ -513,7 +501,7 @@ void MiddleWin::onImportProgram()
     if (all) {
         // Function blocks the file lacks stay: the tree's program list does not hold
         // them, and a program may still call them.
-        const QStringList blocks = functionBlockNames();
+        const QStringList blocks = functionBlockWindowNames();
         const QList<MdiWindowBase *> registry = m_wndList;
         for (int i = registry.size() - 1; i >= 0; --i) {
             MdiWindowBase *w = registry.at(i);

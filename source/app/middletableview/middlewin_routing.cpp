@@ -331,12 +331,7 @@ void MiddleWin::getAllProgramStl(QStringList &lines, int &lineCount)
 
 void MiddleWin::getSfcFunctionBlockStl(QStringList &lines, int &lineCount)
 {
-    QStringList blocks;
-    getFunctionBlockNames(blocks);
-    static const QString marker = QStringLiteral("####FunctionBlock###");
-    for (QString &name : blocks) {
-        if (name.endsWith(marker))
-            name.chop(marker.size());
+    for (const QString &name : functionBlockWindowNames()) {
         for (MdiWindowBase *w : qAsConst(m_wndList))
             if (tv::wndkinds::has(w, WndCodeModes) && w->getWndName() == name) {
                 if (ProgramWndOps *ops = programOps(w))
@@ -359,12 +354,7 @@ bool MiddleWin::sfcCheck()
         return false;
     // A chart project keeps function blocks beside its chart: each is checked as in any
     // other project.
-    QStringList blocks;
-    getFunctionBlockNames(blocks);
-    static const QString marker = QStringLiteral("####FunctionBlock###");
-    for (QString &name : blocks) {
-        if (name.endsWith(marker))
-            name.chop(marker.size());
+    for (const QString &name : functionBlockWindowNames()) {
         if (!checkProgram(name))
             return false;
     }

@@ -11,18 +11,6 @@
 
 namespace {
 
-// A program entry of an extension program carries its marker, a function block its
-// own; the project saves either under the bare name.
-QString bareProgramName(const QString &name)
-{
-    if (name.endsWith(QLatin1String("####FunctionBlock###")))
-        return name.chopped(20);
-    for (const char *m : {"###EXT_1###", "###EXT_2###", "###EXT_3###"})
-        if (name.endsWith(QLatin1String(m)))
-            return name.chopped(11);
-    return name;
-}
-
 struct Registry
 {
     std::vector<std::unique_ptr<WndKindProvider>> owned;
@@ -46,6 +34,27 @@ void ensureStandard()
 }
 
 } // namespace
+
+// A program entry of an extension program carries its marker, a function block its own;
+// the project saves either under the bare name.
+QString bareProgramName(const QString &name)
+{
+    if (name.endsWith(QLatin1String("####FunctionBlock###")))
+        return name.chopped(20);
+    for (const char *m : {"###EXT_1###", "###EXT_2###", "###EXT_3###"})
+        if (name.endsWith(QLatin1String(m)))
+            return name.chopped(11);
+    return name;
+}
+
+QStringList functionBlockWindowNames()
+{
+    QStringList names;
+    getFunctionBlockNames(names);
+    for (QString &n : names)
+        n = bareProgramName(n);
+    return names;
+}
 
 WndKindProvider::WndKindProvider(WND_TYPE kind, WndCaps caps)
     : m_kind(kind)

@@ -16,6 +16,12 @@ class project;
 class QWidget;
 struct WndRequest;
 
+// A program entry's window name: the index's marker of a function block or an extension
+// program taken off.
+QString bareProgramName(const QString &name);
+// The project's function blocks, by window name.
+QStringList functionBlockWindowNames();
+
 // Builds a window of one kind, unparented and not yet initialised; null when it cannot.
 using WndFactory = std::function<MdiWindowBase *(const WndRequest &)>;
 
