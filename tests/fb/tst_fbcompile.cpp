@@ -2,6 +2,7 @@
 // one instruction list and back (separators, declarations, local addresses, FEND), the
 // network check and sizes, and the lines and size a window hands to the project compile.
 #include "../shell/shellfixture.h"
+#include "../shell/treefixture.h"
 #include "fbfixtures.h"
 
 #include "actiongroups.h"
@@ -791,15 +792,7 @@ class TestFbCompileWindow : public QObject
     void chooseInTree(tvtest::ScriptedInteraction &ui, const QStringList &path,
                       const QString &entry, const QString &file)
     {
-        auto *model = qobject_cast<ProjectTreeModel *>(tree().model());
-        QStandardItem *item = model ? model->rootItem() : nullptr;
-        for (const QString &text : path) {
-            QStandardItem *next = nullptr;
-            for (int r = 0; item && r < item->rowCount() && !next; ++r)
-                if (item->child(r)->text() == text)
-                    next = item->child(r);
-            item = next;
-        }
+        QStandardItem *item = shelltest::treeItem(window(), path);
         QVERIFY2(item, qPrintable(path.join('/')));
         ui.answerMenu(entry);
         ui.answerText(file);
@@ -1246,15 +1239,7 @@ private slots:
                 dlg->accept();
                 return dlg->result();
             });
-            auto *model = qobject_cast<ProjectTreeModel *>(tree().model());
-            QStandardItem *item = model ? model->rootItem() : nullptr;
-            for (const QString &text : path) {
-                QStandardItem *next = nullptr;
-                for (int r = 0; item && r < item->rowCount() && !next; ++r)
-                    if (item->child(r)->text() == text)
-                        next = item->child(r);
-                item = next;
-            }
+            QStandardItem *item = shelltest::treeItem(window(), path);
             QVERIFY2(item, qPrintable(path.join('/')));
             tree().setCurrentIndex(item->index());
             tree().scrollTo(item->index());
@@ -1330,31 +1315,9 @@ private slots:
             const QString to = path.last() == QLatin1String("SBR_1") ? QStringLiteral("Fill")
                                                                      : QStringLiteral("Pump");
             tvtest::ScriptedInteraction ui;
-            ui.answerMenu(QStringLiteral("Rename"));
-            ui.answerDialog([to](QDialog *d) {
-                auto *dlg = qobject_cast<newFileNameDlg *>(d);
-                if (!dlg)
-                    return int(QDialog::Rejected);
-                dlg->nameEdit()->selectAll();
-                QTest::keyClicks(dlg->nameEdit(), to);
-                for (QPushButton *b : dlg->findChildren<QPushButton *>())
-                    if (b->text() == QLatin1String("OK"))
-                        QTest::mouseClick(b, Qt::LeftButton);
-                return dlg->result();
-            });
-            auto *model = qobject_cast<ProjectTreeModel *>(tree().model());
-            QStandardItem *item = model ? model->rootItem() : nullptr;
-            for (const QString &text : path) {
-                QStandardItem *next = nullptr;
-                for (int r = 0; item && r < item->rowCount() && !next; ++r)
-                    if (item->child(r)->text() == text)
-                        next = item->child(r);
-                item = next;
-            }
+            QStandardItem *item = shelltest::treeItem(window(), path);
             QVERIFY2(item, qPrintable(path.join('/')));
-            tree().setCurrentIndex(item->index());
-            tree().scrollTo(item->index());
-            emit tree().customContextMenuRequested(tree().visualRect(item->index()).center());
+            shelltest::renameInTree(window(), item, to, ui);
             QCOMPARE(ui.pendingAnswers(), 0);
             QCOMPARE(item->text(), to);
             renamed(path.last(), to);
@@ -1444,31 +1407,9 @@ private slots:
         QVERIFY(deleted != before);
         {
             tvtest::ScriptedInteraction ui;
-            ui.answerMenu(QStringLiteral("Rename"));
-            ui.answerDialog([](QDialog *d) {
-                auto *dlg = qobject_cast<newFileNameDlg *>(d);
-                if (!dlg)
-                    return int(QDialog::Rejected);
-                dlg->nameEdit()->selectAll();
-                QTest::keyClicks(dlg->nameEdit(), QStringLiteral("Pump"));
-                for (QPushButton *b : dlg->findChildren<QPushButton *>())
-                    if (b->text() == QLatin1String("OK"))
-                        QTest::mouseClick(b, Qt::LeftButton);
-                return dlg->result();
-            });
-            auto *model = qobject_cast<ProjectTreeModel *>(tree().model());
-            QStandardItem *item = model ? model->rootItem() : nullptr;
-            for (const QString &text : path) {
-                QStandardItem *next = nullptr;
-                for (int r = 0; item && r < item->rowCount() && !next; ++r)
-                    if (item->child(r)->text() == text)
-                        next = item->child(r);
-                item = next;
-            }
+            QStandardItem *item = shelltest::treeItem(window(), path);
             QVERIFY2(item, qPrintable(path.join('/')));
-            tree().setCurrentIndex(item->index());
-            tree().scrollTo(item->index());
-            emit tree().customContextMenuRequested(tree().visualRect(item->index()).center());
+            shelltest::renameInTree(window(), item, QStringLiteral("Pump"), ui);
             QCOMPARE(ui.pendingAnswers(), 0);
             QCOMPARE(item->text(), QStringLiteral("Pump"));
         }
@@ -1531,21 +1472,7 @@ private slots:
         QVERIFY(item);
         {
             tvtest::ScriptedInteraction ui;
-            ui.answerMenu(QCoreApplication::translate("QObject", "Rename"));
-            ui.answerDialog([name](QDialog *d) {
-                auto *dlg = qobject_cast<newFileNameDlg *>(d);
-                if (!dlg)
-                    return int(QDialog::Rejected);
-                dlg->nameEdit()->selectAll();
-                QTest::keyClicks(dlg->nameEdit(), name);
-                for (QPushButton *b : dlg->findChildren<QPushButton *>())
-                    if (b->text() == newFileNameDlg::tr("OK"))
-                        QTest::mouseClick(b, Qt::LeftButton);
-                return dlg->result();
-            });
-            tree().setCurrentIndex(item->index());
-            tree().scrollTo(item->index());
-            emit tree().customContextMenuRequested(tree().visualRect(item->index()).center());
+            shelltest::renameInTree(window(), item, name, ui);
             QCOMPARE(ui.pendingAnswers(), 0);
             const QString said =
                 QCoreApplication::translate("newFileNameDlg", "\"%1\" cannot be a program name: "
@@ -1614,32 +1541,10 @@ private slots:
                 const QStringList path = block
                                              ? QStringList{"Program Block", "Function Block", from}
                                              : QStringList{"Program Block", from};
-                auto *treeModel = qobject_cast<ProjectTreeModel *>(tree().model());
-                QStandardItem *item = treeModel ? treeModel->rootItem() : nullptr;
-                for (const QString &text : path) {
-                    QStandardItem *next = nullptr;
-                    for (int r = 0; item && r < item->rowCount() && !next; ++r)
-                        if (item->child(r)->text() == text)
-                            next = item->child(r);
-                    item = next;
-                }
+                QStandardItem *item = shelltest::treeItem(window(), path);
                 QVERIFY2(item, qPrintable(path.join('/')));
                 tvtest::ScriptedInteraction ui;
-                ui.answerMenu(QStringLiteral("Rename"));
-                ui.answerDialog([to](QDialog *d) {
-                    auto *dlg = qobject_cast<newFileNameDlg *>(d);
-                    if (!dlg)
-                        return int(QDialog::Rejected);
-                    dlg->nameEdit()->selectAll();
-                    QTest::keyClicks(dlg->nameEdit(), to);
-                    for (QPushButton *b : dlg->findChildren<QPushButton *>())
-                        if (b->text() == QLatin1String("OK"))
-                            QTest::mouseClick(b, Qt::LeftButton);
-                    return dlg->result();
-                });
-                tree().setCurrentIndex(item->index());
-                tree().scrollTo(item->index());
-                emit tree().customContextMenuRequested(tree().visualRect(item->index()).center());
+                shelltest::renameInTree(window(), item, to, ui);
                 QCOMPARE(ui.pendingAnswers(), 0);
                 log << from + " -> " + to;
                 if (deviceLike) {
@@ -1743,32 +1648,10 @@ private slots:
                 const QStringList path = block
                                              ? QStringList{"Program Block", "Function Block", from}
                                              : QStringList{"Program Block", from};
-                auto *treeModel = qobject_cast<ProjectTreeModel *>(tree().model());
-                QStandardItem *item = treeModel ? treeModel->rootItem() : nullptr;
-                for (const QString &t : path) {
-                    QStandardItem *next = nullptr;
-                    for (int r = 0; item && r < item->rowCount() && !next; ++r)
-                        if (item->child(r)->text() == t)
-                            next = item->child(r);
-                    item = next;
-                }
+                QStandardItem *item = shelltest::treeItem(window(), path);
                 QVERIFY2(item, qPrintable(path.join('/')));
                 tvtest::ScriptedInteraction ui;
-                ui.answerMenu(QStringLiteral("Rename"));
-                ui.answerDialog([to](QDialog *d) {
-                    auto *dlg = qobject_cast<newFileNameDlg *>(d);
-                    if (!dlg)
-                        return int(QDialog::Rejected);
-                    dlg->nameEdit()->selectAll();
-                    QTest::keyClicks(dlg->nameEdit(), to);
-                    for (QPushButton *b : dlg->findChildren<QPushButton *>())
-                        if (b->text() == QLatin1String("OK"))
-                            QTest::mouseClick(b, Qt::LeftButton);
-                    return dlg->result();
-                });
-                tree().setCurrentIndex(item->index());
-                tree().scrollTo(item->index());
-                emit tree().customContextMenuRequested(tree().visualRect(item->index()).center());
+                shelltest::renameInTree(window(), item, to, ui);
                 QCOMPARE(ui.pendingAnswers(), 0);
                 log << from + " -> " + to;
                 if (deviceLike) {
