@@ -787,6 +787,30 @@ class TestFbCompileWindow : public QObject
         return QStringLiteral("<no row>");
     }
     ProjectTreeView &tree() { return *window().projectTreeDock()->getTreeView(); }
+    // A tree rename drawn for a property run: the function block or the subroutine, to a
+    // fresh name or to one read as a device (which the naming dialog refuses).
+    struct RenameDraw
+    {
+        bool block;
+        bool deviceLike;
+        QString to;
+    };
+    static RenameDraw drawRename(std::mt19937 &rng, int &fresh)
+    {
+        RenameDraw draw;
+        draw.block = rng() % 2;
+        draw.deviceLike = rng() % 3 == 0;
+        static const char *const devices[] = {"D0", "Y1", "K5", "M1", "T1", "C1"};
+        draw.to = draw.deviceLike ? QString::fromLatin1(devices[rng() % 6])
+                                  : QStringLiteral("NAME_%1").arg(++fresh);
+        return draw;
+    }
+    // The tree path of the function block or the subroutine of that name.
+    static QStringList renamePath(bool block, const QString &name)
+    {
+        return block ? QStringList{"Program Block", "Function Block", name}
+                     : QStringList{"Program Block", name};
+    }
     // A right click on the tree item of path, the menu answered with entry and the file
     // dialog that follows with file.
     void chooseInTree(tvtest::ScriptedInteraction &ui, const QStringList &path,
@@ -1532,15 +1556,12 @@ private slots:
         for (int step = 0; step < 14; ++step) {
             const int op = int(rng() % 4);
             if (op <= 1) {
-                const bool block = rng() % 2;
-                const bool deviceLike = rng() % 3 == 0;
-                static const char *const devices[] = {"D0", "Y1", "K5", "M1", "T1", "C1"};
-                const QString to = deviceLike ? QString::fromLatin1(devices[rng() % 6])
-                                              : QStringLiteral("NAME_%1").arg(++fresh);
+                const RenameDraw draw = drawRename(rng, fresh);
+                const bool block = draw.block;
+                const bool deviceLike = draw.deviceLike;
+                const QString to = draw.to;
                 QString &from = block ? fb : sbr;
-                const QStringList path = block
-                                             ? QStringList{"Program Block", "Function Block", from}
-                                             : QStringList{"Program Block", from};
+                const QStringList path = renamePath(block, from);
                 QStandardItem *item = shelltest::treeItem(window(), path);
                 QVERIFY2(item, qPrintable(path.join('/')));
                 tvtest::ScriptedInteraction ui;
@@ -1639,15 +1660,12 @@ private slots:
         for (int step = 0; step < 24; ++step) {
             const int op = int(rng() % 8);
             if (op <= 1) { // a rename from the tree
-                const bool block = rng() % 2;
-                const bool deviceLike = rng() % 3 == 0;
-                static const char *const devices[] = {"D0", "Y1", "K5", "M1", "T1", "C1"};
-                const QString to = deviceLike ? QString::fromLatin1(devices[rng() % 6])
-                                              : QStringLiteral("NAME_%1").arg(++fresh);
+                const RenameDraw draw = drawRename(rng, fresh);
+                const bool block = draw.block;
+                const bool deviceLike = draw.deviceLike;
+                const QString to = draw.to;
                 QString &from = block ? fb : sbr;
-                const QStringList path = block
-                                             ? QStringList{"Program Block", "Function Block", from}
-                                             : QStringList{"Program Block", from};
+                const QStringList path = renamePath(block, from);
                 QStandardItem *item = shelltest::treeItem(window(), path);
                 QVERIFY2(item, qPrintable(path.join('/')));
                 tvtest::ScriptedInteraction ui;
