@@ -4,16 +4,11 @@
 // one must hold at most eight modules in distinct slots and come back the same when
 // saved and loaded again.
 #include "domain.h"
+#include "projectfilefuzz.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <spdlog/spdlog.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,25 +18,6 @@ namespace {
 
 const char kBaseline[] = R"({"modules": [{"id": 5, "type": "QV90-8AD", "name": "QV90-8AD",
 "slot": 3}], "settings": [{"moduleId": 5, "key": "basicSettings.mode", "value": "2"}]})";
-
-struct Scratch
-{
-    QString in, out, base;
-    compiled::ExtensionConfigDomain *domain = nullptr;
-};
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        abort();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Fields joined, not chained through QString::arg: a "%1" inside a stored name would
 // take the place of a later field.
@@ -69,37 +45,25 @@ QStringList dump(const compiled::ExtensionConfigDomain &domain)
     return rows;
 }
 
-QTemporaryDir *g_dir = nullptr;
+struct Scratch
+{
+    fuzz::Folders folders;
+    fuzz::ProjectFile file;
+};
 
 Scratch &scratch()
 {
     static Scratch *s = [] {
-        static int argc = 1;
-        static char name[] = "fuzz_extensionmodules";
-        static char *argv[] = {name, nullptr};
-        // The SQL driver is a plugin, which only an application loads.
-        new QCoreApplication(argc, argv);
-        spdlog::set_level(spdlog::level::off);
-        // Memory-backed where there is one: each input is two or three transactions.
-        const QString tmp = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
-                                ? QStringLiteral("/dev/shm")
-                                : QDir::tempPath();
-        g_dir = new QTemporaryDir(tmp + QStringLiteral("/tv-fuzz-ext-XXXXXX"));
-        const QString dir = g_dir->path();
+        const QString fileName = QLatin1String(compiled::ExtensionConfigDomain::ProjectFileName);
         auto *made = new Scratch;
-        made->in = dir + QStringLiteral("/in");
-        made->out = dir + QStringLiteral("/out");
-        made->base = dir + QStringLiteral("/base");
-        for (const QString &f : {made->in, made->out, made->base})
-            QDir().mkpath(f);
-        writeFile(made->base + QLatin1Char('/') + compiled::ExtensionConfigDomain::ProjectFileName,
-                  QByteArray(kBaseline));
-        made->domain = new compiled::ExtensionConfigDomain(dir);
-        QSqlQuery fast(QSqlDatabase::database(made->domain->connectionName(), false));
-        if (!fast.exec(QStringLiteral("PRAGMA synchronous = OFF")) ||
-            !fast.exec(QStringLiteral("PRAGMA journal_mode = MEMORY")))
-            abort();
-        std::atexit([] { delete g_dir; });
+        made->folders = fuzz::setUp("fuzz_extensionmodules", "tv-fuzz-ext-XXXXXX", fileName,
+                                    QByteArray(kBaseline));
+        auto *domain = new compiled::ExtensionConfigDomain(made->folders.root);
+        fuzz::unsynced(domain->connectionName());
+        made->file = {fileName, [domain](const QString &f) { domain->loadFromFolder(f); },
+                      [domain] { return domain->loadError(); },
+                      [domain](const QString &f) { return domain->saveToFolder(f); },
+                      [domain] { return dump(*domain); }};
         return made;
     }();
     return *s;
@@ -107,45 +71,14 @@ Scratch &scratch()
 
 } // namespace
 
-// Qt 5's JSON parser loses the value of a repeated key holding an array of objects (a few
-// hundred bytes, also in a program that only calls QJsonDocument::fromJson). The system's
-// Qt is not instrumented, so its stacks end inside libQt5Core and are told apart by that.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libQt5Core.so\n";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    Scratch &s = scratch();
-    compiled::ExtensionConfigDomain &domain = *s.domain;
-    const QString fileName = QLatin1String(compiled::ExtensionConfigDomain::ProjectFileName);
-    domain.loadFromFolder(s.base);
-    if (!domain.loadError().isEmpty())
-        abort();
-    const QStringList before = dump(domain);
-
-    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
-    writeFile(s.in + QLatin1Char('/') + fileName, bytes);
-    domain.loadFromFolder(s.in);
-    const QString saved = s.out + QLatin1Char('/') + fileName;
-    QFile::remove(saved);
-
-    if (!domain.loadError().isEmpty()) {
-        if (!domain.loadError().contains(fileName) || dump(domain) != before)
-            abort();
-        // Kept as it came: the next save writes the refused bytes back. An empty file
-        // carries nothing to keep, so the tables are written in its place.
-        if (!domain.saveToFolder(s.out))
-            abort();
-        if (!bytes.isEmpty() && readFile(saved) != bytes)
-            abort();
+    const Scratch &s = scratch();
+    const std::optional<QStringList> taken = fuzz::loadInput(s.file, s.folders, data, size);
+    if (!taken)
         return 0;
-    }
-
-    const QStringList taken = dump(domain);
     QList<int> seen;
-    for (const QString &row : taken) {
+    for (const QString &row : *taken) {
         if (!row.startsWith(QLatin1String("m|")))
             continue;
         const int slot = row.section(QLatin1Char('|'), -1).toInt();
@@ -155,16 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (seen.size() > 8)
         abort();
-    if (!domain.saveToFolder(s.out))
-        abort();
-    if (taken.isEmpty()) {
-        // Nothing to keep: no file is written.
-        if (QFile::exists(saved))
-            abort();
-        return 0;
-    }
-    domain.loadFromFolder(s.out);
-    if (!domain.loadError().isEmpty() || dump(domain) != taken)
-        abort();
+    // Nothing to keep: no file is written.
+    fuzz::savedAndLoaded(s.file, s.folders, *taken);
     return 0;
 }

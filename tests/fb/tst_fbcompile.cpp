@@ -2,6 +2,7 @@
 // one instruction list and back (separators, declarations, local addresses, FEND), the
 // network check and sizes, and the lines and size a window hands to the project compile.
 #include "../shell/shellfixture.h"
+#include "../shell/treefixture.h"
 #include "fbfixtures.h"
 
 #include "actiongroups.h"
@@ -786,20 +787,36 @@ class TestFbCompileWindow : public QObject
         return QStringLiteral("<no row>");
     }
     ProjectTreeView &tree() { return *window().projectTreeDock()->getTreeView(); }
+    // A tree rename drawn for a property run: the function block or the subroutine, to a
+    // fresh name or to one read as a device (which the naming dialog refuses).
+    struct RenameDraw
+    {
+        bool block;
+        bool deviceLike;
+        QString to;
+    };
+    static RenameDraw drawRename(std::mt19937 &rng, int &fresh)
+    {
+        RenameDraw draw;
+        draw.block = rng() % 2;
+        draw.deviceLike = rng() % 3 == 0;
+        static const char *const devices[] = {"D0", "Y1", "K5", "M1", "T1", "C1"};
+        draw.to = draw.deviceLike ? QString::fromLatin1(devices[rng() % 6])
+                                  : QStringLiteral("NAME_%1").arg(++fresh);
+        return draw;
+    }
+    // The tree path of the function block or the subroutine of that name.
+    static QStringList renamePath(bool block, const QString &name)
+    {
+        return block ? QStringList{"Program Block", "Function Block", name}
+                     : QStringList{"Program Block", name};
+    }
     // A right click on the tree item of path, the menu answered with entry and the file
     // dialog that follows with file.
     void chooseInTree(tvtest::ScriptedInteraction &ui, const QStringList &path,
                       const QString &entry, const QString &file)
     {
-        auto *model = qobject_cast<ProjectTreeModel *>(tree().model());
-        QStandardItem *item = model ? model->rootItem() : nullptr;
-        for (const QString &text : path) {
-            QStandardItem *next = nullptr;
-            for (int r = 0; item && r < item->rowCount() && !next; ++r)
-                if (item->child(r)->text() == text)
-                    next = item->child(r);
-            item = next;
-        }
+        QStandardItem *item = shelltest::treeItem(window(), path);
         QVERIFY2(item, qPrintable(path.join('/')));
         ui.answerMenu(entry);
         ui.answerText(file);
@@ -1246,15 +1263,7 @@ private slots:
                 dlg->accept();
                 return dlg->result();
             });
-            auto *model = qobject_cast<ProjectTreeModel *>(tree().model());
-            QStandardItem *item = model ? model->rootItem() : nullptr;
-            for (const QString &text : path) {
-                QStandardItem *next = nullptr;
-                for (int r = 0; item && r < item->rowCount() && !next; ++r)
-                    if (item->child(r)->text() == text)
-                        next = item->child(r);
-                item = next;
-            }
+            QStandardItem *item = shelltest::treeItem(window(), path);
             QVERIFY2(item, qPrintable(path.join('/')));
             tree().setCurrentIndex(item->index());
             tree().scrollTo(item->index());
@@ -1330,31 +1339,9 @@ private slots:
             const QString to = path.last() == QLatin1String("SBR_1") ? QStringLiteral("Fill")
                                                                      : QStringLiteral("Pump");
             tvtest::ScriptedInteraction ui;
-            ui.answerMenu(QStringLiteral("Rename"));
-            ui.answerDialog([to](QDialog *d) {
-                auto *dlg = qobject_cast<newFileNameDlg *>(d);
-                if (!dlg)
-                    return int(QDialog::Rejected);
-                dlg->nameEdit()->selectAll();
-                QTest::keyClicks(dlg->nameEdit(), to);
-                for (QPushButton *b : dlg->findChildren<QPushButton *>())
-                    if (b->text() == QLatin1String("OK"))
-                        QTest::mouseClick(b, Qt::LeftButton);
-                return dlg->result();
-            });
-            auto *model = qobject_cast<ProjectTreeModel *>(tree().model());
-            QStandardItem *item = model ? model->rootItem() : nullptr;
-            for (const QString &text : path) {
-                QStandardItem *next = nullptr;
-                for (int r = 0; item && r < item->rowCount() && !next; ++r)
-                    if (item->child(r)->text() == text)
-                        next = item->child(r);
-                item = next;
-            }
+            QStandardItem *item = shelltest::treeItem(window(), path);
             QVERIFY2(item, qPrintable(path.join('/')));
-            tree().setCurrentIndex(item->index());
-            tree().scrollTo(item->index());
-            emit tree().customContextMenuRequested(tree().visualRect(item->index()).center());
+            shelltest::renameInTree(window(), item, to, ui);
             QCOMPARE(ui.pendingAnswers(), 0);
             QCOMPARE(item->text(), to);
             renamed(path.last(), to);
@@ -1444,31 +1431,9 @@ private slots:
         QVERIFY(deleted != before);
         {
             tvtest::ScriptedInteraction ui;
-            ui.answerMenu(QStringLiteral("Rename"));
-            ui.answerDialog([](QDialog *d) {
-                auto *dlg = qobject_cast<newFileNameDlg *>(d);
-                if (!dlg)
-                    return int(QDialog::Rejected);
-                dlg->nameEdit()->selectAll();
-                QTest::keyClicks(dlg->nameEdit(), QStringLiteral("Pump"));
-                for (QPushButton *b : dlg->findChildren<QPushButton *>())
-                    if (b->text() == QLatin1String("OK"))
-                        QTest::mouseClick(b, Qt::LeftButton);
-                return dlg->result();
-            });
-            auto *model = qobject_cast<ProjectTreeModel *>(tree().model());
-            QStandardItem *item = model ? model->rootItem() : nullptr;
-            for (const QString &text : path) {
-                QStandardItem *next = nullptr;
-                for (int r = 0; item && r < item->rowCount() && !next; ++r)
-                    if (item->child(r)->text() == text)
-                        next = item->child(r);
-                item = next;
-            }
+            QStandardItem *item = shelltest::treeItem(window(), path);
             QVERIFY2(item, qPrintable(path.join('/')));
-            tree().setCurrentIndex(item->index());
-            tree().scrollTo(item->index());
-            emit tree().customContextMenuRequested(tree().visualRect(item->index()).center());
+            shelltest::renameInTree(window(), item, QStringLiteral("Pump"), ui);
             QCOMPARE(ui.pendingAnswers(), 0);
             QCOMPARE(item->text(), QStringLiteral("Pump"));
         }
@@ -1531,21 +1496,7 @@ private slots:
         QVERIFY(item);
         {
             tvtest::ScriptedInteraction ui;
-            ui.answerMenu(QCoreApplication::translate("QObject", "Rename"));
-            ui.answerDialog([name](QDialog *d) {
-                auto *dlg = qobject_cast<newFileNameDlg *>(d);
-                if (!dlg)
-                    return int(QDialog::Rejected);
-                dlg->nameEdit()->selectAll();
-                QTest::keyClicks(dlg->nameEdit(), name);
-                for (QPushButton *b : dlg->findChildren<QPushButton *>())
-                    if (b->text() == newFileNameDlg::tr("OK"))
-                        QTest::mouseClick(b, Qt::LeftButton);
-                return dlg->result();
-            });
-            tree().setCurrentIndex(item->index());
-            tree().scrollTo(item->index());
-            emit tree().customContextMenuRequested(tree().visualRect(item->index()).center());
+            shelltest::renameInTree(window(), item, name, ui);
             QCOMPARE(ui.pendingAnswers(), 0);
             const QString said =
                 QCoreApplication::translate("newFileNameDlg", "\"%1\" cannot be a program name: "
@@ -1605,41 +1556,16 @@ private slots:
         for (int step = 0; step < 14; ++step) {
             const int op = int(rng() % 4);
             if (op <= 1) {
-                const bool block = rng() % 2;
-                const bool deviceLike = rng() % 3 == 0;
-                static const char *const devices[] = {"D0", "Y1", "K5", "M1", "T1", "C1"};
-                const QString to = deviceLike ? QString::fromLatin1(devices[rng() % 6])
-                                              : QStringLiteral("NAME_%1").arg(++fresh);
+                const RenameDraw draw = drawRename(rng, fresh);
+                const bool block = draw.block;
+                const bool deviceLike = draw.deviceLike;
+                const QString to = draw.to;
                 QString &from = block ? fb : sbr;
-                const QStringList path = block
-                                             ? QStringList{"Program Block", "Function Block", from}
-                                             : QStringList{"Program Block", from};
-                auto *treeModel = qobject_cast<ProjectTreeModel *>(tree().model());
-                QStandardItem *item = treeModel ? treeModel->rootItem() : nullptr;
-                for (const QString &text : path) {
-                    QStandardItem *next = nullptr;
-                    for (int r = 0; item && r < item->rowCount() && !next; ++r)
-                        if (item->child(r)->text() == text)
-                            next = item->child(r);
-                    item = next;
-                }
+                const QStringList path = renamePath(block, from);
+                QStandardItem *item = shelltest::treeItem(window(), path);
                 QVERIFY2(item, qPrintable(path.join('/')));
                 tvtest::ScriptedInteraction ui;
-                ui.answerMenu(QStringLiteral("Rename"));
-                ui.answerDialog([to](QDialog *d) {
-                    auto *dlg = qobject_cast<newFileNameDlg *>(d);
-                    if (!dlg)
-                        return int(QDialog::Rejected);
-                    dlg->nameEdit()->selectAll();
-                    QTest::keyClicks(dlg->nameEdit(), to);
-                    for (QPushButton *b : dlg->findChildren<QPushButton *>())
-                        if (b->text() == QLatin1String("OK"))
-                            QTest::mouseClick(b, Qt::LeftButton);
-                    return dlg->result();
-                });
-                tree().setCurrentIndex(item->index());
-                tree().scrollTo(item->index());
-                emit tree().customContextMenuRequested(tree().visualRect(item->index()).center());
+                shelltest::renameInTree(window(), item, to, ui);
                 QCOMPARE(ui.pendingAnswers(), 0);
                 log << from + " -> " + to;
                 if (deviceLike) {
@@ -1734,41 +1660,16 @@ private slots:
         for (int step = 0; step < 24; ++step) {
             const int op = int(rng() % 8);
             if (op <= 1) { // a rename from the tree
-                const bool block = rng() % 2;
-                const bool deviceLike = rng() % 3 == 0;
-                static const char *const devices[] = {"D0", "Y1", "K5", "M1", "T1", "C1"};
-                const QString to = deviceLike ? QString::fromLatin1(devices[rng() % 6])
-                                              : QStringLiteral("NAME_%1").arg(++fresh);
+                const RenameDraw draw = drawRename(rng, fresh);
+                const bool block = draw.block;
+                const bool deviceLike = draw.deviceLike;
+                const QString to = draw.to;
                 QString &from = block ? fb : sbr;
-                const QStringList path = block
-                                             ? QStringList{"Program Block", "Function Block", from}
-                                             : QStringList{"Program Block", from};
-                auto *treeModel = qobject_cast<ProjectTreeModel *>(tree().model());
-                QStandardItem *item = treeModel ? treeModel->rootItem() : nullptr;
-                for (const QString &t : path) {
-                    QStandardItem *next = nullptr;
-                    for (int r = 0; item && r < item->rowCount() && !next; ++r)
-                        if (item->child(r)->text() == t)
-                            next = item->child(r);
-                    item = next;
-                }
+                const QStringList path = renamePath(block, from);
+                QStandardItem *item = shelltest::treeItem(window(), path);
                 QVERIFY2(item, qPrintable(path.join('/')));
                 tvtest::ScriptedInteraction ui;
-                ui.answerMenu(QStringLiteral("Rename"));
-                ui.answerDialog([to](QDialog *d) {
-                    auto *dlg = qobject_cast<newFileNameDlg *>(d);
-                    if (!dlg)
-                        return int(QDialog::Rejected);
-                    dlg->nameEdit()->selectAll();
-                    QTest::keyClicks(dlg->nameEdit(), to);
-                    for (QPushButton *b : dlg->findChildren<QPushButton *>())
-                        if (b->text() == QLatin1String("OK"))
-                            QTest::mouseClick(b, Qt::LeftButton);
-                    return dlg->result();
-                });
-                tree().setCurrentIndex(item->index());
-                tree().scrollTo(item->index());
-                emit tree().customContextMenuRequested(tree().visualRect(item->index()).center());
+                shelltest::renameInTree(window(), item, to, ui);
                 QCOMPARE(ui.pendingAnswers(), 0);
                 log << from + " -> " + to;
                 if (deviceLike) {

@@ -270,4 +270,12 @@ bool chooseLanguage(MainWindow &w, int language)
     return triggered && chosen && ui.pendingAnswers() == 0;
 }
 
+void closeUnsaved(MainWindow &w, tvtest::ScriptedInteraction *ui)
+{
+    if (!project::instance())
+        return;
+    ui->answerButton(QMessageBox::No);
+    tvtest::triggerAsUserOrWarn(w.actionFile()->closeAction());
+}
+
 } // namespace shelltest

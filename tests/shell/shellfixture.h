@@ -49,6 +49,7 @@ class QDialog;
 class QPushButton;
 class QWidget;
 namespace tvtest {
+class ScriptedInteraction;
 class TempHome;
 } // namespace tvtest
 
@@ -85,6 +86,10 @@ QPushButton *buttonOf(QWidget *w, const QString &text);
 // Runs the event loop until the dialog closed (or a generous, scaled bound passed); the
 // result the dialog ended with, -1 when it stayed open.
 int waitClosed(QDialog *d, int ms = 30000);
+
+// File > Close on the open project, if one is, its changes not saved (the question
+// answered No through ui).
+void closeUnsaved(MainWindow &w, tvtest::ScriptedInteraction *ui);
 
 // Setting > Option: the language's box checked and Confirm clicked (0 English, 1 Chinese);
 // true when the dialog took it.

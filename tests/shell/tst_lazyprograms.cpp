@@ -2,6 +2,7 @@
 // programs nobody showed are saved byte for byte as they came, and every command that
 // reaches a program (the tree, Compile All, Export, rename, close) sees its content.
 #include "shellfixture.h"
+#include "treefixture.h"
 
 #include "actionfile.h"
 #include "actionplc.h"
@@ -86,14 +87,7 @@ class TestLazyPrograms : public QObject
 
     QModelIndex indexAt(const QStringList &path)
     {
-        QStandardItem *item = model().rootItem();
-        for (const QString &text : path) {
-            QStandardItem *next = nullptr;
-            for (int r = 0; item && r < item->rowCount() && !next; ++r)
-                if (item->child(r)->text() == text)
-                    next = item->child(r);
-            item = next;
-        }
+        QStandardItem *item = shelltest::treeItem(window(), path);
         return item ? item->index() : QModelIndex();
     }
     // A right click on the tree item with the entry chosen, the dialogs that follow

@@ -3,6 +3,7 @@
 // project cannot keep and keep lines that do not convert; a project opened from its
 // index keeps its files; a renamed program exports and saves under its new name.
 #include "shellfixture.h"
+#include "treefixture.h"
 
 #include "actionfile.h"
 #include "mainwindow.h"
@@ -68,14 +69,7 @@ class TestNothingLost : public QObject
 
     QModelIndex indexAt(const QStringList &path)
     {
-        QStandardItem *item = model().rootItem();
-        for (const QString &text : path) {
-            QStandardItem *next = nullptr;
-            for (int r = 0; item && r < item->rowCount() && !next; ++r)
-                if (item->child(r)->text() == text)
-                    next = item->child(r);
-            item = next;
-        }
+        QStandardItem *item = shelltest::treeItem(window(), path);
         return item ? item->index() : QModelIndex();
     }
     QStringList programItems()

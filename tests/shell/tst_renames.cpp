@@ -4,6 +4,7 @@
 // A symbol renamed in its table leaves no step of a program window's Undo or Redo that
 // brings the old name back; the table's own Undo takes the rename back everywhere.
 #include "shellfixture.h"
+#include "treefixture.h"
 
 #include "actionedit.h"
 #include "actionfile.h"
@@ -62,44 +63,15 @@ class TestRenames : public QObject
     {
         return qobject_cast<programWnd *>(area().findWnd(WND_PROGRAM, name));
     }
-    QStandardItem *treeItem(const QStringList &path)
-    {
-        ProjectTreeView &tree = *window().projectTreeDock()->getTreeView();
-        auto *model = qobject_cast<ProjectTreeModel *>(tree.model());
-        QStandardItem *item = model ? model->rootItem() : nullptr;
-        for (const QString &text : path) {
-            QStandardItem *next = nullptr;
-            for (int r = 0; item && r < item->rowCount() && !next; ++r)
-                if (item->child(r)->text() == text)
-                    next = item->child(r);
-            item = next;
-        }
-        return item;
-    }
+    QStandardItem *treeItem(const QStringList &path) { return shelltest::treeItem(window(), path); }
     // The tree's menu on the subroutine, its Rename, the name typed into the dialog and
     // OK clicked. The dialog's own messages are recorded in ui.
     void renameFromTree(const QString &oldName, const QString &newName,
                         tvtest::ScriptedInteraction &ui)
     {
-        ProjectTreeView &tree = *window().projectTreeDock()->getTreeView();
         QStandardItem *item = treeItem({QStringLiteral("Program Block"), oldName});
         QVERIFY2(item, qPrintable(oldName));
-        ui.answerMenu(QCoreApplication::translate("QObject", "Rename"));
-        ui.answerDialog([newName](QDialog *d) {
-            auto *dlg = qobject_cast<newFileNameDlg *>(d);
-            if (!dlg)
-                return int(QDialog::Rejected);
-            QLineEdit *edit = dlg->nameEdit();
-            edit->selectAll();
-            QTest::keyClicks(edit, newName);
-            for (QPushButton *b : dlg->findChildren<QPushButton *>())
-                if (b->text() == newFileNameDlg::tr("OK"))
-                    QTest::mouseClick(b, Qt::LeftButton);
-            return dlg->result();
-        });
-        tree.setCurrentIndex(item->index());
-        tree.scrollTo(item->index());
-        emit tree.customContextMenuRequested(tree.visualRect(item->index()).center());
+        shelltest::renameInTree(window(), item, newName, ui);
         QCOMPARE(ui.pendingAnswers(), 0);
     }
     // The program's instruction lines as the window holds them.
@@ -168,10 +140,7 @@ private slots:
     }
     void cleanup()
     {
-        if (project::instance()) {
-            m_ui->answerButton(QMessageBox::No);
-            tvtest::triggerAsUserOrWarn(window().actionFile()->closeAction());
-        }
+        shelltest::closeUnsaved(window(), m_ui.get());
         m_ui.reset();
         m_shell.reset();
     }
@@ -395,20 +364,7 @@ class TestRenameProperty : public QObject
     {
         return qobject_cast<symbolWnd *>(area().findWnd(WND_SYMBOL, "GlobalSymbol"));
     }
-    QStandardItem *treeItem(const QStringList &path)
-    {
-        ProjectTreeView &tree = *window().projectTreeDock()->getTreeView();
-        auto *model = qobject_cast<ProjectTreeModel *>(tree.model());
-        QStandardItem *item = model ? model->rootItem() : nullptr;
-        for (const QString &text : path) {
-            QStandardItem *next = nullptr;
-            for (int r = 0; item && r < item->rowCount() && !next; ++r)
-                if (item->child(r)->text() == text)
-                    next = item->child(r);
-            item = next;
-        }
-        return item;
-    }
+    QStandardItem *treeItem(const QStringList &path) { return shelltest::treeItem(window(), path); }
     void clickTree(const QStringList &path)
     {
         ProjectTreeView &tree = *window().projectTreeDock()->getTreeView();
@@ -420,10 +376,7 @@ class TestRenameProperty : public QObject
             item = found.value(0);
         }
         QVERIFY2(item, qPrintable(path.join('/')));
-        tree.expand(item->index().parent());
-        tree.scrollTo(item->index());
-        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
-                          tree.visualRect(item->index()).center());
+        shelltest::clickInTree(window(), item);
     }
     QStringList read(const QString &name)
     {
@@ -555,24 +508,9 @@ class TestRenameProperty : public QObject
     }
     void renameFromTree(const QString &oldName, const QString &newName)
     {
-        ProjectTreeView &tree = *window().projectTreeDock()->getTreeView();
         QStandardItem *item = treeItem({QStringLiteral("Program Block"), oldName});
         QVERIFY2(item, qPrintable(oldName));
-        m_ui->answerMenu(QStringLiteral("Rename"));
-        m_ui->answerDialog([newName](QDialog *d) {
-            auto *dlg = qobject_cast<newFileNameDlg *>(d);
-            if (!dlg)
-                return int(QDialog::Rejected);
-            dlg->nameEdit()->selectAll();
-            QTest::keyClicks(dlg->nameEdit(), newName);
-            for (QPushButton *b : dlg->findChildren<QPushButton *>())
-                if (b->text() == QLatin1String("OK"))
-                    QTest::mouseClick(b, Qt::LeftButton);
-            return dlg->result();
-        });
-        tree.setCurrentIndex(item->index());
-        tree.scrollTo(item->index());
-        emit tree.customContextMenuRequested(tree.visualRect(item->index()).center());
+        shelltest::renameInTree(window(), item, newName, *m_ui);
         QCOMPARE(m_ui->pendingAnswers(), 0);
     }
     bool saveCloseReopen()
@@ -622,10 +560,7 @@ private slots:
     }
     void cleanup()
     {
-        if (project::instance()) {
-            m_ui->answerButton(QMessageBox::No);
-            tvtest::triggerAsUserOrWarn(window().actionFile()->closeAction());
-        }
+        shelltest::closeUnsaved(window(), m_ui.get());
         m_ui.reset();
         m_shell.reset();
     }
@@ -941,50 +876,24 @@ class TestRenameHistory : public QObject
     }
     QStandardItem *treeItem(const QStringList &path)
     {
-        ProjectTreeView &tree = *window().projectTreeDock()->getTreeView();
-        auto *model = qobject_cast<ProjectTreeModel *>(tree.model());
-        QStandardItem *item = model ? model->rootItem() : nullptr;
-        for (const QString &text : path) {
-            QStandardItem *next = nullptr;
-            for (int r = 0; item && r < item->rowCount() && !next; ++r)
-                if (item->child(r)->text() == text)
-                    next = item->child(r);
-            item = next;
-        }
+        QStandardItem *item = shelltest::treeItem(window(), path);
+        auto *model =
+            qobject_cast<ProjectTreeModel *>(window().projectTreeDock()->getTreeView()->model());
         if (!item && path.size() == 1 && model)
             item = model->findItems(path.first(), Qt::MatchExactly | Qt::MatchRecursive).value(0);
         return item;
     }
     void clickTree(const QStringList &path)
     {
-        ProjectTreeView &tree = *window().projectTreeDock()->getTreeView();
         QStandardItem *item = treeItem(path);
         QVERIFY2(item, qPrintable(path.join('/')));
-        tree.expand(item->index().parent());
-        tree.scrollTo(item->index());
-        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
-                          tree.visualRect(item->index()).center());
+        shelltest::clickInTree(window(), item);
     }
     void renameFromTree(const QString &oldName, const QString &newName)
     {
-        ProjectTreeView &tree = *window().projectTreeDock()->getTreeView();
         QStandardItem *item = treeItem({QStringLiteral("Program Block"), oldName});
         QVERIFY2(item, qPrintable(oldName));
-        m_ui->answerMenu(QStringLiteral("Rename"));
-        m_ui->answerDialog([newName](QDialog *d) {
-            auto *dlg = qobject_cast<newFileNameDlg *>(d);
-            if (!dlg)
-                return int(QDialog::Rejected);
-            dlg->nameEdit()->selectAll();
-            QTest::keyClicks(dlg->nameEdit(), newName);
-            for (QPushButton *b : dlg->findChildren<QPushButton *>())
-                if (b->text() == QLatin1String("OK"))
-                    QTest::mouseClick(b, Qt::LeftButton);
-            return dlg->result();
-        });
-        tree.setCurrentIndex(item->index());
-        tree.scrollTo(item->index());
-        emit tree.customContextMenuRequested(tree.visualRect(item->index()).center());
+        shelltest::renameInTree(window(), item, newName, *m_ui);
         QCOMPARE(m_ui->pendingAnswers(), 0);
     }
     void typeSymbol(int row, int column, const QString &text)
@@ -1037,10 +946,7 @@ private slots:
     }
     void cleanup()
     {
-        if (project::instance()) {
-            m_ui->answerButton(QMessageBox::No);
-            tvtest::triggerAsUserOrWarn(window().actionFile()->closeAction());
-        }
+        shelltest::closeUnsaved(window(), m_ui.get());
         m_ui.reset();
         m_shell.reset();
     }

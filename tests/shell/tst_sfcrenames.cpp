@@ -298,10 +298,7 @@ private slots:
     }
     void cleanup()
     {
-        if (project::instance()) {
-            m_ui->answerButton(QMessageBox::No);
-            tvtest::triggerAsUserOrWarn(window().actionFile()->closeAction());
-        }
+        shelltest::closeUnsaved(window(), m_ui.get());
         m_ui.reset();
         m_shell.reset();
     }
