@@ -305,6 +305,38 @@ private slots:
         QVERIFY(dlg.form()->m_executeButton->isEnabled());
     }
 
+    // Execute while another exchange holds the link: the clock is not set, the user is told
+    // so and may try again, rather than the dialog waiting for an end that never comes.
+    void clockWhileTheLinkIsBusy()
+    {
+        reset("RZ30", true);
+        FastTimings fast;
+        PlcScope scope(linktest::realLibraryFolder(), QStringLiteral("RZ30"));
+        communication *link = connect(scope);
+        QVERIFY(link);
+        const int words[7] = {9, 5, 13, 15, 3, 24, 5}; // SD8013..SD8019
+        for (int i = 0; i < 7; ++i)
+            m_controller.setDevice("SD", 8013 + i, words[i]);
+        tvtest::ScriptedInteraction seam;
+        clockDlg dlg;
+        TV_TRY_COMPARE(dlg.form()->dateEdit->date(), QDate(2024, 3, 15));
+        TV_TRY_VERIFY(!link->isRunning());
+        const QVector<quint16> before = m_controller.clockWords();
+        // A second dialog's read, left unanswered, holds the link.
+        m_controller.addFault(Fault(Fault::Silence, "{read}", 1));
+        clockDlg second;
+        TV_TRY_VERIFY(link->isRunning());
+        dlg.form()->calendarWidget->setSelectedDate(QDate(2031, 12, 31));
+        QTest::mouseClick(dlg.form()->m_executeButton, Qt::LeftButton);
+        TV_TRY_VERIFY(seam.messageTexts().contains(QStringLiteral("Clock setting failed")));
+        QVERIFY(dlg.form()->m_executeButton->isEnabled());
+        QVERIFY(!seam.messageTexts().contains(QStringLiteral("Clock setting down")));
+        m_controller.clearFaults();
+        TV_TRY_VERIFY(!link->isRunning());
+        QCOMPARE(m_controller.clockWords(), before);
+        QVERIFY(!m_controller.forcedRelays().contains(8015));
+    }
+
     void storageCleanUp()
     {
         reset("RZ30", false);

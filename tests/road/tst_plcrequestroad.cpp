@@ -419,6 +419,8 @@ private slots:
                                 tvtest::waitMs());
             pastMidnight = read && QTest::qWaitFor([&] { return time->time() < QTime(1, 0); },
                                                    tvtest::waitMs());
+            read = read && QTest::qWaitFor([] { return !communication::instance()->isRunning(); },
+                                           tvtest::waitMs());
             QTest::mouseClick(dlg->form()->m_executeButton, Qt::LeftButton);
             (void)QTest::qWaitFor([&] { return !ui.messageTexts().isEmpty(); }, tvtest::waitMs());
             d->close();
@@ -478,6 +480,9 @@ private slots:
             read =
                 QTest::qWaitFor([&] { return dlg->form()->dateEdit->date() == QDate(2024, 3, 15); },
                                 tvtest::waitMs());
+            // The read's exchange ends after its reply is shown.
+            read = read && QTest::qWaitFor([] { return !communication::instance()->isRunning(); },
+                                           tvtest::waitMs());
             controller.addFault(f);
             dlg->form()->calendarWidget->setSelectedDate(QDate(2032, 1, 2));
             QTest::mouseClick(dlg->form()->m_executeButton, Qt::LeftButton);

@@ -8,12 +8,21 @@
 
 #include <QCoreApplication>
 
+#include <spdlog/spdlog.h>
+
 void PlcRequestJob::startRequest(const QString &request)
 {
     specificPLC *plc = specificPLC::instance();
     communication *link = communication::instance();
     begin();
     if (!plc || !link) {
+        finish(PlcJobResult::failure(QString(), QString()));
+        return;
+    }
+    // An exchange still holding the link would leave this one unstarted, and no end would
+    // ever be reported: it is told as failed at once.
+    if (link->isRunning()) {
+        SPDLOG_WARN("plc request: the link is busy with another exchange; not sent");
         finish(PlcJobResult::failure(QString(), QString()));
         return;
     }
