@@ -70,6 +70,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTextBlock>
@@ -1457,6 +1460,145 @@ private slots:
         }
         TV_TRIGGER(window().actionEdit()->undoAction);
         QCOMPARE(mainLines(), renamed);
+        QStringList listing, words;
+        QVERIFY2(compile(listing, words), qPrintable(outputLines().join('\n')));
+    }
+
+    // A network of MAIN shown as text deleted with Edit > Delete Network, then the called
+    // subroutine renamed from the tree: MAIN's Undo brings the network back calling the
+    // new name, Redo deletes it again, and the project compiles.
+    void renameKeepsTheDeletedTextNetwork()
+    {
+        QVERIFY(openFixture(QStringLiteral("LD\tX0\nCALL\tSBR_1")));
+        fbProgramWnd *main = fbWindow(QStringLiteral("MAIN"));
+        QVERIFY(main);
+        QCOMPARE(main->codeMode(), 1);
+        fbContentFrame *f = main->contentFrame();
+        QCOMPARE(f->networkCount(), 2);
+        fbCodeArea *code = f->item(0)->codeArea();
+        QTest::mouseClick(code->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        TV_TRIGGER(window().actionEdit()->delNetworkAction);
+        QCOMPARE(f->networkCount(), 1);
+        {
+            tvtest::ScriptedInteraction ui;
+            QStandardItem *item = shelltest::treeItem(window(), {"Program Block", "SBR_1"});
+            QVERIFY(item);
+            shelltest::renameInTree(window(), item, QStringLiteral("Fill"), ui);
+            QCOMPARE(ui.pendingAnswers(), 0);
+            QCOMPARE(item->text(), QStringLiteral("Fill"));
+        }
+        window().middleWin()->showWindow(WND_FUNCTION_BLOCK, QStringLiteral("MAIN"), 0);
+        const QRegularExpression call(QStringLiteral("^CALL\\s+Fill$"),
+                                      QRegularExpression::MultilineOption);
+        for (int round = 0; round < 2; ++round) {
+            TV_TRIGGER(window().actionEdit()->undoAction);
+            QCOMPARE(f->networkCount(), 2);
+            const QString text = f->item(0)->codeArea()->toPlainText();
+            QVERIFY2(text.contains(call) && !text.contains(QLatin1String("SBR_1")),
+                     qPrintable(text));
+            TV_TRIGGER(window().actionEdit()->redoAction);
+            QCOMPARE(f->networkCount(), 1);
+        }
+        TV_TRIGGER(window().actionEdit()->undoAction);
+        QCOMPARE(f->networkCount(), 2);
+        QStringList listing, words;
+        QVERIFY2(compile(listing, words), qPrintable(outputLines().join('\n')));
+    }
+
+    // A call cell of MAIN's ladder copied and deleted, then the subroutine renamed from the
+    // tree: the paste places the call under the new name, and the project compiles.
+    void copiedCellFollowsTheRename()
+    {
+        QVERIFY(openFixture(QStringLiteral("LD\tX0\nCALL\tSBR_1")));
+        showAs(QStringLiteral("MAIN"), false);
+        fbProgramWnd *main = fbWindow(QStringLiteral("MAIN"));
+        TV_TRY_COMPARE(main->codeMode(), 0);
+        fbContentFrame *f = main->contentFrame();
+        const auto calls = [f] {
+            QStringList lines;
+            const CodeAreaModel *grid = f->body().networks.at(0)->grid.get();
+            for (int r = 0; grid && r < grid->rowCount(); ++r)
+                for (int c = 0; c < CodeAreaModel::kColumns; ++c)
+                    if (const codeAreaCell *cell = grid->cellAt(r, c);
+                        cell && cell->element() && cell->element()->definition() &&
+                        cell->element()->definition()->mnemonic() == QLatin1String("CALL"))
+                        lines << QStringLiteral("%1,%2 %3")
+                                     .arg(r)
+                                     .arg(c)
+                                     .arg(cell->element()->operands().join(' '));
+            return lines;
+        };
+        const QStringList before = calls();
+        QCOMPARE(before.size(), 1);
+        const int row = before.first().section(',', 0, 0).toInt();
+        const int column = before.first().section(',', 1).section(' ', 0, 0).toInt();
+        fbCodeArea *area = f->item(0)->codeArea();
+        const auto click = [area](int r, int c) {
+            QTest::mouseClick(
+                area->viewport(), Qt::LeftButton, {},
+                QPoint(c * area->cellWidth() + area->cellWidth() / 2, 18 + r * 72 + 36));
+        };
+        click(row, column);
+        TV_TRY_COMPARE(area->cursorRow(), row);
+        QCOMPARE(area->cursorColumn(), column);
+        QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(QApplication::clipboard()->mimeData()->hasFormat(
+            QStringLiteral("application/tolvex_ld_rz50")));
+        TV_TRIGGER(window().actionEdit()->deleteAction);
+        QVERIFY(calls().isEmpty());
+        {
+            tvtest::ScriptedInteraction ui;
+            QStandardItem *item = shelltest::treeItem(window(), {"Program Block", "SBR_1"});
+            QVERIFY(item);
+            shelltest::renameInTree(window(), item, QStringLiteral("Fill"), ui);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        window().middleWin()->showWindow(WND_FUNCTION_BLOCK, QStringLiteral("MAIN"), 0);
+        click(row, column);
+        TV_TRY_COMPARE(area->cursorRow(), row);
+        QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(calls(), QStringList{QStringLiteral("%1,%2 Fill").arg(row).arg(column)});
+        QStringList listing, words;
+        QVERIFY2(compile(listing, words), qPrintable(outputLines().join('\n')));
+    }
+
+    // MAIN's ladder networks copied with Select All and Copy, then the subroutine renamed
+    // from the tree: Select All and Paste brings them in calling the new name.
+    void copiedNetworksFollowTheRename()
+    {
+        QVERIFY(openFixture(QStringLiteral("LD\tX0\nCALL\tSBR_1")));
+        showAs(QStringLiteral("MAIN"), false);
+        fbProgramWnd *main = fbWindow(QStringLiteral("MAIN"));
+        TV_TRY_COMPARE(main->codeMode(), 0);
+        fbContentFrame *f = main->contentFrame();
+        const auto calls = [f] {
+            QStringList out;
+            for (const auto &n : f->body().networks)
+                for (int r = 0; n->grid && r < n->grid->rowCount(); ++r)
+                    for (int c = 0; c < CodeAreaModel::kColumns; ++c)
+                        if (const codeAreaCell *cell = n->grid->cellAt(r, c);
+                            cell && cell->element() && cell->element()->definition() &&
+                            cell->element()->definition()->mnemonic() == QLatin1String("CALL"))
+                            out << cell->element()->operands().join(' ');
+            return out;
+        };
+        QCOMPARE(calls(), QStringList{"SBR_1"});
+        ActionEdit &edit = *window().actionEdit();
+        TV_TRIGGER(edit.selectAllAction);
+        QVERIFY(f->hasNetworkSelection());
+        TV_TRIGGER(edit.copyAction);
+        {
+            tvtest::ScriptedInteraction ui;
+            QStandardItem *item = shelltest::treeItem(window(), {"Program Block", "SBR_1"});
+            QVERIFY(item);
+            shelltest::renameInTree(window(), item, QStringLiteral("Fill"), ui);
+            QCOMPARE(ui.pendingAnswers(), 0);
+        }
+        window().middleWin()->showWindow(WND_FUNCTION_BLOCK, QStringLiteral("MAIN"), 0);
+        TV_TRIGGER(edit.selectAllAction);
+        TV_TRIGGER(edit.pasteAction);
+        QCOMPARE(f->networkCount(), 4);
+        QCOMPARE(calls(), (QStringList{"Fill", "Fill"}));
         QStringList listing, words;
         QVERIFY2(compile(listing, words), qPrintable(outputLines().join('\n')));
     }

@@ -42,6 +42,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QTest>
 #include <QUndoStack>
 
@@ -341,6 +343,29 @@ private slots:
         }
         TV_TRIGGER(window().actionEdit()->undoAction);
         QCOMPARE(code(), renamed);
+        const QString said = compileAll();
+        QVERIFY2(said.endsWith(QLatin1String("Compile succeed .")), qPrintable(said));
+    }
+
+    // An element of the RZ50 step code copied with Ctrl+C and deleted, then a symbol it
+    // names renamed in the table: Ctrl+V places it under the new name.
+    void copiedCellFollowsTheRename()
+    {
+        openProject(true);
+        if (QTest::currentTestFailed())
+            return;
+        const QPair<int, int> out = codeCells().value(1);
+        clickCode(out.first, out.second);
+        SFCRightTableWidgetRZ50 *a = right()->codeArea();
+        QTest::keyClick(a, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(QApplication::clipboard()->mimeData()->hasFormat(
+            QStringLiteral("application/tolvex_ld_rz50")));
+        TV_TRIGGER(window().actionEdit()->deleteAction);
+        QCOMPARE(code(), (QStringList{"LD START", "LD X1", "MOV K5 D0"}));
+        typeSymbol(m_symbolRow.value(QStringLiteral("LAMP")), QStringLiteral("BULB"));
+        clickCode(out.first, out.second);
+        QTest::keyClick(a, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(code(), (QStringList{"LD START", "OUT BULB", "LD X1", "MOV K5 D0"}));
         const QString said = compileAll();
         QVERIFY2(said.endsWith(QLatin1String("Compile succeed .")), qPrintable(said));
     }

@@ -14,6 +14,7 @@
 #include "sfcrightwidget.h"
 
 #include "editmenuhooks.h"
+#include "fbclipboardcodec.h"
 #include "findoptions.h"
 
 #include "globalstate.h"
@@ -780,6 +781,9 @@ void SFCWnd::replaceOperand(const OperandRename &rename)
         changed = view->renameOperand(rename) || changed;
     const bool edited = m_rightWidget->isDirty();
     m_rightWidget->replaceOperand(rename, changed);
+    // Cells copied from the code area paste under the new name.
+    if (m_rightWidget->codeArea())
+        fbClipboard::renameClipboard(rename);
     if (changed || edited)
         setProjectModified();
 }

@@ -9,6 +9,7 @@
 #include "fblistitem.h"
 #include "fbtextmode.h"
 #include "globalstate.h"
+#include "insmodule.h"
 #include "userinteraction.h"
 
 #include "codeareaclipboard.h"
@@ -43,7 +44,50 @@ bool refusedUnknownTypes(QWidget *over, const QList<fbCellSnapshots> &groups)
     return true;
 }
 
+bool renameRecords(fbCellSnapshots &records, const OperandRename &rename)
+{
+    bool changed = false;
+    for (fbCellSnapshot &r : records)
+        if (r.hasElement)
+            changed = renameElementOperands(r.typeCode, r.operands, rename) || changed;
+    return changed;
+}
+
 } // namespace
+
+void fbClipboard::renameClipboard(const OperandRename &rename)
+{
+    // What was copied before a rename pastes as the programs read now: under the new name.
+    // The code area writes a single group of cells of this stream, so one reader serves both.
+    const QMimeData *mime = QApplication::clipboard()->mimeData();
+    const QString format = QString::fromLatin1(fbClipboard::kMimeType);
+    if (!mime || !mime->hasFormat(format))
+        return;
+    fbClipboard::Payload payload;
+    if (!fbClipboard::decode(mime->data(format), payload))
+        return;
+    // Both writers put either cells or networks; anything else is left as it is.
+    if (!payload.cells.isEmpty() && !payload.networks.isEmpty())
+        return;
+    QByteArray bytes;
+    if (payload.networks.isEmpty()) {
+        if (!renameRecords(payload.cells, rename))
+            return;
+        bytes = fbClipboard::encode({payload.cells}, {}, false, payload.kind);
+    } else {
+        bool changed = false;
+        for (fbCellSnapshots &n : payload.networks)
+            changed = renameRecords(n, rename) || changed;
+        if (!changed)
+            return;
+        bytes = fbClipboard::encode(payload.networks, payload.texts, true, payload.kind);
+    }
+    // The other formats (the notes) travel on unchanged.
+    auto *renamed = new QMimeData;
+    for (const QString &f : mime->formats())
+        renamed->setData(f, f == format ? bytes : mime->data(f));
+    QApplication::clipboard()->setMimeData(renamed);
+}
 
 void fbContentFrame::writeClipboard(const QList<fbCellSnapshots> &groups, const QStringList &texts,
                                     bool multiple, int kind)

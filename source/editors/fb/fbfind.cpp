@@ -8,6 +8,7 @@
 #include "codeareamodel.h"
 #include "commonfunctions.h"
 #include "documentrename.h"
+#include "fbclipboardcodec.h"
 #include "fbcodearea.h"
 #include "fbcommands.h"
 #include "fblistitem.h"
@@ -605,6 +606,7 @@ bool fbContentFrame::renameOperand(const OperandRename &rename)
     // The commands keep operand texts of their own: they follow, so that no undo or redo
     // puts the old name back; the rename is taken back where it was made.
     renameUndoRecords(*m_undoStack, rename);
+    fbClipboard::renameClipboard(rename);
     if (!changed)
         return false;
     m_bytesStale = true;

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+struct OperandRename;
+
 // The function-block window's clipboard stream: groups of cells (a set of cells of one
 // network, or whole networks with their texts) and the kind of copy. A single group of
 // cells is the stream the code area of an SFC step writes, so cells travel both ways.
@@ -52,5 +54,10 @@ void splitNetworkText(const QString &text, QString &note, QString &title);
 // layout. False, with the records unchanged, when any would leave the grid's columns,
 // go above its first row or beyond the row limit: a paste places all of them or none.
 bool relocate(fbCellSnapshots &records, int network, int row, int column);
+
+// Renames the operands of the system clipboard's content of this format, cells or networks
+// of a function block or cells of a code area, so that it pastes under the new name; a
+// second pass finds the old name no more.
+void renameClipboard(const OperandRename &rename);
 
 } // namespace fbClipboard
