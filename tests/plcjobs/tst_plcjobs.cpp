@@ -642,7 +642,24 @@ private slots:
                     result = resultOf(f);
                 }
                 m_controller.clearFaults();
-                const QString state = m_controller.stateDigest();
+                QString state = m_controller.stateDigest();
+                // Monitoring writes its own diagnosis request (1400h on the 16-bit families,
+                // 00700000h on RZ60) when that round comes: whether the stop comes first is
+                // timing, not the write's outcome, so those bytes are left out of the compare.
+                if (op == MonitorWrite) {
+                    QStringList lines = state.split(QLatin1Char('\n'));
+                    QStringList kept;
+                    for (const QString &cell : lines.first().split(QLatin1Char(' '))) {
+                        bool ok = false;
+                        const quint64 key =
+                            cell.section(QLatin1Char('='), 0, 0).toULongLong(&ok, 16);
+                        if (!ok || !((key >= 0x1400 && key < 0x1500) ||
+                                     (key >= 0x700000 && key < 0x700100)))
+                            kept << cell;
+                    }
+                    lines.first() = kept.join(QLatin1Char(' '));
+                    state = lines.join(QLatin1Char('\n'));
+                }
                 if (!faulted) {
                     QVERIFY2(result.isOk(),
                              qPrintable(QStringLiteral("round %1: no fault").arg(round)));
